@@ -1,0 +1,235 @@
+#include "Conversions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vantrel::model {
+
+namespace {
+
+constexpr std::string_view kOverflow = "The number is too large.";
+constexpr std::string_view kNotANumber = "The text is not a number.";
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The parts of a decimal number as read from a text, digits only.
+struct DecimalParts {
+    bool negative = false;
+    std::string integerDigits;
+    std::string fractionDigits;
+    long long exponent = 0;
+};
+
+// Exponents beyond this are certain overflow or underflow; saturating keeps
+// the arithmetic below from wrapping on absurd inputs.
+constexpr long long kExponentLimit = 100000;
+
+double toDouble(const DecimalParts& parts) {
+    const auto firstNonZero = [](const std::string& digits) {
+        return digits.find_first_not_of('0');
+    };
+    const auto intStart = firstNonZero(parts.integerDigits);
+    const auto fracStart = firstNonZero(parts.fractionDigits);
+    if (intStart == std::string::npos && fracStart == std::string::npos)
+        return 0.0; // every digit a zero, whatever the exponent
+
+    std::string text;
+    text.reserve(parts.integerDigits.size() + parts.fractionDigits.size() + 24);
+    text += parts.integerDigits.empty() ? "0" : parts.integerDigits;
+    if (!parts.fractionDigits.empty()) {
+        text += '.';
+        text += parts.fractionDigits;
+    }
+    text += 'e';
+    text += std::to_string(parts.exponent);
+
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                           std::chars_format::scientific);
+    if (ec == std::errc::result_out_of_range) {
+        // Decimal exponent of the leading significant digit decides which way it fell out.
+        const long long lead =
+            intStart != std::string::npos
+                ? static_cast<long long>(parts.integerDigits.size() - intStart) - 1
+                : -static_cast<long long>(fracStart) - 1;
+        if (lead + parts.exponent > 0)
+            throw ConversionError(std::string(kOverflow));
+        return 0.0;
+    }
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw ConversionError(std::string(kOverflow));
+    return parts.negative ? -value : value;
+}
+
+// Reads "E[sign]digits" at text[pos]; returns the position after it, or pos
+// when no complete exponent stands there.
+std::size_t readExponent(std::string_view text, std::size_t pos, long long& exponent) {
+    if (pos >= text.size() || (text[pos] != 'E' && text[pos] != 'e'))
+        return pos;
+    std::size_t p = pos + 1;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    if (p >= text.size() || !isDigit(text[p]))
+        return pos;
+    long long value = 0;
+    while (p < text.size() && isDigit(text[p])) {
+        value = std::min(kExponentLimit, value * 10 + (text[p] - '0'));
+        ++p;
+    }
+    exponent = negative ? -value : value;
+    return p;
+}
+
+double parseRadix(std::string_view digits, int radix) {
+    double value = 0;
+    for (char c : digits) {
+        int digit = -1;
+        if (isDigit(c))
+            digit = c - '0';
+        else if (radix == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (radix == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || digit >= radix)
+            break;
+        value = value * radix + digit;
+    }
+    if (!std::isfinite(value))
+        throw ConversionError(std::string(kOverflow));
+    return value;
+}
+
+} // namespace
+
+double ParseLeadingNumber(std::string_view text) {
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n')
+            compact += c;
+    }
+    const std::string_view s = compact;
+
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'H' || s[1] == 'h')
+            return parseRadix(s.substr(2), 16);
+        if (s[1] == 'O' || s[1] == 'o')
+            return parseRadix(s.substr(2), 8);
+    }
+
+    DecimalParts parts;
+    std::size_t pos = 0;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+        parts.negative = s[pos] == '-';
+        ++pos;
+    }
+    while (pos < s.size() && isDigit(s[pos]))
+        parts.integerDigits += s[pos++];
+    if (pos < s.size() && s[pos] == '.') {
+        ++pos;
+        while (pos < s.size() && isDigit(s[pos]))
+            parts.fractionDigits += s[pos++];
+    }
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty())
+        return 0.0;
+    readExponent(s, pos, parts.exponent);
+    const double value = toDouble(parts);
+    return value == 0.0 ? 0.0 : value; // never a negative zero
+}
+
+double ParseWholeNumber(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+
+    DecimalParts parts;
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        parts.negative = text[pos] == '-';
+        ++pos;
+    }
+    while (pos < text.size() && isDigit(text[pos]))
+        parts.integerDigits += text[pos++];
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && isDigit(text[pos]))
+            parts.fractionDigits += text[pos++];
+    }
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty())
+        throw ConversionError(std::string(kNotANumber));
+    pos = readExponent(text, pos, parts.exponent);
+    if (pos != text.size())
+        throw ConversionError(std::string(kNotANumber));
+    const double value = toDouble(parts);
+    return value == 0.0 ? 0.0 : value;
+}
+
+std::string NumberToText(double value) {
+    if (!std::isfinite(value))
+        throw ConversionError(std::string(kOverflow));
+    if (value == 0.0)
+        return "0";
+
+    // Scientific form with 15 significant digits: "d.dddddddddddddde+XX".
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    if (ec != std::errc())
+        throw ConversionError(std::string(kOverflow));
+    const std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
+
+    const bool negative = sci.front() == '-';
+    const std::size_t mantissaStart = negative ? 1 : 0;
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (std::size_t i = mantissaStart; i < ePos; ++i) {
+        if (isDigit(sci[i]))
+            digits += sci[i];
+    }
+    const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent > 14) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
+        const std::string expDigits = std::to_string(std::abs(exponent));
+        if (expDigits.size() < 2)
+            out += '0';
+        out += expDigits;
+        return out;
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const auto integerCount = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= integerCount) {
+        out += digits;
+        out.append(integerCount - digits.size(), '0');
+        return out;
+    }
+    out += digits.substr(0, integerCount);
+    out += '.';
+    out += digits.substr(integerCount);
+    return out;
+}
+
+} // namespace vantrel::model
