@@ -1,0 +1,61 @@
+#pragma once
+
+#include "KeyStroke.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace vantrel::platform {
+
+enum class Buttons { Ok, YesNo };
+
+enum class Icon { None, Question, Exclamation, Information, Critical };
+
+enum class Answer { Ok, Yes, No };
+
+enum class MousePointer { Default, Hourglass };
+
+// The registry hives that are ever read; nothing is written.
+enum class RegistryRoot { LocalMachine, CurrentUser };
+
+// Everything the windows ask of the operating system. Windows receive one by
+// reference so that tests can hand them a recording fake instead.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Shows a modal message box and returns the button the user chose.
+    virtual Answer messageBox(QWidget* owner, const QString& text, const QString& caption,
+                              Buttons buttons, Icon icon, Answer defaultAnswer) = 0;
+
+    virtual void beep() = 0;
+
+    // One application-wide pointer state: setting it twice needs one reset, not two.
+    virtual void setMousePointer(MousePointer pointer) = 0;
+
+    // Opens the help file at its contents page in a help window owned by owner.
+    virtual void showHelpContents(QWidget* owner, const QString& helpFilePath) = 0;
+
+    // Posts the keystroke to the focused control and returns before it is handled.
+    virtual void sendKeys(const KeyStroke& keys) = 0;
+
+    // Ends the application at once; no window's close handler runs.
+    virtual void quit() = 0;
+
+    // The printer dialog: the number of copies chosen, or nothing when cancelled.
+    virtual std::optional<int> choosePrintCopies(QWidget* owner) = 0;
+
+    // A string value of the registry, or nothing where the key or value is missing.
+    virtual std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
+                                                      const QString& valueName) = 0;
+
+    // Starts the program at path without waiting; false when it could not be started.
+    virtual bool startProgram(const QString& path) = 0;
+
+    virtual bool fileExists(const QString& path) = 0;
+};
+
+} // namespace vantrel::platform

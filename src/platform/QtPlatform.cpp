@@ -1,0 +1,134 @@
+#include "QtPlatform.h"
+
+#include "HelpWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QWidget>
+
+namespace vantrel::platform {
+
+namespace {
+
+QMessageBox::Icon toQtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() {
+    if (m_hourglass)
+        QApplication::restoreOverrideCursor();
+    delete m_helpWindow;
+}
+
+Answer QtPlatform::messageBox(QWidget* owner, const QString& text, const QString& caption,
+                              Buttons buttons, Icon icon, Answer defaultAnswer) {
+    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    if (buttons == Buttons::Ok) {
+        box.setDefaultButton(box.addButton(QMessageBox::Ok));
+        box.exec();
+        return Answer::Ok;
+    }
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    QPushButton* no = box.addButton(QMessageBox::No);
+    box.setDefaultButton(defaultAnswer == Answer::No ? no : yes);
+    // The question must be answered: Escape and the close box give the safe answer, No.
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+void QtPlatform::beep() {
+    QApplication::beep();
+}
+
+void QtPlatform::setMousePointer(MousePointer pointer) {
+    const bool hourglass = pointer == MousePointer::Hourglass;
+    if (hourglass == m_hourglass)
+        return;
+    if (hourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    m_hourglass = hourglass;
+}
+
+void QtPlatform::showHelpContents(QWidget* owner, const QString& helpFilePath) {
+    if (!m_helpWindow || m_helpWindow->parentWidget() != owner)
+        m_helpWindow = new HelpWindow(owner);
+    m_helpWindow->showContents(helpFilePath);
+}
+
+void QtPlatform::sendKeys(const KeyStroke& keys) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, keys.key, keys.modifiers));
+    QCoreApplication::postEvent(target,
+                                new QKeyEvent(QEvent::KeyRelease, keys.key, keys.modifiers));
+}
+
+void QtPlatform::quit() {
+    // exit() also ends every nested event loop, so a modal dialog cannot keep the run alive.
+    QCoreApplication::exit(0);
+}
+
+std::optional<int> QtPlatform::choosePrintCopies(QWidget* owner) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.copyCount();
+}
+
+std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const QString& keyPath,
+                                                      const QString& valueName) {
+#ifdef Q_OS_WIN
+    const QString hive = root == RegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                            : QStringLiteral("HKEY_CURRENT_USER");
+    QSettings key(hive + QLatin1Char('\\') + keyPath, QSettings::NativeFormat);
+    const QVariant value = key.value(valueName);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+#else
+    // Only Windows has a registry; elsewhere every value is missing.
+    Q_UNUSED(root);
+    Q_UNUSED(keyPath);
+    Q_UNUSED(valueName);
+    return std::nullopt;
+#endif
+}
+
+bool QtPlatform::startProgram(const QString& path) {
+    return QProcess::startDetached(path, {});
+}
+
+bool QtPlatform::fileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+} // namespace vantrel::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform.h"
+
+#include <QPointer>
+
+namespace vantrel::platform {
+
+class HelpWindow;
+
+// The platform as Qt provides it on the desktop the application runs on.
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    Answer messageBox(QWidget* owner, const QString& text, const QString& caption, Buttons buttons,
+                      Icon icon, Answer defaultAnswer) override;
+    void beep() override;
+    void setMousePointer(MousePointer pointer) override;
+    void showHelpContents(QWidget* owner, const QString& helpFilePath) override;
+    void sendKeys(const KeyStroke& keys) override;
+    void quit() override;
+    std::optional<int> choosePrintCopies(QWidget* owner) override;
+    std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
+                                              const QString& valueName) override;
+    bool startProgram(const QString& path) override;
+    bool fileExists(const QString& path) override;
+
+private:
+    bool m_hourglass = false;
+    QPointer<HelpWindow> m_helpWindow;
+};
+
+} // namespace vantrel::platform

@@ -1,0 +1,131 @@
+#include "platform/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace vantrel::platform;
+
+namespace {
+
+// Runs check on the message box once it is shown, then presses key in it.
+void whenMessageBoxShows(std::function<void(QMessageBox&)> check, Qt::Key key) {
+    QTimer::singleShot(0, [check, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        check(*box);
+        QTest::keyClick(box, key);
+    });
+}
+
+} // namespace
+
+TEST(QtPlatformMessageBox, QuestionShowsTextCaptionIconAndDefaultsToTheGivenAnswer) {
+    QtPlatform platform;
+    whenMessageBoxShows(
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.text(), "Do you want to exit?");
+            EXPECT_EQ(box.windowTitle(), "Vantrel");
+            EXPECT_EQ(box.icon(), QMessageBox::Warning);
+            EXPECT_EQ(box.buttons().size(), 2);
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
+        },
+        Qt::Key_Return);
+    EXPECT_EQ(platform.messageBox(nullptr, "Do you want to exit?", "Vantrel", Buttons::YesNo,
+                                  Icon::Exclamation, Answer::Yes),
+              Answer::Yes);
+}
+
+TEST(QtPlatformMessageBox, EscapeAnswersNoAndNoDefaultIsHonoured) {
+    QtPlatform platform;
+    whenMessageBoxShows(
+        [](QMessageBox& box) { EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No)); },
+        Qt::Key_Escape);
+    EXPECT_EQ(platform.messageBox(nullptr, "Delete?", "Delete", Buttons::YesNo, Icon::Question,
+                                  Answer::No),
+              Answer::No);
+}
+
+TEST(QtPlatformMessageBox, OkBoxHasOneButtonAndNoIcon) {
+    QtPlatform platform;
+    whenMessageBoxShows(
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            ASSERT_EQ(box.buttons().size(), 1);
+            EXPECT_EQ(box.buttons().front(), box.button(QMessageBox::Ok));
+        },
+        Qt::Key_Return);
+    EXPECT_EQ(
+        platform.messageBox(nullptr, "An error", "Vantrel", Buttons::Ok, Icon::None, Answer::Ok),
+        Answer::Ok);
+}
+
+TEST(QtPlatformMousePointer, IsOneStateNotAStack) {
+    {
+        QtPlatform platform;
+        platform.setMousePointer(MousePointer::Hourglass);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // A second hourglass needs no second reset.
+        platform.setMousePointer(MousePointer::Hourglass);
+        platform.setMousePointer(MousePointer::Default);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // Resetting an arrow that was never changed restores nobody else's cursor.
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+        platform.setMousePointer(MousePointer::Default);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        QApplication::restoreOverrideCursor();
+        platform.setMousePointer(MousePointer::Hourglass);
+    }
+    // A platform that ends while showing the hourglass puts the arrow back.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct PostedKeyCase {
+    KeyStroke keys;
+    QString textAfter;
+    QString clipboardAfter;
+};
+
+class QtPlatformSendKeys : public ::testing::TestWithParam<PostedKeyCase> {};
+
+TEST_P(QtPlatformSendKeys, ReachTheFocusedFieldOnlyAfterTheCallReturns) {
+    const PostedKeyCase& c = GetParam();
+    QWidget window;
+    auto* focused = new QLineEdit("alpha beta", &window);
+    auto* other = new QLineEdit("other", &window);
+    other->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    focused->setFocus();
+    focused->setSelection(0, 5);
+    QApplication::clipboard()->setText("clip");
+
+    QtPlatform platform;
+    platform.sendKeys(c.keys);
+    EXPECT_EQ(focused->text(), "alpha beta") << "the keys were handled before the call returned";
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused->text(), c.textAfter);
+    EXPECT_EQ(QApplication::clipboard()->text(), c.clipboardAfter);
+    EXPECT_EQ(other->text(), "other");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutCopyPaste, QtPlatformSendKeys,
+    ::testing::Values(PostedKeyCase{{Qt::Key_Delete, Qt::ShiftModifier}, " beta", "alpha"},
+                      PostedKeyCase{{Qt::Key_Insert, Qt::ControlModifier}, "alpha beta", "alpha"},
+                      PostedKeyCase{{Qt::Key_Insert, Qt::ShiftModifier}, "clip beta", "clip"}));
+
+TEST(QtPlatformFiles, FileExistsIsTrueOnlyForFiles) {
+    QtPlatform platform;
+    EXPECT_TRUE(platform.fileExists(QCoreApplication::applicationFilePath()));
+    EXPECT_FALSE(platform.fileExists(QCoreApplication::applicationDirPath()));
+    EXPECT_FALSE(platform.fileExists(QCoreApplication::applicationDirPath() + "/no-such-file"));
+}

@@ -1,0 +1,134 @@
+#include "RecordingPlatform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace vantrel::testing {
+
+using platform::Answer;
+using platform::Buttons;
+
+void RecordingPlatform::setRegistryValue(const QString& keyPath, const QString& valueName,
+                                         const QString& value) {
+    m_registryKeys.append({keyPath.toLower(), valueName.toLower()});
+    m_registryValues.append(value);
+}
+
+QList<RecordingPlatform::Entry> RecordingPlatform::entriesOf(Kind kind) const {
+    QList<Entry> result;
+    for (const Entry& entry : m_entries)
+        if (entry.kind == kind)
+            result.append(entry);
+    return result;
+}
+
+QList<RecordingPlatform::Kind> RecordingPlatform::kinds() const {
+    QList<Kind> result;
+    for (const Entry& entry : m_entries)
+        result.append(entry.kind);
+    return result;
+}
+
+QStringList RecordingPlatform::transcript() const {
+    QStringList result;
+    for (const Entry& entry : m_entries) {
+        if (entry.kind == Kind::Message)
+            result.append(entry.text);
+        else if (entry.kind == Kind::Beep)
+            result.append(QStringLiteral("<beep>"));
+        else if (entry.kind == Kind::Quit)
+            result.append(QStringLiteral("<quit>"));
+    }
+    return result;
+}
+
+void RecordingPlatform::clear() {
+    m_entries.clear();
+    m_answers.clear();
+    m_copies.clear();
+    m_quitCalled = false;
+}
+
+Answer RecordingPlatform::messageBox(QWidget* owner, const QString& text, const QString& caption,
+                                     Buttons buttons, platform::Icon icon, Answer defaultAnswer) {
+    Entry entry{Kind::Message, text, caption, buttons, icon, defaultAnswer};
+    entry.owner = owner;
+    m_entries.append(entry);
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (m_answers.empty())
+        throw UnscriptedQuestion("no answer scripted for the question \"" + text.toStdString() +
+                                 "\"");
+    const Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void RecordingPlatform::beep() {
+    m_entries.append(Entry{Kind::Beep});
+}
+
+void RecordingPlatform::setMousePointer(platform::MousePointer pointer) {
+    Entry entry{Kind::Pointer};
+    entry.pointer = pointer;
+    m_entries.append(entry);
+    m_pointer = pointer;
+}
+
+void RecordingPlatform::showHelpContents(QWidget* owner, const QString& helpFilePath) {
+    Entry entry{Kind::Help, helpFilePath};
+    entry.owner = owner;
+    m_entries.append(entry);
+}
+
+void RecordingPlatform::sendKeys(const platform::KeyStroke& keys) {
+    Entry entry{Kind::Keys, keys.toString()};
+    entry.keys = keys;
+    m_entries.append(entry);
+    // Delivered like the real keys, posted, so tests see the focused control act on them.
+    if (QWidget* target = QApplication::focusWidget()) {
+        QCoreApplication::postEvent(target,
+                                    new QKeyEvent(QEvent::KeyPress, keys.key, keys.modifiers));
+        QCoreApplication::postEvent(target,
+                                    new QKeyEvent(QEvent::KeyRelease, keys.key, keys.modifiers));
+    }
+}
+
+void RecordingPlatform::quit() {
+    m_entries.append(Entry{Kind::Quit});
+    m_quitCalled = true;
+}
+
+std::optional<int> RecordingPlatform::choosePrintCopies(QWidget* owner) {
+    Entry entry{Kind::PrintDialog};
+    entry.owner = owner;
+    m_entries.append(entry);
+    if (m_copies.empty())
+        throw UnscriptedQuestion("no copies scripted for the printer dialog");
+    const std::optional<int> copies = m_copies.front();
+    m_copies.pop_front();
+    return copies;
+}
+
+std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryRoot,
+                                                             const QString& keyPath,
+                                                             const QString& valueName) {
+    Entry entry{Kind::Registry, valueName, keyPath};
+    m_entries.append(entry);
+    const qsizetype at = m_registryKeys.indexOf({keyPath.toLower(), valueName.toLower()});
+    if (at < 0)
+        return std::nullopt;
+    return m_registryValues.at(at);
+}
+
+bool RecordingPlatform::startProgram(const QString& path) {
+    m_entries.append(Entry{Kind::Start, path});
+    return m_startableFiles.contains(path);
+}
+
+bool RecordingPlatform::fileExists(const QString& path) {
+    return m_existingFiles.contains(path);
+}
+
+} // namespace vantrel::testing

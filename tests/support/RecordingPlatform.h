@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace vantrel::testing {
+
+// A platform that records every request in order and answers from queues the
+// test fills. A question with no scripted answer throws, so a test never
+// passes on an answer it did not choose.
+class RecordingPlatform : public platform::Platform {
+public:
+    enum class Kind { Message, Beep, Pointer, Help, Keys, Quit, PrintDialog, Registry, Start };
+
+    struct Entry {
+        Kind kind;
+        QString text; // message text, help file path, key sequence, registry value name
+        QString caption;
+        platform::Buttons buttons = platform::Buttons::Ok;
+        platform::Icon icon = platform::Icon::None;
+        platform::Answer defaultAnswer = platform::Answer::Ok;
+        platform::MousePointer pointer = platform::MousePointer::Default;
+        platform::KeyStroke keys;
+        QWidget* owner = nullptr;
+    };
+
+    class UnscriptedQuestion : public std::logic_error {
+    public:
+        using std::logic_error::logic_error;
+    };
+
+    void answerNext(platform::Answer answer) { m_answers.push_back(answer); }
+    // Copies the printer dialog reports next; nothing means the user cancels it.
+    void printCopiesNext(std::optional<int> copies) { m_copies.push_back(copies); }
+    void setRegistryValue(const QString& keyPath, const QString& valueName, const QString& value);
+    void setExistingFiles(QStringList paths) { m_existingFiles = std::move(paths); }
+    void setStartableFiles(QStringList paths) { m_startableFiles = std::move(paths); }
+
+    const QList<Entry>& entries() const { return m_entries; }
+    QList<Entry> entriesOf(Kind kind) const;
+    QList<Kind> kinds() const;
+    // Message texts, "<beep>" and "<quit>" in the order they happened.
+    QStringList transcript() const;
+    bool quitCalled() const { return m_quitCalled; }
+    int unansweredCount() const { return int(m_answers.size()); }
+    platform::MousePointer mousePointer() const { return m_pointer; }
+    void clear();
+
+    platform::Answer messageBox(QWidget* owner, const QString& text, const QString& caption,
+                                platform::Buttons buttons, platform::Icon icon,
+                                platform::Answer defaultAnswer) override;
+    void beep() override;
+    void setMousePointer(platform::MousePointer pointer) override;
+    void showHelpContents(QWidget* owner, const QString& helpFilePath) override;
+    void sendKeys(const platform::KeyStroke& keys) override;
+    void quit() override;
+    std::optional<int> choosePrintCopies(QWidget* owner) override;
+    std::optional<QString> readRegistryString(platform::RegistryRoot root, const QString& keyPath,
+                                              const QString& valueName) override;
+    bool startProgram(const QString& path) override;
+    bool fileExists(const QString& path) override;
+
+private:
+    QList<Entry> m_entries;
+    std::deque<platform::Answer> m_answers;
+    std::deque<std::optional<int>> m_copies;
+    QList<std::pair<QString, QString>> m_registryKeys;
+    QStringList m_registryValues;
+    QStringList m_existingFiles;
+    QStringList m_startableFiles;
+    platform::MousePointer m_pointer = platform::MousePointer::Default;
+    bool m_quitCalled = false;
+};
+
+} // namespace vantrel::testing
