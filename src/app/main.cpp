@@ -1,10 +1,18 @@
+#include "forms/AppIcon.h"
+#include "forms/AppInfo.h"
+#include "forms/FrmStrain.h"
+#include "platform/QtPlatform.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vantrel"));
+    QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
+    QApplication::setApplicationVersion(vantrel::forms::kApplicationVersion);
+    QApplication::setWindowIcon(vantrel::forms::applicationIcon());
+
+    vantrel::platform::QtPlatform platform;
+    vantrel::forms::FrmStrain window(platform);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -1,0 +1,178 @@
+#include "FrmStrain.h"
+
+#include "AppIcon.h"
+#include "AppInfo.h"
+#include "EnterKeyRouter.h"
+#include "LegacyFont.h"
+#include "MyModule.h"
+#include "PlatformFeedback.h"
+#include "RatingComboBox.h"
+#include "RatingPicker.h"
+#include "StrainFields.h"
+#include "Twips.h"
+#include "WindowPlacement.h"
+#include "model/RatingScale.h"
+#include "platform/Platform.h"
+#include <QLineEdit>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+namespace vantrel::forms {
+
+namespace {
+
+constexpr std::array kRatings{Rating::Intensity, Rating::Posture, Rating::Speed};
+
+model::Column ratingColumn(Rating rating) {
+    return ratingScale(rating).ratingColumn;
+}
+
+} // namespace
+
+FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidget* parent)
+    : QMainWindow(parent), m_platform(platform), m_applicationDir(std::move(applicationDir)),
+      m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
+      m_fields(new StrainFields(m_controls, this)) {
+    setObjectName(QStringLiteral("frmStrain"));
+    setWindowTitle(kApplicationTitle);
+    setWindowIcon(applicationIcon());
+    setCentralWidget(m_client);
+    resize(m_client->size().width(), m_client->size().height() + menuBar()->sizeHint().height());
+    new EnterKeyRouter(this, m_controls.cmdCalculate);
+    connectControls();
+    connectMenus();
+    m_controls.txtEmployer->setFocus();
+    load();
+}
+
+FrmStrain::~FrmStrain() = default;
+
+QWidget* FrmStrain::createClient() {
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(legacyFont());
+    // Controls keep their stored places; a resized window shows more or less around them.
+    client->resize(twips::toPixels(QSize(kClientWidthTwips, kClientHeightTwips)));
+    return client;
+}
+
+void FrmStrain::connectControls() {
+    connect(m_controls.cmdCalculate, &QPushButton::clicked, this, &FrmStrain::calculate);
+    connect(m_controls.Command1, &QPushButton::clicked, this,
+            [this] { showPicker(Rating::Intensity); });
+    connect(m_controls.Command2, &QPushButton::clicked, this,
+            [this] { showPicker(Rating::Posture); });
+    connect(m_controls.Command3, &QPushButton::clicked, this,
+            [this] { showPicker(Rating::Speed); });
+}
+
+void FrmStrain::connectMenus() {
+    connect(m_menus.miExit, &QAction::triggered, this, &FrmStrain::exitApplication);
+    // The focused control performs its own cut, copy and paste on these keys.
+    connect(m_menus.miCut, &QAction::triggered, this, [this] {
+        m_platform.sendKeys({Qt::Key_Delete, Qt::ShiftModifier});
+    });
+    connect(m_menus.miCopy, &QAction::triggered, this, [this] {
+        m_platform.sendKeys({Qt::Key_Insert, Qt::ControlModifier});
+    });
+    connect(m_menus.miPaste, &QAction::triggered, this, [this] {
+        m_platform.sendKeys({Qt::Key_Insert, Qt::ShiftModifier});
+    });
+    connect(m_menus.miContents, &QAction::triggered, this,
+            [this] { MyModule::ShowHelpContents(m_platform, this, m_applicationDir); });
+}
+
+void FrmStrain::load() {
+    centreOnScreen();
+    fillRatingLists();
+    // The row binding of Data1 opens the database here, after the rating lists are filled.
+}
+
+void FrmStrain::centreOnScreen() {
+    const QScreen* current = screen();
+    if (!current)
+        return;
+    // The native window knows its frame, which belongs to the outer size.
+    create();
+    const QRect area = current->geometry();
+    const QPointF corner = centredTopLeft(area.size(), frameGeometry().size());
+    move(area.topLeft() + corner.toPoint());
+}
+
+void FrmStrain::fillRatingLists() {
+    for (Rating rating : kRatings) {
+        RatingComboBox* box = ratingBox(rating);
+        const QSignalBlocker quiet(box);
+        for (const model::RatingLevel& level : ratingScale(rating).levels)
+            box->addItem(QString::fromUtf8(level.name.data(), qsizetype(level.name.size())));
+        // Filling the list chooses nothing; the text comes from the row.
+        box->setCurrentIndex(-1);
+    }
+}
+
+RatingComboBox* FrmStrain::ratingBox(Rating rating) const {
+    switch (rating) {
+    case Rating::Intensity:
+        return m_controls.cboIntensity;
+    case Rating::Posture:
+        return m_controls.cboPostures;
+    case Rating::Speed:
+        break;
+    }
+    return m_controls.cboSpeed;
+}
+
+RatingPicker* FrmStrain::picker(Rating rating) const {
+    return m_pickers[int(rating)];
+}
+
+void FrmStrain::calculate() {
+    PlatformFeedback feedback(m_platform, this);
+    model::Calculate(*m_fields, feedback);
+}
+
+void FrmStrain::showPicker(Rating rating) {
+    QPointer<RatingPicker>& picker = m_pickers[int(rating)];
+    if (!picker) {
+        picker = new RatingPicker(rating, this);
+        connect(picker, &RatingPicker::levelChosen, this, [this, rating](const QString& level) {
+            m_fields->setText(ratingColumn(rating), level.toStdString());
+        });
+    }
+    picker->showModal();
+}
+
+void FrmStrain::unloadPickers() {
+    for (QPointer<RatingPicker>& picker : m_pickers)
+        delete picker;
+}
+
+void FrmStrain::exitApplication() {
+    // The find dialog, once it exists, is unloaded first.
+    unloadPickers();
+    if (close())
+        return; // the answer was Yes: the application has ended
+    // The answer was No: an open browser window, once it exists, is unloaded here.
+}
+
+void FrmStrain::closeEvent(QCloseEvent* event) {
+    short cancel = 0;
+    MyModule::ConfirmExit(cancel, m_platform, this);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+bool FrmStrain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        emit activated();
+    return QMainWindow::event(event);
+}
+
+} // namespace vantrel::forms

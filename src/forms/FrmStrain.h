@@ -1,0 +1,85 @@
+#pragma once
+
+#include "PickerLayout.h"
+#include "StrainControls.h"
+#include "StrainMenus.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::forms {
+
+class RatingComboBox;
+class RatingPicker;
+class StrainFields;
+
+// The main window: one analysed task with its inputs, the calculated results
+// and the score, the command buttons, the navigation bar and the menus.
+//
+// A row binding attaches through fields() (read, fill and hear of edits of
+// the 24 column fields), controls().Data1 (the navigation bar), the menu
+// actions in menus() and the activated() signal.
+class FrmStrain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidthTwips = 9030;
+    static constexpr int kClientHeightTwips = 7395;
+
+    explicit FrmStrain(platform::Platform& platform,
+                       QString applicationDir = QCoreApplication::applicationDirPath(),
+                       QWidget* parent = nullptr);
+    ~FrmStrain() override;
+
+    const StrainControls& controls() const { return m_controls; }
+    const StrainMenus& menus() const { return m_menus; }
+    StrainFields& fields() const { return *m_fields; }
+    QWidget* client() const { return m_client; }
+    QString applicationDir() const { return m_applicationDir; }
+    platform::Platform& platform() const { return m_platform; }
+
+    RatingComboBox* ratingBox(Rating rating) const;
+    // The picker window of a rating while it exists, shown or hidden.
+    RatingPicker* picker(Rating rating) const;
+
+    // The click of cmdCalculate.
+    void calculate();
+    // The click of an Info button: the picker, modal, created when needed.
+    void showPicker(Rating rating);
+    // File > Exit: unloads the other windows in order, then asks to exit.
+    void exitApplication();
+
+signals:
+    // Every activation of the window; the first one positions the cursor.
+    void activated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QWidget* createClient();
+    void connectControls();
+    void connectMenus();
+    void load();
+    void centreOnScreen();
+    void fillRatingLists();
+    void unloadPickers();
+
+    platform::Platform& m_platform;
+    QString m_applicationDir;
+    QWidget* m_client;
+    StrainControls m_controls;
+    StrainMenus m_menus;
+    StrainFields* m_fields;
+    std::array<QPointer<RatingPicker>, 3> m_pickers;
+};
+
+} // namespace vantrel::forms

@@ -1,0 +1,28 @@
+#include "MyModule.h"
+
+#include "AppInfo.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+
+namespace vantrel::forms::MyModule {
+
+void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner) {
+    const platform::Answer answer =
+        platform.messageBox(owner, kExitQuestion, kApplicationTitle, platform::Buttons::YesNo,
+                            platform::Icon::Exclamation, platform::Answer::Yes);
+    if (answer == platform::Answer::Yes)
+        platform.quit();
+    else
+        cancel = 1;
+}
+
+QString helpFilePath(const QString& applicationDir) {
+    return QDir(applicationDir).filePath(kHelpFileName);
+}
+
+void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& applicationDir) {
+    platform.showHelpContents(owner, helpFilePath(applicationDir));
+}
+
+} // namespace vantrel::forms::MyModule

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vantrel::platform {
+class Platform;
+}
+
+// The application's shared procedures: the exit question and the help call.
+namespace vantrel::forms::MyModule {
+
+inline const QString kExitQuestion = QStringLiteral("Do you want to exit?");
+inline const QString kHelpFileName = QStringLiteral("StrainHelp.hlp");
+
+// Asks whether to exit. Yes ends the application at once; No sets cancel to 1.
+void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner);
+
+QString helpFilePath(const QString& applicationDir);
+
+// Opens the help file of the application's directory at its contents; the
+// outcome is not looked at.
+void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& applicationDir);
+
+} // namespace vantrel::forms::MyModule

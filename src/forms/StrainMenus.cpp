@@ -1,0 +1,55 @@
+#include "StrainMenus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vantrel::forms {
+
+namespace {
+
+QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
+    QMenu* created = bar->addMenu(QString::fromLatin1(title));
+    created->setObjectName(QString::fromLatin1(name));
+    return created;
+}
+
+QAction* item(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* separator(QMenu* menu, const char* name) {
+    QAction* action = menu->addSeparator();
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+StrainMenus::StrainMenus(QMenuBar* bar) {
+    mnuFile = menu(bar, "mnuFile", "&File");
+    miFind = item(mnuFile, "miFind", "Fi&nd");
+    miDelete = item(mnuFile, "miDelete", "&Delete");
+    miFileLine1 = separator(mnuFile, "miFileLine1");
+    miPrint = item(mnuFile, "miPrint", "&Print");
+    miFileLine2 = separator(mnuFile, "miFileLine2");
+    miExit = item(mnuFile, "miExit", "E&xit");
+
+    mnuEdit = menu(bar, "mnuEdit", "&Edit");
+    miCut = item(mnuEdit, "miCut", "Cu&t");
+    miCopy = item(mnuEdit, "miCopy", "&Copy");
+    miPaste = item(mnuEdit, "miPaste", "&Paste");
+
+    mnuJobs = menu(bar, "mnuJobs", "&Jobs");
+    miNext = item(mnuJobs, "miNext", "Ne&xt");
+    miPrevious = item(mnuJobs, "miPrevious", "&Previous");
+
+    mnuHelp = menu(bar, "mnuHelp", "&Help");
+    miContents = item(mnuHelp, "miContents", "Contents");
+    miHelpLine = separator(mnuHelp, "miHelpLine");
+    miAbout = item(mnuHelp, "miAbout", "About");
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,38 @@
+#pragma once
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace vantrel::forms {
+
+// The main window's menu bar. Actions carry the menu items' names; the
+// separators are actions too, so that they keep their names.
+class StrainMenus {
+public:
+    explicit StrainMenus(QMenuBar* bar);
+
+    QMenu* mnuFile;
+    QAction* miFind;
+    QAction* miDelete;
+    QAction* miFileLine1;
+    QAction* miPrint;
+    QAction* miFileLine2;
+    QAction* miExit;
+
+    QMenu* mnuEdit;
+    QAction* miCut;
+    QAction* miCopy;
+    QAction* miPaste;
+
+    QMenu* mnuJobs;
+    QAction* miNext;
+    QAction* miPrevious;
+
+    QMenu* mnuHelp;
+    QAction* miContents;
+    QAction* miHelpLine;
+    QAction* miAbout;
+};
+
+} // namespace vantrel::forms

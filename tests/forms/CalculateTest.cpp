@@ -1,0 +1,162 @@
+#include "StrainWindowFixture.h"
+#include "forms/RatingPicker.h"
+
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+
+namespace {
+
+struct WorkedExample {
+    const char* title;
+    const char* inputs[6]; // ObsMin, ObsSec, EffMin, EffSec, Efforts, Hours
+    int ratingPlaces[3];   // 0-based places in the intensity, posture, speed lists
+    const char* results[9];
+    QColor scoreColour;
+};
+
+const WorkedExample kExamples[] = {
+    {"ordinary",
+     {"1", "30", "0", "45", "20", "6"},
+     {2, 2, 3}, // Hard, Fair, Fast
+     {"13.3333333333333", "50", "1.5", "2", "6", "1.5", "1.5", "1", "40.5"},
+     QColor(255, 0, 0)},
+    {"whole observation",
+     {"2", "0", "2", "0", "3", "1"},
+     {0, 0, 0}, // Light, Very Good, Very Slow
+     {"1.5", "100", "3", "3", "1", "1", "1", "0.25", "2.25"},
+     QColor(0, 255, 0)},
+    {"rounding through the text",
+     {"2", "10", "0", "40", "7", "3"},
+     {1, 1, 2}, // Somewhat Hard, Good, Fair
+     {"3.23076923076923", "30.7692307692308", "0.5", "1.5", "3", "1", "1", "0.75", "1.6875"},
+     QColor(0, 255, 0)},
+};
+
+const char* const kInputs[] = {"txtObsMin", "txtObsSec",  "txtEffMin",
+                               "txtEffSec", "txtEfforts", "txtHours"};
+const char* const kResults[] = {"txtEffPerMin",    "txtDurationPerc",  "txtEffMinMult",
+                                "txtDurationMult", "txtIntensityMult", "txtPostureMult",
+                                "txtSpeedMult",    "txtHoursMult",     "txtStrainIndex"};
+
+enum class Trigger { Button, EnterInNumericField };
+
+void PrintTo(Trigger trigger, std::ostream* out) {
+    *out << (trigger == Trigger::Button ? "button" : "Enter");
+}
+
+class CalculateExample : public StrainWindowTest,
+                         public ::testing::WithParamInterface<std::tuple<int, Trigger>> {};
+
+} // namespace
+
+TEST_P(CalculateExample, WritesEveryResultAndColoursTheScore) {
+    const auto [index, trigger] = GetParam();
+    const WorkedExample& example = kExamples[index];
+    for (int i = 0; i < 6; ++i)
+        type(field(kInputs[i]), example.inputs[i]);
+    vantrel::forms::RatingComboBox* boxes[] = {c().cboIntensity, c().cboPostures, c().cboSpeed};
+    for (int i = 0; i < 3; ++i)
+        boxes[i]->setCurrentIndex(example.ratingPlaces[i]);
+
+    if (trigger == Trigger::Button) {
+        QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    } else {
+        c().txtHours->setFocus();
+        QTest::keyClick(c().txtHours, Qt::Key_Return);
+        EXPECT_EQ(c().txtHours->text(), example.inputs[5]) << "Enter changed the field's text";
+        EXPECT_EQ(QApplication::focusWidget(), c().txtHours);
+    }
+
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(field(kResults[i])->text(), example.results[i]) << kResults[i];
+    EXPECT_EQ(c().txtStrainIndex->backgroundColour(), example.scoreColour);
+    EXPECT_TRUE(platform.entries().isEmpty()) << "a successful run shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, CalculateExample,
+                         ::testing::Combine(::testing::Values(0, 1, 2),
+                                            ::testing::Values(Trigger::Button,
+                                                              Trigger::EnterInNumericField)));
+
+TEST_F(StrainWindowTest, FailureShowsTheMessageThenBeepsAndKeepsLaterFields) {
+    // Stored results from an earlier calculation; the score is green.
+    const std::pair<const char*, const char*> stored[] = {
+        {"txtEffPerMin", "old"},  {"txtDurationPerc", "old"}, {"txtEffMinMult", "1"},
+        {"txtDurationMult", "1"}, {"txtHoursMult", "1"},      {"txtStrainIndex", "2"}};
+    for (const auto& [name, text] : stored)
+        field(name)->setText(text);
+    const QColor scoreColour = c().txtStrainIndex->backgroundColour();
+
+    // Seconds left empty: step 1 succeeds, step 2's strict conversion fails.
+    type(c().txtObsMin, "2");
+    type(c().txtEfforts, "10");
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+
+    EXPECT_EQ(platform.transcript(),
+              QStringList({"An error has been detected. Please check entries.", "<beep>"}));
+    const auto message = platform.entriesOf(Kind::Message).value(0);
+    EXPECT_EQ(message.caption, "Vantrel");
+    EXPECT_EQ(message.buttons, vantrel::platform::Buttons::Ok);
+    EXPECT_EQ(message.icon, vantrel::platform::Icon::None);
+    EXPECT_EQ(message.owner, window.get());
+
+    EXPECT_EQ(c().txtEffPerMin->text(), "5");
+    EXPECT_EQ(c().txtDurationPerc->text(), "old");
+    EXPECT_EQ(c().txtEffMinMult->text(), "1");
+    EXPECT_EQ(c().txtStrainIndex->text(), "2");
+    EXPECT_EQ(c().txtStrainIndex->backgroundColour(), scoreColour);
+}
+
+TEST_F(StrainWindowTest, AnEmptyRowFailsAtOnceAndChangesNoField) {
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    EXPECT_EQ(platform.transcript(),
+              QStringList({"An error has been detected. Please check entries.", "<beep>"}));
+    for (const char* name : kResults)
+        EXPECT_TRUE(field(name)->text().isEmpty()) << name;
+    EXPECT_EQ(c().txtStrainIndex->backgroundColour(), QColor(192, 192, 192));
+}
+
+TEST_F(StrainWindowTest, EnterPressesCalculateFromEveryKindOfControlButAnotherButton) {
+    int calculations = 0;
+    QObject::connect(c().cmdCalculate, &QPushButton::clicked, [&] { ++calculations; });
+    int newTasks = 0;
+    QObject::connect(c().Command4, &QPushButton::clicked, [&] { ++newTasks; });
+
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             c().txtTask, c().txtObsMin, c().cboSpeed, c().txtEffPerMin, c().txtStrainIndex}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const int before = calculations;
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Enter);
+        EXPECT_EQ(calculations, before + 1);
+    }
+    // On another command button, Enter presses that button instead.
+    c().Command4->setFocus();
+    QTest::keyClick(c().Command4, Qt::Key_Return);
+    EXPECT_EQ(newTasks, 1);
+    const int before = calculations;
+    c().cmdCalculate->setFocus();
+    QTest::keyClick(c().cmdCalculate, Qt::Key_Return);
+    EXPECT_EQ(calculations, before + 1);
+    EXPECT_EQ(newTasks, 1);
+}
+
+TEST_F(StrainWindowTest, PickedRatingsReachTheCalculation) {
+    for (const auto& [name, text] : {std::pair{"txtObsMin", "1"},
+                                     {"txtObsSec", "30"},
+                                     {"txtEffMin", "0"},
+                                     {"txtEffSec", "45"},
+                                     {"txtEfforts", "20"},
+                                     {"txtHours", "6"}})
+        type(field(name), text);
+    window->showPicker(vantrel::forms::Rating::Intensity);
+    window->picker(vantrel::forms::Rating::Intensity)->levelButton(5)->click();
+    window->showPicker(vantrel::forms::Rating::Posture);
+    window->picker(vantrel::forms::Rating::Posture)->levelButton(5)->click();
+    window->showPicker(vantrel::forms::Rating::Speed);
+    window->picker(vantrel::forms::Rating::Speed)->levelButton(5)->click();
+    c().cmdCalculate->click();
+    EXPECT_EQ(c().txtIntensityMult->text(), "13");
+    EXPECT_EQ(c().txtPostureMult->text(), "3");
+    EXPECT_EQ(c().txtSpeedMult->text(), "2");
+    EXPECT_EQ(c().txtStrainIndex->text(), "234"); // 1.5 x 2 x 13 x 3 x 2 x 1
+}

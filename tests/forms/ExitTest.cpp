@@ -1,0 +1,82 @@
+#include "StrainWindowFixture.h"
+#include "forms/MyModule.h"
+#include "forms/RatingPicker.h"
+
+using vantrel::forms::Rating;
+using vantrel::platform::Answer;
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+
+namespace {
+
+void expectTheExitQuestion(const vantrel::testing::RecordingPlatform& platform, QWidget* owner) {
+    const auto messages = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Do you want to exit?");
+    EXPECT_EQ(messages[0].caption, "Vantrel");
+    EXPECT_EQ(messages[0].buttons, vantrel::platform::Buttons::YesNo);
+    EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);
+    EXPECT_EQ(messages[0].defaultAnswer, Answer::Yes);
+    EXPECT_EQ(messages[0].owner, owner);
+}
+
+} // namespace
+
+TEST(ConfirmExit, YesEndsTheApplicationAndNoSetsTheCancelFlag) {
+    vantrel::testing::RecordingPlatform platform;
+    platform.answerNext(Answer::Yes);
+    short cancel = 0;
+    vantrel::forms::MyModule::ConfirmExit(cancel, platform, nullptr);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_TRUE(platform.quitCalled());
+
+    vantrel::testing::RecordingPlatform answeringNo;
+    answeringNo.answerNext(Answer::No);
+    vantrel::forms::MyModule::ConfirmExit(cancel, answeringNo, nullptr);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_FALSE(answeringNo.quitCalled());
+}
+
+TEST_F(StrainWindowTest, ExitAnsweredNoKeepsTheWindowAndItsAnalysisButUnloadsThePickers) {
+    type(c().txtEmployer, "Acme");
+    c().cboIntensity->setCurrentIndex(2);
+    window->showPicker(Rating::Speed);
+    window->picker(Rating::Speed)->levelButton(2)->click(); // hidden, kept
+    QPointer<vantrel::forms::RatingPicker> hidden = window->picker(Rating::Speed);
+    ASSERT_TRUE(hidden);
+
+    platform.answerNext(Answer::No);
+    window->menus().miExit->trigger();
+
+    expectTheExitQuestion(platform, window.get());
+    EXPECT_FALSE(platform.quitCalled());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(c().txtEmployer->text(), "Acme");
+    EXPECT_EQ(c().cboIntensity->currentText(), "Hard");
+    EXPECT_EQ(c().cboSpeed->currentText(), "Slow");
+    EXPECT_TRUE(hidden.isNull()) << "Exit destroys a hidden picker";
+
+    window->showPicker(Rating::Speed);
+    EXPECT_NE(window->picker(Rating::Speed), nullptr) << "the next Info click creates it anew";
+}
+
+TEST_F(StrainWindowTest, ExitAnsweredYesEndsTheApplication) {
+    platform.answerNext(Answer::Yes);
+    window->menus().miExit->trigger();
+    expectTheExitQuestion(platform, window.get());
+    EXPECT_TRUE(platform.quitCalled());
+    EXPECT_EQ(platform.transcript().last(), "<quit>") << "nothing runs after the answer";
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(StrainWindowTest, EveryWayOfClosingAsksTheSameQuestion) {
+    platform.answerNext(Answer::No);
+    EXPECT_FALSE(window->close()) << "the close box, Alt+F4 and the system menu close this way";
+    expectTheExitQuestion(platform, window.get());
+    EXPECT_TRUE(window->isVisible());
+
+    platform.clear();
+    platform.answerNext(Answer::Yes);
+    EXPECT_TRUE(window->close());
+    expectTheExitQuestion(platform, window.get());
+    EXPECT_TRUE(platform.quitCalled());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "RecordingPlatform.h"
+#include "forms/DataControl.h"
+#include "forms/FrmStrain.h"
+#include "forms/RatingComboBox.h"
+#include "forms/ScoreField.h"
+#include "forms/StrainFields.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A shown, active main window over the recording platform.
+class StrainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<vantrel::forms::FrmStrain>(platform, QStringLiteral("/opt/app"));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << "no control named " << name;
+        return widget;
+    }
+
+    QLineEdit* field(const char* name) const { return find<QLineEdit>(name); }
+    const vantrel::forms::StrainControls& c() const { return window->controls(); }
+
+    // Types text into a field the way the analyst does.
+    void type(QWidget* widget, const QString& text) {
+        widget->setFocus();
+        QTest::keyClicks(widget, text);
+    }
+
+    vantrel::testing::RecordingPlatform platform;
+    std::unique_ptr<vantrel::forms::FrmStrain> window;
+};
