@@ -1,0 +1,129 @@
+#pragma once
+
+#include "model/Columns.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::data {
+
+class Database;
+
+// A remembered row of a cursor (Bookmark). It stays valid while the row exists.
+struct Bookmark {
+    std::int64_t key;
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+// The dynaset over table Strain that a window moves through: the keys of the
+// table's rows in the order the store returns them (uniqueid order), read
+// when the cursor opens, and the current row's values, read when the cursor
+// lands on it. Rows that other connections add later are not in it; rows
+// that other connections delete are skipped by every move and never shown.
+//
+// Positions: a row, before the first row (BOF) or after the last (EOF); both
+// BOF and EOF on an empty table. After deleteCurrent() the cursor stands on
+// the place of the deleted row with no current row (neither BOF nor EOF);
+// the next move goes to its neighbour.
+//
+// Values are UTF-8 texts; std::nullopt is NULL, which stays distinct from "".
+//
+// Pending changes and moves (DAO's rule): every operation that changes the
+// position (the four moves, setAbsolutePosition, setBookmark, a find that
+// finds a row) discards the edit buffer of the current row and a pending new
+// row. The binding layer saves first (saveEdits(), update()) when it wants
+// them kept. A move that fails, or a find with no match, keeps them.
+//
+// Every failure is a DatabaseError; a failed write changes nothing in the
+// file and nothing in the cursor. The Database must outlive the cursor.
+class Cursor {
+public:
+    using Row = std::array<std::optional<std::string>, model::kColumnCount>;
+
+    // Reads the keys and lands on the first row (BOF and EOF when empty).
+    explicit Cursor(Database& database);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    bool bof() const noexcept;
+    bool eof() const noexcept;
+    bool hasCurrentRow() const noexcept;
+    // Zero-based ordinal of the current row; -1 without one.
+    std::int64_t absolutePosition() const noexcept;
+    // Rows reached so far (all of them once the cursor has been to the last),
+    // plus rows added through the cursor, less rows deleted through it or
+    // found deleted by others.
+    std::int64_t recordCount() const noexcept;
+
+    // On an empty table moveFirst and moveLast leave the cursor at BOF and EOF.
+    void moveFirst();
+    void moveLast();
+    // From the last row to EOF; throws (NoCurrentRecord) when already at EOF.
+    void moveNext();
+    // From the first row to BOF; throws (NoCurrentRecord) when already at BOF.
+    void movePrevious();
+    // Lands on the row at a zero-based ordinal (or the next one that exists).
+    void setAbsolutePosition(std::int64_t position);
+
+    // The value of a column of the current row, or of the pending new row
+    // while addNew() is in effect, edits included. Names match without
+    // regard to case; an unknown name throws (UnknownColumn); no current row
+    // throws (NoCurrentRecord).
+    std::optional<std::string> field(std::string_view name) const;
+    std::optional<std::string> field(model::Column column) const;
+    Row row() const;
+
+    // Changes a value in the edit buffer of the current row, or in the pending
+    // new row; nothing is written until saveEdits() or update(). uniqueid is
+    // the store's and cannot be set (InvalidOperation).
+    void setField(model::Column column, std::optional<std::string> value);
+    // True when the current row's edit buffer differs from the stored values.
+    bool hasUnsavedEdits() const noexcept;
+    // Writes the changed columns of the current row, only those, in one
+    // transaction. On failure the buffer stays, so that a retry can succeed;
+    // a row deleted meanwhile by another program throws RecordDeleted and
+    // leaves the cursor on its place, as deleteCurrent() does.
+    void saveEdits();
+    void discardEdits() noexcept;
+
+    // Starts a pending blank row (dropping an earlier one and the current
+    // row's edit buffer). The position stays as it is.
+    void addNew();
+    bool isAddingNew() const noexcept;
+    // Stores the pending row with the values set on it; the store assigns
+    // uniqueid. The row goes to the end of the cursor and the cursor stays
+    // where it stood before addNew(). On failure the pending row stays.
+    void update();
+    void cancelNew() noexcept;
+
+    // Removes the current row from the table at once (NoCurrentRecord when
+    // there is none, a pending new row included).
+    void deleteCurrent();
+
+    // The current row (NoCurrentRecord without one), and the way back to it.
+    // setBookmark throws RecordDeleted when the row is gone; the cursor then
+    // stays where it was.
+    Bookmark bookmark() const;
+    void setBookmark(const Bookmark& bookmark);
+
+    // The find criterion: employer, job or task contains text, letter case
+    // ignored for every letter; '%' and '_' in text keep their LIKE meaning.
+    // findFirst searches from the first row, findNext from the row after the
+    // current one (after the deleted row's place; from the first row at BOF;
+    // nothing at EOF). A match becomes the current row; without one the
+    // cursor stays and noMatch() is true.
+    void findFirst(std::string_view text);
+    void findNext(std::string_view text);
+    bool noMatch() const noexcept;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace vantrel::data

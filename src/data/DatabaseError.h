@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vantrel::data {
+
+// The one failure of the table store. Its text names the file and the problem
+// in words an analyst understands; the kind lets callers and tests tell the
+// cases apart without reading the text; the code is SQLite's result code when
+// SQLite reported the failure, 0 when the store itself refused the operation.
+class DatabaseError : public std::runtime_error {
+public:
+    enum class Kind {
+        FileNotFound,     // the database file does not exist
+        NotADatabase,     // not a SQLite file (an Access file, a text file) or damaged
+        NoStrainTable,    // the file has no table Strain
+        MissingColumns,   // table Strain lacks some of the 24 columns
+        ReadOnly,         // the file or its folder cannot be written
+        Busy,             // another program holds a lock on the file
+        NoCurrentRecord,  // the operation needs a current row and there is none
+        RecordDeleted,    // the row no longer exists in the table
+        UnknownColumn,    // a field name that is none of the 24 columns
+        InvalidOperation, // an operation that the cursor's state does not allow
+        AlreadyExists,    // creating a database over an existing file
+        Storage,          // any other failure of the store (disk full, I/O error, ...)
+    };
+
+    DatabaseError(Kind kind, int code, const std::string& message)
+        : std::runtime_error(message), kind_(kind), code_(code) {}
+
+    Kind kind() const noexcept { return kind_; }
+    int code() const noexcept { return code_; }
+
+private:
+    Kind kind_;
+    int code_;
+};
+
+} // namespace vantrel::data

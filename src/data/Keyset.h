@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "data/PodVector.h"
+
+namespace vantrel::data {
+
+// The keys (uniqueid) of a cursor's rows in cursor order, ascending, and the
+// record count as the cursor reports it: the rows reached so far, plus the
+// rows added through the cursor, less the rows that left it.
+//
+// The order is the table's rowid order, which a row added later keeps, since
+// the store gives every new row a larger key. The keys are kept as runs of
+// consecutive numbers, which is what an AUTOINCREMENT key mostly makes: a
+// table without gaps takes a few bytes however long it is, and the worst
+// case (every other key missing) 8 bytes per row.
+class Keyset {
+public:
+    // Appends a key read when the cursor opened (ascending order).
+    void load(std::int64_t key);
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::int64_t at(std::size_t index) const;
+    std::int64_t front() const { return runs_.front().firstKey; }
+    std::int64_t back() const;
+
+    std::optional<std::size_t> indexOf(std::int64_t key) const;
+
+    // The cursor has been on the row at index: every row up to it counts.
+    void reach(std::size_t index);
+    // A row stored through the cursor, with a key above every other; it goes
+    // to the end.
+    void append(std::int64_t key);
+    // A row deleted through the cursor, or found gone.
+    void erase(std::size_t index);
+
+    std::size_t recordCount() const noexcept { return reached_ + addedBeyond_; }
+
+private:
+    // Keys firstKey, firstKey + 1, ... up to the next run's start index.
+    struct Run {
+        std::int64_t firstKey;
+        std::size_t startIndex;
+    };
+
+    std::size_t runOf(std::size_t index) const;
+    std::size_t runLength(std::size_t run) const;
+
+    PodVector<Run> runs_;
+    std::size_t size_ = 0;
+    // Rows [0, reached_) have been reached.
+    std::size_t reached_ = 0;
+    // Rows added through the cursor that lie at or beyond reached_; they are
+    // always the last addedBeyond_ keys.
+    std::size_t addedBeyond_ = 0;
+};
+
+} // namespace vantrel::data

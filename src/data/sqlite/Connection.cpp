@@ -1,0 +1,128 @@
+#include "data/sqlite/Connection.h"
+
+#include "data/sqlite/UnicodeLike.h"
+
+#include <sqlite3.h>
+
+namespace vantrel::data::sqlite {
+
+namespace {
+
+std::string utf8(const std::filesystem::path& file) {
+    const std::u8string text = file.u8string();
+    return {text.begin(), text.end()};
+}
+
+using Kind = DatabaseError::Kind;
+
+} // namespace
+
+std::string displayName(const std::filesystem::path& file) {
+    return utf8(file);
+}
+
+std::string fileMessage(const std::filesystem::path& file, std::string_view problem) {
+    std::string message = "The database file \"";
+    message += displayName(file);
+    message += "\" ";
+    message += problem;
+    return message;
+}
+
+void Connection::Closer::operator()(sqlite3* db) const noexcept {
+    // close_v2 defers the close until the last statement is finalized, so
+    // the order in which owners are destroyed cannot leak the handle.
+    sqlite3_close_v2(db);
+}
+
+Connection::Connection(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {
+}
+
+std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path& file,
+                                                     std::chrono::milliseconds busyTimeout) {
+    sqlite3* db = nullptr;
+    // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database.
+    // NOMUTEX: each connection is used by one thread only.
+    const int rc = sqlite3_open_v2(utf8(file).c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<Connection> connection(new Connection(db, file));
+    if (rc != SQLITE_OK) {
+        if (db == nullptr)
+            throw DatabaseError(Kind::Storage, rc, "Not enough memory to open a database.");
+        if ((rc & 0xff) == SQLITE_CANTOPEN)
+            connection->fail(Kind::Storage,
+                             "could not be opened; you may not have permission to read it.", rc);
+        connection->fail(rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+    installUnicodeLike(*connection);
+    return connection;
+}
+
+std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(utf8(file).c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<Connection> connection(new Connection(db, file));
+    if (rc != SQLITE_OK) {
+        if (db == nullptr)
+            throw DatabaseError(Kind::Storage, rc, "Not enough memory to create a database.");
+        connection->fail(Kind::ReadOnly, "could not be created.", rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return connection;
+}
+
+void Connection::check(int rc) const {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+}
+
+void Connection::fail(Kind kind, std::string_view problem, int rc) const {
+    throw DatabaseError(kind, rc, fileMessage(file_, problem));
+}
+
+void Connection::fail(int rc) const {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(Kind::Busy, "is in use by another program and cannot be written now.", rc);
+    case SQLITE_READONLY:
+        fail(Kind::ReadOnly, "is read-only.", rc);
+    case SQLITE_CANTOPEN:
+        // Mid-work this is the journal beside the file that cannot be made.
+        fail(Kind::ReadOnly, "cannot be written: its folder is read-only or no longer there.", rc);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        fail(Kind::ReadOnly, "may not be written.", rc);
+    case SQLITE_NOTADB:
+        fail(Kind::NotADatabase, "is not a Vantrel database (it is not a SQLite file).", rc);
+    case SQLITE_CORRUPT:
+        fail(Kind::NotADatabase, "is damaged and cannot be read.", rc);
+    case SQLITE_FULL:
+        fail(Kind::Storage, "cannot be written: the disk is full.", rc);
+    case SQLITE_IOERR:
+        fail(Kind::Storage, "could not be read or written (a disk error).", rc);
+    case SQLITE_NOMEM:
+        throw DatabaseError(Kind::Storage, rc, "Not enough memory to work with the database.");
+    default: {
+        std::string problem = "reported an error: ";
+        problem += db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
+        problem += '.';
+        fail(Kind::Storage, problem, rc);
+    }
+    }
+}
+
+void Connection::execute(std::string_view sql) const {
+    const std::string text(sql);
+    check(sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, nullptr));
+}
+
+long long Connection::totalChanges() const noexcept {
+    return sqlite3_total_changes64(db_.get());
+}
+
+} // namespace vantrel::data::sqlite

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/DatabaseError.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace vantrel::data::sqlite {
+
+// One SQLite connection to one file. It owns the handle, knows the file's name
+// for messages, and turns every result code into a DatabaseError (check), so
+// that no call site has to word a failure itself.
+class Connection {
+public:
+    // Opens an existing file for reading and writing, never creating it.
+    static std::unique_ptr<Connection> openExisting(const std::filesystem::path& file,
+                                                    std::chrono::milliseconds busyTimeout);
+    // Creates a new, empty file (for createStrainDatabase only).
+    static std::unique_ptr<Connection> createNew(const std::filesystem::path& file);
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const noexcept { return db_.get(); }
+    const std::filesystem::path& file() const noexcept { return file_; }
+
+    // Throws the DatabaseError that describes rc unless rc is a success code.
+    void check(int rc) const;
+    [[noreturn]] void fail(int rc) const;
+    // A failure of the store's own: "The database file "<file>" <problem>".
+    [[noreturn]] void fail(DatabaseError::Kind kind, std::string_view problem, int rc = 0) const;
+
+    // Runs SQL text that returns no rows (several statements allowed).
+    void execute(std::string_view sql) const;
+
+    // Changes this connection has made since it opened.
+    long long totalChanges() const noexcept;
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const noexcept;
+    };
+
+    Connection(sqlite3* db, std::filesystem::path file);
+
+    std::unique_ptr<sqlite3, Closer> db_;
+    std::filesystem::path file_;
+};
+
+// The file's name as the messages quote it, UTF-8.
+std::string displayName(const std::filesystem::path& file);
+
+// "The database file "<file>" <problem>".
+std::string fileMessage(const std::filesystem::path& file, std::string_view problem);
+
+} // namespace vantrel::data::sqlite

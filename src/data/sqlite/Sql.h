@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/Columns.h"
+
+#include <span>
+#include <string>
+
+// Every SQL text of the table store, in one place. Values never appear in
+// these texts: they are bound as parameters (?1, ?2, ...).
+namespace vantrel::data::sql {
+
+inline constexpr char kBeginImmediate[] = "BEGIN IMMEDIATE";
+inline constexpr char kCommit[] = "COMMIT";
+inline constexpr char kRollback[] = "ROLLBACK";
+
+inline constexpr char kFindStrainTable[] =
+    "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'Strain' COLLATE NOCASE";
+
+// One row per column of table Strain: its name, declared type and key position.
+inline constexpr char kStrainColumns[] = "SELECT name, type, pk FROM pragma_table_info('Strain')";
+
+// The keyset: every row's key, in the table's own (rowid) order.
+inline constexpr char kKeyset[] = "SELECT uniqueid FROM Strain ORDER BY uniqueid";
+
+inline constexpr char kDeleteRow[] = "DELETE FROM Strain WHERE uniqueid = ?1";
+
+inline constexpr char kInsertBlankRow[] = "INSERT INTO Strain DEFAULT VALUES";
+
+// Keys of the rows between ?1 and ?2 (inclusive) that match the find
+// criterion with the pattern ?3, in key order. LIKE is the connection's
+// Unicode-aware override (UnicodeLike).
+inline constexpr char kFindInRange[] =
+    "SELECT uniqueid FROM Strain WHERE uniqueid BETWEEN ?1 AND ?2"
+    " AND (employer LIKE ?3 OR job LIKE ?3 OR task LIKE ?3) ORDER BY uniqueid";
+
+// Changes whenever another connection commits to the file.
+inline constexpr char kDataVersion[] = "PRAGMA data_version";
+
+// The 24 columns, in model::Column order, of the row with key ?1.
+const std::string& selectRow();
+
+// Sets the given columns (?1, ?2, ... in that order) of the row with key ?N+1.
+std::string updateColumns(std::span<const model::Column> columns);
+
+// A new row with the given columns (?1, ?2, ... in that order).
+std::string insertRow(std::span<const model::Column> columns);
+
+} // namespace vantrel::data::sql

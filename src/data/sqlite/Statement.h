@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3_stmt;
+
+namespace vantrel::data::sqlite {
+
+class Connection;
+
+// A prepared statement of one connection. Every failure goes through the
+// connection's check, so it arrives as a DatabaseError.
+class Statement {
+public:
+    Statement(const Connection& connection, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1, as in SQL. Texts are copied.
+    void bind(int index, std::int64_t value);
+    void bind(int index, std::string_view text);
+    void bind(int index, const std::optional<std::string>& value);
+
+    // True when a row is ready, false when the statement has finished.
+    bool step();
+
+    // Back to the start with the bindings cleared; ends the statement's read.
+    void reset() noexcept;
+
+    std::int64_t int64(int column) const;
+    bool isNull(int column) const;
+    // The column as text (numbers in their SQLite text form); empty for NULL.
+    std::string_view text(int column) const;
+    std::optional<std::string> optionalText(int column) const;
+
+private:
+    const Connection& connection_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Resets a statement when the scope ends, so that no read or lock outlives its use.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
+    ~ResetOnExit() { statement_.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    Statement& statement_;
+};
+
+} // namespace vantrel::data::sqlite
