@@ -53,10 +53,17 @@ void makeNumeric(QLineEdit* field, const QString& toolTip = {}) {
     field->setToolTip(toolTip);
 }
 
+// A result longer than its box shows its leading digits, not its last ones.
+void showFromTheStart(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field] { field->setCursorPosition(0); });
+}
+
 // Selectable and copyable, never editable, and out of the Tab sequence.
 void makeGreyReadOnly(QLineEdit* field) {
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::ClickFocus);
+    showFromTheStart(field);
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, kLightGrey);
     field->setPalette(colours);
@@ -178,6 +185,7 @@ void StrainControls::buildResults(QWidget* client) {
     makeNumeric(txtStrainIndex);
     txtStrainIndex->setReadOnly(true);
     txtStrainIndex->setFocusPolicy(Qt::ClickFocus);
+    showFromTheStart(txtStrainIndex);
 }
 
 void StrainControls::buildBottom(QWidget* client) {

@@ -70,6 +70,8 @@ TEST_P(CalculateExample, WritesEveryResultAndColoursTheScore) {
         EXPECT_EQ(field(kResults[i])->text(), example.results[i]) << kResults[i];
     EXPECT_EQ(c().txtStrainIndex->backgroundColour(), example.scoreColour);
     EXPECT_TRUE(platform.entries().isEmpty()) << "a successful run shows nothing";
+    // A long result shows its leading digits in its narrow box.
+    EXPECT_EQ(c().txtEffPerMin->cursorPosition(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, CalculateExample,
