@@ -61,3 +61,21 @@ TEST_F(StrainWindowTest, RatingBoxesStillTakeArrowKeysAndDelete) {
     QTest::keyClick(box, Qt::Key_Delete);
     EXPECT_EQ(box->currentText(), "Vry Good");
 }
+
+TEST_F(StrainWindowTest, AnOpenRatingListTakesEnterForItself) {
+    int calculations = 0;
+    QObject::connect(c().cmdCalculate, &QPushButton::clicked, [&] { ++calculations; });
+    c().cboSpeed->setFocus();
+    c().cboSpeed->showPopup();
+    QAbstractItemView* list = c().cboSpeed->view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(3, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(c().cboSpeed->currentText(), "Fast");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(calculations, 0);
+
+    // Closed again, the box passes Enter on to Calculate.
+    QTest::keyClick(c().cboSpeed, Qt::Key_Return);
+    EXPECT_EQ(calculations, 1);
+}
