@@ -10,7 +10,7 @@ namespace twips = vantrel::forms::twips;
 
 namespace {
 
-struct PickerSpec {
+struct ExpectedPicker {
     Rating rating;
     const char* infoButton;
     const char* box;
@@ -27,7 +27,7 @@ struct PickerSpec {
     const char* descriptions[5];
 };
 
-const PickerSpec kPickers[] = {
+const ExpectedPicker kPickers[] = {
     {Rating::Intensity,
      "Command1",
      "cboIntensity",
@@ -84,11 +84,11 @@ const PickerSpec kPickers[] = {
       "Rushed, but able to keep up", "Rushed and barely able or unable to keep up"}},
 };
 
-void PrintTo(const PickerSpec& spec, std::ostream* out) {
-    *out << spec.windowName;
+void PrintTo(const ExpectedPicker& expected, std::ostream* out) {
+    *out << expected.windowName;
 }
 
-class PickerTest : public StrainWindowTest, public ::testing::WithParamInterface<PickerSpec> {
+class PickerTest : public StrainWindowTest, public ::testing::WithParamInterface<ExpectedPicker> {
 protected:
     RatingPicker* clickInfo() {
         QTest::mouseClick(find<QPushButton>(GetParam().infoButton), Qt::LeftButton);
@@ -103,39 +103,41 @@ protected:
 } // namespace
 
 TEST_P(PickerTest, InfoOpensTheModalPickerWithItsCaptionPlaceAndControls) {
-    const PickerSpec& spec = GetParam();
+    const ExpectedPicker& expected = GetParam();
     RatingPicker* picker = clickInfo();
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(QApplication::activeModalWidget(), picker);
-    EXPECT_EQ(picker->windowTitle(), spec.caption);
+    EXPECT_EQ(picker->windowTitle(), expected.caption);
     EXPECT_FALSE(picker->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(picker->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(picker->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(picker->geometry(), twips::toPixels(spec.client.x(), spec.client.y(),
-                                                  spec.client.width(), spec.client.height()));
+    EXPECT_EQ(picker->geometry(),
+              twips::toPixels(expected.client.x(), expected.client.y(), expected.client.width(),
+                              expected.client.height()));
     for (int place = 1; place <= 5; ++place) {
         SCOPED_TRACE(place);
         const int i = place - 1;
         QPushButton* button = picker->findChild<QPushButton*>(QString("Command%1").arg(place));
         QLabel* label = picker->findChild<QLabel*>(QString("Label%1").arg(place));
         ASSERT_TRUE(button && label);
-        EXPECT_EQ(button->text(), spec.levels[i]);
+        EXPECT_EQ(button->text(), expected.levels[i]);
         EXPECT_EQ(button->geometry(),
-                  twips::toPixels(120, spec.buttonTops[i], spec.buttonWidth, 375));
+                  twips::toPixels(120, expected.buttonTops[i], expected.buttonWidth, 375));
         // Only the focused button takes Enter; none is the picker's default.
         EXPECT_EQ(button->isDefault(), picker->focusWidget() == button);
-        EXPECT_EQ(label->text(), spec.descriptions[i]);
+        EXPECT_EQ(label->text(), expected.descriptions[i]);
         EXPECT_TRUE(label->wordWrap());
-        EXPECT_EQ(label->geometry(), twips::toPixels(spec.labelLeft, spec.labelTops[i],
-                                                     spec.labelWidths[i], spec.labelHeights[i]));
+        EXPECT_EQ(label->geometry(),
+                  twips::toPixels(expected.labelLeft, expected.labelTops[i],
+                                  expected.labelWidths[i], expected.labelHeights[i]));
     }
     EXPECT_EQ(picker->focusWidget(), picker->levelButton(1));
 }
 
 TEST_P(PickerTest, EachLevelButtonHidesThePickerAndSetsTheExactLevelName) {
-    const PickerSpec& spec = GetParam();
+    const ExpectedPicker& expected = GetParam();
     RatingPicker* first = nullptr;
     for (int place = 1; place <= 5; ++place) {
         SCOPED_TRACE(place);
@@ -146,7 +148,7 @@ TEST_P(PickerTest, EachLevelButtonHidesThePickerAndSetsTheExactLevelName) {
         EXPECT_EQ(picker, first) << "a hidden picker is shown again, not made anew";
         QTest::mouseClick(picker->levelButton(place), Qt::LeftButton);
         EXPECT_FALSE(picker->isVisible());
-        EXPECT_EQ(box()->currentText(), spec.levels[place - 1]);
+        EXPECT_EQ(box()->currentText(), expected.levels[place - 1]);
     }
 }
 

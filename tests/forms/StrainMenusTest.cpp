@@ -11,13 +11,13 @@ struct MenuRow {
     const char* caption; // "-" for a separator
 };
 
-struct MenuSpec {
+struct ExpectedMenu {
     const char* name;
     const char* title;
     std::vector<MenuRow> items;
 };
 
-const MenuSpec kMenus[] = {
+const ExpectedMenu kMenus[] = {
     {"mnuFile",
      "&File",
      {{"miFind", "Fi&nd"},
@@ -37,16 +37,16 @@ TEST_F(StrainWindowTest, MenuBarHoldsTheFourMenusWithTheirItemsInOrder) {
     const QList<QAction*> titles = window->menuBar()->actions();
     ASSERT_EQ(titles.size(), std::size(kMenus));
     for (size_t m = 0; m < std::size(kMenus); ++m) {
-        const MenuSpec& spec = kMenus[m];
-        SCOPED_TRACE(spec.name);
+        const ExpectedMenu& expected = kMenus[m];
+        SCOPED_TRACE(expected.name);
         QMenu* menu = titles[qsizetype(m)]->menu();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->objectName(), spec.name);
-        EXPECT_EQ(menu->title(), spec.title);
+        EXPECT_EQ(menu->objectName(), expected.name);
+        EXPECT_EQ(menu->title(), expected.title);
         const QList<QAction*> items = menu->actions();
-        ASSERT_EQ(items.size(), qsizetype(spec.items.size()));
-        for (size_t i = 0; i < spec.items.size(); ++i) {
-            const MenuRow& row = spec.items[i];
+        ASSERT_EQ(items.size(), qsizetype(expected.items.size()));
+        for (size_t i = 0; i < expected.items.size(); ++i) {
+            const MenuRow& row = expected.items[i];
             SCOPED_TRACE(row.name);
             QAction* action = items[qsizetype(i)];
             EXPECT_EQ(action->objectName(), row.name);
