@@ -93,8 +93,9 @@ protected:
     RatingPicker* clickInfo() {
         QTest::mouseClick(find<QPushButton>(GetParam().infoButton), Qt::LeftButton);
         auto* picker = window->findChild<RatingPicker*>(GetParam().windowName);
-        if (picker)
+        if (picker) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(picker));
+        }
         return picker;
     }
     QComboBox* box() { return find<QComboBox>(GetParam().box); }

@@ -9,6 +9,19 @@ namespace vantrel::testing {
 using platform::Answer;
 using platform::Buttons;
 
+namespace {
+
+RecordingPlatform::Entry entryOf(RecordingPlatform::Kind kind, const QString& text = {},
+                                 const QString& caption = {}) {
+    RecordingPlatform::Entry entry;
+    entry.kind = kind;
+    entry.text = text;
+    entry.caption = caption;
+    return entry;
+}
+
+} // namespace
+
 void RecordingPlatform::setRegistryValue(const QString& keyPath, const QString& valueName,
                                          const QString& value) {
     m_registryKeys.append({keyPath.toLower(), valueName.toLower()});
@@ -52,7 +65,10 @@ void RecordingPlatform::clear() {
 
 Answer RecordingPlatform::messageBox(QWidget* owner, const QString& text, const QString& caption,
                                      Buttons buttons, platform::Icon icon, Answer defaultAnswer) {
-    Entry entry{Kind::Message, text, caption, buttons, icon, defaultAnswer};
+    Entry entry = entryOf(Kind::Message, text, caption);
+    entry.buttons = buttons;
+    entry.icon = icon;
+    entry.defaultAnswer = defaultAnswer;
     entry.owner = owner;
     m_entries.append(entry);
     if (buttons == Buttons::Ok)
@@ -66,24 +82,24 @@ Answer RecordingPlatform::messageBox(QWidget* owner, const QString& text, const 
 }
 
 void RecordingPlatform::beep() {
-    m_entries.append(Entry{Kind::Beep});
+    m_entries.append(entryOf(Kind::Beep));
 }
 
 void RecordingPlatform::setMousePointer(platform::MousePointer pointer) {
-    Entry entry{Kind::Pointer};
+    Entry entry = entryOf(Kind::Pointer);
     entry.pointer = pointer;
     m_entries.append(entry);
     m_pointer = pointer;
 }
 
 void RecordingPlatform::showHelpContents(QWidget* owner, const QString& helpFilePath) {
-    Entry entry{Kind::Help, helpFilePath};
+    Entry entry = entryOf(Kind::Help, helpFilePath);
     entry.owner = owner;
     m_entries.append(entry);
 }
 
 void RecordingPlatform::sendKeys(const platform::KeyStroke& keys) {
-    Entry entry{Kind::Keys, keys.toString()};
+    Entry entry = entryOf(Kind::Keys, keys.toString());
     entry.keys = keys;
     m_entries.append(entry);
     // Delivered like the real keys, posted, so tests see the focused control act on them.
@@ -96,12 +112,12 @@ void RecordingPlatform::sendKeys(const platform::KeyStroke& keys) {
 }
 
 void RecordingPlatform::quit() {
-    m_entries.append(Entry{Kind::Quit});
+    m_entries.append(entryOf(Kind::Quit));
     m_quitCalled = true;
 }
 
 std::optional<int> RecordingPlatform::choosePrintCopies(QWidget* owner) {
-    Entry entry{Kind::PrintDialog};
+    Entry entry = entryOf(Kind::PrintDialog);
     entry.owner = owner;
     m_entries.append(entry);
     if (m_copies.empty())
@@ -114,7 +130,7 @@ std::optional<int> RecordingPlatform::choosePrintCopies(QWidget* owner) {
 std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryRoot,
                                                              const QString& keyPath,
                                                              const QString& valueName) {
-    Entry entry{Kind::Registry, valueName, keyPath};
+    Entry entry = entryOf(Kind::Registry, valueName, keyPath);
     m_entries.append(entry);
     const qsizetype at = m_registryKeys.indexOf({keyPath.toLower(), valueName.toLower()});
     if (at < 0)
@@ -123,7 +139,7 @@ std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryR
 }
 
 bool RecordingPlatform::startProgram(const QString& path) {
-    m_entries.append(Entry{Kind::Start, path});
+    m_entries.append(entryOf(Kind::Start, path));
     return m_startableFiles.contains(path);
 }
 

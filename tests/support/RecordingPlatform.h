@@ -21,7 +21,7 @@ public:
     enum class Kind { Message, Beep, Pointer, Help, Keys, Quit, PrintDialog, Registry, Start };
 
     struct Entry {
-        Kind kind;
+        Kind kind = Kind::Message;
         QString text; // message text, help file path, key sequence, registry value name
         QString caption;
         platform::Buttons buttons = platform::Buttons::Ok;
