@@ -1,5 +1,11 @@
 #include "DataControl.h"
 
+#include "AppInfo.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "platform/Platform.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -66,6 +72,124 @@ DataControl::DataControl(QWidget* parent)
     connect(m_previous, &QToolButton::clicked, this, &DataControl::previousClicked);
     connect(m_next, &QToolButton::clicked, this, &DataControl::nextClicked);
     connect(m_last, &QToolButton::clicked, this, &DataControl::lastClicked);
+
+    connect(this, &DataControl::firstClicked, this, [this] {
+        if (isOpen())
+            moveFirst();
+    });
+    connect(this, &DataControl::lastClicked, this, [this] {
+        if (isOpen())
+            moveLast();
+    });
+    connect(this, &DataControl::previousClicked, this, &DataControl::arrowPrevious);
+    connect(this, &DataControl::nextClicked, this, &DataControl::arrowNext);
+}
+
+// The cursor must go before the connection it reads through.
+DataControl::~DataControl() {
+    m_cursor.reset();
+    m_database.reset();
+}
+
+void DataControl::showMessage(const QString& text, bool warning) {
+    if (!m_platform)
+        return;
+    m_platform->messageBox(window(), text, kApplicationTitle, platform::Buttons::Ok,
+                           warning ? platform::Icon::Exclamation : platform::Icon::None,
+                           platform::Answer::Ok);
+}
+
+bool DataControl::openDatabase(const QString& applicationDir) {
+    try {
+        auto database = data::Database::open(data::databasePath(applicationDir.toStdString()));
+        auto cursor = std::make_unique<data::Cursor>(*database);
+        m_database = std::move(database);
+        m_cursor = std::move(cursor);
+    } catch (const data::DatabaseError& error) {
+        m_openError = QString::fromUtf8(error.what());
+        reportNotOpen();
+        return false;
+    }
+    emit rowChanged();
+    emit reposition();
+    return true;
+}
+
+void DataControl::reportNotOpen() {
+    showMessage(kNoDatabase.arg(m_openError), true);
+}
+
+bool DataControl::writeBack() {
+    if (!m_writeBack)
+        return true;
+    try {
+        m_writeBack();
+        return true;
+    } catch (const data::DatabaseError& error) {
+        showMessage(kNotSaved.arg(QString::fromUtf8(error.what())), true);
+        return false;
+    }
+}
+
+bool DataControl::move(const std::function<void(data::Cursor&)>& step) {
+    if (!m_cursor || !writeBack())
+        return false;
+    bool moved = true;
+    try {
+        step(*m_cursor);
+    } catch (const data::DatabaseError& error) {
+        moved = false;
+        showMessage(kMoveFailed.arg(QString::fromUtf8(error.what())), true);
+    }
+    // Even a failed move may have skipped rows that others deleted.
+    emit rowChanged();
+    emit reposition();
+    return moved;
+}
+
+bool DataControl::moveFirst() {
+    return move([](data::Cursor& c) { c.moveFirst(); });
+}
+
+bool DataControl::moveLast() {
+    return move([](data::Cursor& c) { c.moveLast(); });
+}
+
+bool DataControl::moveNext() {
+    return move([](data::Cursor& c) { c.moveNext(); });
+}
+
+bool DataControl::movePrevious() {
+    return move([](data::Cursor& c) { c.movePrevious(); });
+}
+
+// The arrows never leave the first or the last row.
+void DataControl::arrowPrevious() {
+    if (!m_cursor || (m_cursor->bof() && m_cursor->eof()))
+        return;
+    if (m_cursor->bof()) {
+        moveFirst();
+        return;
+    }
+    move([](data::Cursor& c) {
+        c.movePrevious();
+        if (c.bof())
+            c.moveFirst();
+    });
+}
+
+void DataControl::arrowNext() {
+    if (!m_cursor || (m_cursor->bof() && m_cursor->eof()))
+        return;
+    if (m_cursor->eof()) {
+        moveLast();
+        return;
+    }
+    move([](data::Cursor& c) {
+        c.moveNext();
+        if (c.eof())
+            c.moveLast();
+    });
 }
 
 QString DataControl::caption() const {

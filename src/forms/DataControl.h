@@ -2,14 +2,28 @@
 
 #include <QFrame>
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 class QToolButton;
 
+namespace vantrel::data {
+class Cursor;
+class Database;
+} // namespace vantrel::data
+
+namespace vantrel::platform {
+class Platform;
+}
+
 namespace vantrel::forms {
 
-// The navigation bar along the bottom of the main window: first, previous,
-// next and last arrows around a caption. It only reports clicks; whoever owns
-// the cursor moves it and rewrites the caption.
+// The data control: the navigation bar along the bottom of the main window
+// (first, previous, next and last arrows around a caption) and the main
+// cursor over table Strain behind it. Every move goes through it: it first
+// has the pending edits written back, then moves, then has the fields
+// refreshed and raises reposition(), whoever asked for the move.
 class DataControl : public QFrame {
     Q_OBJECT
 public:
@@ -17,10 +31,44 @@ public:
         QStringLiteral("Click on arrows to move through database");
     static inline const QString kToolTip = QStringLiteral("Move up or down through database");
 
+    static inline const QString kNoDatabase =
+        QStringLiteral("%1\n\nYou can still calculate, but analyses cannot be moved through, "
+                       "added, saved or deleted until the database can be opened.");
+    static inline const QString kNotSaved =
+        QStringLiteral("The changes to this analysis could not be saved.\n\n%1\n\n"
+                       "They are still on the screen; try again when the problem is solved.");
+    static inline const QString kMoveFailed =
+        QStringLiteral("Vantrel could not move to that analysis.\n\n%1");
+
     explicit DataControl(QWidget* parent = nullptr);
+    ~DataControl() override;
 
     QString caption() const;
     void setCaption(const QString& caption);
+
+    // Where its own messages go; set before the database opens.
+    void setPlatform(platform::Platform& platform) { m_platform = &platform; }
+    // Writes pending edits before the cursor leaves a row; throws data::DatabaseError.
+    void setWriteBack(std::function<void()> writeBack) { m_writeBack = std::move(writeBack); }
+
+    // Opens Strain.mdb of the directory and lands on the first row, raising
+    // reposition(); says what went wrong and returns false when it cannot.
+    bool openDatabase(const QString& applicationDir);
+    bool isOpen() const { return m_cursor != nullptr; }
+    // Repeats why the database is not open.
+    void reportNotOpen();
+    // The main cursor; nullptr while no database is open.
+    data::Cursor* recordset() const { return m_cursor.get(); }
+
+    // Writes pending edits back; false, after saying so, when the file refused them.
+    bool writeBack();
+
+    // The moves: each writes back first and does not move when that fails.
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool move(const std::function<void(data::Cursor&)>& step);
 
     QToolButton* firstButton() const { return m_first; }
     QToolButton* previousButton() const { return m_previous; }
@@ -28,6 +76,10 @@ public:
     QToolButton* lastButton() const { return m_last; }
 
 signals:
+    // After every change of position: first the fields follow the row, then the handler runs.
+    void rowChanged();
+    void reposition();
+
     void firstClicked();
     void previousClicked();
     void nextClicked();
@@ -39,6 +91,16 @@ private:
     QToolButton* m_next;
     QToolButton* m_last;
     QLabel* m_caption;
+
+    void arrowPrevious();
+    void arrowNext();
+    void showMessage(const QString& text, bool warning);
+
+    platform::Platform* m_platform = nullptr;
+    std::function<void()> m_writeBack;
+    std::unique_ptr<data::Database> m_database;
+    std::unique_ptr<data::Cursor> m_cursor;
+    QString m_openError;
 };
 
 } // namespace vantrel::forms

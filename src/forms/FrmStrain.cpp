@@ -2,12 +2,15 @@
 
 #include "AppIcon.h"
 #include "AppInfo.h"
+#include "DataControl.h"
 #include "EnterKeyRouter.h"
 #include "LegacyFont.h"
 #include "MyModule.h"
 #include "PlatformFeedback.h"
 #include "RatingComboBox.h"
 #include "RatingPicker.h"
+#include "RecordBinding.h"
+#include "RecordCommands.h"
 #include "StrainFields.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
@@ -37,7 +40,8 @@ model::Column ratingColumn(Rating rating) {
 FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidget* parent)
     : QMainWindow(parent), m_platform(platform), m_applicationDir(std::move(applicationDir)),
       m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
-      m_fields(new StrainFields(m_controls, this)) {
+      m_fields(new StrainFields(m_controls, this)), m_binding(new RecordBinding(*m_fields, this)),
+      m_records(new RecordCommands(*this, *m_controls.Data1, *m_binding, platform, this)) {
     setObjectName(QStringLiteral("frmStrain"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(applicationIcon());
@@ -69,10 +73,16 @@ void FrmStrain::connectControls() {
             [this] { showPicker(Rating::Posture); });
     connect(m_controls.Command3, &QPushButton::clicked, this,
             [this] { showPicker(Rating::Speed); });
+    connect(m_controls.Command4, &QPushButton::clicked, m_records, &RecordCommands::newTask);
+    connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
+    connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
 }
 
 void FrmStrain::connectMenus() {
     connect(m_menus.miExit, &QAction::triggered, this, &FrmStrain::exitApplication);
+    connect(m_menus.miDelete, &QAction::triggered, m_records, &RecordCommands::deleteRecord);
+    connect(m_menus.miNext, &QAction::triggered, m_records, &RecordCommands::next);
+    connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
     // The focused control performs its own cut, copy and paste on these keys.
     connect(m_menus.miCut, &QAction::triggered, this, [this] {
         m_platform.sendKeys({Qt::Key_Delete, Qt::ShiftModifier});
@@ -90,7 +100,18 @@ void FrmStrain::connectMenus() {
 void FrmStrain::load() {
     centreOnScreen();
     fillRatingLists();
-    // The row binding of Data1 opens the database here, after the rating lists are filled.
+    bindToDatabase();
+}
+
+void FrmStrain::bindToDatabase() {
+    DataControl& data1 = *m_controls.Data1;
+    data1.setPlatform(m_platform);
+    data1.setWriteBack([this] { m_binding->writeBack(); });
+    connect(&data1, &DataControl::rowChanged, m_binding, [this] {
+        m_binding->attach(m_controls.Data1->recordset());
+        m_binding->showCurrentRow();
+    });
+    data1.openDatabase(m_applicationDir);
 }
 
 void FrmStrain::centreOnScreen() {
@@ -162,7 +183,7 @@ void FrmStrain::exitApplication() {
 
 void FrmStrain::closeEvent(QCloseEvent* event) {
     short cancel = 0;
-    MyModule::ConfirmExit(cancel, m_platform, this);
+    MyModule::ConfirmExit(cancel, m_platform, this, [this] { return m_records->saveBeforeExit(); });
     if (cancel)
         event->ignore();
     else

@@ -19,6 +19,8 @@ namespace vantrel::forms {
 
 class RatingComboBox;
 class RatingPicker;
+class RecordBinding;
+class RecordCommands;
 class StrainFields;
 
 // The main window: one analysed task with its inputs, the calculated results
@@ -44,6 +46,8 @@ public:
     QWidget* client() const { return m_client; }
     QString applicationDir() const { return m_applicationDir; }
     platform::Platform& platform() const { return m_platform; }
+
+    RecordCommands& records() const { return *m_records; }
 
     RatingComboBox* ratingBox(Rating rating) const;
     // The picker window of a rating while it exists, shown or hidden.
@@ -72,6 +76,7 @@ private:
     void centreOnScreen();
     void fillRatingLists();
     void unloadPickers();
+    void bindToDatabase();
 
     platform::Platform& m_platform;
     QString m_applicationDir;
@@ -79,6 +84,8 @@ private:
     StrainControls m_controls;
     StrainMenus m_menus;
     StrainFields* m_fields;
+    RecordBinding* m_binding;
+    RecordCommands* m_records;
     std::array<QPointer<RatingPicker>, 3> m_pickers;
 };
 

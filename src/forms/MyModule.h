@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vantrel::platform {
@@ -14,8 +16,10 @@ namespace vantrel::forms::MyModule {
 inline const QString kExitQuestion = QStringLiteral("Do you want to exit?");
 inline const QString kHelpFileName = QStringLiteral("StrainHelp.hlp");
 
-// Asks whether to exit. Yes ends the application at once; No sets cancel to 1.
-void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner);
+// Asks whether to exit. Yes ends the application at once, once whatever the
+// analyst typed is stored (saveWork returns false to stay); No sets cancel to 1.
+void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
+                 const std::function<bool()>& saveWork = {});
 
 QString helpFilePath(const QString& applicationDir);
 

@@ -66,18 +66,16 @@ TEST_F(StrainWindowTest, HelpContentsOpensTheHelpFileOfTheApplicationDirectory) 
     window->menus().miContents->trigger();
     const auto help = platform.entriesOf(vantrel::testing::RecordingPlatform::Kind::Help);
     ASSERT_EQ(help.size(), 1);
-    EXPECT_EQ(help[0].text, "/opt/app/StrainHelp.hlp");
+    EXPECT_EQ(help[0].text, appDir.path() + "/StrainHelp.hlp");
     EXPECT_EQ(help[0].owner, window.get());
     EXPECT_EQ(platform.entries().size(), 1) << "nothing else is shown or sounded";
 }
 
 TEST_F(StrainWindowTest, MenuItemsOfLaterCommandsShowNothingYet) {
     for (QAction* action :
-         {window->menus().miFind, window->menus().miDelete, window->menus().miPrint,
-          window->menus().miNext, window->menus().miPrevious, window->menus().miAbout})
+         {window->menus().miFind, window->menus().miPrint, window->menus().miAbout})
         action->trigger();
-    for (QPushButton* button : {c().Command4, c().cmdBrowse})
-        button->click();
+    c().cmdBrowse->click();
     EXPECT_TRUE(platform.entries().isEmpty());
     EXPECT_TRUE(window->isVisible());
 }

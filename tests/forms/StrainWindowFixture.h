@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseFixture.h"
 #include "RecordingPlatform.h"
 #include "forms/DataControl.h"
 #include "forms/FrmStrain.h"
@@ -15,14 +16,16 @@
 
 #include <memory>
 
-// A shown, active main window over the recording platform.
+// A shown, active main window over the recording platform, on a database
+// of one blank analysis; what the start-up recorded is cleared.
 class StrainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<vantrel::forms::FrmStrain>(platform, QStringLiteral("/opt/app"));
+        window = std::make_unique<vantrel::forms::FrmStrain>(platform, appDir.path());
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        platform.clear();
     }
 
     template <typename T = QWidget> T* find(const char* name) const {
@@ -40,6 +43,7 @@ protected:
         QTest::keyClicks(widget, text);
     }
 
+    AppDirWithDatabase appDir{{{}}};
     vantrel::testing::RecordingPlatform platform;
     std::unique_ptr<vantrel::forms::FrmStrain> window;
 };

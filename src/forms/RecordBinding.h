@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/Cursor.h"
+#include "model/Columns.h"
+
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+namespace vantrel::forms {
+
+class StrainFields;
+
+// Keeps the main window's fields and the main cursor in step: fills the fields
+// from the row the cursor stands on, and writes what changed back into that
+// row before the cursor leaves it. This write is the only way edits of a
+// stored analysis reach the file, so a failure leaves the fields untouched for
+// another try.
+class RecordBinding : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordBinding(StrainFields& fields, QObject* parent = nullptr);
+
+    // The cursor whose rows the fields show; nullptr when no database is open.
+    void attach(data::Cursor* cursor);
+
+    // Shows the current row, every NULL as an empty text. Without a current row
+    // the fields are emptied, except on the place of a row just deleted, which
+    // stays on show until the next move.
+    void showCurrentRow();
+
+    // Starts a pending new row on the cursor and blanks the fields for it.
+    void startNewRow();
+
+    // True when a field differs from what was shown, or a pending new row was
+    // typed, picked or calculated into.
+    bool hasChanges() const;
+
+    // Writes the changed fields of the current row (only those), stores a
+    // touched pending new row, drops an untouched one. Throws
+    // data::DatabaseError when the file refuses; fields and edits stay.
+    void writeBack();
+
+    // Stores the pending new row with whatever the fields hold (Save Task).
+    void storeNewRow();
+
+private:
+    std::optional<std::string> fieldValue(model::Column column) const;
+    void copyFieldsToCursor(bool changedOnly);
+
+    StrainFields& m_fields;
+    data::Cursor* m_cursor = nullptr;
+    data::Cursor::Row m_shown{};
+    bool m_showsRow = false;
+    bool m_newRowTouched = false;
+};
+
+} // namespace vantrel::forms

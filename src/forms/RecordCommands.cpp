@@ -1,0 +1,158 @@
+#include "RecordCommands.h"
+
+#include "AppInfo.h"
+#include "DataControl.h"
+#include "FrmStrain.h"
+#include "RecordBinding.h"
+#include "data/DatabaseError.h"
+#include "platform/Platform.h"
+
+#include <QAction>
+#include <QPushButton>
+
+namespace vantrel::forms {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+RecordCommands::RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+                               platform::Platform& platform, QObject* parent)
+    : QObject(parent), m_window(window), m_data1(data1), m_binding(binding), m_platform(platform) {
+    connect(&m_data1, &DataControl::reposition, this, &RecordCommands::reposition);
+}
+
+void RecordCommands::showMessage(const QString& text) {
+    m_platform.messageBox(&m_window, text, kApplicationTitle, Buttons::Ok, Icon::None, Answer::Ok);
+}
+
+bool RecordCommands::databaseOpen() {
+    if (m_data1.isOpen())
+        return true;
+    m_data1.reportNotOpen();
+    return false;
+}
+
+void RecordCommands::reposition() {
+    m_platform.setMousePointer(platform::MousePointer::Default);
+    // From here on a failing statement is skipped and the next one runs.
+    data::Cursor* cursor = m_data1.recordset();
+    try {
+        const qint64 position = cursor->absolutePosition() + 1;
+        m_data1.setCaption(QStringLiteral("Record: %1 of %2")
+                               .arg(position < 0 ? 0 : position)
+                               .arg(cursor->recordCount()));
+    } catch (...) {
+    }
+    bool atBof = true;
+    bool atEof = true;
+    try {
+        atBof = cursor->bof();
+        atEof = !atBof && cursor->eof();
+    } catch (...) {
+    }
+    try {
+        if (atBof) {
+            m_window.menus().miDelete->setEnabled(false);
+            showMessage(kBeginningOfFile);
+        } else if (atEof) {
+            m_window.menus().miDelete->setEnabled(false);
+            showMessage(kEndOfFile);
+        } else {
+            m_window.menus().miDelete->setEnabled(true);
+        }
+    } catch (...) {
+    }
+    m_window.controls().cmdSave->setEnabled(false);
+}
+
+void RecordCommands::activate() {
+    if (m_activated)
+        return;
+    // On an empty table there is no row to go to; the opening already reported it.
+    if (m_data1.isOpen() && !(m_data1.recordset()->bof() && m_data1.recordset()->eof())) {
+        m_data1.moveLast();
+        m_data1.moveFirst();
+    }
+    m_activated = true;
+}
+
+void RecordCommands::next() {
+    if (!databaseOpen())
+        return;
+    if (!m_data1.recordset()->eof()) {
+        m_data1.moveNext();
+        return;
+    }
+    m_platform.beep();
+    showMessage(kAlreadyAtEnd);
+}
+
+void RecordCommands::previous() {
+    if (!databaseOpen())
+        return;
+    if (!m_data1.recordset()->bof()) {
+        m_data1.movePrevious();
+        return;
+    }
+    m_platform.beep();
+    showMessage(kAlreadyAtBeginning);
+}
+
+void RecordCommands::newTask() {
+    if (!databaseOpen())
+        return;
+    // Edits of the row on show, or an earlier new row, are kept before the blank row starts.
+    if (!m_data1.writeBack())
+        return;
+    m_binding.startNewRow();
+    m_window.controls().cmdSave->setEnabled(true);
+}
+
+void RecordCommands::saveTask() {
+    if (!databaseOpen())
+        return;
+    try {
+        m_binding.storeNewRow();
+    } catch (const data::DatabaseError& error) {
+        m_platform.messageBox(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
+                              kApplicationTitle, Buttons::Ok, Icon::Exclamation, Answer::Ok);
+        return;
+    }
+    m_data1.moveLast();
+    m_window.controls().cmdSave->setEnabled(false);
+}
+
+void RecordCommands::deleteRecord() {
+    const Answer answer = m_platform.messageBox(&m_window, kDeleteQuestion, kDeleteCaption,
+                                                Buttons::YesNo, Icon::Question, Answer::Yes);
+    if (answer == Answer::No) {
+        m_platform.beep();
+        return;
+    }
+    try {
+        if (!m_data1.isOpen())
+            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0, {});
+        // The fields keep the deleted row's values on show until the next move.
+        m_data1.recordset()->deleteCurrent();
+    } catch (const data::DatabaseError&) {
+        m_platform.beep();
+        showMessage(kNothingToDelete);
+    }
+}
+
+bool RecordCommands::saveBeforeExit() {
+    if (!m_data1.isOpen())
+        return true;
+    try {
+        m_binding.writeBack();
+        return true;
+    } catch (const data::DatabaseError& error) {
+        const Answer answer = m_platform.messageBox(
+            &m_window, kExitWithoutSaving.arg(QString::fromUtf8(error.what())), kApplicationTitle,
+            Buttons::YesNo, Icon::Exclamation, Answer::No);
+        return answer == Answer::Yes;
+    }
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::forms {
+
+class DataControl;
+class FrmStrain;
+class RecordBinding;
+
+// What the main window does with the stored analyses: the Reposition handler,
+// the first activation, Jobs > Next and Previous, New Task, Save Task and
+// File > Delete, and the write-back of pending edits before the application ends.
+class RecordCommands : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kBeginningOfFile =
+        QStringLiteral("Beginning of file, no current record");
+    static inline const QString kEndOfFile = QStringLiteral("End of file, no current record");
+    static inline const QString kAlreadyAtEnd = QStringLiteral("Already at end of file.");
+    static inline const QString kAlreadyAtBeginning =
+        QStringLiteral("Already at beginning of file.");
+    static inline const QString kDeleteQuestion = QStringLiteral("Delete current record?");
+    static inline const QString kDeleteCaption = QStringLiteral("Delete");
+    static inline const QString kNothingToDelete =
+        QStringLiteral("There is no current record to delete.");
+    static inline const QString kNewRowNotSaved =
+        QStringLiteral("The new analysis could not be saved.\n\n%1");
+    static inline const QString kExitWithoutSaving =
+        QStringLiteral("The changes to this analysis could not be saved.\n\n%1\n\n"
+                       "Exit anyway and lose them?");
+
+    RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+                   platform::Platform& platform, QObject* parent = nullptr);
+
+    // Runs after every change of the cursor's position.
+    void reposition();
+    // Acts on the window's first activation only: last row, then first row.
+    void activate();
+    bool activated() const { return m_activated; }
+
+    void next();
+    void previous();
+    void newTask();
+    void saveTask();
+    void deleteRecord();
+
+    // Before the application ends: stores what the analyst typed. False when
+    // it could not be stored and the analyst chose to stay.
+    bool saveBeforeExit();
+
+private:
+    void showMessage(const QString& text);
+    bool databaseOpen();
+
+    FrmStrain& m_window;
+    DataControl& m_data1;
+    RecordBinding& m_binding;
+    platform::Platform& m_platform;
+    bool m_activated = false;
+};
+
+} // namespace vantrel::forms
