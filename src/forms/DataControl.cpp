@@ -76,10 +76,14 @@ DataControl::DataControl(QWidget* parent)
     connect(this, &DataControl::firstClicked, this, [this] {
         if (isOpen())
             moveFirst();
+        else
+            reportNotOpen();
     });
     connect(this, &DataControl::lastClicked, this, [this] {
         if (isOpen())
             moveLast();
+        else
+            reportNotOpen();
     });
     connect(this, &DataControl::previousClicked, this, &DataControl::arrowPrevious);
     connect(this, &DataControl::nextClicked, this, &DataControl::arrowNext);
@@ -165,7 +169,11 @@ bool DataControl::movePrevious() {
 
 // The arrows never leave the first or the last row.
 void DataControl::arrowPrevious() {
-    if (!m_cursor || (m_cursor->bof() && m_cursor->eof()))
+    if (!m_cursor) {
+        reportNotOpen();
+        return;
+    }
+    if (m_cursor->bof() && m_cursor->eof())
         return;
     if (m_cursor->bof()) {
         moveFirst();
@@ -179,7 +187,11 @@ void DataControl::arrowPrevious() {
 }
 
 void DataControl::arrowNext() {
-    if (!m_cursor || (m_cursor->bof() && m_cursor->eof()))
+    if (!m_cursor) {
+        reportNotOpen();
+        return;
+    }
+    if (m_cursor->bof() && m_cursor->eof())
         return;
     if (m_cursor->eof()) {
         moveLast();
