@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace vantrel::forms {
 
@@ -193,6 +194,10 @@ void FrmStrain::closeEvent(QCloseEvent* event) {
 bool FrmStrain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         emit activated();
+    // Without a window manager the window may never be activated; being shown
+    // is then its first activation (the records act on the first one only).
+    if (event->type() == QEvent::Show && !m_records->activated())
+        QTimer::singleShot(0, m_records, &RecordCommands::activate);
     return QMainWindow::event(event);
 }
 
