@@ -148,8 +148,9 @@ TEST_F(StrainWindowTest, EveryControlStandsAtItsStoredPlaceWithItsCaption) {
         EXPECT_EQ(widget->parentWidget(), window->client());
         EXPECT_EQ(widget->geometry(), twips::toPixels(p.left, p.top, p.width, p.height));
         // txtID shows the identity of the row on show, not a caption.
-        if (widget != c().txtID)
+        if (widget != c().txtID) {
             EXPECT_EQ(captionOf(widget), QString::fromLatin1(p.caption));
+        }
         EXPECT_TRUE(widget->isVisible());
     }
     // The line between the columns runs from (3840, 2160) to (3840, 5520).
