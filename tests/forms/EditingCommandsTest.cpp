@@ -46,6 +46,8 @@ struct PendingCase {
     int rowsAfterwards;
 };
 
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+
 class LeavingANewRow : public BoundWindowTest, public ::testing::WithParamInterface<PendingCase> {};
 
 // A blank row is stored if anything went into it, dropped if untouched.

@@ -97,6 +97,9 @@ struct LeaveCase {
     void (*leave)(BoundWindowTest&);
 };
 
+// Keeps the case's name, not its bytes, in the test's printed parameter.
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class EditsReachTheFile : public BoundWindowTest,
                           public ::testing::WithParamInterface<LeaveCase> {};
 
