@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev
   libgtest-dev
   fonts-liberation
+  poppler-utils
 )
 
 missing=()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "KeyStroke.h"
+#include "Printer.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -47,6 +49,9 @@ public:
 
     // The printer dialog: the number of copies chosen, or nothing when cancelled.
     virtual std::optional<int> choosePrintCopies(QWidget* owner) = 0;
+    // The printer chosen in the last printer dialog (the default one before
+    // any), its own copy count 1. Released, it drops a document not ended.
+    virtual std::unique_ptr<Printer> openPrinter() = 0;
 
     // A string value of the registry, or nothing where the key or value is missing.
     virtual std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,

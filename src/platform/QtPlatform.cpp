@@ -1,6 +1,7 @@
 #include "QtPlatform.h"
 
 #include "HelpWindow.h"
+#include "QtPrinter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -97,11 +98,21 @@ void QtPlatform::quit() {
 }
 
 std::optional<int> QtPlatform::choosePrintCopies(QWidget* owner) {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, owner);
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPrintDialog dialog(m_printer.get(), owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return printer.copyCount();
+    const int copies = m_printer->copyCount();
+    // The copies are printed as documents of their own, each once.
+    m_printer->setCopyCount(1);
+    return copies;
+}
+
+std::unique_ptr<Printer> QtPlatform::openPrinter() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return std::make_unique<QtPrinter>(*m_printer);
 }
 
 std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const QString& keyPath,

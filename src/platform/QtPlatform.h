@@ -4,6 +4,10 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class QPrinter;
+
 namespace vantrel::platform {
 
 class HelpWindow;
@@ -22,6 +26,7 @@ public:
     void sendKeys(const KeyStroke& keys) override;
     void quit() override;
     std::optional<int> choosePrintCopies(QWidget* owner) override;
+    std::unique_ptr<Printer> openPrinter() override;
     std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
     bool startProgram(const QString& path) override;
@@ -30,6 +35,8 @@ public:
 private:
     bool m_hourglass = false;
     QPointer<HelpWindow> m_helpWindow;
+    // Kept from one dialog to the next, so that the analyst's choice of printer stays.
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace vantrel::platform

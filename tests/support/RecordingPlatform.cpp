@@ -60,6 +60,7 @@ void RecordingPlatform::clear() {
     m_entries.clear();
     m_answers.clear();
     m_copies.clear();
+    *m_printerLog = {};
     m_quitCalled = false;
 }
 
@@ -125,6 +126,12 @@ std::optional<int> RecordingPlatform::choosePrintCopies(QWidget* owner) {
     const std::optional<int> copies = m_copies.front();
     m_copies.pop_front();
     return copies;
+}
+
+std::unique_ptr<platform::Printer> RecordingPlatform::openPrinter() {
+    if (m_printerFactory)
+        return m_printerFactory();
+    return std::make_unique<RecordingPrinter>(m_printerLog);
 }
 
 std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryRoot,

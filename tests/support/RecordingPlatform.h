@@ -1,11 +1,14 @@
 #pragma once
 
+#include "RecordingPrinter.h"
 #include "platform/Platform.h"
 
 #include <QList>
 #include <QString>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -40,6 +43,12 @@ public:
     void answerNext(platform::Answer answer) { m_answers.push_back(answer); }
     // Copies the printer dialog reports next; nothing means the user cancels it.
     void printCopiesNext(std::optional<int> copies) { m_copies.push_back(copies); }
+    // What openPrinter() hands out instead of a recording printer, e.g. a real one.
+    void setPrinterFactory(std::function<std::unique_ptr<platform::Printer>()> factory) {
+        m_printerFactory = std::move(factory);
+    }
+    // Every call on the recording printers handed out so far.
+    RecordingPrinter::Log& printerLog() { return *m_printerLog; }
     void setRegistryValue(const QString& keyPath, const QString& valueName, const QString& value);
     void setExistingFiles(QStringList paths) { m_existingFiles = std::move(paths); }
     void setStartableFiles(QStringList paths) { m_startableFiles = std::move(paths); }
@@ -63,6 +72,7 @@ public:
     void sendKeys(const platform::KeyStroke& keys) override;
     void quit() override;
     std::optional<int> choosePrintCopies(QWidget* owner) override;
+    std::unique_ptr<platform::Printer> openPrinter() override;
     std::optional<QString> readRegistryString(platform::RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
     bool startProgram(const QString& path) override;
@@ -72,6 +82,8 @@ private:
     QList<Entry> m_entries;
     std::deque<platform::Answer> m_answers;
     std::deque<std::optional<int>> m_copies;
+    std::shared_ptr<RecordingPrinter::Log> m_printerLog = std::make_shared<RecordingPrinter::Log>();
+    std::function<std::unique_ptr<platform::Printer>()> m_printerFactory;
     QList<std::pair<QString, QString>> m_registryKeys;
     QStringList m_registryValues;
     QStringList m_existingFiles;

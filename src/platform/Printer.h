@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace vantrel::platform {
+
+// A failure of the printer: it could not start, draw or send a document.
+class PrinterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The printer a report is drawn on, line by line. Page coordinates cover the
+// printable area; a pen position starts at its top-left corner with every
+// document and moves down one line height of the font in effect with every
+// line. A document begins with the first output and ends with
+// endDocument(); one that is not ended when the printer is released is
+// discarded, never sent in part. Failures throw PrinterError.
+class Printer {
+public:
+    virtual ~Printer() = default;
+
+    // Gives the printable area the coordinates of its top-left and
+    // bottom-right corners; until then one unit is one inch.
+    virtual void setPageCoordinates(double left, double top, double right, double bottom) = 0;
+    virtual void setFontSize(double points) = 0;
+    virtual void setBold(bool bold) = 0;
+    // Where the next line starts, in page coordinates.
+    virtual void setCurrentX(double x) = 0;
+    // Draws text from the pen position, then moves to x = left, one line down.
+    virtual void printLine(const QString& text) = 0;
+    // Moves one line down, drawing nothing.
+    virtual void printEmptyLine() = 0;
+    // Sends the document to the printer; the pen goes back to the top-left.
+    virtual void endDocument() = 0;
+};
+
+} // namespace vantrel::platform
