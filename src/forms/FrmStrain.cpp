@@ -11,6 +11,7 @@
 #include "RatingPicker.h"
 #include "RecordBinding.h"
 #include "RecordCommands.h"
+#include "ReportCommand.h"
 #include "StrainFields.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
@@ -84,6 +85,8 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miDelete, &QAction::triggered, m_records, &RecordCommands::deleteRecord);
     connect(m_menus.miNext, &QAction::triggered, m_records, &RecordCommands::next);
     connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
+    connect(m_menus.miPrint, &QAction::triggered, this,
+            [this] { printReport(*this, *m_controls.Data1, *m_binding, m_platform); });
     // The focused control performs its own cut, copy and paste on these keys.
     connect(m_menus.miCut, &QAction::triggered, this, [this] {
         m_platform.sendKeys({Qt::Key_Delete, Qt::ShiftModifier});

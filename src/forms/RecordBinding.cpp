@@ -122,4 +122,9 @@ void RecordBinding::storeNewRow() {
     m_newRowTouched = false;
 }
 
+void RecordBinding::fillPendingRow() {
+    if (m_cursor && m_cursor->isAddingNew())
+        copyFieldsToCursor(false);
+}
+
 } // namespace vantrel::forms

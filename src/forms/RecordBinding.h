@@ -45,6 +45,10 @@ public:
     // Stores the pending new row with whatever the fields hold (Save Task).
     void storeNewRow();
 
+    // Gives a pending new row what the fields hold, without storing it, so
+    // that readers of the cursor see the new analysis as it is on screen.
+    void fillPendingRow();
+
 private:
     std::optional<std::string> fieldValue(model::Column column) const;
     void copyFieldsToCursor(bool changedOnly);
