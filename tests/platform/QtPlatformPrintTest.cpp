@@ -1,0 +1,69 @@
+#include "platform/QtPlatform.h"
+#include "support/PdfProbe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using vantrel::platform::QtPlatform;
+
+namespace {
+
+// Runs act on the printer dialog once it is up and modal.
+void whenTheDialogIsUp(std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no printer dialog";
+        act(*dialog);
+    });
+}
+
+// "Print to File" with three copies in the dialog: the report's printer is
+// that file, and each document goes into it once.
+TEST(QtPlatformPrintTest, TheDialogsChoiceIsThePrinterTheReportDrawsOn) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chosen.pdf");
+    QtPlatform platform;
+    bool dialogFound = false;
+    whenTheDialogIsUp([&](QDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (!printers || !fileName || !copies) {
+            dialog.reject();
+            return;
+        }
+        dialogFound = true;
+        // Print to File is the last entry of the printer list.
+        printers->setCurrentIndex(printers->count() - 1);
+        fileName->setText(file);
+        copies->setValue(3);
+        dialog.accept();
+    });
+    const std::optional<int> chosen = platform.choosePrintCopies(nullptr);
+    if (!dialogFound)
+        GTEST_SKIP() << "this platform's printer dialog has other controls";
+    ASSERT_EQ(chosen, 3);
+    {
+        const auto printer = platform.openPrinter();
+        printer->setPageCoordinates(0, 0, 8.5, 11);
+        printer->printLine(QStringLiteral("Chosen"));
+        printer->endDocument();
+    }
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(file), 1) << "the device prints it once";
+}
+
+TEST(QtPlatformPrintTest, CancelChoosesNothing) {
+    QtPlatform platform;
+    whenTheDialogIsUp([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(platform.choosePrintCopies(nullptr), std::nullopt);
+}
+
+} // namespace
