@@ -73,7 +73,7 @@ TEST_F(StrainWindowTest, HelpContentsOpensTheHelpFileOfTheApplicationDirectory) 
 
 TEST_F(StrainWindowTest, MenuItemsOfLaterCommandsShowNothingYet) {
     for (QAction* action :
-         {window->menus().miFind, window->menus().miPrint, window->menus().miAbout})
+         {window->menus().miFind, window->menus().miAbout})
         action->trigger();
     c().cmdBrowse->click();
     EXPECT_TRUE(platform.entries().isEmpty());
