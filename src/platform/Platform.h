@@ -3,8 +3,10 @@
 #include "KeyStroke.h"
 #include "Printer.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -22,6 +24,13 @@ enum class MousePointer { Default, Hourglass };
 
 // The registry hives that are ever read; nothing is written.
 enum class RegistryRoot { LocalMachine, CurrentUser };
+
+// A registry value as stored: its type (1 text, 4 32-bit number, others raw)
+// and its bytes, a text's terminating NUL included.
+struct RegistryValue {
+    std::uint32_t type = 0;
+    QByteArray bytes;
+};
 
 // Everything the windows ask of the operating system. Windows receive one by
 // reference so that tests can hand them a recording fake instead.
@@ -56,6 +65,17 @@ public:
     // A string value of the registry, or nothing where the key or value is missing.
     virtual std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                                       const QString& valueName) = 0;
+
+    // The stored value with its type, or nothing where the key or value is
+    // missing. By default a string value, stored as UTF-8 text with its NUL.
+    virtual std::optional<RegistryValue> readRegistryValue(RegistryRoot root,
+                                                           const QString& keyPath,
+                                                           const QString& valueName) {
+        const std::optional<QString> text = readRegistryString(root, keyPath, valueName);
+        if (!text)
+            return std::nullopt;
+        return RegistryValue{1, text->toUtf8().append('\0')};
+    }
 
     // Starts the program at path without waiting; false when it could not be started.
     virtual bool startProgram(const QString& path) = 0;

@@ -2,6 +2,7 @@
 
 #include "HelpWindow.h"
 #include "QtPrinter.h"
+#include "RegistryFile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -126,10 +127,26 @@ std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const Q
         return std::nullopt;
     return value.toString();
 #else
-    // Only Windows has a registry; elsewhere every value is missing.
-    Q_UNUSED(root);
-    Q_UNUSED(keyPath);
-    Q_UNUSED(valueName);
+    const std::optional<RegistryValue> value = readRegistryValue(root, keyPath, valueName);
+    if (!value || value->type != 1)
+        return std::nullopt;
+    const qsizetype end = value->bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? value->bytes : value->bytes.left(end));
+#endif
+}
+
+std::optional<RegistryValue> QtPlatform::readRegistryValue(RegistryRoot root,
+                                                           const QString& keyPath,
+                                                           const QString& valueName) {
+#ifdef Q_OS_WIN
+    return Platform::readRegistryValue(root, keyPath, valueName);
+#else
+    // Without a registry, the values live in registry files of the config
+    // folders; the user's file comes before the system's.
+    for (const QString& path : RegistryFile::standardLocations()) {
+        if (auto value = RegistryFile::load(path).value(root, keyPath, valueName))
+            return value;
+    }
     return std::nullopt;
 #endif
 }

@@ -29,6 +29,8 @@ public:
     std::unique_ptr<Printer> openPrinter() override;
     std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
+    std::optional<RegistryValue> readRegistryValue(RegistryRoot root, const QString& keyPath,
+                                                   const QString& valueName) override;
     bool startProgram(const QString& path) override;
     bool fileExists(const QString& path) override;
 

@@ -28,6 +28,12 @@ void RecordingPlatform::setRegistryValue(const QString& keyPath, const QString& 
     m_registryValues.append(value);
 }
 
+void RecordingPlatform::setRegistryValue(const QString& keyPath, const QString& valueName,
+                                         platform::RegistryValue value) {
+    m_rawRegistryKeys.append({keyPath.toLower(), valueName.toLower()});
+    m_rawRegistryValues.append(std::move(value));
+}
+
 QList<RecordingPlatform::Entry> RecordingPlatform::entriesOf(Kind kind) const {
     QList<Entry> result;
     for (const Entry& entry : m_entries)
@@ -143,6 +149,16 @@ std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryR
     if (at < 0)
         return std::nullopt;
     return m_registryValues.at(at);
+}
+
+std::optional<platform::RegistryValue>
+RecordingPlatform::readRegistryValue(platform::RegistryRoot root, const QString& keyPath,
+                                     const QString& valueName) {
+    const qsizetype at = m_rawRegistryKeys.indexOf({keyPath.toLower(), valueName.toLower()});
+    if (at < 0) // a text value set as text, recorded by the string read
+        return Platform::readRegistryValue(root, keyPath, valueName);
+    m_entries.append(entryOf(Kind::Registry, valueName, keyPath));
+    return m_rawRegistryValues.at(at);
 }
 
 bool RecordingPlatform::startProgram(const QString& path) {

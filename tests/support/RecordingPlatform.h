@@ -50,6 +50,9 @@ public:
     // Every call on the recording printers handed out so far.
     RecordingPrinter::Log& printerLog() { return *m_printerLog; }
     void setRegistryValue(const QString& keyPath, const QString& valueName, const QString& value);
+    // A value with its stored type and bytes, for the reads of readRegistryValue.
+    void setRegistryValue(const QString& keyPath, const QString& valueName,
+                          platform::RegistryValue value);
     void setExistingFiles(QStringList paths) { m_existingFiles = std::move(paths); }
     void setStartableFiles(QStringList paths) { m_startableFiles = std::move(paths); }
 
@@ -75,6 +78,9 @@ public:
     std::unique_ptr<platform::Printer> openPrinter() override;
     std::optional<QString> readRegistryString(platform::RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
+    std::optional<platform::RegistryValue> readRegistryValue(platform::RegistryRoot root,
+                                                             const QString& keyPath,
+                                                             const QString& valueName) override;
     bool startProgram(const QString& path) override;
     bool fileExists(const QString& path) override;
 
@@ -86,6 +92,8 @@ private:
     std::function<std::unique_ptr<platform::Printer>()> m_printerFactory;
     QList<std::pair<QString, QString>> m_registryKeys;
     QStringList m_registryValues;
+    QList<std::pair<QString, QString>> m_rawRegistryKeys;
+    QList<platform::RegistryValue> m_rawRegistryValues;
     QStringList m_existingFiles;
     QStringList m_startableFiles;
     platform::MousePointer m_pointer = platform::MousePointer::Default;
