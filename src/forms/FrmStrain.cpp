@@ -4,6 +4,7 @@
 #include "AppInfo.h"
 #include "DataControl.h"
 #include "EnterKeyRouter.h"
+#include "FrmAbout.h"
 #include "LegacyFont.h"
 #include "MyModule.h"
 #include "PlatformFeedback.h"
@@ -99,6 +100,8 @@ void FrmStrain::connectMenus() {
     });
     connect(m_menus.miContents, &QAction::triggered, this,
             [this] { MyModule::ShowHelpContents(m_platform, this, m_applicationDir); });
+    connect(m_menus.miAbout, &QAction::triggered, this,
+            [this] { FrmAbout::showModeless(m_platform, this); });
 }
 
 void FrmStrain::load() {

@@ -1,0 +1,14 @@
+#include "StartUp.h"
+
+namespace vantrel::forms {
+
+void showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platform& platform,
+                      const QString& applicationDir) {
+    if (!window)
+        window = std::make_unique<FrmStrain>(platform, applicationDir);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace vantrel::forms
