@@ -1,0 +1,31 @@
+#include "BrowserLauncher.h"
+
+#include "FrmStrainData.h"
+
+namespace vantrel::forms {
+
+BrowserLauncher::BrowserLauncher(platform::Platform& platform, QString applicationDir,
+                                 QObject* parent)
+    : QObject(parent), m_platform(platform), m_applicationDir(std::move(applicationDir)) {
+}
+
+BrowserLauncher::~BrowserLauncher() {
+    delete m_window;
+}
+
+FrmStrainData* BrowserLauncher::window() const {
+    return m_window;
+}
+
+void BrowserLauncher::show() {
+    if (!m_window)
+        m_window = new FrmStrainData(m_platform, m_applicationDir);
+    m_window->bringToFront();
+}
+
+void BrowserLauncher::unload() {
+    if (m_window)
+        m_window->close();
+}
+
+} // namespace vantrel::forms

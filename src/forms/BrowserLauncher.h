@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::forms {
+
+class FrmStrainData;
+
+// Keeps the one browser window of a main window: Browse Database makes it
+// when there is none and otherwise brings the open one forward. The window
+// is not owned by the main window, so that either can be in front; it goes
+// when it is closed or, at the latest, with the main window.
+class BrowserLauncher : public QObject {
+    Q_OBJECT
+public:
+    BrowserLauncher(platform::Platform& platform, QString applicationDir, QObject* parent);
+    ~BrowserLauncher() override;
+
+    // Shows the browser modeless, made anew or brought to the front.
+    void show();
+    // Closes an open browser; does nothing when there is none.
+    void unload();
+    // The open browser, or nullptr.
+    FrmStrainData* window() const;
+
+private:
+    platform::Platform& m_platform;
+    QString m_applicationDir;
+    QPointer<FrmStrainData> m_window;
+};
+
+} // namespace vantrel::forms

@@ -1,0 +1,261 @@
+#include "BrowserModel.h"
+
+#include "BrowserColumns.h"
+#include "StandardFormat.h"
+#include "data/Cursor.h"
+#include "data/DatabaseError.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace vantrel::forms {
+
+namespace {
+
+constexpr int kColumns = int(kBrowserColumns.size());
+
+// The record selector's mark: a small black triangle pointing at the current row.
+QIcon currentRowMarker() {
+    QPixmap pixmap(9, 9);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygonF({{2, 0.5}, {7, 4.5}, {2, 8.5}}));
+    return QIcon(pixmap);
+}
+
+QString cellText(const data::Cursor& cursor, const BrowserColumn& column) {
+    const std::optional<std::string> stored = cursor.field(column.field);
+    if (column.standardFormat)
+        return QString::fromStdString(formatStandard(stored));
+    return stored ? QString::fromStdString(*stored) : QString();
+}
+
+} // namespace
+
+BrowserModel::BrowserModel(QObject* parent)
+    : QAbstractTableModel(parent), m_marker(currentRowMarker()) {
+}
+
+BrowserModel::~BrowserModel() = default;
+
+void BrowserModel::setCursor(data::Cursor* cursor) {
+    beginResetModel();
+    m_cursor = cursor;
+    m_pages.clear();
+    m_pageUse.clear();
+    m_removed.clear();
+    const std::int64_t count = cursor ? cursor->recordCount() : 0;
+    m_rows = int(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
+    m_currentRow = cursor && cursor->hasCurrentRow() ? int(cursor->absolutePosition()) : -1;
+    endResetModel();
+}
+
+int BrowserModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int BrowserModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant BrowserModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= kColumns)
+        return {};
+    const BrowserColumn& column = kBrowserColumns[std::size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole: {
+        const Page& rows = page(index.row() / kPageRows);
+        const std::size_t cell =
+            std::size_t(index.row() % kPageRows) * kColumns + std::size_t(index.column());
+        return cell < rows.cells.size() ? rows.cells[cell] : QString();
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (column.standardFormat ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return {};
+    }
+}
+
+QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole && section >= 0 && section < kColumns)
+            return kBrowserColumns[std::size_t(section)].header;
+        return {};
+    }
+    // The record selectors: no numbers, a mark on the current row.
+    if (role == Qt::DecorationRole && section == m_currentRow)
+        return m_marker;
+    return {};
+}
+
+Qt::ItemFlags BrowserModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void BrowserModel::setCurrentRow(int row) {
+    if (row >= m_rows)
+        row = -1;
+    if (row == m_currentRow)
+        return;
+    const int previous = m_currentRow;
+    m_currentRow = row;
+    if (row >= 0 && !isRemoved(row))
+        landOn(cursorIndexOf(row));
+    if (previous >= 0 && previous < m_rows)
+        emit headerDataChanged(Qt::Vertical, previous, previous);
+    if (row >= 0)
+        emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void BrowserModel::refresh() {
+    m_pages.clear();
+    m_pageUse.clear();
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, kColumns - 1), {Qt::DisplayRole});
+}
+
+const BrowserModel::Page& BrowserModel::page(int pageIndex) const {
+    if (auto found = m_pages.find(pageIndex); found != m_pages.end()) {
+        if (m_pageUse.front() != pageIndex) {
+            m_pageUse.remove(pageIndex);
+            m_pageUse.push_front(pageIndex);
+        }
+        return found->second;
+    }
+    if (m_pages.size() >= kMaxPages) {
+        m_pages.erase(m_pageUse.back());
+        m_pageUse.pop_back();
+    }
+    Page& loaded = m_pages[pageIndex];
+    m_pageUse.push_front(pageIndex);
+    loadPage(pageIndex, loaded);
+    return loaded;
+}
+
+void BrowserModel::loadPage(int pageIndex, Page& into) const {
+    const int first = pageIndex * kPageRows;
+    const int last = std::min(first + kPageRows, m_rows);
+    into.cells.assign(std::size_t(std::max(last - first, 0)) * kColumns, QString());
+    if (!m_cursor)
+        return;
+    for (int row = first; row < last; ++row) {
+        if (isRemoved(row) || !landOn(cursorIndexOf(row), Read::Again) || isRemoved(row))
+            continue;
+        ++m_rowsRead;
+        try {
+            for (int c = 0; c < kColumns; ++c)
+                into.cells[std::size_t(row - first) * kColumns + std::size_t(c)] =
+                    cellText(*m_cursor, kBrowserColumns[std::size_t(c)]);
+        } catch (const data::DatabaseError&) {
+            // The row shows empty; the cursor had no row to read after all.
+        }
+    }
+    // The cursor stands where the grid's current row is, as the analyst sees it.
+    if (m_currentRow >= 0 && !isRemoved(m_currentRow))
+        landOn(cursorIndexOf(m_currentRow));
+}
+
+// Moves the cursor to the row at a cursor position; true when it stands on
+// that row. A row found deleted on the way is noted for leaving the grid.
+// The cursor keeps the values of the row it stands on from when it landed
+// there; reading again means landing again.
+bool BrowserModel::landOn(std::int64_t cursorIndex, Read read) const {
+    if (!m_cursor)
+        return false;
+    data::Cursor& cursor = *m_cursor;
+    if (read == Read::IfMoved && cursor.hasCurrentRow() && cursor.absolutePosition() == cursorIndex)
+        return true;
+    const std::int64_t countBefore = cursor.recordCount();
+    if (cursorIndex < 0 || cursorIndex >= countBefore)
+        return false;
+    try {
+        if (cursor.hasCurrentRow() && cursor.absolutePosition() == cursorIndex - 1)
+            cursor.moveNext();
+        else
+            cursor.setAbsolutePosition(cursorIndex);
+    } catch (const data::DatabaseError&) {
+        // A failed read leaves the row empty on the screen; the grid goes on.
+    }
+    // Every move lands on the next row that still exists: the ones skipped
+    // were at this position and have left the cursor.
+    const std::int64_t gone = countBefore - cursor.recordCount();
+    if (gone > 0) {
+        noteRemoved(cursorIndex, gone);
+        return false;
+    }
+    return cursor.hasCurrentRow() && cursor.absolutePosition() == cursorIndex;
+}
+
+void BrowserModel::noteRemoved(std::int64_t cursorIndex, std::int64_t count) const {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const int row = rowAt(cursorIndex);
+        if (row >= m_rows)
+            break;
+        m_removed.insert(std::lower_bound(m_removed.begin(), m_removed.end(), row), row);
+    }
+    if (!m_removalQueued) {
+        m_removalQueued = true;
+        auto* self = const_cast<BrowserModel*>(this);
+        QTimer::singleShot(0, self, [self] { self->removeNotedRows(); });
+    }
+}
+
+bool BrowserModel::isRemoved(int row) const {
+    return std::binary_search(m_removed.begin(), m_removed.end(), row);
+}
+
+// The grid's rows still hold the rows found deleted; the cursor does not.
+std::int64_t BrowserModel::cursorIndexOf(int row) const {
+    const auto below = std::lower_bound(m_removed.begin(), m_removed.end(), row);
+    return row - (below - m_removed.begin());
+}
+
+// The grid row that shows a cursor position: the cursorIndex-th row not found deleted.
+int BrowserModel::rowAt(std::int64_t cursorIndex) const {
+    std::int64_t row = cursorIndex;
+    for (int removed : m_removed) {
+        if (removed > row)
+            break;
+        ++row;
+    }
+    return int(row);
+}
+
+void BrowserModel::removeNotedRows() {
+    m_removalQueued = false;
+    if (m_removed.empty())
+        return;
+    // The pages hold rows by their places, which are about to change.
+    m_pages.clear();
+    m_pageUse.clear();
+    while (!m_removed.empty()) {
+        const int last = m_removed.back();
+        int first = last;
+        while (m_removed.size() > std::size_t(last - first + 1) &&
+               m_removed[m_removed.size() - std::size_t(last - first + 2)] == first - 1)
+            --first;
+        beginRemoveRows({}, first, last);
+        m_removed.resize(m_removed.size() - std::size_t(last - first + 1));
+        m_rows -= last - first + 1;
+        if (m_currentRow > last)
+            m_currentRow -= last - first + 1;
+        else if (m_currentRow >= first)
+            m_currentRow = std::min(first, m_rows - 1);
+        endRemoveRows();
+    }
+    if (m_currentRow >= 0)
+        landOn(cursorIndexOf(m_currentRow));
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,76 @@
+#include "DbGrid.h"
+
+#include "BrowserModel.h"
+#include "LegacyFont.h"
+
+#include <QHeaderView>
+
+namespace vantrel::forms {
+
+namespace {
+
+constexpr int kRecordSelectorWidth = 18;
+constexpr int kDefaultColumnWidth = 100;
+
+} // namespace
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
+    setFont(legacyFont());
+    horizontalHeader()->setFont(legacyFont());
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab leaves the grid for the next control.
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setDefaultSectionSize(kDefaultColumnWidth);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    // One text line high.
+    header->setFixedHeight(fontMetrics().height() + 6);
+
+    // Every row keeps a size of its own, so that a table of any length costs the same.
+    QHeaderView* selectors = verticalHeader();
+    selectors->setSectionResizeMode(QHeaderView::Interactive);
+    selectors->setDefaultSectionSize(fontMetrics().height() + 4);
+    selectors->setMinimumSectionSize(fontMetrics().height() / 2);
+    selectors->setHighlightSections(false);
+    selectors->setFixedWidth(kRecordSelectorWidth);
+}
+
+void DbGrid::setBrowserModel(BrowserModel* model) {
+    m_model = model;
+    setModel(model);
+    if (model && model->rowCount() > 0)
+        setCurrentIndex(model->index(0, 0));
+}
+
+void DbGrid::refresh() {
+    if (m_model)
+        m_model->refresh();
+    viewport()->update();
+}
+
+// Typing never edits and never searches: a search would read every row.
+void DbGrid::keyboardSearch(const QString& search) {
+    Q_UNUSED(search);
+}
+
+void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (m_model)
+        m_model->setCurrentRow(current.isValid() ? current.row() : -1);
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,130 @@
+#include "FrmStrainData.h"
+
+#include "AppIcon.h"
+#include "AppInfo.h"
+#include "BrowserDataControl.h"
+#include "BrowserGeometry.h"
+#include "BrowserModel.h"
+#include "DbGrid.h"
+#include "EnterKeyRouter.h"
+#include "LegacyFont.h"
+#include "Twips.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vantrel::forms {
+
+namespace {
+
+template <typename Widget>
+Widget* place(Widget* widget, const char* name, QWidget* parent, QRect twipsRect) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setParent(parent);
+    widget->setGeometry(
+        twips::toPixels(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    return widget;
+}
+
+QMargins toTwips(QMargins pixels) {
+    return {twips::fromPixels(pixels.left()), twips::fromPixels(pixels.top()),
+            twips::fromPixels(pixels.right()), twips::fromPixels(pixels.bottom())};
+}
+
+} // namespace
+
+FrmStrainData::FrmStrainData(platform::Platform& platform, QString applicationDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_platform(platform), m_applicationDir(std::move(applicationDir)),
+      m_grid(place(new DbGrid, "DBGrid1", this, {0, 720, 8895, 735})),
+      m_close(place(new QPushButton(QStringLiteral("&Close")), "cmdClose", this,
+                    {3480, 10680, 1215, 375})),
+      m_label(place(new QLabel(QStringLiteral("Vantrel Data")), "Label1", this,
+                    {4200, 240, 2655, 375})),
+      m_data(place(new BrowserDataControl, "Data1", this, {720, 4200, 1455, 375})),
+      m_model(new BrowserModel(this)) {
+    setObjectName(QStringLiteral("frmStrainData"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kCaption);
+    setWindowIcon(applicationIcon());
+    setFont(legacyFont());
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+    setPalette(background);
+
+    m_label->setFont(legacyFont(12, true));
+    m_label->setFocusPolicy(Qt::NoFocus);
+    m_close->setToolTip(QStringLiteral("Return to main screen"));
+    m_close->setDefault(true);
+    new EnterKeyRouter(this, m_close);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Where the grid reaches down over the button on a tall screen, the button stays usable.
+    m_close->raise();
+    setTabOrder(m_grid, m_close);
+    m_grid->setFocus();
+
+    load();
+}
+
+FrmStrainData::~FrmStrainData() {
+    // The grid's model reads through the cursor that goes with the data control.
+    m_grid->setModel(nullptr);
+    m_model->setCursor(nullptr);
+}
+
+void FrmStrainData::load() {
+    placeOnScreen();
+    const QString failure = m_data->openDatabase(m_applicationDir);
+    if (!failure.isEmpty())
+        m_platform.messageBox(this, kNoDatabase.arg(failure), kApplicationTitle,
+                              platform::Buttons::Ok, platform::Icon::Exclamation,
+                              platform::Answer::Ok);
+    m_model->setCursor(m_data->recordset());
+    m_grid->setBrowserModel(m_model);
+}
+
+void FrmStrainData::placeOnScreen() {
+    const QScreen* current = screen();
+    if (!current)
+        return;
+    // The native window knows its frame, which belongs to the outer size.
+    create();
+    const QRect area = current->geometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const BrowserGeometry placed = browserGeometry(
+        QSize(twips::fromPixels(area.width()), twips::fromPixels(area.height())), toTwips(frame));
+    const QSize inner(area.width() - frame.left() - frame.right(),
+                      area.height() - frame.top() - frame.bottom());
+    move(area.topLeft() + twips::toPixels(placed.window.topLeft()));
+    setFixedSize(inner);
+    m_grid->setGeometry(twips::toPixels(placed.grid.x(), placed.grid.y(), placed.grid.width(),
+                                        placed.grid.height()));
+}
+
+void FrmStrainData::bringToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmStrainData::activate() {
+    m_grid->refresh();
+    emit activated();
+}
+
+bool FrmStrainData::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        activate();
+    return QWidget::event(event);
+}
+
+} // namespace vantrel::forms

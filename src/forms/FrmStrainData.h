@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::forms {
+
+class BrowserDataControl;
+class BrowserModel;
+class DbGrid;
+
+// The database browser: every stored analysis in a read-only grid over a
+// cursor of the window's own, covering the screen. Closing it (Close or the
+// close box) deletes it, cursor and all; the next opening starts afresh.
+//
+// When Strain.mdb cannot be opened the analyst is told once, naming the file
+// and the problem, and the window opens with the column headers and no rows.
+class FrmStrainData : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kCaption = QStringLiteral("Vantrel Job Database");
+    static inline const QString kNoDatabase =
+        QStringLiteral("%1\n\nThe job database window shows no analyses until the database "
+                       "can be opened.");
+
+    explicit FrmStrainData(platform::Platform& platform,
+                           QString applicationDir = QCoreApplication::applicationDirPath(),
+                           QWidget* parent = nullptr);
+    ~FrmStrainData() override;
+
+    DbGrid* DBGrid1() const { return m_grid; }
+    QPushButton* cmdClose() const { return m_close; }
+    QLabel* Label1() const { return m_label; }
+    BrowserDataControl* Data1() const { return m_data; }
+
+    // Brings the window forward and makes it the active window.
+    void bringToFront();
+
+signals:
+    // Every activation, the first showing included, after the grid has been refreshed.
+    void activated();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void load();
+    void placeOnScreen();
+    void activate();
+
+    platform::Platform& m_platform;
+    QString m_applicationDir;
+    DbGrid* m_grid;
+    QPushButton* m_close;
+    QLabel* m_label;
+    BrowserDataControl* m_data;
+    BrowserModel* m_model;
+};
+
+} // namespace vantrel::forms
