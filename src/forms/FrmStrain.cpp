@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "AppInfo.h"
+#include "BrowserLauncher.h"
 #include "DataControl.h"
 #include "EnterKeyRouter.h"
 #include "FrmAbout.h"
@@ -79,6 +80,8 @@ void FrmStrain::connectControls() {
     connect(m_controls.Command4, &QPushButton::clicked, m_records, &RecordCommands::newTask);
     connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
+    m_browser = new BrowserLauncher(m_platform, m_applicationDir, this);
+    connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
 }
 
 void FrmStrain::connectMenus() {
@@ -185,7 +188,8 @@ void FrmStrain::exitApplication() {
     unloadPickers();
     if (close())
         return; // the answer was Yes: the application has ended
-    // The answer was No: an open browser window, once it exists, is unloaded here.
+    // The answer was No: an open browser window is closed.
+    m_browser->unload();
 }
 
 void FrmStrain::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ class Platform;
 
 namespace vantrel::forms {
 
+class BrowserLauncher;
 class RatingComboBox;
 class RatingPicker;
 class RecordBinding;
@@ -48,6 +49,8 @@ public:
     platform::Platform& platform() const { return m_platform; }
 
     RecordCommands& records() const { return *m_records; }
+    // The Browse Database window, at most one.
+    BrowserLauncher& browser() const { return *m_browser; }
 
     RatingComboBox* ratingBox(Rating rating) const;
     // The picker window of a rating while it exists, shown or hidden.
@@ -87,6 +90,7 @@ private:
     RecordBinding* m_binding;
     RecordCommands* m_records;
     std::array<QPointer<RatingPicker>, 3> m_pickers;
+    BrowserLauncher* m_browser = nullptr;
 };
 
 } // namespace vantrel::forms
