@@ -8,4 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTREL_BUILD_DIR=${VANTREL_BUILD_DIR:-$root/build-release}
 export VANTREL_BUILD_TYPE=Release
 "$root/scripts/build.sh" --target benchmarks
-"$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@"
+status=0
+"$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@" || status=$?
+# The browser window on its own generated table, of the default size.
+"$VANTREL_BUILD_DIR/bench/run-browser-benchmark" || status=$?
+exit $status
