@@ -71,7 +71,11 @@ std::string formatStandard(double value) {
     const std::string integerPart = whole.substr(0, whole.size() - kDecimals);
     const std::string fraction = whole.substr(whole.size() - kDecimals);
     const bool zero = whole.find_first_not_of('0') == std::string::npos;
-    return (negative && !zero ? "-" : "") + grouped(integerPart) + "." + fraction;
+    std::string text = negative && !zero ? "-" : "";
+    text += grouped(integerPart);
+    text += '.';
+    text += fraction;
+    return text;
 }
 
 std::string formatStandard(const std::optional<std::string>& stored) {

@@ -28,6 +28,11 @@ struct StandardCase {
     std::string shown;
 };
 
+void PrintTo(const StandardCase& c, std::ostream* out) {
+    *out << (c.stored ? "\"" + *c.stored + "\"" : std::string("NULL")) << " -> \"" << c.shown
+         << "\"";
+}
+
 class StandardFormat : public ::testing::TestWithParam<StandardCase> {};
 
 TEST_P(StandardFormat, ShowsTheStoredText) {
@@ -57,6 +62,10 @@ struct GeometryCase {
     QMargins frame;
     QRect grid;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* out) {
+    *out << "screen " << c.screen.width() << " x " << c.screen.height() << " twips";
+}
 
 class BrowserPlacement : public ::testing::TestWithParam<GeometryCase> {};
 
