@@ -70,6 +70,7 @@ public:
     void sendKeys(const vantrel::platform::KeyStroke&) override {}
     void quit() override {}
     std::optional<int> choosePrintCopies(QWidget*) override { return std::nullopt; }
+    std::unique_ptr<vantrel::platform::Printer> openPrinter() override { return nullptr; }
     std::optional<QString> readRegistryString(vantrel::platform::RegistryRoot, const QString&,
                                               const QString&) override {
         return std::nullopt;
