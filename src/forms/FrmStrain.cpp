@@ -6,6 +6,7 @@
 #include "DataControl.h"
 #include "EnterKeyRouter.h"
 #include "FrmAbout.h"
+#include "FindCommand.h"
 #include "LegacyFont.h"
 #include "MyModule.h"
 #include "PlatformFeedback.h"
@@ -91,6 +92,8 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
     connect(m_menus.miPrint, &QAction::triggered, this,
             [this] { printReport(*this, *m_controls.Data1, *m_binding, m_platform); });
+    auto* find = new FindCommand(*this, *m_controls.Data1, m_platform, this);
+    connect(m_menus.miFind, &QAction::triggered, find, &FindCommand::find);
     // The focused control performs its own cut, copy and paste on these keys.
     connect(m_menus.miCut, &QAction::triggered, this, [this] {
         m_platform.sendKeys({Qt::Key_Delete, Qt::ShiftModifier});

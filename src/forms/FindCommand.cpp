@@ -1,0 +1,71 @@
+#include "FindCommand.h"
+
+#include "AppInfo.h"
+#include "DataControl.h"
+#include "FrmFind.h"
+#include "data/Cursor.h"
+#include "data/DatabaseError.h"
+#include "platform/Platform.h"
+
+namespace vantrel::forms {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+using platform::MousePointer;
+
+FindCommand::FindCommand(QWidget& window, DataControl& data1, platform::Platform& platform,
+                         QObject* parent)
+    : QObject(parent), m_window(window), m_data1(data1), m_platform(platform) {
+}
+
+// The search moves the cursor itself, after the edits were written back; a
+// move with nothing left to do has the data control refresh the fields and
+// raise Reposition for the row the cursor now stands on.
+void FindCommand::showNewPosition() {
+    m_data1.move([](data::Cursor&) {});
+}
+
+void FindCommand::find() {
+    const QString text = FrmFind::GetString(&m_window);
+    if (text.isEmpty())
+        return;
+    bool newRowLeft = false;
+    try {
+        data::Cursor* cursor = m_data1.recordset();
+        if (!cursor)
+            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0, {});
+        const data::Bookmark remembered = cursor->bookmark();
+        // Edits of the row on show, or a new row being typed, are kept before
+        // the search leaves it; a refusal has been reported by the data control.
+        const bool newRowPending = cursor->isAddingNew();
+        if (!m_data1.writeBack())
+            return;
+        newRowLeft = newRowPending;
+
+        m_platform.setMousePointer(MousePointer::Hourglass);
+        const std::string criterion = text.toStdString();
+        cursor->findNext(criterion);
+        if (cursor->noMatch())
+            cursor->findFirst(criterion);
+        if (cursor->noMatch()) {
+            // The analyst answers the message with the arrow, not the hourglass.
+            m_platform.setMousePointer(MousePointer::Default);
+            m_platform.messageBox(&m_window, kNotFound, kNotFoundCaption, Buttons::Ok,
+                                  Icon::Exclamation, Answer::Ok);
+            cursor->setBookmark(remembered);
+        }
+        showNewPosition();
+    } catch (const data::DatabaseError&) {
+        // The new row has been stored or dropped: the fields show the cursor's row again.
+        if (newRowLeft)
+            showNewPosition();
+        m_platform.setMousePointer(MousePointer::Default);
+        m_platform.beep();
+        m_platform.messageBox(&m_window, kNothingToSearch, kApplicationTitle, Buttons::Ok,
+                              Icon::None, Answer::Ok);
+    }
+    m_platform.setMousePointer(MousePointer::Default);
+}
+
+} // namespace vantrel::forms
