@@ -213,6 +213,10 @@ struct SearchCase {
     const char* barAfterwards;
 };
 
+void PrintTo(const SearchCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class Searching : public FindTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(Searching, LandsOnTheFirstMatchAfterTheCurrentRowGoingRoundFromTheTop) {

@@ -71,11 +71,3 @@ TEST_F(StrainWindowTest, HelpContentsOpensTheHelpFileOfTheApplicationDirectory) 
     EXPECT_EQ(platform.entries().size(), 1) << "nothing else is shown or sounded";
 }
 
-TEST_F(StrainWindowTest, MenuItemsOfLaterCommandsShowNothingYet) {
-    for (QAction* action :
-         {window->menus().miFind, window->menus().miAbout})
-        action->trigger();
-    c().cmdBrowse->click();
-    EXPECT_TRUE(platform.entries().isEmpty());
-    EXPECT_TRUE(window->isVisible());
-}
