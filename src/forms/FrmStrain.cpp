@@ -187,7 +187,7 @@ void FrmStrain::unloadPickers() {
 }
 
 void FrmStrain::exitApplication() {
-    // The find dialog, once it exists, is unloaded first.
+    // The find dialog is modal and lives only while it asks, so nothing of it is left here.
     unloadPickers();
     if (close())
         return; // the answer was Yes: the application has ended
