@@ -122,9 +122,19 @@ void RecordBinding::storeNewRow() {
     m_newRowTouched = false;
 }
 
-void RecordBinding::fillPendingRow() {
-    if (m_cursor && m_cursor->isAddingNew())
+void RecordBinding::holdFieldsInRow() {
+    if (!m_cursor)
+        return;
+    if (m_cursor->isAddingNew())
         copyFieldsToCursor(false);
+    else if (m_showsRow && m_cursor->hasCurrentRow() && hasChanges())
+        copyFieldsToCursor(true);
+}
+
+void RecordBinding::releaseHeldFields() noexcept {
+    // A pending new row keeps its values: Save Task refills it anyway.
+    if (m_cursor && !m_cursor->isAddingNew())
+        m_cursor->discardEdits();
 }
 
 } // namespace vantrel::forms

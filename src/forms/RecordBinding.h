@@ -45,9 +45,12 @@ public:
     // Stores the pending new row with whatever the fields hold (Save Task).
     void storeNewRow();
 
-    // Gives a pending new row what the fields hold, without storing it, so
-    // that readers of the cursor see the new analysis as it is on screen.
-    void fillPendingRow();
+    // Puts what the fields hold into the cursor's current row (a pending new
+    // row included) without storing anything, so that readers of the cursor
+    // see the analysis as it is on screen. releaseHeldFields() takes the held
+    // edits of a stored row out again; a later move still writes them.
+    void holdFieldsInRow();
+    void releaseHeldFields() noexcept;
 
 private:
     std::optional<std::string> fieldValue(model::Column column) const;

@@ -14,17 +14,18 @@ namespace vantrel::forms {
 
 namespace {
 
-// Makes the cursor's current row hold what the fields show; false when the
-// file refused the pending edits (the data control has said so).
-bool takeFieldsIntoRow(DataControl& data1, RecordBinding& binding) {
-    const data::Cursor* cursor = data1.recordset();
-    if (cursor && cursor->isAddingNew()) {
-        // Storing it is Save Task's business, which also moves to it.
-        binding.fillPendingRow();
-        return true;
-    }
-    return data1.writeBack();
-}
+// The cursor's row holds what the fields show while the report reads it;
+// nothing is stored by printing.
+class HeldFields {
+public:
+    explicit HeldFields(RecordBinding& binding) : m_binding(binding) { m_binding.holdFieldsInRow(); }
+    ~HeldFields() { m_binding.releaseHeldFields(); }
+    HeldFields(const HeldFields&) = delete;
+    HeldFields& operator=(const HeldFields&) = delete;
+
+private:
+    RecordBinding& m_binding;
+};
 
 } // namespace
 
@@ -32,8 +33,9 @@ void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
                  platform::Platform& platform) {
     try {
         const std::optional<int> copies = platform.choosePrintCopies(&window);
-        if (!copies || !takeFieldsIntoRow(data1, binding))
+        if (!copies)
             return;
+        const HeldFields held(binding);
         const std::unique_ptr<platform::Printer> printer = platform.openPrinter();
         report::printStrainReport(
             *printer,

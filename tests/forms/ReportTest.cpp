@@ -249,30 +249,47 @@ TEST_F(ReportTest, AFailingPrinterEndsTheCommandKeepingTheCopiesAlreadyEnded) {
     EXPECT_EQ(bar().caption(), "Record: 1 of 1");
 }
 
-// What the analyst typed into a stored analysis is written back first, so the
-// page shows what the screen shows.
-TEST_F(ReportTest, PendingEditsAreWrittenBackAndPrinted) {
-    start({kAnalysis});
+// The page shows what the screen shows, yet printing stores nothing: the
+// edits reach the file when the cursor leaves the row, as ever.
+TEST_F(ReportTest, PendingEditsArePrintedWithoutBeingStored) {
+    start({kAnalysis, {{"employer", "Paint"}}});
     c().txtJob->selectAll();
     type(c().txtJob, "Welder");
     print(1);
     EXPECT_EQ(itemsOf(log().entries, 0)[6].text, "JOB:  Welder");
+    EXPECT_EQ(appDir->column("job")[0], "Fitter");
+    EXPECT_EQ(bar().caption(), "Record: 1 of 2");
+
+    m().miNext->trigger();
     EXPECT_EQ(appDir->column("job")[0], "Welder");
-    EXPECT_EQ(bar().caption(), "Record: 1 of 1");
 }
 
-TEST_F(ReportTest, AWriteBackRefusedByALockIsReportedAndNothingPrints) {
+// An edit taken back after printing must not reach the file through what the
+// report held.
+TEST_F(ReportTest, AnEditUndoneAfterPrintingIsNotStored) {
+    start({kAnalysis, {{"employer", "Paint"}}});
+    c().txtJob->selectAll();
+    type(c().txtJob, "Welder");
+    print(1);
+    c().txtJob->selectAll();
+    type(c().txtJob, "Fitter");
+    c().txtTask->end(false);
+    type(c().txtTask, " twice");
+    m().miNext->trigger();
+    EXPECT_EQ(appDir->column("job")[0], "Fitter");
+    EXPECT_EQ(appDir->column("task")[0], "Screw caps twice");
+}
+
+TEST_F(ReportTest, ALockOnTheFileDoesNotStopPrinting) {
     start({kAnalysis});
     c().txtJob->selectAll();
     type(c().txtJob, "Welder");
     AppDirWithDatabase::Connection other(appDir->databaseFile());
     ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
     print(1);
-    const auto messages = platform.entriesOf(Kind::Message);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.startsWith("The changes to this analysis could not be saved."));
-    EXPECT_EQ(log().printersOpened, 0);
-    EXPECT_EQ(c().txtJob->text(), "Welder") << "the edit stays for another try";
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "nothing to report: nothing was written";
+    EXPECT_EQ(log().documentsEnded(), 1);
+    EXPECT_EQ(itemsOf(log().entries, 0)[6].text, "JOB:  Welder");
     ASSERT_EQ(other.execute("ROLLBACK"), 0);
 }
 
