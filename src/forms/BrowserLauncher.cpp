@@ -18,6 +18,9 @@ FrmStrainData* BrowserLauncher::window() const {
 }
 
 void BrowserLauncher::show() {
+    // A window closed a moment ago is still waiting for its deletion.
+    if (m_window && !m_window->isVisible())
+        m_window = nullptr;
     if (!m_window)
         m_window = new FrmStrainData(m_platform, m_applicationDir);
     m_window->bringToFront();

@@ -116,8 +116,13 @@ void FrmAbout::load() {
 }
 
 FrmAbout* FrmAbout::showModeless(platform::Platform& platform, QWidget* owner) {
-    auto* box =
-        owner ? owner->findChild<FrmAbout*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    FrmAbout* box = nullptr;
+    if (owner) {
+        // A box closed a moment ago is still waiting for its deletion.
+        for (FrmAbout* open : owner->findChildren<FrmAbout*>(QString(), Qt::FindDirectChildrenOnly))
+            if (open->isVisible())
+                box = open;
+    }
     if (!box)
         box = new FrmAbout(platform, owner);
     box->show();

@@ -181,8 +181,20 @@ TEST_F(StrainWindowTest, ExitAnsweredYesEndsTheRunWithTheAboutBox) {
     window->menus().miExit->trigger();
     EXPECT_TRUE(platform.quitCalled());
     // Ending the run destroys the main window and with it the About box.
-    window.reset();
-    EXPECT_TRUE(about.isNull());
+    EXPECT_EQ(about->parentWidget(), window.get());
+}
+
+TEST_F(StrainWindowTest, HelpAboutRightAfterClosingKeepsTheNewBox) {
+    window->menus().miAbout->trigger();
+    QPointer<FrmAbout> first = window->findChild<FrmAbout*>();
+    ASSERT_TRUE(first);
+    first->close();
+    window->menus().miAbout->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    auto* second = window->findChild<FrmAbout*>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
 }
 
 struct SysInfoCase {

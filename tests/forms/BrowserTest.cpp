@@ -427,6 +427,20 @@ TEST_F(BrowserAndMainWindowTest, CloseReleasesTheWindowAndBrowseOpensANewCursor)
     EXPECT_TRUE(closing.isNull());
 }
 
+// Closed and asked for again before the closed one is deleted: the new
+// window must not go with the old one.
+TEST_F(BrowserAndMainWindowTest, BrowseRightAfterCloseKeepsTheNewWindow) {
+    start(threeRows());
+    QPointer<FrmStrainData> first = browse();
+    ASSERT_TRUE(first);
+    first->close();
+    QTest::mouseClick(c().cmdBrowse, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(window->browser().window(), nullptr);
+    EXPECT_TRUE(window->browser().window()->isVisible());
+}
+
 TEST_F(BrowserAndMainWindowTest, TheTwoCursorsMoveIndependently) {
     start(threeRows());
     FrmStrainData* browser = browse();
