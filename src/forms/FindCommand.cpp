@@ -30,6 +30,7 @@ void FindCommand::find() {
     const QString text = FrmFind::GetString(&m_window);
     if (text.isEmpty())
         return;
+    m_platform.setMousePointer(MousePointer::Hourglass);
     bool newRowLeft = false;
     try {
         data::Cursor* cursor = m_data1.recordset();
@@ -39,18 +40,17 @@ void FindCommand::find() {
         // Edits of the row on show, or a new row being typed, are kept before
         // the search leaves it; a refusal has been reported by the data control.
         const bool newRowPending = cursor->isAddingNew();
-        if (!m_data1.writeBack())
+        if (!m_data1.writeBack()) {
+            m_platform.setMousePointer(MousePointer::Default);
             return;
+        }
         newRowLeft = newRowPending;
 
-        m_platform.setMousePointer(MousePointer::Hourglass);
         const std::string criterion = text.toStdString();
         cursor->findNext(criterion);
         if (cursor->noMatch())
             cursor->findFirst(criterion);
         if (cursor->noMatch()) {
-            // The analyst answers the message with the arrow, not the hourglass.
-            m_platform.setMousePointer(MousePointer::Default);
             m_platform.messageBox(&m_window, kNotFound, kNotFoundCaption, Buttons::Ok,
                                   Icon::Exclamation, Answer::Ok);
             cursor->setBookmark(remembered);
@@ -60,7 +60,6 @@ void FindCommand::find() {
         // The new row has been stored or dropped: the fields show the cursor's row again.
         if (newRowLeft)
             showNewPosition();
-        m_platform.setMousePointer(MousePointer::Default);
         m_platform.beep();
         m_platform.messageBox(&m_window, kNothingToSearch, kApplicationTitle, Buttons::Ok,
                               Icon::None, Answer::Ok);

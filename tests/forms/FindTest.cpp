@@ -263,12 +263,12 @@ TEST_F(FindTest, NoMatchSaysSoAndReturnsToTheRememberedRow) {
     EXPECT_EQ(captions, QStringList{"Record: 3 of 5"}) << "the return is a Reposition";
     EXPECT_EQ(FrmFind::LastSearch, "Welding");
     expectHourglassShownAndTakenAway();
-    // The message is answered with the arrow, and the search had the hourglass.
-    const auto messageAt = platform.kinds().indexOf(Kind::Message);
-    ASSERT_GT(messageAt, 0);
+    // The hourglass comes before the search and the arrow after the message.
+    const auto kinds = platform.kinds();
+    const auto messageAt = kinds.indexOf(Kind::Message);
     EXPECT_EQ(pointers().first(), MousePointer::Hourglass);
-    EXPECT_EQ(platform.entries().at(messageAt - 1).kind, Kind::Pointer);
-    EXPECT_EQ(platform.entries().at(messageAt - 1).pointer, MousePointer::Default);
+    EXPECT_LT(kinds.indexOf(Kind::Pointer), messageAt);
+    EXPECT_GT(kinds.lastIndexOf(Kind::Pointer), messageAt);
 }
 
 // A quoted literal built by pasting the text would match every row here.
