@@ -102,6 +102,7 @@ void FrmStrainData::placeOnScreen() {
                          frameGeometry().bottom() - geometry().bottom());
     const BrowserGeometry placed = browserGeometry(
         QSize(twips::fromPixels(area.width()), twips::fromPixels(area.height())), toTwips(frame));
+    m_placedFrame = frame;
     const QSize inner(area.width() - frame.left() - frame.right(),
                       area.height() - frame.top() - frame.bottom());
     move(area.topLeft() + twips::toPixels(placed.window.topLeft()));
@@ -122,8 +123,11 @@ void FrmStrainData::activate() {
 }
 
 bool FrmStrainData::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        if (frameGeometry().marginsRemoved(m_placedFrame) != geometry())
+            placeOnScreen();
         activate();
+    }
     return QWidget::event(event);
 }
 

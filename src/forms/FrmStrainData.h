@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QMargins>
 #include <QWidget>
 
 class QLabel;
@@ -58,6 +59,8 @@ private:
     platform::Platform& m_platform;
     QString m_applicationDir;
     DbGrid* m_grid;
+    // The frame the placement counted with; a window manager may tell the real one only once shown.
+    QMargins m_placedFrame;
     QPushButton* m_close;
     QLabel* m_label;
     BrowserDataControl* m_data;
