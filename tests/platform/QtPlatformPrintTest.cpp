@@ -16,12 +16,18 @@ using vantrel::platform::QtPlatform;
 
 namespace {
 
-// Runs act on the printer dialog once it is up and modal.
-void whenTheDialogIsUp(std::function<void(QDialog&)> act) {
-    QTimer::singleShot(0, [act = std::move(act)] {
+// Runs act on the printer dialog once it is up and modal; looks again a
+// little later while it is not, so that a late dialog fails nothing and a
+// missing one hangs nothing.
+void whenTheDialogIsUp(std::function<void(QDialog&)> act, int triesLeft = 500) {
+    QTimer::singleShot(triesLeft == 500 ? 0 : 10, [act = std::move(act), triesLeft]() mutable {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no printer dialog";
-        act(*dialog);
+        if (dialog)
+            act(*dialog);
+        else if (triesLeft > 0)
+            whenTheDialogIsUp(std::move(act), triesLeft - 1);
+        else
+            ADD_FAILURE() << "no printer dialog";
     });
 }
 
