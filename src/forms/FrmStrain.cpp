@@ -134,7 +134,8 @@ void FrmStrain::centreOnScreen() {
     // The native window knows its frame, which belongs to the outer size.
     create();
     const QRect area = current->geometry();
-    const QPointF corner = centredTopLeft(area.size(), frameGeometry().size());
+    m_centredOuter = frameGeometry().size();
+    const QPointF corner = centredTopLeft(area.size(), m_centredOuter);
     move(area.topLeft() + corner.toPoint());
 }
 
@@ -205,8 +206,13 @@ void FrmStrain::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmStrain::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
+        // A window manager tells the frame only once the window is shown.
+        if (!m_everActive && frameGeometry().size() != m_centredOuter)
+            centreOnScreen();
+        m_everActive = true;
         emit activated();
+    }
     // Without a window manager the window may never be activated; being shown
     // is then its first activation (the records act on the first one only).
     if (event->type() == QEvent::Show && !m_records->activated())

@@ -90,6 +90,9 @@ private:
     RecordBinding* m_binding;
     RecordCommands* m_records;
     std::array<QPointer<RatingPicker>, 3> m_pickers;
+    // The outer size the window was centred with.
+    QSize m_centredOuter;
+    bool m_everActive = false;
     BrowserLauncher* m_browser = nullptr;
 };
 
