@@ -32,12 +32,14 @@ RecordBinding::RecordBinding(StrainFields& fields, QObject* parent)
 void RecordBinding::attach(data::Cursor* cursor) {
     m_cursor = cursor;
     m_showsRow = false;
+    m_showsPlace = false;
     m_newRowTouched = false;
 }
 
 void RecordBinding::showCurrentRow() {
     if (!m_cursor)
         return;
+    m_showsPlace = !m_cursor->hasCurrentRow();
     if (m_cursor->hasCurrentRow()) {
         m_shown = m_cursor->row();
         m_showsRow = true;
@@ -54,10 +56,18 @@ void RecordBinding::showCurrentRow() {
         m_fields.loadText(static_cast<Column>(i), QString::fromStdString(m_shown[i].value_or("")));
 }
 
+void RecordBinding::rowDeleted() {
+    m_showsRow = false;
+    m_showsPlace = true;
+    for (int i = 0; i < model::kColumnCount; ++i)
+        m_shown[i] = fieldValue(static_cast<Column>(i));
+}
+
 void RecordBinding::startNewRow() {
     m_cursor->addNew();
     m_shown = {};
     m_showsRow = false;
+    m_showsPlace = false;
     m_newRowTouched = false;
     for (int i = 0; i < model::kColumnCount; ++i)
         m_fields.loadText(static_cast<Column>(i), QString());
@@ -67,19 +77,37 @@ std::optional<std::string> RecordBinding::fieldValue(Column column) const {
     return normalised(m_fields.text(column));
 }
 
-bool RecordBinding::hasChanges() const {
-    if (!m_cursor)
-        return false;
-    if (m_cursor->isAddingNew())
-        return m_newRowTouched;
-    if (!m_showsRow)
-        return false;
+bool RecordBinding::differsFromShown() const {
     for (int i = 0; i < model::kColumnCount; ++i) {
         const auto column = static_cast<Column>(i);
         if (isStoredByTheProgram(column) && fieldValue(column) != normalised(m_shown[i]))
             return true;
     }
     return false;
+}
+
+bool RecordBinding::hasStrayEntries() const {
+    return m_cursor && m_showsPlace && !m_cursor->isAddingNew() && differsFromShown();
+}
+
+void RecordBinding::storeStrayEntries() {
+    m_cursor->addNew();
+    try {
+        copyFieldsToCursor(false);
+        m_cursor->update();
+    } catch (...) {
+        m_cursor->cancelNew();
+        throw;
+    }
+    m_showsPlace = false;
+}
+
+bool RecordBinding::hasChanges() const {
+    if (!m_cursor)
+        return false;
+    if (m_cursor->isAddingNew())
+        return m_newRowTouched;
+    return m_showsRow && differsFromShown();
 }
 
 void RecordBinding::copyFieldsToCursor(bool changedOnly) {

@@ -30,6 +30,9 @@ public:
     // stays on show until the next move.
     void showCurrentRow();
 
+    // The row on show was deleted: its values stay on show, and only what is
+    // entered from now on counts as entries without a row.
+    void rowDeleted();
     // Starts a pending new row on the cursor and blanks the fields for it.
     void startNewRow();
 
@@ -44,6 +47,13 @@ public:
 
     // Stores the pending new row with whatever the fields hold (Save Task).
     void storeNewRow();
+    // True when something was typed, picked or calculated into the fields
+    // where the cursor has no row to take it (before the first row, after the
+    // last, on the place of a deleted row).
+    bool hasStrayEntries() const;
+    // Stores what the fields hold as a new row at the end; the cursor stays
+    // where it stood. Throws data::DatabaseError when the file refuses.
+    void storeStrayEntries();
 
     // Puts what the fields hold into the cursor's current row (a pending new
     // row included) without storing anything, so that readers of the cursor
@@ -54,12 +64,15 @@ public:
 
 private:
     std::optional<std::string> fieldValue(model::Column column) const;
+    bool differsFromShown() const;
     void copyFieldsToCursor(bool changedOnly);
 
     StrainFields& m_fields;
     data::Cursor* m_cursor = nullptr;
     data::Cursor::Row m_shown{};
     bool m_showsRow = false;
+    // The fields show a place without a row: before the first, after the last, a deleted one.
+    bool m_showsPlace = false;
     bool m_newRowTouched = false;
 };
 

@@ -135,17 +135,26 @@ void RecordCommands::deleteRecord() {
             throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0, {});
         // The fields keep the deleted row's values on show until the next move.
         m_data1.recordset()->deleteCurrent();
+        m_binding.rowDeleted();
     } catch (const data::DatabaseError&) {
         m_platform.beep();
         showMessage(kNothingToDelete);
     }
 }
 
+void RecordCommands::writeBack() {
+    if (m_binding.hasStrayEntries() &&
+        m_platform.messageBox(&m_window, kKeepStrayEntries, kApplicationTitle, Buttons::YesNo,
+                              Icon::Question, Answer::Yes) == Answer::Yes)
+        m_binding.storeStrayEntries();
+    m_binding.writeBack();
+}
+
 bool RecordCommands::saveBeforeExit() {
     if (!m_data1.isOpen())
         return true;
     try {
-        m_binding.writeBack();
+        writeBack();
         return true;
     } catch (const data::DatabaseError& error) {
         const Answer answer = m_platform.messageBox(

@@ -35,6 +35,10 @@ public:
         QStringLiteral("The changes to this analysis could not be saved.\n\n%1\n\n"
                        "Exit anyway and lose them?");
 
+    static inline const QString kKeepStrayEntries =
+        QStringLiteral("What you entered here is not part of any stored analysis.\n\n"
+                       "Save it as a new analysis?");
+
     RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
                    platform::Platform& platform, QObject* parent = nullptr);
 
@@ -53,6 +57,12 @@ public:
     // Before the application ends: stores what the analyst typed. False when
     // it could not be stored and the analyst chose to stay.
     bool saveBeforeExit();
+
+    // Before the cursor leaves its place: the edits of the row on show are
+    // written into it; entries made where there is no row are stored as a new
+    // analysis if the analyst wants them. Throws data::DatabaseError when the
+    // file refuses.
+    void writeBack();
 
 private:
     void showMessage(const QString& text);

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using vantrel::forms::DataControl;
 using vantrel::forms::RecordCommands;
 using vantrel::platform::Answer;
@@ -85,6 +87,92 @@ TEST_F(BoundWindowTest, ExitingStoresATouchedNewRow) {
     EXPECT_TRUE(platform.quitCalled());
     EXPECT_EQ(appDir->rowCount(), 4);
     EXPECT_EQ(appDir->column("analyst")[3], "J. Rivera");
+}
+
+// Entries made where the cursor has no row are offered as a new analysis
+// before they would be cleared, whichever way the cursor leaves.
+struct StrayCase {
+    const char* name;
+    void (*arrive)(BoundWindowTest&); // onto a place without a row
+    void (*leave)(BoundWindowTest&);
+    Answer keep;
+    int rowsAfterwards;
+};
+
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+
+void toEndOfFile(BoundWindowTest& t) {
+    QTest::mouseClick(t.bar().lastButton(), Qt::LeftButton);
+    t.m().miNext->trigger();
+}
+
+void toDeletedRow(BoundWindowTest& t) {
+    t.platform.answerNext(Answer::Yes);
+    t.m().miDelete->trigger();
+}
+
+void previous(BoundWindowTest& t) { t.m().miPrevious->trigger(); }
+void newTask(BoundWindowTest& t) { t.c().Command4->click(); }
+
+void exitAnsweredYes(BoundWindowTest& t) { t.window->close(); }
+
+class EntriesWithoutARow : public BoundWindowTest,
+                           public ::testing::WithParamInterface<StrayCase> {};
+
+TEST_P(EntriesWithoutARow, AreOfferedAsANewAnalysisBeforeTheyAreCleared) {
+    const StrayCase& param = GetParam();
+    start(threeRows());
+    param.arrive(*this);
+    const int rowsBefore = appDir->rowCount();
+    platform.clear();
+    c().txtEmployer->selectAll();
+    type(c().txtEmployer, "Typed here");
+    if (param.leave == exitAnsweredYes)
+        platform.answerNext(Answer::Yes); // the exit question comes first
+    platform.answerNext(param.keep);
+    param.leave(*this);
+
+    const auto messages = platform.entriesOf(Kind::Message);
+    const auto question =
+        std::find_if(messages.begin(), messages.end(), [](const auto& message) {
+            return message.text == RecordCommands::kKeepStrayEntries;
+        });
+    ASSERT_NE(question, messages.end());
+    EXPECT_EQ(question->buttons, vantrel::platform::Buttons::YesNo);
+    EXPECT_EQ(platform.unansweredCount(), 0);
+    EXPECT_EQ(appDir->rowCount(), rowsBefore + param.rowsAfterwards);
+    if (param.rowsAfterwards > 0) {
+        EXPECT_EQ(appDir->column("employer").back(), "Typed here");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntriesWithoutARow,
+    ::testing::Values(StrayCase{"eof_previous_kept", toEndOfFile, previous, Answer::Yes, 1},
+                      StrayCase{"eof_previous_dropped", toEndOfFile, previous, Answer::No, 0},
+                      StrayCase{"eof_new_task_kept", toEndOfFile, newTask, Answer::Yes, 1},
+                      StrayCase{"eof_exit_kept", toEndOfFile, exitAnsweredYes, Answer::Yes, 1},
+                      StrayCase{"deleted_row_kept", toDeletedRow, previous, Answer::Yes, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoundWindowTest, EntriesOnAnEmptyTableKeptBeforeNewTaskBecomeItsFirstAnalysis) {
+    start({});
+    platform.clear();
+    type(c().txtEmployer, "First");
+    platform.answerNext(Answer::Yes);
+    c().Command4->click();
+    EXPECT_EQ(appDir->column("employer"), (std::vector<std::optional<std::string>>{"First"}));
+    EXPECT_EQ(c().txtEmployer->text(), "") << "New Task still starts a blank row";
+    EXPECT_TRUE(c().cmdSave->isEnabled());
+}
+
+TEST_F(BoundWindowTest, MovingOnFromEndOfFileWithoutEntriesAsksNothing) {
+    start(threeRows());
+    toEndOfFile(*this);
+    platform.clear();
+    m().miPrevious->trigger();
+    EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
+    EXPECT_EQ(appDir->rowCount(), 3);
 }
 
 TEST_F(BoundWindowTest, DeleteAnsweredNoBeepsAndKeepsEverything) {
