@@ -124,7 +124,9 @@ void FrmStrain::bindToDatabase() {
         m_binding->attach(m_controls.Data1->recordset());
         m_binding->showCurrentRow();
     });
-    data1.openDatabase(m_applicationDir);
+    // Without a database there is never a row to delete.
+    if (!data1.openDatabase(m_applicationDir))
+        m_menus.miDelete->setEnabled(false);
 }
 
 void FrmStrain::centreOnScreen() {

@@ -308,10 +308,7 @@ TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
     c().Command4->click();
     clickNextArrow();
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 4);
-    platform.answerNext(Answer::Yes);
-    m().miDelete->trigger();
-    EXPECT_EQ(platform.transcript().mid(4),
-              (QStringList{"Delete current record?", "<beep>", RecordCommands::kNothingToDelete}));
+    EXPECT_FALSE(m().miDelete->isEnabled()) << "there is never a row to delete";
     platform.answerNext(Answer::Yes);
     window->close();
     EXPECT_TRUE(platform.quitCalled());
