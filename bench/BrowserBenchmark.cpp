@@ -6,6 +6,7 @@
 //   goal <name>: <measured> (goal <bound>) met|missed
 // The exit code is 1 when a goal is missed. Not a test.
 
+#include "Goal.h"
 #include "SampleRows.h"
 #include "forms/BrowserModel.h"
 #include "forms/DbGrid.h"
@@ -81,12 +82,7 @@ public:
     int messages = 0;
 };
 
-struct Goal {
-    std::string name;
-    std::string measured;
-    std::string bound;
-    bool met;
-};
+using vantrel::bench::Goal;
 
 fs::path ensureAppDir(std::uint64_t rows) {
     const fs::path dir =
@@ -198,14 +194,7 @@ int main(int argc, char** argv) {
         goals.push_back(benchOpen(platform, dir, std::int64_t(rows)));
         goals.push_back(benchScroll(platform, dir));
 
-        std::cout << "\n";
-        bool allMet = true;
-        for (const Goal& goal : goals) {
-            std::cout << "goal " << goal.name << ": " << goal.measured << " (goal " << goal.bound
-                      << ") " << (goal.met ? "met" : "missed") << "\n";
-            allMet = allMet && goal.met;
-        }
-        return allMet ? 0 : 1;
+        return vantrel::bench::reportGoals(goals) ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "run-browser-benchmark: " << error.what() << "\n";
         return 2;

@@ -7,6 +7,7 @@
 // The exit code is 1 when a goal is missed. Not a test: nothing here decides
 // whether the test run passes.
 
+#include "Goal.h"
 #include "SampleRows.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -98,12 +99,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-struct Goal {
-    std::string name;
-    std::string measured;
-    std::string bound;
-    bool met;
-};
+using vantrel::bench::Goal;
 
 fs::path ensureDataFile(const fs::path& file, std::uint64_t rows) {
     if (fs::exists(file)) {
@@ -340,14 +336,7 @@ int main(int argc, char** argv) {
         goals.push_back(benchFind(*file));
         goals.push_back(benchMemory(self, *file, empty, count));
 
-        std::cout << "\n";
-        bool allMet = true;
-        for (const Goal& goal : goals) {
-            std::cout << "goal " << goal.name << ": " << goal.measured << " (goal " << goal.bound
-                      << ") " << (goal.met ? "met" : "missed") << "\n";
-            allMet = allMet && goal.met;
-        }
-        return allMet ? 0 : 1;
+        return vantrel::bench::reportGoals(goals) ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "run-benchmarks: " << error.what() << "\n";
         return 2;
