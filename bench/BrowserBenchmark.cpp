@@ -6,7 +6,7 @@
 //   goal <name>: <measured> (goal <bound>) met|missed
 // The exit code is 1 when a goal is missed. Not a test.
 
-#include "Goal.h"
+#include "BenchSupport.h"
 #include "SampleRows.h"
 #include "forms/BrowserModel.h"
 #include "forms/DbGrid.h"
@@ -43,17 +43,8 @@ double timed(const std::function<void()>& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string fixed(double value, int decimals) {
-    std::ostringstream out;
-    out << std::fixed << std::setprecision(decimals) << value;
-    return out.str();
-}
+using vantrel::bench::fixed;
+using vantrel::bench::median;
 
 // Says aloud what the browser would show in a message box, and answers nothing.
 class SilentPlatform : public vantrel::platform::Platform {

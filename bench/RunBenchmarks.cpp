@@ -7,7 +7,7 @@
 // The exit code is 1 when a goal is missed. Not a test: nothing here decides
 // whether the test run passes.
 
-#include "Goal.h"
+#include "BenchSupport.h"
 #include "SampleRows.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -52,17 +52,8 @@ double timed(const std::function<void()>& work) {
     return seconds(Clock::now() - start);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string fixed(double value, int decimals) {
-    std::ostringstream out;
-    out << std::fixed << std::setprecision(decimals) << value;
-    return out.str();
-}
+using vantrel::bench::fixed;
+using vantrel::bench::median;
 
 // A plain connection, as the baselines use it: same open flags as the store
 // (read-write, no mutex), SQLite's own LIKE.
