@@ -30,6 +30,35 @@ void fieldLine(platform::Printer& printer, const FieldReader& field, double x, c
     textLine(printer, x, value ? label + QString::fromStdString(*value) : label);
 }
 
+// A field line at the field column and the empty lines after it.
+struct FieldItem {
+    const char* label;
+    const char* name;
+    int emptyLinesAfter;
+};
+
+constexpr FieldItem kIdentity[] = {
+    {"DEPARTMENT:  ", "Employer", 1},
+    {"JOB:  ", "Job", 1},
+    {"TASK:  ", "Task", 1},
+    {"ANALYST:  ", "Analyst", 1},
+    {"DATE OF ANALYSIS:  ", "Date", 2},
+};
+
+constexpr FieldItem kTaskVariables[] = {
+    {"HOURS PER DAY:  ", "hoursPerDay", 1},
+    {"PERCENT DURATION OF EFFORTS:  ", "Percentduration", 1},
+    {"EFFORTS PER MINUTE:  ", "EffortsPerMinute", 1},
+    {"INTENSITY OF EFFORTS:  ", "Intensity", 1},
+    {"HAND/WRIST POSTURE:  ", "Posture", 1},
+    {"SPEED:  ", "Speed", 2},
+};
+
+void fieldItem(platform::Printer& printer, const FieldReader& field, const FieldItem& item) {
+    fieldLine(printer, field, kFieldX, QString::fromLatin1(item.label), item.name);
+    emptyLines(printer, item.emptyLinesAfter);
+}
+
 void drawPage(platform::Printer& printer, const FieldReader& field) {
     printer.setFontSize(20);
     printer.setBold(true);
@@ -40,34 +69,15 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
     textLine(printer, 3.2, QStringLiteral("Using the Strain Index Equation"));
     emptyLines(printer, 3);
 
-    fieldLine(printer, field, kFieldX, QStringLiteral("DEPARTMENT:  "), "Employer");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("JOB:  "), "Job");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("TASK:  "), "Task");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("ANALYST:  "), "Analyst");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("DATE OF ANALYSIS:  "), "Date");
-    emptyLines(printer, 2);
+    for (const FieldItem& item : kIdentity)
+        fieldItem(printer, field, item);
 
     printer.setBold(true);
     textLine(printer, kHeadingX, QStringLiteral("TASK VARIABLES:"));
     emptyLines(printer, 1);
     printer.setBold(false);
-    fieldLine(printer, field, kFieldX, QStringLiteral("HOURS PER DAY:  "), "hoursPerDay");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("PERCENT DURATION OF EFFORTS:  "),
-              "Percentduration");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("EFFORTS PER MINUTE:  "), "EffortsPerMinute");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("INTENSITY OF EFFORTS:  "), "Intensity");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("HAND/WRIST POSTURE:  "), "Posture");
-    emptyLines(printer, 1);
-    fieldLine(printer, field, kFieldX, QStringLiteral("SPEED:  "), "Speed");
-    emptyLines(printer, 2);
+    for (const FieldItem& item : kTaskVariables)
+        fieldItem(printer, field, item);
 
     printer.setFontSize(14);
     printer.setBold(true);
