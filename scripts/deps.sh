@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and nothing when they are all there.
-# Works as root or through sudo.
+# Works as root or through sudo. "deps.sh fuzz" adds what scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,10 @@ packages=(
   fonts-liberation
   poppler-utils
 )
+if [ "${1:-}" = fuzz ]; then
+  # clang with libFuzzer and the sanitizer runtimes
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -106,6 +106,20 @@ double parseRadix(std::string_view digits, int radix) {
     return value;
 }
 
+// Takes one unit off the last mantissa digit of "d.dddde+XX" (ending at
+// ePos), borrowing from the digits before it.
+void stepLastDigitDown(char* text, std::size_t ePos) {
+    for (std::size_t i = ePos; i-- > 0;) {
+        if (!isDigit(text[i]))
+            continue;
+        if (text[i] != '0') {
+            --text[i];
+            return;
+        }
+        text[i] = '9';
+    }
+}
+
 } // namespace
 
 double ParseLeadingNumber(std::string_view text) {
@@ -185,7 +199,15 @@ std::string NumberToText(double value) {
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     if (ec != std::errc())
         throw ConversionError(std::string(kOverflow));
-    const std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
+    std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
+
+    // Rounding the largest doubles to 15 digits goes beyond the largest
+    // double, a text no parse could read back: step the last digit down.
+    double check = 0;
+    if (std::from_chars(sci.data(), sci.data() + sci.size(), check).ec ==
+        std::errc::result_out_of_range) {
+        stepLastDigitDown(buffer, sci.find('e'));
+    }
 
     const bool negative = sci.front() == '-';
     const std::size_t mantissaStart = negative ? 1 : 0;

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale>
+#include <random>
 #include <string>
 #include <vector>
 
 using namespace vantrel::model;
 
 namespace {
+
+constexpr double kHuge = std::numeric_limits<double>::infinity();
 
 struct LeadingCase {
     const char* text;
@@ -105,6 +110,72 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{2.5e300, "2.5E+300"}, TextCase{0.1 + 0.2, "0.3"},
         TextCase{99.99999999999999, "100"}, TextCase{999999999999999.9, "1E+15"},
         TextCase{1053, "1053"}, TextCase{0.25, "0.25"}, TextCase{13, "13"}));
+
+// Text written by NumberToText reads back through both parses to a number
+// that is written as the same text, and lies within the rounding of the
+// original: across the whole range, subnormals and the largest doubles too.
+void expectRoundTrip(double value) {
+    const std::string text = NumberToText(value);
+    double whole = 0;
+    double leading = 0;
+    ASSERT_NO_THROW(whole = ParseWholeNumber(text)) << text << " from " << value;
+    ASSERT_NO_THROW(leading = ParseLeadingNumber(text)) << text << " from " << value;
+    EXPECT_EQ(whole, leading) << text;
+    EXPECT_EQ(NumberToText(whole), text) << "from " << value;
+    if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+        EXPECT_LE(std::fabs(whole - value), std::fabs(value) * 1e-14) << text;
+    }
+}
+
+TEST(NumberTextRoundTrip, EdgesOfTheRange) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    EXPECT_EQ(NumberToText(kMax), "1.79769313486231E+308");
+    EXPECT_EQ(NumberToText(-kMax), "-1.79769313486231E+308");
+    const std::vector<double> values = {
+        kMax,
+        std::nextafter(kMax, 0.0),
+        1.797693134862315e308, // the first value whose rounding would overflow
+        std::nextafter(1.797693134862315e308, 0.0),
+        1.79769313486231e308,
+        1e308,
+        std::numeric_limits<double>::min(),
+        std::nextafter(std::numeric_limits<double>::min(), 0.0),
+        std::numeric_limits<double>::denorm_min(),
+        2 * std::numeric_limits<double>::denorm_min(),
+        4.9406564584124654e-324 * 3,
+        1e-310,
+        2.2250738585072011e-308,
+        0.1,
+        1e15 - 0.5,
+        999999999999999.4,
+        0.000099999999999999995,
+        9.999999999999995e-5,
+        5e-324,
+    };
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        expectRoundTrip(value);
+        expectRoundTrip(-value);
+    }
+}
+
+TEST(NumberTextRoundTrip, RandomDoublesOfEveryExponent) {
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value))
+            continue;
+        expectRoundTrip(value);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    // Every power of ten and its neighbours, where the exponent form begins and ends.
+    for (int exponent = -323; exponent <= 308; ++exponent) {
+        const double power = std::strtod(("1e" + std::to_string(exponent)).c_str(), nullptr);
+        for (const double value : {power, std::nextafter(power, 0.0), std::nextafter(power, kHuge)})
+            expectRoundTrip(value);
+    }
+}
 
 TEST(NumberText, RefusesInfinityAndNaN) {
     EXPECT_THROW(NumberToText(std::numeric_limits<double>::infinity()), ConversionError);
