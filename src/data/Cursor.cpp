@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bitset>
 #include <limits>
 #include <vector>
@@ -34,6 +35,14 @@ std::size_t columnIndex(Column column) {
     return static_cast<std::size_t>(column);
 }
 
+// The columns of a row exactly as the file holds them, beside their texts.
+using StoredRow = std::array<sqlite::Value, model::kColumnCount>;
+
+struct FetchedRow {
+    Cursor::Row text;
+    StoredRow stored;
+};
+
 } // namespace
 
 struct Cursor::State {
@@ -55,8 +64,13 @@ struct Cursor::State {
     std::int64_t deletedKey = 0;
 
     Row current;
+    // What the file held for each column when it was read (or last written
+    // by this cursor): a column is written only while it still holds this.
+    StoredRow read;
     Row edits;
     std::bitset<model::kColumnCount> edited;
+    std::vector<Conflict> conflicts;
+    StoredRow conflicting; // what the file holds now, for each conflict
 
     bool addingNew = false;
     Row pending;
@@ -76,24 +90,28 @@ struct Cursor::State {
     std::optional<Miss> lastMiss;
     std::uint64_t keysetChanges = 0;
 
-    bool fetch(std::int64_t key, Row& into) {
+    bool fetch(std::int64_t key, FetchedRow& into) {
         sqlite::ResetOnExit reset(selectRow);
         selectRow.bind(1, key);
         if (!selectRow.step())
             return false;
-        for (int i = 0; i < model::kColumnCount; ++i)
-            into[static_cast<std::size_t>(i)] = selectRow.optionalText(i);
+        for (int i = 0; i < model::kColumnCount; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            into.stored[at] = selectRow.value(i, into.text[at]);
+        }
         return true;
     }
 
     void dropChanges() noexcept {
         edited.reset();
+        conflicts.clear();
         addingNew = false;
         pendingSet.reset();
     }
 
-    void arriveOnRow(std::size_t at, Row&& row) {
-        current = std::move(row);
+    void arriveOnRow(std::size_t at, FetchedRow&& row) {
+        current = std::move(row.text);
+        read = std::move(row.stored);
         place = Place::OnRow;
         index = at;
         keyset.reach(at);
@@ -112,6 +130,7 @@ struct Cursor::State {
             deletedKey = keyset.at(at);
             place = Place::OnDeletedPlace;
             edited.reset();
+            conflicts.clear();
         } else if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at < index) {
             --index;
         }
@@ -122,7 +141,7 @@ struct Cursor::State {
     // Lands on the row at `target`, or when that row is gone, on the next one
     // that exists in the direction `step` (+1 or -1), or on BOF or EOF.
     void land(std::ptrdiff_t target, int step) {
-        Row row;
+        FetchedRow row;
         for (;;) {
             if (keyset.empty() || target < 0)
                 return arriveOff(Place::BeforeFirst);
@@ -175,7 +194,7 @@ struct Cursor::State {
         findInRange.bind(1, low);
         findInRange.bind(2, high);
         findInRange.bind(3, std::string_view(pattern));
-        Row row;
+        FetchedRow row;
         while (findInRange.step()) {
             const std::int64_t key = findInRange.int64(0);
             const auto at = keyset.indexOf(key);
@@ -325,34 +344,99 @@ bool Cursor::hasUnsavedEdits() const noexcept {
 
 void Cursor::saveEdits() {
     State& s = *state_;
-    const std::vector<Column> changed = s.changedColumns();
+    s.conflicts.clear();
+    std::vector<Column> changed = s.changedColumns();
     if (changed.empty()) {
         s.edited.reset();
         return;
     }
     const std::int64_t key = s.keyset.at(s.index);
     sqlite::Transaction transaction(s.connection);
-    {
-        sqlite::Statement update(s.connection, sql::updateColumns(changed));
-        int parameter = 1;
-        for (const Column column : changed)
-            update.bind(parameter++, s.edits[columnIndex(column)]);
-        update.bind(parameter, key);
-        update.step();
+    // Twice at most: a column that another writer set to this cursor's own
+    // value is taken as read, and the rest is tried once more.
+    for (int attempt = 0;; ++attempt) {
+        {
+            sqlite::Statement update(s.connection, sql::updateColumnsIfUnchanged(changed));
+            int parameter = 1;
+            for (const Column column : changed)
+                update.bind(parameter++, s.edits[columnIndex(column)]);
+            update.bind(parameter++, key);
+            for (const Column column : changed)
+                update.bind(parameter++, s.read[columnIndex(column)]);
+            update.step();
+        }
+        if (sqlite3_changes64(s.connection.handle()) > 0)
+            break;
+        // Nothing written: the row is gone, or a column no longer holds what was read.
+        FetchedRow now;
+        if (!s.fetch(key, now)) {
+            s.forget(s.index);
+            throw DatabaseError(Kind::RecordDeleted, 0,
+                                std::string(kRecordGone) +
+                                    " Your changes to it could not be saved.");
+        }
+        for (const Column column : changed) {
+            const std::size_t i = columnIndex(column);
+            if (now.stored[i] == s.read[i])
+                continue;
+            if (now.text[i] == s.edits[i]) {
+                s.read[i] = std::move(now.stored[i]);
+                s.current[i] = std::move(now.text[i]);
+            } else {
+                s.conflicting[i] = std::move(now.stored[i]);
+                s.conflicts.push_back(Conflict{column, std::move(now.text[i])});
+            }
+        }
+        if (!s.conflicts.empty())
+            throw DatabaseError(Kind::Conflict, 0,
+                                "Another user or program changed this record after it was read; "
+                                "your changes to it were not saved.");
+        changed = s.changedColumns();
+        if (changed.empty())
+            break;
+        if (attempt > 0)
+            throw DatabaseError(
+                Kind::Storage, 0,
+                "The record could not be written; your changes to it were not saved.");
     }
-    if (sqlite3_changes64(s.connection.handle()) == 0) {
-        s.forget(s.index);
-        throw DatabaseError(Kind::RecordDeleted, 0,
-                            std::string(kRecordGone) + " Your changes to it could not be saved.");
-    }
+    // What the file holds now, after its column types had their say ("05"
+    // into a number column reads back as 5), is what the next write compares with.
+    FetchedRow written;
+    const bool stillThere = s.fetch(key, written);
     transaction.commit();
-    for (const Column column : changed)
-        s.current[columnIndex(column)] = std::move(s.edits[columnIndex(column)]);
+    for (const Column column : changed) {
+        const std::size_t i = columnIndex(column);
+        if (stillThere) {
+            s.current[i] = std::move(written.text[i]);
+            s.read[i] = std::move(written.stored[i]);
+        } else {
+            s.current[i] = s.edits[i];
+        }
+    }
     s.edited.reset();
 }
 
 void Cursor::discardEdits() noexcept {
     state_->edited.reset();
+}
+
+const std::vector<Cursor::Conflict>& Cursor::conflicts() const noexcept {
+    return state_->conflicts;
+}
+
+void Cursor::resolveConflict(Column column, Resolution resolution) {
+    State& s = *state_;
+    const auto it = std::ranges::find(s.conflicts, column, &Conflict::column);
+    if (it == s.conflicts.end())
+        throw DatabaseError(Kind::InvalidOperation, 0,
+                            "There is no conflict to settle for column " +
+                                std::string(model::columnName(column)) + ".");
+    const std::size_t i = columnIndex(column);
+    s.read[i] = std::move(s.conflicting[i]);
+    s.current[i] = std::move(it->stored);
+    if (resolution == Resolution::TakeStored)
+        s.edited.reset(i);
+    s.conflicts.erase(it);
 }
 
 void Cursor::addNew() {
@@ -432,7 +516,7 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
     const auto at = s.keyset.indexOf(bookmark.key);
     if (!at)
         throw DatabaseError(Kind::RecordDeleted, 0, "The remembered record no longer exists.");
-    Row row;
+    FetchedRow row;
     if (!s.fetch(bookmark.key, row)) {
         s.forget(*at);
         throw DatabaseError(Kind::RecordDeleted, 0, kRecordGone);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel::data {
 
@@ -85,11 +86,31 @@ public:
     // True when the current row's edit buffer differs from the stored values.
     bool hasUnsavedEdits() const noexcept;
     // Writes the changed columns of the current row, only those, in one
-    // transaction. On failure the buffer stays, so that a retry can succeed;
-    // a row deleted meanwhile by another program throws RecordDeleted and
-    // leaves the cursor on its place, as deleteCurrent() does.
+    // transaction, and each only while the file still holds the value this
+    // cursor read for it (compared exactly: type and bytes). Columns that
+    // others changed and this cursor does not are left as they are, so
+    // changes to different columns merge. A column another writer changed to
+    // the same value is no conflict. On failure nothing is written and the
+    // buffer stays, so that a retry can succeed:
+    // - a column changed meanwhile to another value throws Conflict and
+    //   conflicts() names them; resolveConflict() settles each;
+    // - a row deleted meanwhile throws RecordDeleted and leaves the cursor
+    //   on its place, as deleteCurrent() does.
     void saveEdits();
     void discardEdits() noexcept;
+
+    struct Conflict {
+        model::Column column;
+        std::optional<std::string> stored; // what the file holds now
+    };
+    enum class Resolution { KeepMine, TakeStored };
+    // The conflicts of the last saveEdits(), until they are settled or the
+    // cursor moves.
+    const std::vector<Conflict>& conflicts() const noexcept;
+    // The value now stored becomes the one this cursor has read for the
+    // column: KeepMine writes over it at the next saveEdits(), TakeStored
+    // drops the edit of that column.
+    void resolveConflict(model::Column column, Resolution resolution);
 
     // Starts a pending blank row (dropping an earlier one and the current
     // row's edit buffer). The position stays as it is.

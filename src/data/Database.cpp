@@ -96,6 +96,16 @@ void checkTable(const sqlite::Connection& connection) {
         connection.fail(Kind::NotADatabase,
                         "is not a Vantrel database: uniqueid is not the integer key of table "
                         "Strain.");
+    // Rows are found by uniqueid, so the database itself must number every
+    // row: a key that is not the rowid may be NULL, and such rows would
+    // never show, nor would a new analysis stored without a number.
+    sqlite::Statement keyIndexes(connection, sql::kStrainKeyIndexes);
+    if (keyIndexes.step())
+        connection.fail(Kind::NotADatabase,
+                        "cannot be used: the database does not number the rows of table Strain "
+                        "itself (its uniqueid is declared as a key that may stay empty, such as "
+                        "INTEGER PRIMARY KEY DESC or a table WITHOUT ROWID), so some analyses "
+                        "could not be shown. uniqueid must be declared INTEGER PRIMARY KEY.");
 }
 
 // Writes nothing: BEGIN IMMEDIATE takes the write lock, ROLLBACK gives it back

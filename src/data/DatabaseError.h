@@ -20,6 +20,7 @@ public:
         Busy,             // another program holds a lock on the file
         NoCurrentRecord,  // the operation needs a current row and there is none
         RecordDeleted,    // the row no longer exists in the table
+        Conflict,         // another writer changed a column since it was read
         UnknownColumn,    // a field name that is none of the 24 columns
         InvalidOperation, // an operation that the cursor's state does not allow
         AlreadyExists,    // creating a database over an existing file

@@ -1,5 +1,6 @@
 #include "data/sqlite/Connection.h"
 
+#include "data/sqlite/Sql.h"
 #include "data/sqlite/UnicodeLike.h"
 
 #include <sqlite3.h>
@@ -56,6 +57,12 @@ std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+    // A stored analysis must survive a power loss right after it was saved:
+    // EXTRA syncs the journal, the file and, in the rollback journal mode,
+    // the folder once the journal is gone, so a committed save never rolls
+    // back. The journal mode is the file's own: a file that another program
+    // switched to WAL stays in WAL, where EXTRA syncs the log at every commit.
+    connection->execute(sql::kSynchronousExtra);
     installUnicodeLike(*connection);
     return connection;
 }

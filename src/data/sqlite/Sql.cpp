@@ -27,7 +27,7 @@ const std::string& selectRow() {
     return text;
 }
 
-std::string updateColumns(std::span<const model::Column> columns) {
+std::string updateColumnsIfUnchanged(std::span<const model::Column> columns) {
     std::string sql = "UPDATE Strain SET ";
     int parameter = 1;
     for (const model::Column column : columns) {
@@ -38,7 +38,16 @@ std::string updateColumns(std::span<const model::Column> columns) {
         sql += std::to_string(parameter++);
     }
     sql += " WHERE uniqueid = ?";
-    sql += std::to_string(parameter);
+    sql += std::to_string(parameter++);
+    for (const model::Column column : columns) {
+        sql += " AND ";
+        appendName(sql, column);
+        // IS: NULL equals NULL. BINARY: a column declared NOCASE must still
+        // see a change of letter case as a change.
+        sql += " IS ?";
+        sql += std::to_string(parameter++);
+        sql += " COLLATE BINARY";
+    }
     return sql;
 }
 

@@ -13,11 +13,18 @@ inline constexpr char kBeginImmediate[] = "BEGIN IMMEDIATE";
 inline constexpr char kCommit[] = "COMMIT";
 inline constexpr char kRollback[] = "ROLLBACK";
 
+inline constexpr char kSynchronousExtra[] = "PRAGMA synchronous = EXTRA";
+
 inline constexpr char kFindStrainTable[] =
     "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'Strain' COLLATE NOCASE";
 
 // One row per column of table Strain: its name, declared type and key position.
 inline constexpr char kStrainColumns[] = "SELECT name, type, pk FROM pragma_table_info('Strain')";
+
+// Indexes that back a PRIMARY KEY. A rowid table whose key is an alias of
+// the rowid has none; INTEGER PRIMARY KEY DESC and WITHOUT ROWID tables have one.
+inline constexpr char kStrainKeyIndexes[] =
+    "SELECT name FROM pragma_index_list('Strain') WHERE origin = 'pk'";
 
 // The keyset: every row's key, in the table's own (rowid) order.
 inline constexpr char kKeyset[] = "SELECT uniqueid FROM Strain ORDER BY uniqueid";
@@ -39,8 +46,11 @@ inline constexpr char kDataVersion[] = "PRAGMA data_version";
 // The 24 columns, in model::Column order, of the row with key ?1.
 const std::string& selectRow();
 
-// Sets the given columns (?1, ?2, ... in that order) of the row with key ?N+1.
-std::string updateColumns(std::span<const model::Column> columns);
+// Sets the given columns (?1, ?2, ... in that order) of the row with key
+// ?N+1, but only while each of them still holds the value the cursor read
+// (?N+2, ?N+3, ... in the same order), compared exactly, case included:
+// another writer's change in between leaves the row as it is.
+std::string updateColumnsIfUnchanged(std::span<const model::Column> columns);
 
 // A new row with the given columns (?1, ?2, ... in that order).
 std::string insertRow(std::span<const model::Column> columns);

@@ -32,6 +32,27 @@ void Statement::bind(int index, const std::optional<std::string>& value) {
         connection_.check(sqlite3_bind_null(statement_, index));
 }
 
+void Statement::bind(int index, const Value& value) {
+    switch (value.type) {
+    case Value::Type::Null:
+        connection_.check(sqlite3_bind_null(statement_, index));
+        return;
+    case Value::Type::Integer:
+        bind(index, value.integer);
+        return;
+    case Value::Type::Real:
+        connection_.check(sqlite3_bind_double(statement_, index, value.real));
+        return;
+    case Value::Type::Text:
+        bind(index, std::string_view(value.bytes));
+        return;
+    case Value::Type::Blob:
+        connection_.check(sqlite3_bind_blob64(statement_, index, value.bytes.data(),
+                                              value.bytes.size(), SQLITE_TRANSIENT));
+        return;
+    }
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
@@ -65,6 +86,40 @@ std::optional<std::string> Statement::optionalText(int column) const {
     if (isNull(column))
         return std::nullopt;
     return std::string(text(column));
+}
+
+Value Statement::value(int column, std::optional<std::string>& text) const {
+    Value value;
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_NULL:
+        text.reset();
+        return value;
+    case SQLITE_INTEGER:
+        value.type = Value::Type::Integer;
+        value.integer = sqlite3_column_int64(statement_, column);
+        break;
+    case SQLITE_FLOAT:
+        value.type = Value::Type::Real;
+        value.real = sqlite3_column_double(statement_, column);
+        break;
+    case SQLITE_BLOB: {
+        value.type = Value::Type::Blob;
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+        if (data != nullptr)
+            value.bytes.assign(data,
+                               static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+        text = value.bytes;
+        return value;
+    }
+    default:
+        value.type = Value::Type::Text;
+        value.bytes = std::string(this->text(column));
+        text = value.bytes;
+        return value;
+    }
+    // A number's text as SQLite writes it; reading it leaves the number as it was.
+    text = std::string(this->text(column));
+    return value;
 }
 
 } // namespace vantrel::data::sqlite

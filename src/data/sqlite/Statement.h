@@ -11,6 +11,17 @@ namespace vantrel::data::sqlite {
 
 class Connection;
 
+// A column's value exactly as the file holds it: its storage class and its
+// number or bytes. Bound back, it compares equal to what was read.
+struct Value {
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string bytes; // Text and Blob
+    friend bool operator==(const Value&, const Value&) = default;
+};
+
 // A prepared statement of one connection. Every failure goes through the
 // connection's check, so it arrives as a DatabaseError.
 class Statement {
@@ -24,6 +35,7 @@ public:
     void bind(int index, std::int64_t value);
     void bind(int index, std::string_view text);
     void bind(int index, const std::optional<std::string>& value);
+    void bind(int index, const Value& value);
 
     // True when a row is ready, false when the statement has finished.
     bool step();
@@ -36,6 +48,8 @@ public:
     // The column as text (numbers in their SQLite text form); empty for NULL.
     std::string_view text(int column) const;
     std::optional<std::string> optionalText(int column) const;
+    // The value as stored, and its text as optionalText gives it.
+    Value value(int column, std::optional<std::string>& text) const;
 
 private:
     const Connection& connection_;

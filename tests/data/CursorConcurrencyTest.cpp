@@ -1,0 +1,225 @@
+// Two writers on one row (another window, program or analyst): a changed
+// column is written only while it still holds what this cursor read, compared
+// exactly, so no one's change is overwritten unseen; changes to different
+// columns merge; and a column nobody edits keeps its stored bytes and type.
+
+#include "StrainFixture.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::data {
+namespace {
+
+using model::Column;
+using testing::RawConnection;
+using testing::TempDir;
+using Kind = DatabaseError::Kind;
+
+// table Strain with columns of several types, as another program may have
+// made it: a number column, a real one, one without a type, a NOCASE text.
+std::filesystem::path typedStrainFile(const TempDir& dir) {
+    const auto file = dir.path() / "Strain.mdb";
+    std::string columns;
+    for (std::size_t i = 1; i < model::columnNames().size(); ++i) {
+        const std::string name(model::columnNames()[i]);
+        std::string type = "TEXT";
+        if (name == "employer")
+            type = "TEXT COLLATE NOCASE";
+        else if (name == "ObsMin")
+            type = "INTEGER";
+        else if (name == "hoursPerDay")
+            type = "REAL";
+        else if (name == "Efforts")
+            type = "";
+        columns += ", \"" + name + "\" " + type;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const std::string sql =
+        "CREATE TABLE Strain (uniqueid INTEGER PRIMARY KEY AUTOINCREMENT" + columns + ")";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return file;
+}
+
+struct TwoWriters : ::testing::Test {
+    TempDir dir;
+    std::filesystem::path file = typedStrainFile(dir);
+    RawConnection other{file};
+    std::int64_t key = [this] {
+        other.execute("INSERT INTO Strain (employer, job, task, ObsMin, hoursPerDay, Efforts) "
+                      "VALUES ('acme', 'Fitter', x'0102ff', 5, 0.1 + 0.2, x'3132')");
+        return sqlite3_last_insert_rowid(other.handle());
+    }();
+    std::unique_ptr<Database> database = Database::open(file);
+    Cursor cursor{*database};
+
+    // type and bytes of a column, as SQLite itself describes them
+    std::string stored(const std::string& column) {
+        return *other.scalar("SELECT typeof(\"" + column + "\") || ':' || hex(\"" + column +
+                                 "\") FROM Strain WHERE uniqueid = ?1",
+                             key);
+    }
+};
+
+struct OtherChange {
+    const char* name;
+    Column column;
+    const char* otherSets;                 // SQL expression another program writes
+    std::optional<std::string> storedText; // what the cursor then reads for it
+};
+
+class AColumnChangedElsewhere : public TwoWriters,
+                                public ::testing::WithParamInterface<OtherChange> {};
+
+// However small the other's change (letter case, one byte of a BLOB, the
+// last bit of a real that still prints the same), an edit of the same column
+// is refused with the conflict, and nothing at all is written.
+TEST_P(AColumnChangedElsewhere, IsAConflictAndNothingIsWritten) {
+    const OtherChange& c = GetParam();
+    const std::string name(model::columnName(c.column));
+    other.execute("UPDATE Strain SET \"" + name + "\" = " + c.otherSets);
+    const std::string theirs = stored(name);
+    const std::string jobBefore = stored("job");
+
+    cursor.setField(c.column, "mine");
+    cursor.setField(Column::Job, "Welder");
+    try {
+        cursor.saveEdits();
+        FAIL() << "the other's change would have been overwritten";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.kind(), Kind::Conflict) << error.what();
+    }
+    ASSERT_EQ(cursor.conflicts().size(), 1u);
+    EXPECT_EQ(cursor.conflicts()[0].column, c.column);
+    EXPECT_EQ(cursor.conflicts()[0].stored, c.storedText);
+    EXPECT_EQ(stored(name), theirs);
+    EXPECT_EQ(stored("job"), jobBefore) << "one transaction: the other column waits too";
+    EXPECT_TRUE(cursor.hasUnsavedEdits()) << "the edits stay for the analyst's decision";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AColumnChangedElsewhere,
+    ::testing::Values(OtherChange{"LetterCaseInANocaseColumn", Column::Employer, "'ACME'", "ACME"},
+                      OtherChange{"OneByteOfABlob", Column::Task, "x'0102fe'", "\x01\x02\xfe"},
+                      OtherChange{"AnInteger", Column::ObsMin, "6", "6"},
+                      OtherChange{"TheLastBitOfAReal", Column::HoursPerDay, "0.3", "0.3"},
+                      OtherChange{"ABlobToTheSameText", Column::Efforts, "'12'", "12"},
+                      OtherChange{"AValueToNull", Column::Job, "NULL", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TwoWriters, WithoutAnotherChangeOnlyTheEditedColumnIsWrittenAndTheRestKeepTheirBytes) {
+    const std::vector<std::string> untouched = {"task",    "ObsMin", "hoursPerDay",
+                                                "Efforts", "date",   "analyst"};
+    std::vector<std::string> before;
+    for (const auto& name : untouched)
+        before.push_back(stored(name));
+    cursor.setField(Column::Employer, "Acme Ltd");
+    cursor.saveEdits();
+    EXPECT_EQ(stored("employer"), "text:41636D65204C7464");
+    for (std::size_t i = 0; i < untouched.size(); ++i)
+        EXPECT_EQ(stored(untouched[i]), before[i]) << untouched[i];
+}
+
+TEST_F(TwoWriters, EditsOfExactlyStoredOddValuesAreNoConflict) {
+    // The check compares the value read with the value stored, type and all.
+    cursor.setField(Column::Task, "grind");
+    cursor.setField(Column::ObsMin, "7");
+    cursor.setField(Column::HoursPerDay, "8");
+    cursor.setField(Column::Efforts, "13");
+    ASSERT_NO_THROW(cursor.saveEdits());
+    EXPECT_EQ(stored("task"), "text:6772696E64");
+    EXPECT_EQ(stored("ObsMin"), "integer:37") << "the column's type has its say";
+    EXPECT_EQ(stored("hoursPerDay"), "real:382E30");
+}
+
+TEST_F(TwoWriters, ChangesToDifferentColumnsMerge) {
+    other.execute("UPDATE Strain SET job = 'Welder'");
+    cursor.setField(Column::Employer, "Acme Ltd");
+    ASSERT_NO_THROW(cursor.saveEdits());
+    EXPECT_EQ(other.scalar("SELECT employer || '/' || job FROM Strain"), "Acme Ltd/Welder");
+}
+
+TEST_F(TwoWriters, TheSameChangeMadeTwiceIsNoConflict) {
+    other.execute("UPDATE Strain SET employer = 'Acme Ltd'");
+    cursor.setField(Column::Employer, "Acme Ltd");
+    cursor.setField(Column::Job, "Welder");
+    ASSERT_NO_THROW(cursor.saveEdits());
+    EXPECT_TRUE(cursor.conflicts().empty());
+    EXPECT_EQ(other.scalar("SELECT employer || '/' || job FROM Strain"), "Acme Ltd/Welder");
+}
+
+TEST_F(TwoWriters, KeepMineWritesOverTheirsAndTheOtherEditsGoAlong) {
+    other.execute("UPDATE Strain SET employer = 'Theirs'");
+    cursor.setField(Column::Employer, "Mine");
+    cursor.setField(Column::Job, "Welder");
+    EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::KeepMine);
+    ASSERT_NO_THROW(cursor.saveEdits());
+    EXPECT_EQ(other.scalar("SELECT employer || '/' || job FROM Strain"), "Mine/Welder");
+    EXPECT_EQ(cursor.field(Column::Employer), "Mine");
+}
+
+TEST_F(TwoWriters, TakeStoredKeepsTheirsAndStillWritesTheOtherEdits) {
+    other.execute("UPDATE Strain SET employer = 'Theirs'");
+    cursor.setField(Column::Employer, "Mine");
+    cursor.setField(Column::Job, "Welder");
+    EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::TakeStored);
+    EXPECT_EQ(cursor.field(Column::Employer), "Theirs");
+    ASSERT_NO_THROW(cursor.saveEdits());
+    EXPECT_EQ(other.scalar("SELECT employer || '/' || job FROM Strain"), "Theirs/Welder");
+}
+
+TEST_F(TwoWriters, AChangeAfterTheDecisionIsAskedAboutAgain) {
+    other.execute("UPDATE Strain SET employer = 'Theirs'");
+    cursor.setField(Column::Employer, "Mine");
+    EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::KeepMine);
+    other.execute("UPDATE Strain SET employer = 'Theirs again'");
+    try {
+        cursor.saveEdits();
+        FAIL() << "the second change would have been overwritten";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.kind(), Kind::Conflict);
+    }
+    ASSERT_EQ(cursor.conflicts().size(), 1u);
+    EXPECT_EQ(cursor.conflicts()[0].stored, "Theirs again");
+    EXPECT_EQ(other.scalar("SELECT employer FROM Strain"), "Theirs again");
+}
+
+TEST_F(TwoWriters, ASecondSaveComparesWithWhatTheFirstWrote) {
+    cursor.setField(Column::ObsMin, "07"); // stored as the integer 7
+    cursor.saveEdits();
+    cursor.setField(Column::ObsMin, "8");
+    ASSERT_NO_THROW(cursor.saveEdits()) << "not a conflict with its own write";
+    EXPECT_EQ(stored("ObsMin"), "integer:38");
+}
+
+TEST_F(TwoWriters, TwoCursorsOnTheirOwnConnectionsSeeEachOthersChangeAsAConflict) {
+    auto secondDatabase = Database::open(file);
+    Cursor second(*secondDatabase);
+    second.setField(Column::Employer, "Second");
+    second.saveEdits();
+    cursor.setField(Column::Employer, "First");
+    EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    ASSERT_EQ(cursor.conflicts().size(), 1u);
+    EXPECT_EQ(cursor.conflicts()[0].stored, "Second");
+}
+
+TEST_F(TwoWriters, AMoveForgetsTheConflicts) {
+    other.execute("UPDATE Strain SET employer = 'Theirs'");
+    cursor.setField(Column::Employer, "Mine");
+    EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    cursor.moveFirst();
+    EXPECT_TRUE(cursor.conflicts().empty());
+    EXPECT_EQ(cursor.field(Column::Employer), "Theirs");
+    EXPECT_THROW(cursor.resolveConflict(Column::Employer, Cursor::Resolution::KeepMine),
+                 DatabaseError);
+}
+
+} // namespace
+} // namespace vantrel::data
