@@ -1,6 +1,7 @@
 #include "RecordBinding.h"
 
 #include "StrainFields.h"
+#include "data/DatabaseError.h"
 
 namespace vantrel::forms {
 
@@ -8,9 +9,9 @@ using model::Column;
 
 namespace {
 
-// An empty field is stored as NULL, so the two compare equal.
-std::optional<std::string> normalised(const std::optional<std::string>& value) {
-    if (!value || value->empty())
+// An empty field is stored as NULL.
+std::optional<std::string> normalised(const std::string& value) {
+    if (value.empty())
         return std::nullopt;
     return value;
 }
@@ -33,18 +34,24 @@ void RecordBinding::attach(data::Cursor* cursor) {
     m_cursor = cursor;
     m_showsRow = false;
     m_showsPlace = false;
+    m_deletedUnderEdits = false;
     m_newRowTouched = false;
+}
+
+void RecordBinding::rememberShownTexts() {
+    for (int i = 0; i < model::kColumnCount; ++i)
+        m_shown[static_cast<std::size_t>(i)] = m_fields.qText(static_cast<Column>(i));
 }
 
 void RecordBinding::showCurrentRow() {
     if (!m_cursor)
         return;
     m_showsPlace = !m_cursor->hasCurrentRow();
+    data::Cursor::Row row{};
     if (m_cursor->hasCurrentRow()) {
-        m_shown = m_cursor->row();
+        row = m_cursor->row();
         m_showsRow = true;
     } else if (m_cursor->bof() || m_cursor->eof()) {
-        m_shown = {};
         m_showsRow = false;
     } else {
         // The place of a deleted row: its values stay on show, but there is
@@ -52,35 +59,53 @@ void RecordBinding::showCurrentRow() {
         m_showsRow = false;
         return;
     }
-    for (int i = 0; i < model::kColumnCount; ++i)
-        m_fields.loadText(static_cast<Column>(i), QString::fromStdString(m_shown[i].value_or("")));
+    m_deletedUnderEdits = false;
+    for (int i = 0; i < model::kColumnCount; ++i) {
+        const auto& value = row[static_cast<std::size_t>(i)];
+        m_fields.loadText(
+            static_cast<Column>(i),
+            value ? QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size()))
+                  : QString());
+    }
+    // What the fields made of the values, not the values themselves, is the
+    // measure of an edit.
+    rememberShownTexts();
 }
 
 void RecordBinding::rowDeleted() {
     m_showsRow = false;
     m_showsPlace = true;
-    for (int i = 0; i < model::kColumnCount; ++i)
-        m_shown[i] = fieldValue(static_cast<Column>(i));
+    m_deletedUnderEdits = false;
+    rememberShownTexts();
 }
 
 void RecordBinding::startNewRow() {
     m_cursor->addNew();
-    m_shown = {};
     m_showsRow = false;
     m_showsPlace = false;
+    m_deletedUnderEdits = false;
     m_newRowTouched = false;
     for (int i = 0; i < model::kColumnCount; ++i)
         m_fields.loadText(static_cast<Column>(i), QString());
+    rememberShownTexts();
 }
 
 std::optional<std::string> RecordBinding::fieldValue(Column column) const {
     return normalised(m_fields.text(column));
 }
 
+QString RecordBinding::shownText(Column column) const {
+    return m_shown[static_cast<std::size_t>(column)];
+}
+
+bool RecordBinding::changed(Column column) const {
+    return m_fields.qText(column) != m_shown[static_cast<std::size_t>(column)];
+}
+
 bool RecordBinding::differsFromShown() const {
     for (int i = 0; i < model::kColumnCount; ++i) {
         const auto column = static_cast<Column>(i);
-        if (isStoredByTheProgram(column) && fieldValue(column) != normalised(m_shown[i]))
+        if (isStoredByTheProgram(column) && changed(column))
             return true;
     }
     return false;
@@ -100,6 +125,12 @@ void RecordBinding::storeStrayEntries() {
         throw;
     }
     m_showsPlace = false;
+    m_deletedUnderEdits = false;
+}
+
+void RecordBinding::discardStrayEntries() {
+    rememberShownTexts();
+    m_deletedUnderEdits = false;
 }
 
 bool RecordBinding::hasChanges() const {
@@ -115,9 +146,8 @@ void RecordBinding::copyFieldsToCursor(bool changedOnly) {
         const auto column = static_cast<Column>(i);
         if (!isStoredByTheProgram(column))
             continue;
-        const auto value = fieldValue(column);
-        if (!changedOnly || value != normalised(m_shown[i]))
-            m_cursor->setField(column, value);
+        if (!changedOnly || changed(column))
+            m_cursor->setField(column, fieldValue(column));
     }
 }
 
@@ -136,12 +166,52 @@ void RecordBinding::writeBack() {
     copyFieldsToCursor(true);
     try {
         m_cursor->saveEdits();
-    } catch (...) {
+    } catch (const data::DatabaseError& error) {
         // The fields still hold the edits; the next attempt rebuilds them.
         m_cursor->discardEdits();
+        if (error.kind() == data::DatabaseError::Kind::RecordDeleted &&
+            !m_cursor->hasCurrentRow()) {
+            // What was shown stays the measure: the edits are entries without a row now.
+            m_showsRow = false;
+            m_showsPlace = true;
+            m_deletedUnderEdits = true;
+        }
         throw;
     }
-    m_shown = m_cursor->row();
+    rememberShownTexts();
+}
+
+std::vector<RecordBinding::FieldConflict> RecordBinding::conflicts() const {
+    std::vector<FieldConflict> result;
+    if (!m_cursor)
+        return result;
+    for (const data::Cursor::Conflict& conflict : m_cursor->conflicts()) {
+        const auto& stored = conflict.stored;
+        result.push_back(
+            {conflict.column, m_fields.qText(conflict.column),
+             stored ? QString::fromUtf8(stored->data(), static_cast<qsizetype>(stored->size()))
+                    : QString()});
+    }
+    return result;
+}
+
+void RecordBinding::settleConflicts(data::Cursor::Resolution resolution) {
+    const std::vector<FieldConflict> open = conflicts();
+    for (const FieldConflict& conflict : open) {
+        m_cursor->resolveConflict(conflict.column, resolution);
+        if (resolution == data::Cursor::Resolution::TakeStored) {
+            m_fields.loadText(conflict.column, conflict.stored);
+            m_shown[static_cast<std::size_t>(conflict.column)] = m_fields.qText(conflict.column);
+        }
+    }
+}
+
+void RecordBinding::keepMine() {
+    settleConflicts(data::Cursor::Resolution::KeepMine);
+}
+
+void RecordBinding::takeStored() {
+    settleConflicts(data::Cursor::Resolution::TakeStored);
 }
 
 void RecordBinding::storeNewRow() {

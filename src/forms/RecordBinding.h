@@ -4,9 +4,12 @@
 #include "model/Columns.h"
 
 #include <QObject>
+#include <QString>
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::forms {
 
@@ -17,6 +20,11 @@ class StrainFields;
 // row before the cursor leaves it. This write is the only way edits of a
 // stored analysis reach the file, so a failure leaves the fields untouched for
 // another try.
+//
+// A field counts as changed when its text differs from the text it held right
+// after the row was shown, never by comparing it with the stored value: a
+// value a field cannot show exactly (bytes that are not UTF-8, a BLOB, a
+// number column) is written back only when the analyst changes that field.
 class RecordBinding : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +51,25 @@ public:
     // Writes the changed fields of the current row (only those), stores a
     // touched pending new row, drops an untouched one. Throws
     // data::DatabaseError when the file refuses; fields and edits stay.
+    // Conflict: another writer changed some of those columns since the row
+    // was shown (conflicts(), then keepMine() or takeStored(), then again).
+    // RecordDeleted: the row is gone; what the fields hold becomes entries
+    // without a row (hasStrayEntries(), rowDeletedUnderEdits()).
     void writeBack();
+
+    struct FieldConflict {
+        model::Column column;
+        QString mine;
+        QString stored;
+    };
+    // The fields of the last write-back that another writer changed too.
+    std::vector<FieldConflict> conflicts() const;
+    // Settles every conflict: the analyst's texts are written over the stored
+    // ones at the next write-back, or the stored texts come into the fields.
+    void keepMine();
+    void takeStored();
+    // The text that a field held when its row was shown.
+    QString shownText(model::Column column) const;
 
     // Stores the pending new row with whatever the fields hold (Save Task).
     void storeNewRow();
@@ -51,6 +77,12 @@ public:
     // where the cursor has no row to take it (before the first row, after the
     // last, on the place of a deleted row).
     bool hasStrayEntries() const;
+    // The stray entries are the edits of a row that another program deleted
+    // before they could be written.
+    bool rowDeletedUnderEdits() const { return m_deletedUnderEdits; }
+    // The analyst chose not to keep the stray entries: nothing counts as
+    // entered any more; the next move shows its row.
+    void discardStrayEntries();
     // Stores what the fields hold as a new row at the end; the cursor stays
     // where it stood. Throws data::DatabaseError when the file refuses.
     void storeStrayEntries();
@@ -64,15 +96,20 @@ public:
 
 private:
     std::optional<std::string> fieldValue(model::Column column) const;
+    bool changed(model::Column column) const;
     bool differsFromShown() const;
     void copyFieldsToCursor(bool changedOnly);
+    void rememberShownTexts();
+    void settleConflicts(data::Cursor::Resolution resolution);
 
     StrainFields& m_fields;
     data::Cursor* m_cursor = nullptr;
-    data::Cursor::Row m_shown{};
+    // What each field held right after its row (or the blank form) was shown.
+    std::array<QString, model::kColumnCount> m_shown{};
     bool m_showsRow = false;
     // The fields show a place without a row: before the first, after the last, a deleted one.
     bool m_showsPlace = false;
+    bool m_deletedUnderEdits = false;
     bool m_newRowTouched = false;
 };
 

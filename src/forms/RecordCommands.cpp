@@ -4,11 +4,13 @@
 #include "DataControl.h"
 #include "FrmStrain.h"
 #include "RecordBinding.h"
+#include "StrainFields.h"
 #include "data/DatabaseError.h"
 #include "platform/Platform.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QStringList>
 
 namespace vantrel::forms {
 
@@ -142,12 +144,79 @@ void RecordCommands::deleteRecord() {
     }
 }
 
+namespace {
+
+// A stored text as a message quotes it: on one line, and not pages long.
+QString quoted(const QString& text) {
+    constexpr qsizetype kLongest = 60;
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.replace(QChar(0), QLatin1Char(' '));
+    if (line.size() > kLongest)
+        line = line.left(kLongest) + QStringLiteral("...");
+    return line;
+}
+
+} // namespace
+
+// "ID 12 (Assembly, Welder, Grinding)", from what the fields showed.
+QString RecordCommands::analysisName() const {
+    using model::Column;
+    QStringList parts;
+    for (const Column column : {Column::Employer, Column::Job, Column::Task}) {
+        const QString text = m_binding.shownText(column).trimmed();
+        if (!text.isEmpty())
+            parts << quoted(text);
+    }
+    QString name = QStringLiteral("ID %1").arg(m_binding.shownText(Column::UniqueId));
+    if (!parts.isEmpty())
+        name += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
+    return name;
+}
+
+bool RecordCommands::askKeepStrayEntries() {
+    const QString question = m_binding.rowDeletedUnderEdits()
+                                 ? kDeletedUnderEdits.arg(analysisName())
+                                 : kKeepStrayEntries;
+    return m_platform.messageBox(&m_window, question, kApplicationTitle, Buttons::YesNo,
+                                 Icon::Question, Answer::Yes) == Answer::Yes;
+}
+
+void RecordCommands::askAboutConflicts() {
+    QStringList lines;
+    for (const RecordBinding::FieldConflict& conflict : m_binding.conflicts())
+        lines << kConflictLine.arg(StrainFields::caption(conflict.column), quoted(conflict.mine),
+                                   quoted(conflict.stored));
+    const Answer answer = m_platform.messageBox(
+        &m_window, kConflict.arg(analysisName(), lines.join(QLatin1Char('\n'))), kApplicationTitle,
+        Buttons::YesNo, Icon::Exclamation, Answer::Yes);
+    if (answer == Answer::Yes)
+        m_binding.keepMine();
+    else
+        m_binding.takeStored();
+}
+
 void RecordCommands::writeBack() {
-    if (m_binding.hasStrayEntries() &&
-        m_platform.messageBox(&m_window, kKeepStrayEntries, kApplicationTitle, Buttons::YesNo,
-                              Icon::Question, Answer::Yes) == Answer::Yes)
-        m_binding.storeStrayEntries();
-    m_binding.writeBack();
+    // Each round either stores, or ends in a question the analyst answers;
+    // another round follows only when someone changed the row yet again.
+    for (;;) {
+        if (m_binding.hasStrayEntries()) {
+            if (askKeepStrayEntries())
+                m_binding.storeStrayEntries();
+            else
+                m_binding.discardStrayEntries();
+        }
+        try {
+            m_binding.writeBack();
+            return;
+        } catch (const data::DatabaseError& error) {
+            if (error.kind() == data::DatabaseError::Kind::Conflict)
+                askAboutConflicts();
+            else if (!m_binding.hasStrayEntries())
+                throw;
+            // A row deleted under the edits: they are offered as a new analysis.
+        }
+    }
 }
 
 bool RecordCommands::saveBeforeExit() {

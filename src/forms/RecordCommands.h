@@ -38,6 +38,17 @@ public:
     static inline const QString kKeepStrayEntries =
         QStringLiteral("What you entered here is not part of any stored analysis.\n\n"
                        "Save it as a new analysis?");
+    static inline const QString kDeletedUnderEdits = QStringLiteral(
+        "Another user or program deleted the analysis %1 while you were changing it, so "
+        "your changes cannot be saved into it.\n\n"
+        "Save the whole form, every field as it is on the screen, as a new analysis with a new "
+        "ID?\n\nNo discards your changes.");
+    static inline const QString kConflict = QStringLiteral(
+        "Another user or program changed the analysis %1 after it was shown here, in fields "
+        "that you changed too:\n\n%2\n\n"
+        "Keep your text in these fields? Yes saves yours in place of the stored text; No puts "
+        "the stored text into the form instead. Your other changes are saved either way.");
+    static inline const QString kConflictLine = QStringLiteral("%1: yours \"%2\", stored \"%3\"");
 
     RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
                    platform::Platform& platform, QObject* parent = nullptr);
@@ -66,6 +77,9 @@ public:
 
 private:
     void showMessage(const QString& text);
+    QString analysisName() const;
+    bool askKeepStrayEntries();
+    void askAboutConflicts();
     bool databaseOpen();
 
     FrmStrain& m_window;

@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+#include <limits>
+
 namespace vantrel::forms {
 
 using model::Column;
@@ -37,8 +39,13 @@ StrainFields::StrainFields(const StrainControls& c, QObject* parent) : QObject(p
     watch(Column::StrainIndex, c.txtStrainIndex);
 }
 
+// A field shows a stored text of any length whole: cut to the default
+// 32767 characters it would read as an edit and be written back cut.
+constexpr int kNoLengthLimit = std::numeric_limits<int>::max();
+
 void StrainFields::watch(Column column, QLineEdit* field) {
     m_lineEdits[static_cast<int>(column)] = field;
+    field->setMaxLength(kNoLengthLimit);
     connect(field, &QLineEdit::textChanged, this, [this, column] {
         if (!m_loading)
             emit fieldEdited(column);
@@ -47,6 +54,8 @@ void StrainFields::watch(Column column, QLineEdit* field) {
 
 void StrainFields::watch(Column column, RatingComboBox* box) {
     m_ratingBoxes[static_cast<int>(column)] = box;
+    if (box->lineEdit())
+        box->lineEdit()->setMaxLength(kNoLengthLimit);
     connect(box, &QComboBox::editTextChanged, this, [this, column] {
         if (!m_loading)
             emit fieldEdited(column);
@@ -77,6 +86,61 @@ void StrainFields::loadText(Column column, const QString& text) {
     m_loading = true;
     setText(column, text.toStdString());
     m_loading = false;
+}
+
+QString StrainFields::caption(Column column) {
+    switch (column) {
+    case Column::UniqueId:
+        return QStringLiteral("ID");
+    case Column::Employer:
+        return QStringLiteral("Department");
+    case Column::Job:
+        return QStringLiteral("Job Title");
+    case Column::Task:
+        return QStringLiteral("Job Task");
+    case Column::Date:
+        return QStringLiteral("Date");
+    case Column::Analyst:
+        return QStringLiteral("Analyst");
+    case Column::ObsMin:
+        return QStringLiteral("Total Observation Time (Min)");
+    case Column::ObsSec:
+        return QStringLiteral("Total Observation Time (Sec)");
+    case Column::EffMin:
+        return QStringLiteral("Total Effort Time (Min)");
+    case Column::EffSec:
+        return QStringLiteral("Total Effort Time (Sec)");
+    case Column::Efforts:
+        return QStringLiteral("Efforts Observed");
+    case Column::HoursPerDay:
+        return QStringLiteral("Hours per Day");
+    case Column::Intensity:
+        return QStringLiteral("Intensity of Effort");
+    case Column::Posture:
+        return QStringLiteral("Postures");
+    case Column::Speed:
+        return QStringLiteral("Speed");
+    case Column::EffortsPerMinute:
+        return QStringLiteral("Efforts Per Minute");
+    case Column::EffMinMult:
+        return QStringLiteral("Efforts Per Minute Multiplier");
+    case Column::PercentDuration:
+        return QStringLiteral("%Duration of Effort");
+    case Column::DurationMult:
+        return QStringLiteral("Duration Multiplier");
+    case Column::IntensityMult:
+        return QStringLiteral("Intensity of Effort Multiplier");
+    case Column::PostureMult:
+        return QStringLiteral("Posture Multiplier");
+    case Column::SpeedMult:
+        return QStringLiteral("Speed Multiplier");
+    case Column::HoursMult:
+        return QStringLiteral("Hours per Day Multiplier");
+    case Column::StrainIndex:
+        return QStringLiteral("Strain Index");
+    }
+    return QString::fromUtf8(model::columnName(column).data(),
+                             static_cast<qsizetype>(model::columnName(column).size()));
 }
 
 QWidget* StrainFields::widget(Column column) const {

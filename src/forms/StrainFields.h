@@ -32,6 +32,9 @@ public:
     QString qText(model::Column column) const;
     QWidget* widget(model::Column column) const;
 
+    // The field's name as its label gives it, for messages: "Department".
+    static QString caption(model::Column column);
+
 signals:
     // Any change of a field's text other than loadText: typing, the Edit menu,
     // a picker, the calculation.
