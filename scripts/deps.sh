@@ -7,6 +7,7 @@ packages=(
   cmake g++ ninja-build
   qt6-base-dev libgl-dev
   libsqlite3-dev
+  libpq-dev postgresql
   libgtest-dev
   fonts-liberation
   poppler-utils

@@ -104,6 +104,15 @@ char32_t decodeUtf8(std::string_view text, std::size_t at, std::size_t& length) 
     return c == kInvalid ? char32_t(0xDC00 + static_cast<unsigned char>(text[at])) : c;
 }
 
+std::u32string foldingCodePoints() {
+    std::u32string points;
+    for (char32_t c = U'A'; c <= U'Z'; ++c)
+        points += c;
+    for (const FoldPair& pair : kFoldPairs)
+        points += pair.from;
+    return points;
+}
+
 char32_t foldCase(char32_t c) noexcept {
     if (c < kDirectLimit)
         return kDirect[c];
@@ -111,6 +120,10 @@ char32_t foldCase(char32_t c) noexcept {
     const auto* found = std::lower_bound(std::begin(kFoldPairs), end, c,
                                          [](const FoldPair& p, char32_t v) { return p.from < v; });
     return found != end && found->from == c ? found->to : c;
+}
+
+void appendUtf8(char32_t c, std::string& out) {
+    encode(c, out);
 }
 
 void appendFolded(std::string_view utf8, std::string& out) {

@@ -8,7 +8,8 @@ namespace vantrel::data {
 // The one failure of the table store. Its text names the file and the problem
 // in words an analyst understands; the kind lets callers and tests tell the
 // cases apart without reading the text; the code is SQLite's result code when
-// SQLite reported the failure, 0 when the store itself refused the operation.
+// SQLite reported the failure, 0 otherwise (the store itself refused the
+// operation, or the failure came from a PostgreSQL server).
 class DatabaseError : public std::runtime_error {
 public:
     enum class Kind {
@@ -25,6 +26,8 @@ public:
         InvalidOperation, // an operation that the cursor's state does not allow
         AlreadyExists,    // creating a database over an existing file
         Storage,          // any other failure of the store (disk full, I/O error, ...)
+        Unreachable,      // the team database's server cannot be reached, or the link was lost
+        AccessDenied,     // the server refused the login
     };
 
     DatabaseError(Kind kind, int code, const std::string& message)

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/Columns.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vantrel::data {
+
+// The 24 values of one analysis in model::Column order; nullopt is NULL.
+using Row = std::array<std::optional<std::string>, model::kColumnCount>;
+
+// Table Strain in one kind of database: the Strain.mdb file (SQLite) or a
+// team database on a PostgreSQL server. Whatever is the same for both (the
+// cursor, copying) is written once over this; each kind keeps its SQL and its
+// connection to itself. Every failure is a DatabaseError.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // How messages and captions name the database: the file's path, or
+    // "team on db.example.org" (never a password).
+    virtual const std::string& name() const noexcept = 0;
+
+    virtual std::int64_t countRows() = 0;
+
+    // Up to `limit` whole rows with keys above `after`, in key order, passed
+    // to take; returns how many there were. For copying a table in batches.
+    virtual std::size_t readRows(std::int64_t after, std::size_t limit,
+                                 const std::function<void(const Row&)>& take) = 0;
+
+    // One transaction of the store's own: all of what happens between
+    // beginWrite() and commit() is stored, or none of it. While it is open,
+    // no other writer can add rows (so that "the table is empty" stays true).
+    virtual void beginWrite() = 0;
+    // A read that sees one moment of the table throughout (for copying).
+    virtual void beginSnapshot() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() noexcept = 0;
+
+    // Inserts rows inside beginWrite()...commit(); with keepKeys their
+    // uniqueid is kept (the caller makes sure no row has it yet) and the
+    // store's next new key comes after the largest; without, the store gives
+    // each row a new key.
+    virtual void insertRows(std::span<const Row> rows, bool keepKeys) = 0;
+
+    // What a cursor asks of the table, each on its own (no transaction).
+
+    // Every row's key, ascending.
+    virtual void readKeys(const std::function<void(std::int64_t)>& take) = 0;
+    // The row with key into `into`; false when there is none.
+    virtual bool readRow(std::int64_t key, Row& into) = 0;
+
+    enum class WriteOutcome { Written, Changed, Gone };
+    // Sets columns of the row with key to their values, in one statement,
+    // only while each still holds what `shown` gives for it (NULL equals
+    // NULL); Changed when one does not, Gone when there is no such row.
+    virtual WriteOutcome updateIfUnchanged(std::int64_t key, std::span<const model::Column> columns,
+                                           const Row& values, const Row& shown) = 0;
+    // A new row with the given columns set; returns the key the store gave it.
+    virtual std::int64_t insertRow(std::span<const model::Column> columns, const Row& values) = 0;
+    // False when there was no such row.
+    virtual bool deleteRow(std::int64_t key) = 0;
+
+    // Keys in [low, high] of the rows whose employer, job or task contains
+    // text, letter case ignored for every letter and '%' and '_' taken as
+    // wildcards, ascending, passed to visit until it returns true.
+    virtual void findKeys(std::int64_t low, std::int64_t high, std::string_view text,
+                          const std::function<bool(std::int64_t)>& visit) = 0;
+
+    // Equal stamps taken at two moments: nothing in the table changed in between.
+    virtual std::string changeStamp() = 0;
+};
+
+// Rolls back unless committed.
+class StoreTransaction {
+public:
+    enum class Kind { Write, Snapshot };
+    StoreTransaction(Store& store, Kind kind) : store_(store) {
+        kind == Kind::Write ? store_.beginWrite() : store_.beginSnapshot();
+    }
+    ~StoreTransaction() {
+        if (!finished_)
+            store_.rollback();
+    }
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+    void commit() {
+        store_.commit();
+        finished_ = true;
+    }
+
+private:
+    Store& store_;
+    bool finished_ = false;
+};
+
+} // namespace vantrel::data

@@ -1,0 +1,312 @@
+#include "data/postgres/Connection.h"
+
+#include "data/postgres/ServerAddress.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <string.h>
+
+namespace vantrel::data::postgres {
+
+namespace {
+
+using Kind = DatabaseError::Kind;
+
+void wipe(std::string& secret) noexcept {
+    if (!secret.empty())
+        explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+// Notices ("relation already exists, skipping") are not the analyst's concern.
+void ignoreNotice(void*, const char*) {
+}
+
+std::string firstLine(const char* text) {
+    std::string line = text == nullptr ? "" : text;
+    const auto end = line.find('\n');
+    if (end != std::string::npos)
+        line.erase(end);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '.'))
+        line.pop_back();
+    return line;
+}
+
+std::string_view field(const PGresult* result, int code) {
+    const char* value = PQresultErrorField(result, code);
+    return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+struct Failure {
+    Kind kind;
+    std::string problem;
+};
+
+// What the server's SQLSTATE means to the analyst.
+Failure classify(std::string_view state, std::string_view message) {
+    const auto is = [&](std::string_view code) { return state == code; };
+    const auto inClass = [&](std::string_view cls) { return state.substr(0, 2) == cls; };
+    if (inClass("08") || is("57P01") || is("57P02") || is("57P03"))
+        return {Kind::Unreachable,
+                "cannot be reached: the connection to the server was lost. What you typed is "
+                "kept; try again when the server is back."};
+    if (inClass("28"))
+        return {Kind::AccessDenied, "refused the login."};
+    if (is("42501"))
+        return {Kind::ReadOnly, "may not be changed by you: you lack the permission for it."};
+    if (is("25006"))
+        return {Kind::ReadOnly, "is read-only on this server."};
+    if (is("3D000"))
+        return {Kind::FileNotFound, "does not exist on the server."};
+    if (is("42P01"))
+        return {Kind::NoStrainTable, "has no table Strain."};
+    if (is("40001") || is("40P01") || is("55P03") || is("55006"))
+        return {Kind::Busy, "is in use by another analyst and cannot be written now; try again."};
+    if (is("53100"))
+        return {Kind::Storage, "cannot be written: the server's disk is full."};
+    std::string problem = "reported an error: ";
+    problem += message;
+    problem += '.';
+    return {Kind::Storage, problem};
+}
+
+bool parseInt64(std::string_view text, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string serverMessage(std::string_view name, std::string_view problem) {
+    std::string message = "The team database \"";
+    message += name;
+    message += "\" ";
+    message += problem;
+    return message;
+}
+
+Params& Params::add(std::int64_t value) {
+    values_.emplace_back(std::to_string(value));
+    return *this;
+}
+
+Params& Params::add(std::string_view value) {
+    values_.emplace_back(std::string(value));
+    return *this;
+}
+
+Params& Params::add(const std::optional<std::string>& value) {
+    values_.push_back(value);
+    return *this;
+}
+
+std::vector<const char*> Params::pointers() const {
+    std::vector<const char*> pointers;
+    pointers.reserve(values_.size());
+    for (const auto& value : values_)
+        pointers.push_back(value ? value->c_str() : nullptr);
+    return pointers;
+}
+
+Result::~Result() {
+    PQclear(result_);
+}
+
+Result& Result::operator=(Result&& other) noexcept {
+    if (this != &other) {
+        PQclear(result_);
+        result_ = other.result_;
+        other.result_ = nullptr;
+    }
+    return *this;
+}
+
+int Result::rows() const noexcept {
+    return PQntuples(result_);
+}
+
+bool Result::isNull(int row, int column) const noexcept {
+    return PQgetisnull(result_, row, column) != 0;
+}
+
+std::string_view Result::text(int row, int column) const noexcept {
+    return {PQgetvalue(result_, row, column),
+            static_cast<std::size_t>(PQgetlength(result_, row, column))};
+}
+
+std::optional<std::string> Result::optionalText(int row, int column) const {
+    if (isNull(row, column))
+        return std::nullopt;
+    return std::string(text(row, column));
+}
+
+std::int64_t Result::int64(int row, int column) const {
+    std::int64_t value = 0;
+    if (!parseInt64(text(row, column), value))
+        throw DatabaseError(Kind::Storage, 0, "The server sent a number that is not one.");
+    return value;
+}
+
+std::int64_t Result::affected() const {
+    std::int64_t value = 0;
+    parseInt64(PQcmdTuples(result_), value);
+    return value;
+}
+
+Connection::Connection(pg_conn* connection, std::string name, std::string password)
+    : connection_(connection), name_(std::move(name)), password_(std::move(password)) {
+    PQsetNoticeProcessor(connection_, ignoreNotice, nullptr);
+}
+
+Connection::~Connection() {
+    PQfinish(connection_);
+    wipe(password_);
+}
+
+std::unique_ptr<Connection> Connection::open(std::string_view uri, const PasswordPrompt& prompt) {
+    const std::optional<std::string> name = describeServer(uri);
+    if (!name)
+        throw DatabaseError(Kind::Storage, 0,
+                            "The address of the team database is not a valid PostgreSQL "
+                            "connection URI (postgresql://server/database).");
+    const std::string text(uri);
+    std::string password;
+    bool again = false;
+    for (;;) {
+        // Later keywords win over what the URI (the expanded dbname) says.
+        const char* keywords[] = {"dbname", "fallback_application_name", "client_encoding",
+                                  password.empty() ? nullptr : "password", nullptr};
+        const char* values[] = {text.c_str(), "vantrel", "UTF8",
+                                password.empty() ? nullptr : password.c_str(), nullptr};
+        PGconn* raw = PQconnectdbParams(keywords, values, 1);
+        if (raw == nullptr) {
+            wipe(password);
+            throw DatabaseError(Kind::Storage, 0, "Not enough memory to connect to a server.");
+        }
+        auto connection = std::unique_ptr<Connection>(new Connection(raw, *name, password));
+        if (PQstatus(raw) == CONNECTION_OK) {
+            wipe(password);
+            return connection;
+        }
+        const bool asks = PQconnectionNeedsPassword(raw) != 0;
+        const bool refused = !password.empty() && PQconnectionUsedPassword(raw) != 0;
+        if ((asks || refused) && prompt) {
+            const char* user = PQuser(raw);
+            wipe(password);
+            std::optional<std::string> given = prompt(*name, user == nullptr ? "" : user, again);
+            if (!given)
+                connection->fail(Kind::AccessDenied, "needs a password, and none was given.");
+            password = std::move(*given);
+            wipe(*given);
+            again = true;
+            continue;
+        }
+        wipe(password);
+        connection->failConnection();
+    }
+}
+
+void Connection::failConnection() const {
+    // libpq's text names the server and the reason, never the password; the
+    // password the analyst typed is taken out all the same, in case a server
+    // echoes it.
+    std::string reason = withoutSecret(firstLine(PQerrorMessage(connection_)), password_);
+    const std::string_view text = reason;
+    Kind kind = Kind::Unreachable;
+    std::string problem = "could not be opened: " + reason + '.';
+    if (text.find("password authentication failed") != std::string_view::npos ||
+        text.find("no password supplied") != std::string_view::npos) {
+        kind = Kind::AccessDenied;
+        problem = "refused the login: the user name or password is not right.";
+    } else if (text.find("does not exist") != std::string_view::npos &&
+               text.find("database") != std::string_view::npos) {
+        kind = Kind::FileNotFound;
+        problem = "does not exist on the server.";
+    } else if (text.find("authentication") != std::string_view::npos ||
+               text.find("pg_hba.conf") != std::string_view::npos) {
+        kind = Kind::AccessDenied;
+        problem = "refused the login: " + reason + '.';
+    }
+    fail(kind, problem);
+}
+
+void Connection::fail(Kind kind, std::string_view problem) const {
+    throw DatabaseError(kind, 0, serverMessage(name_, problem));
+}
+
+void Connection::reconnectIfLost() {
+    if (PQstatus(connection_) != CONNECTION_BAD)
+        return;
+    // Prepared statements live in the session that was lost.
+    prepared_.clear();
+    PQreset(connection_);
+    if (PQstatus(connection_) != CONNECTION_OK)
+        fail(Kind::Unreachable,
+             "cannot be reached: the server does not answer. What you typed is kept; try again "
+             "when the server is back.");
+    PQsetNoticeProcessor(connection_, ignoreNotice, nullptr);
+}
+
+Result Connection::check(pg_result* raw) const {
+    Result result(raw);
+    const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(raw);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return result;
+    if (raw == nullptr || PQstatus(connection_) == CONNECTION_BAD) {
+        fail(Kind::Unreachable, classify("08006", "").problem);
+    }
+    const std::string message =
+        withoutSecret(std::string(field(raw, PG_DIAG_MESSAGE_PRIMARY)), password_);
+    const Failure failure = classify(field(raw, PG_DIAG_SQLSTATE), message);
+    fail(failure.kind, failure.problem);
+}
+
+Result Connection::execute(std::string_view sql, const Params& params) {
+    reconnectIfLost();
+    const std::string text(sql);
+    const std::vector<const char*> values = params.pointers();
+    return check(PQexecParams(connection_, text.c_str(), params.size(), nullptr, values.data(),
+                              nullptr, nullptr, 0));
+}
+
+Result Connection::executePrepared(const std::string& key, std::string_view sql,
+                                   const Params& params) {
+    reconnectIfLost();
+    if (!prepared_.contains(key)) {
+        const std::string text(sql);
+        check(PQprepare(connection_, key.c_str(), text.c_str(), 0, nullptr));
+        prepared_.insert(key);
+    }
+    const std::vector<const char*> values = params.pointers();
+    return check(PQexecPrepared(connection_, key.c_str(), params.size(), values.data(), nullptr,
+                                nullptr, 0));
+}
+
+bool Connection::inTransaction() const noexcept {
+    const PGTransactionStatusType status = PQtransactionStatus(connection_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+Transaction::Transaction(Connection& connection, Isolation isolation) : connection_(connection) {
+    connection_.execute(
+        isolation == Isolation::RepeatableRead ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN");
+}
+
+Transaction::~Transaction() {
+    if (finished_ || !connection_.inTransaction())
+        return;
+    try {
+        connection_.execute("ROLLBACK");
+    } catch (...) {
+        // A lost connection has rolled the transaction back already.
+    }
+}
+
+void Transaction::commit() {
+    connection_.execute("COMMIT");
+    finished_ = true;
+}
+
+} // namespace vantrel::data::postgres

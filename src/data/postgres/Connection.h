@@ -1,0 +1,120 @@
+#pragma once
+
+#include "data/DatabaseError.h"
+#include "data/PasswordPrompt.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace vantrel::data::postgres {
+
+using data::PasswordPrompt;
+
+// The values of a statement's parameters ($1, $2, ...), sent apart from the
+// SQL text as text; nullopt is NULL.
+class Params {
+public:
+    Params& add(std::int64_t value);
+    Params& add(std::string_view value);
+    Params& add(const std::optional<std::string>& value);
+
+    int size() const noexcept { return static_cast<int>(values_.size()); }
+    // Pointers into this object, valid while it lives unchanged.
+    std::vector<const char*> pointers() const;
+
+private:
+    std::vector<std::optional<std::string>> values_;
+};
+
+// The rows a statement returned.
+class Result {
+public:
+    explicit Result(pg_result* result) noexcept : result_(result) {}
+    ~Result();
+    Result(Result&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
+    Result& operator=(Result&& other) noexcept;
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    int rows() const noexcept;
+    bool isNull(int row, int column) const noexcept;
+    std::string_view text(int row, int column) const noexcept;
+    std::optional<std::string> optionalText(int row, int column) const;
+    std::int64_t int64(int row, int column) const;
+    // Rows changed by an INSERT, UPDATE or DELETE.
+    std::int64_t affected() const;
+
+private:
+    pg_result* result_;
+};
+
+// One libpq connection to a team database. Every statement goes with its
+// values as parameters; the connection string and any password stay inside
+// (messages name the server as describeServer does). A connection that the
+// server dropped is made again before the next statement, with the same
+// settings and password, so that a retry after an outage can succeed.
+class Connection {
+public:
+    // Connects, asking prompt for a password when the server wants one and
+    // neither the URI, ~/.pgpass nor the service file gave it. Throws
+    // DatabaseError: Unreachable, AccessDenied, FileNotFound (no such
+    // database) or Storage (a URI that libpq cannot read).
+    static std::unique_ptr<Connection> open(std::string_view uri,
+                                            const PasswordPrompt& prompt = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // "team on db.example.org": how messages and captions name the database.
+    const std::string& name() const noexcept { return name_; }
+
+    Result execute(std::string_view sql, const Params& params = {});
+    // The same, prepared once per session under `key` (a name of the
+    // store's own; sql must always be the same text for it).
+    Result executePrepared(const std::string& key, std::string_view sql, const Params& params = {});
+
+    bool inTransaction() const noexcept;
+
+    // "The team database "<name>" <problem>".
+    [[noreturn]] void fail(DatabaseError::Kind kind, std::string_view problem) const;
+
+private:
+    Connection(pg_conn* connection, std::string name, std::string password);
+    void reconnectIfLost();
+    Result check(pg_result* result) const;
+    [[noreturn]] void failConnection() const;
+
+    pg_conn* connection_;
+    std::string name_;
+    std::string password_;
+    std::unordered_set<std::string> prepared_;
+};
+
+// Begins in the constructor, rolls back in the destructor unless committed.
+class Transaction {
+public:
+    enum class Isolation { ReadCommitted, RepeatableRead };
+    explicit Transaction(Connection& connection, Isolation isolation = Isolation::ReadCommitted);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& connection_;
+    bool finished_ = false;
+};
+
+// "The team database "<name>" <problem>".
+std::string serverMessage(std::string_view name, std::string_view problem);
+
+} // namespace vantrel::data::postgres

@@ -1,0 +1,372 @@
+#include "data/postgres/PostgresStore.h"
+
+#include "data/DatabaseError.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cctype>
+#include <limits>
+
+namespace vantrel::data::postgres {
+
+namespace {
+
+using Kind = DatabaseError::Kind;
+using model::Column;
+
+// The table as to_regclass finds it on the search path; a constant, never input.
+constexpr char kTable[] = "\"Strain\"";
+
+// Columns of table "Strain": name, type, identity kind ('a' always, 'd' by
+// default, '' none) and whether the server fills it by default.
+constexpr char kColumns[] =
+    "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity, a.atthasdef"
+    " FROM pg_attribute a WHERE a.attrelid = to_regclass('\"Strain\"')"
+    " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+
+constexpr char kTableExists[] = "SELECT to_regclass('\"Strain\"') IS NOT NULL";
+
+// A statement has at most 65535 parameters; 24 a row.
+constexpr std::size_t kInsertBatch = 1000;
+
+// Keys one find query returns at most.
+constexpr std::size_t kFindBatch = 64;
+
+std::string quote(std::string_view name) {
+    std::string text = "\"";
+    for (const char c : name) {
+        if (c == '"')
+            text += '"';
+        text += c;
+    }
+    text += '"';
+    return text;
+}
+
+bool isIntegerType(std::string_view type) {
+    return type == "bigint" || type == "integer" || type == "smallint";
+}
+
+} // namespace
+
+PostgresStore::PostgresStore(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<PostgresStore> PostgresStore::open(std::string_view uri,
+                                                   const PasswordPrompt& prompt) {
+    return open(Connection::open(uri, prompt));
+}
+
+std::unique_ptr<PostgresStore> PostgresStore::open(std::unique_ptr<Connection> connection) {
+    std::unique_ptr<PostgresStore> store(new PostgresStore(std::move(connection)));
+    store->readColumns();
+    return store;
+}
+
+void PostgresStore::readColumns() {
+    const Result columns = connection_->execute(kColumns);
+    if (columns.rows() == 0)
+        connection_->fail(Kind::NoStrainTable, "has no table Strain.");
+    std::bitset<model::kColumnCount> present;
+    bool keyFromServer = false;
+    for (int row = 0; row < columns.rows(); ++row) {
+        const auto column = model::findColumn(columns.text(row, 0));
+        if (!column)
+            continue;
+        const auto i = static_cast<std::size_t>(*column);
+        present.set(i);
+        quotedNames_[i] = quote(columns.text(row, 0));
+        if (*column == Column::UniqueId) {
+            uniqueIdName_ = std::string(columns.text(row, 0));
+            identityAlways_ = columns.text(row, 2) == "a";
+            keyFromServer = isIntegerType(columns.text(row, 1)) &&
+                            (!columns.text(row, 2).empty() || columns.text(row, 3) == "t");
+        }
+    }
+    if (!present.all()) {
+        std::string missing;
+        std::size_t count = 0;
+        for (int i = 0; i < model::kColumnCount; ++i) {
+            if (present.test(static_cast<std::size_t>(i)))
+                continue;
+            missing += count++ == 0 ? "" : ", ";
+            missing += model::columnNames()[static_cast<std::size_t>(i)];
+        }
+        connection_->fail(Kind::MissingColumns, (count == 1 ? "lacks the column "
+                                                            : "lacks the "
+                                                              "columns ") +
+                                                    missing + " in table Strain.");
+    }
+    if (!keyFromServer)
+        connection_->fail(Kind::NotADatabase,
+                          "is not a Vantrel database: uniqueid of table Strain is not an integer "
+                          "that the server gives (an identity column).");
+    selectColumns_ = columnList();
+    const std::string& key = quoted(Column::UniqueId);
+    selectRow_ = "SELECT " + selectColumns_ + " FROM " + kTable + " WHERE " + key + " = $1";
+    keys_ = "SELECT " + key + " FROM " + kTable + " ORDER BY " + key;
+    // $1, $2 the key range, $3 the folded pattern; for the exact form also
+    // $4 the class of letters lower() gets wrong, $5 and $6 their
+    // translation, $7 the pattern for translated texts.
+    const auto plain = [&](const char* pattern) {
+        std::string any;
+        for (const Column column : {Column::Employer, Column::Job, Column::Task}) {
+            any += any.empty() ? "" : " OR ";
+            any += "lower(" + quoted(column) + ") LIKE " + pattern + " ESCAPE ''";
+        }
+        return any;
+    };
+    std::string translated;
+    for (const Column column : {Column::Employer, Column::Job, Column::Task}) {
+        translated += translated.empty() ? "" : " OR ";
+        translated += "lower(translate(" + quoted(column) + ", $5, $6)) LIKE $7 ESCAPE ''";
+    }
+    const std::string range =
+        std::string(" FROM ") + kTable + " WHERE " + key + " BETWEEN $1 AND $2 AND ";
+    const std::string order = " ORDER BY " + key + " LIMIT " + std::to_string(kFindBatch);
+    findPlain_ = "SELECT " + key + range + "(" + plain("$3") + ")" + order;
+    findExact_ = "SELECT " + key + range + "CASE WHEN concat(" + quoted(Column::Employer) + ", " +
+                 quoted(Column::Job) + ", " + quoted(Column::Task) + ") ~ $4 THEN (" + translated +
+                 ") ELSE (" + plain("$3") + ") END" + order;
+    fold_ = ServerFold::learn(*connection_);
+}
+
+void PostgresStore::readKeys(const std::function<void(std::int64_t)>& take) {
+    const Result keys = connection_->execute(keys_);
+    const int rows = keys.rows();
+    for (int r = 0; r < rows; ++r)
+        take(keys.int64(r, 0));
+}
+
+bool PostgresStore::readRow(std::int64_t key, Row& into) {
+    const Result row = connection_->executePrepared("select_row", selectRow_, Params().add(key));
+    if (row.rows() == 0)
+        return false;
+    for (int c = 0; c < model::kColumnCount; ++c)
+        into[static_cast<std::size_t>(c)] = row.optionalText(0, c);
+    return true;
+}
+
+Store::WriteOutcome PostgresStore::updateIfUnchanged(std::int64_t key,
+                                                     std::span<const Column> columns,
+                                                     const Row& values, const Row& shown) {
+    std::string sql = std::string("UPDATE ") + kTable + " SET ";
+    std::string condition = " WHERE " + quoted(Column::UniqueId) + " = $1";
+    Params params;
+    params.add(key);
+    int parameter = 2;
+    for (const Column column : columns) {
+        const auto i = static_cast<std::size_t>(column);
+        sql += parameter > 2 ? ", " : "";
+        sql += quoted(column) + " = $" + std::to_string(parameter++);
+        params.add(values[i]);
+        condition +=
+            " AND " + quoted(column) + " IS NOT DISTINCT FROM $" + std::to_string(parameter++);
+        params.add(shown[i]);
+    }
+    // Two writers of one row: the second waits for the first and then finds
+    // the value it was shown gone, so nothing is written over unseen.
+    if (connection_->execute(sql + condition, params).affected() > 0)
+        return WriteOutcome::Written;
+    const std::string exists =
+        std::string("SELECT 1 FROM ") + kTable + " WHERE " + quoted(Column::UniqueId) + " = $1";
+    return connection_->execute(exists, Params().add(key)).rows() > 0 ? WriteOutcome::Changed
+                                                                      : WriteOutcome::Gone;
+}
+
+std::int64_t PostgresStore::insertRow(std::span<const Column> columns, const Row& values) {
+    std::string sql = std::string("INSERT INTO ") + kTable;
+    Params params;
+    if (columns.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        std::string names;
+        std::string placeholders;
+        int parameter = 1;
+        for (const Column column : columns) {
+            names += names.empty() ? "" : ", ";
+            names += quoted(column);
+            placeholders += placeholders.empty() ? "$" : ", $";
+            placeholders += std::to_string(parameter++);
+            params.add(values[static_cast<std::size_t>(column)]);
+        }
+        sql += " (" + names + ") VALUES (" + placeholders + ")";
+    }
+    sql += " RETURNING " + quoted(Column::UniqueId);
+    return connection_->execute(sql, params).int64(0, 0);
+}
+
+bool PostgresStore::deleteRow(std::int64_t key) {
+    const std::string sql =
+        std::string("DELETE FROM ") + kTable + " WHERE " + quoted(Column::UniqueId) + " = $1";
+    return connection_->execute(sql, Params().add(key)).affected() > 0;
+}
+
+void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_view text,
+                             const std::function<bool(std::int64_t)>& visit) {
+    const ServerFold::Search search = fold_.search(text);
+    // In batches, so that the first match comes back without the rest.
+    while (low <= high) {
+        Params params;
+        params.add(low).add(high).add(std::string_view(search.pattern));
+        if (search.exact) {
+            params.add(std::string_view(search.odd))
+                .add(std::string_view(search.from))
+                .add(std::string_view(search.to))
+                .add(std::string_view(search.exactPattern));
+        }
+        const Result keys = search.exact
+                                ? connection_->executePrepared("find_exact", findExact_, params)
+                                : connection_->executePrepared("find_plain", findPlain_, params);
+        for (int r = 0; r < keys.rows(); ++r) {
+            if (visit(keys.int64(r, 0)))
+                return;
+        }
+        if (keys.rows() < static_cast<int>(kFindBatch))
+            return;
+        const std::int64_t last = keys.int64(keys.rows() - 1, 0);
+        if (last == std::numeric_limits<std::int64_t>::max())
+            return;
+        low = last + 1;
+    }
+}
+
+std::string PostgresStore::changeStamp() {
+    // The server's snapshot changes with every write transaction that starts
+    // or ends anywhere on it, so an equal one means nothing was changed.
+    return std::string(connection_->execute("SELECT pg_current_snapshot()::text").text(0, 0));
+}
+
+const std::string& PostgresStore::quoted(Column column) const {
+    return quotedNames_[static_cast<std::size_t>(column)];
+}
+
+std::string PostgresStore::columnList() const {
+    std::string list;
+    for (int i = 0; i < model::kColumnCount; ++i) {
+        if (i > 0)
+            list += ", ";
+        list += quoted(static_cast<Column>(i));
+    }
+    return list;
+}
+
+std::int64_t PostgresStore::countRows() {
+    return connection_->execute(std::string("SELECT count(*) FROM ") + kTable).int64(0, 0);
+}
+
+std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
+                                    const std::function<void(const Row&)>& take) {
+    const std::string& key = quoted(Column::UniqueId);
+    const std::string sql = "SELECT " + selectColumns_ + " FROM " + kTable + " WHERE " + key +
+                            " > $1 ORDER BY " + key + " LIMIT $2";
+    const Result result = connection_->executePrepared(
+        "read_rows", sql, Params().add(after).add(static_cast<std::int64_t>(limit)));
+    Row row;
+    for (int r = 0; r < result.rows(); ++r) {
+        for (int c = 0; c < model::kColumnCount; ++c)
+            row[static_cast<std::size_t>(c)] = result.optionalText(r, c);
+        take(row);
+    }
+    return static_cast<std::size_t>(result.rows());
+}
+
+void PostgresStore::beginWrite() {
+    connection_->execute("BEGIN");
+    // Others may read, but not add, change or delete rows until the end.
+    connection_->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE");
+}
+
+void PostgresStore::beginSnapshot() {
+    connection_->execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+
+void PostgresStore::commit() {
+    connection_->execute("COMMIT");
+}
+
+void PostgresStore::rollback() noexcept {
+    if (!connection_->inTransaction())
+        return;
+    try {
+        connection_->execute("ROLLBACK");
+    } catch (...) {
+        // A lost connection has rolled the transaction back already.
+    }
+}
+
+void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
+    const int first = keepKeys ? 0 : 1;
+    std::string head = std::string("INSERT INTO ") + kTable + " (";
+    for (int c = first; c < model::kColumnCount; ++c) {
+        if (c > first)
+            head += ", ";
+        head += quoted(static_cast<Column>(c));
+    }
+    head += ") ";
+    if (keepKeys && identityAlways_)
+        head += "OVERRIDING SYSTEM VALUE ";
+    head += "VALUES ";
+    std::int64_t largestKey = 0;
+    for (std::size_t start = 0; start < rows.size(); start += kInsertBatch) {
+        const std::size_t count = std::min(kInsertBatch, rows.size() - start);
+        std::string sql = head;
+        Params params;
+        int parameter = 1;
+        for (std::size_t r = 0; r < count; ++r) {
+            const Row& row = rows[start + r];
+            sql += r == 0 ? "(" : ", (";
+            for (int c = first; c < model::kColumnCount; ++c) {
+                if (c > first)
+                    sql += ", ";
+                sql += '$';
+                sql += std::to_string(parameter++);
+                params.add(row[static_cast<std::size_t>(c)]);
+            }
+            sql += ')';
+        }
+        connection_->execute(sql, params);
+        if (keepKeys) {
+            for (std::size_t r = 0; r < count; ++r) {
+                const auto& key = rows[start + r][0];
+                if (key)
+                    largestKey = std::max<std::int64_t>(largestKey, std::stoll(*key));
+            }
+        }
+    }
+    if (keepKeys && largestKey > 0) {
+        // The next key the server gives comes after the copied ones.
+        connection_->execute(std::string("SELECT setval(pg_get_serial_sequence('") + kTable +
+                                 "', $1), $2)",
+                             Params().add(std::string_view(uniqueIdName_)).add(largestKey));
+    }
+}
+
+TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt) {
+    TeamDatabaseResult result = TeamDatabaseResult::AlreadyThere;
+    std::unique_ptr<Connection> connection = Connection::open(uri, prompt);
+    {
+        if (connection->execute(kTableExists).text(0, 0) != "t") {
+            std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kTable +
+                              " (\"uniqueid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+            for (int c = 1; c < model::kColumnCount; ++c) {
+                std::string name(model::columnNames()[static_cast<std::size_t>(c)]);
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) {
+                    return static_cast<char>(std::tolower(ch));
+                });
+                sql += ", " + quote(name) + " text";
+            }
+            sql += ')';
+            connection->execute(sql);
+            result = TeamDatabaseResult::Created;
+        }
+    }
+    // Whatever was there or was made must be a table the program can use.
+    PostgresStore::open(std::move(connection));
+    return result;
+}
+
+} // namespace vantrel::data::postgres

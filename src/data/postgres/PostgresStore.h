@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/Store.h"
+#include "data/postgres/Connection.h"
+#include "data/postgres/ServerFold.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vantrel::data::postgres {
+
+// Table "Strain" of a team database on a PostgreSQL server.
+//
+// open() checks what the cursor relies on before anything can go wrong
+// halfway: the table exists (as "Strain" on the connection's search path),
+// it has the 24 columns (matched without regard to case, so that a table
+// made by hand with unquoted names serves as well) and uniqueid is an integer
+// that the server gives (an identity or a sequence default). It writes
+// nothing and never changes the table.
+class PostgresStore : public Store {
+public:
+    static std::unique_ptr<PostgresStore> open(std::string_view uri,
+                                               const PasswordPrompt& prompt = {});
+    static std::unique_ptr<PostgresStore> open(std::unique_ptr<Connection> connection);
+    ~PostgresStore() override;
+
+    const std::string& name() const noexcept override { return connection_->name(); }
+
+    std::int64_t countRows() override;
+    std::size_t readRows(std::int64_t after, std::size_t limit,
+                         const std::function<void(const Row&)>& take) override;
+    void beginWrite() override;
+    void beginSnapshot() override;
+    void commit() override;
+    void rollback() noexcept override;
+    void insertRows(std::span<const Row> rows, bool keepKeys) override;
+
+    void readKeys(const std::function<void(std::int64_t)>& take) override;
+    bool readRow(std::int64_t key, Row& into) override;
+    WriteOutcome updateIfUnchanged(std::int64_t key, std::span<const model::Column> columns,
+                                   const Row& values, const Row& shown) override;
+    std::int64_t insertRow(std::span<const model::Column> columns, const Row& values) override;
+    bool deleteRow(std::int64_t key) override;
+    void findKeys(std::int64_t low, std::int64_t high, std::string_view text,
+                  const std::function<bool(std::int64_t)>& visit) override;
+    std::string changeStamp() override;
+
+    Connection& connection() noexcept { return *connection_; }
+
+private:
+    explicit PostgresStore(std::unique_ptr<Connection> connection);
+    void readColumns();
+    // The column's name as the table spells it, quoted for SQL.
+    const std::string& quoted(model::Column column) const;
+    std::string columnList() const;
+
+    std::unique_ptr<Connection> connection_;
+    std::array<std::string, model::kColumnCount> quotedNames_;
+    std::string uniqueIdName_;
+    bool identityAlways_ = false;
+    std::string selectColumns_;
+    std::string selectRow_;
+    std::string keys_;
+    std::string findPlain_;
+    std::string findExact_;
+    ServerFold fold_;
+};
+
+enum class TeamDatabaseResult { Created, AlreadyThere };
+
+// Makes table "Strain" (the 24 columns, uniqueid an identity) in the team
+// database at uri, unless a table of that name is already there; an existing
+// table is never changed, only checked as open() checks it.
+TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt = {});
+
+} // namespace vantrel::data::postgres

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::data::postgres {
+
+// True for a libpq connection URI (postgresql:// or postgres://), which names
+// a team database on a server instead of a Strain.mdb file.
+bool isServerUri(std::string_view location);
+
+// What the analyst is shown of a connection URI: the database and the server
+// ("team on db.example.org:5433"), never the user's password nor any other
+// option. nullopt when libpq cannot read the URI.
+std::optional<std::string> describeServer(std::string_view uri);
+
+// The password written in the URI itself, if any (to keep it out of messages).
+std::optional<std::string> passwordInUri(std::string_view uri);
+
+// Replaces every occurrence of secret in text by asterisks.
+std::string withoutSecret(std::string text, std::string_view secret);
+
+} // namespace vantrel::data::postgres
