@@ -130,8 +130,15 @@ bool DataControl::writeBack() {
         m_writeBack();
         return true;
     } catch (const data::DatabaseError& error) {
-        showMessage(kNotSaved.arg(QString::fromUtf8(error.what())), true);
-        return false;
+        // Edits are never dropped unasked: only the analyst's Yes lets the move go on without them.
+        if (!m_platform || !m_discard ||
+            m_platform->messageBox(window(), kNotSaved.arg(QString::fromUtf8(error.what())),
+                                   kApplicationTitle, platform::Buttons::YesNo,
+                                   platform::Icon::Exclamation,
+                                   platform::Answer::No) != platform::Answer::Yes)
+            return false;
+        m_discard();
+        return true;
     }
 }
 

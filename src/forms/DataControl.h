@@ -34,9 +34,10 @@ public:
     static inline const QString kNoDatabase =
         QStringLiteral("%1\n\nYou can still calculate, but analyses cannot be moved through, "
                        "added, saved or deleted until the database can be opened.");
-    static inline const QString kNotSaved =
-        QStringLiteral("The changes to this analysis could not be saved.\n\n%1\n\n"
-                       "They are still on the screen; try again when the problem is solved.");
+    static inline const QString kNotSaved = QStringLiteral(
+        "The changes to this analysis could not be saved.\n\n%1\n\n"
+        "They are still on the screen. Discard them and go on? No keeps them, so that you can "
+        "try again when the problem is solved.");
     static inline const QString kMoveFailed =
         QStringLiteral("Vantrel could not move to that analysis.\n\n%1");
 
@@ -50,6 +51,8 @@ public:
     void setPlatform(platform::Platform& platform) { m_platform = &platform; }
     // Writes pending edits before the cursor leaves a row; throws data::DatabaseError.
     void setWriteBack(std::function<void()> writeBack) { m_writeBack = std::move(writeBack); }
+    // Drops the pending edits, when the analyst chooses so after a refused write-back.
+    void setDiscard(std::function<void()> discard) { m_discard = std::move(discard); }
 
     // Opens Strain.mdb of the directory and lands on the first row, raising
     // reposition(); says what went wrong and returns false when it cannot.
@@ -60,7 +63,8 @@ public:
     // The main cursor; nullptr while no database is open.
     data::Cursor* recordset() const { return m_cursor.get(); }
 
-    // Writes pending edits back; false, after saying so, when the file refused them.
+    // Writes pending edits back. When the file refuses them, says so and asks
+    // whether to discard them: false when they stay (and nothing may move).
     bool writeBack();
 
     // The moves: each writes back first and does not move when that fails.
@@ -98,6 +102,7 @@ private:
 
     platform::Platform* m_platform = nullptr;
     std::function<void()> m_writeBack;
+    std::function<void()> m_discard;
     std::unique_ptr<data::Database> m_database;
     std::unique_ptr<data::Cursor> m_cursor;
     QString m_openError;

@@ -120,6 +120,7 @@ void FrmStrain::bindToDatabase() {
     DataControl& data1 = *m_controls.Data1;
     data1.setPlatform(m_platform);
     data1.setWriteBack([this] { m_records->writeBack(); });
+    data1.setDiscard([this] { m_records->discardChanges(); });
     connect(&data1, &DataControl::rowChanged, m_binding, [this] {
         m_binding->attach(m_controls.Data1->recordset());
         m_binding->showCurrentRow();

@@ -133,6 +133,18 @@ void RecordBinding::discardStrayEntries() {
     m_deletedUnderEdits = false;
 }
 
+void RecordBinding::discardChanges() {
+    if (!m_cursor)
+        return;
+    if (m_cursor->isAddingNew()) {
+        m_cursor->cancelNew();
+        m_newRowTouched = false;
+    }
+    m_cursor->discardEdits();
+    rememberShownTexts();
+    m_deletedUnderEdits = false;
+}
+
 bool RecordBinding::hasChanges() const {
     if (!m_cursor)
         return false;

@@ -83,6 +83,9 @@ public:
     // The analyst chose not to keep the stray entries: nothing counts as
     // entered any more; the next move shows its row.
     void discardStrayEntries();
+    // Gives up every edit on show, a pending new row included: nothing counts
+    // as changed until the analyst types again; the next move shows its row.
+    void discardChanges();
     // Stores what the fields hold as a new row at the end; the cursor stays
     // where it stood. Throws data::DatabaseError when the file refuses.
     void storeStrayEntries();

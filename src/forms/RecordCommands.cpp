@@ -219,6 +219,10 @@ void RecordCommands::writeBack() {
     }
 }
 
+void RecordCommands::discardChanges() {
+    m_binding.discardChanges();
+}
+
 bool RecordCommands::saveBeforeExit() {
     if (!m_data1.isOpen())
         return true;

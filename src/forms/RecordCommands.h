@@ -74,6 +74,8 @@ public:
     // analysis if the analyst wants them. Throws data::DatabaseError when the
     // file refuses.
     void writeBack();
+    // The analyst gave up the edits that could not be stored.
+    void discardChanges();
 
 private:
     void showMessage(const QString& text);

@@ -247,6 +247,7 @@ TEST_F(BoundWindowTest, ARefusedWriteBackKeepsTheEditsAndTheRowUntilARetrySuccee
 
     AppDirWithDatabase::Connection other(appDir->databaseFile());
     ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    platform.answerNext(Answer::No); // keep them
     clickNextArrow();
 
     const auto messages = platform.entriesOf(Kind::Message);
@@ -255,6 +256,8 @@ TEST_F(BoundWindowTest, ARefusedWriteBackKeepsTheEditsAndTheRowUntilARetrySuccee
         << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.contains("Strain.mdb")) << "the message names the file";
     EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);
+    EXPECT_EQ(messages[0].buttons, vantrel::platform::Buttons::YesNo);
+    EXPECT_EQ(messages[0].defaultAnswer, Answer::No) << "keeping them is the default";
     EXPECT_EQ(bar().caption(), "Record: 1 of 3") << "the move did not happen";
     EXPECT_EQ(c().txtEmployer->text(), "Locked out");
 

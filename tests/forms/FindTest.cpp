@@ -355,6 +355,7 @@ TEST_F(FindTest, ARefusedWriteBackIsReportedOnceAndNothingMoves) {
     type(c().txtJob, "Riveter");
     AppDirWithDatabase::Connection other(appDir->databaseFile());
     ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    platform.answerNext(vantrel::platform::Answer::No); // keep the edit
     find("Paint");
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);

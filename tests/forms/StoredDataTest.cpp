@@ -291,25 +291,27 @@ TEST_F(StoredDataTest, EditsOfARowDeletedUnderneathAreOfferedAsANewAnalysis) {
     }
 }
 
-// A failure that is not the analyst's to decide (another program holding the
-// file) keeps the edits on the screen and the row where it is; once the file
-// is free the same move stores them.
-TEST_F(StoredDataTest, EditsThatCouldNotBeStoredStayPendingUntilStored) {
+// A write the file refuses (another program holding it) keeps the edits and
+// the row, unless the analyst explicitly gives them up: then the move goes
+// on, the file keeps what it had, and the row shows its stored text again.
+TEST_F(StoredDataTest, EditsThatCouldNotBeStoredAreDroppedOnlyWhenTheAnalystSaysSo) {
     start(threeRows());
     retype(c().txtEmployer, QStringLiteral("Assembly Hall"));
     {
         AppDirWithDatabase::Connection locker(appDir->databaseFile());
         ASSERT_EQ(locker.execute("BEGIN EXCLUSIVE"), SQLITE_OK);
-        clickNextArrow();
+        platform.answerNext(Answer::Yes); // discard them
         clickNextArrow();
         locker.execute("ROLLBACK");
     }
-    EXPECT_EQ(messages().filter(QStringLiteral("could not be saved")).size(), 2);
-    EXPECT_EQ(c().txtEmployer->text(), QStringLiteral("Assembly Hall"));
-    EXPECT_EQ(bar().caption(), QStringLiteral("Record: 1 of 3"));
-    clickNextArrow();
-    EXPECT_EQ(appDir->column("employer")[0], "Assembly Hall");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Discard them and go on?")));
     EXPECT_EQ(bar().caption(), QStringLiteral("Record: 2 of 3"));
+    EXPECT_EQ(appDir->column("employer")[0], "Assembly");
+    clickPreviousArrow();
+    EXPECT_EQ(c().txtEmployer->text(), QStringLiteral("Assembly"));
+    EXPECT_EQ(appDir->column("employer")[0], "Assembly") << "nothing written on the way back";
+    EXPECT_EQ(platform.unansweredCount(), 0);
 }
 
 struct Path {
