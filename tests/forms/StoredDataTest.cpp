@@ -299,7 +299,8 @@ TEST_F(StoredDataTest, EditsThatCouldNotBeStoredAreDroppedOnlyWhenTheAnalystSays
     retype(c().txtEmployer, QStringLiteral("Assembly Hall"));
     {
         AppDirWithDatabase::Connection locker(appDir->databaseFile());
-        ASSERT_EQ(locker.execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+        // Writing is locked, reading is not: the move itself can go on.
+        ASSERT_EQ(locker.execute("BEGIN IMMEDIATE"), SQLITE_OK);
         platform.answerNext(Answer::Yes); // discard them
         clickNextArrow();
         locker.execute("ROLLBACK");
