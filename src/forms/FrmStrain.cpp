@@ -1,5 +1,6 @@
 #include "FrmStrain.h"
 
+#include "AltKeyFilter.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "BrowserLauncher.h"
@@ -50,9 +51,12 @@ FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidg
     setObjectName(QStringLiteral("frmStrain"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(applicationIcon());
+    // The menu bar in the same face as the rest of the window.
+    setFont(legacyFont());
     setCentralWidget(m_client);
     resize(m_client->size().width(), m_client->size().height() + menuBar()->sizeHint().height());
     new EnterKeyRouter(this, m_controls.cmdCalculate);
+    new AltKeyFilter(this, m_platform);
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();
@@ -64,7 +68,6 @@ FrmStrain::~FrmStrain() = default;
 QWidget* FrmStrain::createClient() {
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
-    client->setFont(legacyFont());
     // Controls keep their stored places; a resized window shows more or less around them.
     client->resize(twips::toPixels(QSize(kClientWidthTwips, kClientHeightTwips)));
     return client;
@@ -124,10 +127,18 @@ void FrmStrain::bindToDatabase() {
     connect(&data1, &DataControl::rowChanged, m_binding, [this] {
         m_binding->attach(m_controls.Data1->recordset());
         m_binding->showCurrentRow();
+        showBeginnings();
     });
     // Without a database there is never a row to delete.
     if (!data1.openDatabase(m_applicationDir))
         m_menus.miDelete->setEnabled(false);
+}
+
+// A text longer than its field shows its beginning, as a person reads it;
+// filling a field leaves the cursor, and so the view, at its end.
+void FrmStrain::showBeginnings() {
+    for (QLineEdit* field : m_client->findChildren<QLineEdit*>())
+        field->setCursorPosition(0);
 }
 
 void FrmStrain::centreOnScreen() {
@@ -140,6 +151,24 @@ void FrmStrain::centreOnScreen() {
     m_centredOuter = frameGeometry().size();
     const QPointF corner = centredTopLeft(area.size(), m_centredOuter);
     move(area.topLeft() + corner.toPoint());
+}
+
+// A window manager tells the frame only once it has put one around the
+// window, which may come after the first activation and with no move of the
+// window: until then the window is looked at again now and then, and once
+// the frame is known it is centred again, once, with its real outer size.
+void FrmStrain::centreWithFrame(int checksLeft) {
+    if (m_centredWithFrame)
+        return;
+    if (frameGeometry().size() == geometry().size()) {
+        if (checksLeft > 0)
+            QTimer::singleShot(kFrameCheckMs, this,
+                               [this, checksLeft] { centreWithFrame(checksLeft - 1); });
+        return;
+    }
+    m_centredWithFrame = true;
+    if (frameGeometry().size() != m_centredOuter)
+        centreOnScreen();
 }
 
 void FrmStrain::fillRatingLists() {
@@ -209,13 +238,13 @@ void FrmStrain::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmStrain::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // A window manager tells the frame only once the window is shown.
-        if (!m_everActive && frameGeometry().size() != m_centredOuter)
-            centreOnScreen();
-        m_everActive = true;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show && !m_centredWithFrame)
+        QTimer::singleShot(0, this, [this] { centreWithFrame(kFrameChecks); });
+    if (type == QEvent::WindowActivate || type == QEvent::Move)
+        centreWithFrame(0);
+    if (type == QEvent::WindowActivate)
         emit activated();
-    }
     // Without a window manager the window may never be activated; being shown
     // is then its first activation (the records act on the first one only).
     if (event->type() == QEvent::Show && !m_records->activated())
