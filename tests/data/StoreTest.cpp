@@ -265,6 +265,34 @@ TEST_P(StoreTest, FindStopsWhenAsked) {
     EXPECT_EQ(seen, std::vector<std::int64_t>(added.begin(), added.begin() + 150));
 }
 
+// Far apart keys (from a copy that kept them): the search goes on past the
+// stretch the server searches by the index, in batches, in key order.
+TEST_P(StoreTest, FindReachesFarKeysInOrder) {
+    std::vector<Row> rows;
+    const auto row = [](std::int64_t key, const char* employer) {
+        Row r;
+        r[0] = std::to_string(key);
+        r[1] = employer;
+        return r;
+    };
+    rows.push_back(row(5, "nothing here"));
+    std::vector<std::int64_t> expected;
+    for (std::int64_t key = 30000; key < 30100; ++key) {
+        rows.push_back(row(key, key % 2 ? "Far Match" : "far miss"));
+        if (key % 2)
+            expected.push_back(key);
+    }
+    rows.push_back(row(2000000, "last MATCH"));
+    expected.push_back(2000000);
+    {
+        StoreTransaction write(store(), StoreTransaction::Kind::Write);
+        store().insertRows(rows, true);
+        write.commit();
+    }
+    EXPECT_EQ(find("match"), expected);
+    EXPECT_EQ(find("match", 30002, 30010), (std::vector<std::int64_t>{30003, 30005, 30007, 30009}));
+}
+
 TEST_P(StoreTest, ChangeStampChangesWithEveryWrite) {
     add("row");
     const std::string before = store().changeStamp();

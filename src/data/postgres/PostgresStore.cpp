@@ -32,6 +32,9 @@ constexpr std::size_t kInsertBatch = 1000;
 // Keys one find query returns at most.
 constexpr std::size_t kFindBatch = 64;
 
+// Keys the find searches by the index before it scans the table.
+constexpr std::uint64_t kProbeKeys = 10000;
+
 std::string quote(std::string_view name) {
     std::string text = "\"";
     for (const char c : name) {
@@ -207,7 +210,25 @@ bool PostgresStore::deleteRow(std::int64_t key) {
 
 void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                              const std::function<bool(std::int64_t)>& visit) {
+    if (low > high)
+        return;
     const ServerFold::Search search = fold_.search(text);
+    // First a stretch by the key's index, so that a match near the current
+    // row comes back at once; then the rest in one pass over the table,
+    // which a search that finds nothing must make anyway, and which by the
+    // index would take half as long again.
+    const bool probeOnly =
+        static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) < kProbeKeys;
+    const std::int64_t probeEnd =
+        probeOnly ? high : low + static_cast<std::int64_t>(kProbeKeys) - 1;
+    if (findInBatches(search, low, probeEnd, false, visit) || probeOnly)
+        return;
+    findInBatches(search, probeEnd + 1, high, true, visit);
+}
+
+bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t low,
+                                  std::int64_t high, bool scan,
+                                  const std::function<bool(std::int64_t)>& visit) {
     // In batches, so that the first match comes back without the rest.
     while (low <= high) {
         Params params;
@@ -218,20 +239,31 @@ void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_vi
                 .add(std::string_view(search.to))
                 .add(std::string_view(search.exactPattern));
         }
-        const Result keys = search.exact
-                                ? connection_->executePrepared("find_exact", findExact_, params)
-                                : connection_->executePrepared("find_plain", findPlain_, params);
+        std::string key = search.exact ? "find_exact" : "find_plain";
+        const std::string& sql = search.exact ? findExact_ : findPlain_;
+        Result keys(nullptr);
+        if (scan) {
+            // Its own prepared statement: a plan is kept with the settings it was made under.
+            key += "_scan";
+            Transaction transaction(*connection_);
+            connection_->execute("SET LOCAL enable_indexscan = off");
+            keys = connection_->executePrepared(key, sql, params);
+            transaction.commit();
+        } else {
+            keys = connection_->executePrepared(key, sql, params);
+        }
         for (int r = 0; r < keys.rows(); ++r) {
             if (visit(keys.int64(r, 0)))
-                return;
+                return true;
         }
         if (keys.rows() < static_cast<int>(kFindBatch))
-            return;
+            return false;
         const std::int64_t last = keys.int64(keys.rows() - 1, 0);
         if (last == std::numeric_limits<std::int64_t>::max())
-            return;
+            return false;
         low = last + 1;
     }
+    return false;
 }
 
 std::string PostgresStore::changeStamp() {

@@ -55,6 +55,9 @@ private:
     // The column's name as the table spells it, quoted for SQL.
     const std::string& quoted(model::Column column) const;
     std::string columnList() const;
+    // True when visit asked to stop.
+    bool findInBatches(const ServerFold::Search& search, std::int64_t low, std::int64_t high,
+                       bool scan, const std::function<bool(std::int64_t)>& visit);
 
     std::unique_ptr<Connection> connection_;
     std::array<std::string, model::kColumnCount> quotedNames_;
