@@ -59,6 +59,8 @@ public:
     void reportNotOpen();
     // The main cursor; nullptr while no database is open.
     data::Cursor* recordset() const { return m_cursor.get(); }
+    // The connection the main cursor reads through; nullptr while no database is open.
+    data::Database* database() const { return m_database.get(); }
 
     // Writes pending edits back; false, after saying so, when the file refused them.
     bool writeBack();

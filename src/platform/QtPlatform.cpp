@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -116,6 +117,14 @@ std::unique_ptr<Printer> QtPlatform::openPrinter() {
     return std::make_unique<QtPrinter>(*m_printer);
 }
 
+std::optional<QString> QtPlatform::chooseSaveFile(QWidget* owner, const QString& caption,
+                                                  const QString& proposed, const QString& filter) {
+    const QString chosen = QFileDialog::getSaveFileName(owner, caption, proposed, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const QString& keyPath,
                                                       const QString& valueName) {
 #ifdef Q_OS_WIN
@@ -135,9 +144,8 @@ std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const Q
 #endif
 }
 
-std::optional<RegistryValue> QtPlatform::readRegistryValue(RegistryRoot root,
-                                                           const QString& keyPath,
-                                                           const QString& valueName) {
+std::optional<RegistryValue>
+QtPlatform::readRegistryValue(RegistryRoot root, const QString& keyPath, const QString& valueName) {
 #ifdef Q_OS_WIN
     return Platform::readRegistryValue(root, keyPath, valueName);
 #else
