@@ -12,4 +12,6 @@ status=0
 "$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@" || status=$?
 # The browser window on its own generated table, of the default size.
 "$VANTREL_BUILD_DIR/bench/run-browser-benchmark" || status=$?
+# CSV export of the same generated table, beside the sqlite3 shell.
+"$VANTREL_BUILD_DIR/bench/run-export-benchmark" "$@" || status=$?
 exit $status

@@ -8,9 +8,12 @@ packages=(
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libpq-dev postgresql
+  pkg-config mdbtools-dev
+  mdbtools # mdb-export, which the Access reader's tests compare with
   libgtest-dev
   fonts-liberation
   poppler-utils
+  sqlite3 # the shell the CSV export benchmark runs beside
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes

@@ -1,5 +1,6 @@
 #include "DataControl.h"
 
+#include "AccessConversion.h"
 #include "AppInfo.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -104,8 +105,11 @@ void DataControl::showMessage(const QString& text, bool warning) {
 }
 
 bool DataControl::openDatabase(const QString& applicationDir) {
+    const std::filesystem::path file = data::databasePath(applicationDir.toStdString());
+    if (m_platform)
+        offerAccessConversion(file, *m_platform, window());
     try {
-        auto database = data::Database::open(data::databasePath(applicationDir.toStdString()));
+        auto database = data::Database::open(file);
         auto cursor = std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);
         m_cursor = std::move(cursor);

@@ -62,6 +62,8 @@ public:
     void reportNotOpen();
     // The main cursor; nullptr while no database is open.
     data::Cursor* recordset() const { return m_cursor.get(); }
+    // The connection the main cursor reads through; nullptr while no database is open.
+    data::Database* database() const { return m_database.get(); }
 
     // Writes pending edits back. When the file refuses them, says so and asks
     // whether to discard them: false when they stay (and nothing may move).

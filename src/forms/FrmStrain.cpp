@@ -6,6 +6,7 @@
 #include "BrowserLauncher.h"
 #include "DataControl.h"
 #include "EnterKeyRouter.h"
+#include "ExportCommand.h"
 #include "FindCommand.h"
 #include "FrmAbout.h"
 #include "LegacyFont.h"
@@ -95,6 +96,10 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
     connect(m_menus.miPrint, &QAction::triggered, this,
             [this] { printReport(*this, *m_controls.Data1, *m_binding, m_platform); });
+    connect(m_menus.miSavePdf, &QAction::triggered, this,
+            [this] { saveReportAsPdf(*this, *m_controls.Data1, *m_binding, m_platform); });
+    connect(m_menus.miExport, &QAction::triggered, this,
+            [this] { exportAnalyses(*this, *m_controls.Data1, m_platform); });
     auto* find = new FindCommand(*this, *m_controls.Data1, m_platform, this);
     connect(m_menus.miFind, &QAction::triggered, find, &FindCommand::find);
     // The focused control performs its own cut, copy and paste on these keys.

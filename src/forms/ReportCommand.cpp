@@ -1,5 +1,7 @@
 #include "ReportCommand.h"
 
+#include "AnalysisFileName.h"
+#include "AppInfo.h"
 #include "DataControl.h"
 #include "FrmStrain.h"
 #include "RecordBinding.h"
@@ -7,8 +9,11 @@
 #include "StrainFields.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
+#include "platform/PdfFile.h"
 #include "platform/Platform.h"
 #include "report/StrainReport.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -31,6 +36,22 @@ private:
     RecordBinding& m_binding;
 };
 
+report::FieldReader currentRowOf(DataControl& data1) {
+    return [&data1](std::string_view name) {
+        const data::Cursor* cursor = data1.recordset();
+        if (!cursor)
+            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0,
+                                      "No database is open.");
+        return cursor->field(name);
+    };
+}
+
+const QString kSavePdfCaption = QStringLiteral("Save Report as PDF");
+const QString kPdfFilter = QStringLiteral("PDF files (*.pdf)");
+const QString kNoAnalysisToSave =
+    QStringLiteral("There is no analysis to save: move to an analysis first.");
+const QString kPdfNotSaved = QStringLiteral("The report could not be saved as PDF.\n\n%1");
+
 } // namespace
 
 void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
@@ -45,19 +66,43 @@ void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
             return;
         const HeldFields held(binding);
         const std::unique_ptr<platform::Printer> printer = platform.openPrinter();
-        report::printStrainReport(
-            *printer,
-            [&data1](std::string_view name) {
-                const data::Cursor* cursor = data1.recordset();
-                if (!cursor)
-                    throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0,
-                                              "No database is open.");
-                return cursor->field(name);
-            },
-            *copies);
+        report::printStrainReport(*printer, currentRowOf(data1), *copies);
     } catch (const std::runtime_error&) {
         // Every failure of the command ends it silently; documents already
         // ended stay printed, the one in progress is dropped with the printer.
+    }
+}
+
+void saveReportAsPdf(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+                     platform::Platform& platform) {
+    const data::Cursor* cursor = data1.recordset();
+    if (!cursor || (!cursor->hasCurrentRow() && !cursor->isAddingNew())) {
+        platform.messageBox(&window, kNoAnalysisToSave, kApplicationTitle, platform::Buttons::Ok,
+                            platform::Icon::None, platform::Answer::Ok);
+        return;
+    }
+    const StrainFields& fields = window.fields();
+    const auto shown = [&fields](model::Column column) {
+        return QString::fromStdString(fields.text(column));
+    };
+    const QString proposed = inDocumentsFolder(
+        analysisFileName(shown(model::Column::Employer), shown(model::Column::Job),
+                         shown(model::Column::Task), QStringLiteral("pdf")));
+    std::optional<QString> file =
+        platform.chooseSaveFile(&window, kSavePdfCaption, proposed, kPdfFilter);
+    if (!file)
+        return;
+    if (QFileInfo(*file).suffix().isEmpty())
+        *file += QStringLiteral(".pdf");
+    try {
+        const HeldFields held(binding);
+        platform::PdfFile pdf(*file);
+        report::printStrainReport(pdf.printer(), currentRowOf(data1), 1);
+        pdf.finish();
+    } catch (const std::runtime_error& error) {
+        platform.messageBox(&window, kPdfNotSaved.arg(QString::fromUtf8(error.what())),
+                            kApplicationTitle, platform::Buttons::Ok, platform::Icon::Exclamation,
+                            platform::Answer::Ok);
     }
 }
 

@@ -21,4 +21,11 @@ class RecordBinding;
 void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
                  platform::Platform& platform);
 
+// File > Save Report as PDF...: the same page as File > Print, for the same
+// row as the fields show it, written to the PDF file the analyst names in the
+// save dialog (proposed: the documents folder and a name made from the
+// analysis). The file appears only complete; a failure is said.
+void saveReportAsPdf(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+                     platform::Platform& platform);
+
 } // namespace vantrel::forms

@@ -38,6 +38,8 @@ StrainMenus::StrainMenus(QMenuBar* bar) {
     miDelete = item(mnuFile, "miDelete", "&Delete");
     miFileLine1 = separator(mnuFile, "miFileLine1");
     miPrint = item(mnuFile, "miPrint", "&Print");
+    miSavePdf = item(mnuFile, "miSavePdf", "Sa&ve Report as PDF...");
+    miExport = item(mnuFile, "miExport", "&Export Analyses...");
     miFileLine2 = separator(mnuFile, "miFileLine2");
     miExit = item(mnuFile, "miExit", "E&xit");
 

@@ -17,6 +17,8 @@ public:
     QAction* miDelete;
     QAction* miFileLine1;
     QAction* miPrint;
+    QAction* miSavePdf;
+    QAction* miExport;
     QAction* miFileLine2;
     QAction* miExit;
 

@@ -64,6 +64,15 @@ public:
     // any), its own copy count 1. Released, it drops a document not ended.
     virtual std::unique_ptr<Printer> openPrinter() = 0;
 
+    // The save-file dialog, opened on the proposed folder and name and showing
+    // files of filter ("PDF files (*.pdf)"); it asks before replacing a file.
+    // The file chosen, or nothing when cancelled.
+    virtual std::optional<QString> chooseSaveFile(QWidget* owner, const QString& caption,
+                                                  const QString& proposed, const QString& filter) {
+        (void)owner, (void)caption, (void)proposed, (void)filter;
+        return std::nullopt;
+    }
+
     // A string value of the registry, or nothing where the key or value is missing.
     virtual std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                                       const QString& valueName) = 0;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -127,6 +128,14 @@ std::unique_ptr<Printer> QtPlatform::openPrinter() {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
     return std::make_unique<QtPrinter>(*m_printer);
+}
+
+std::optional<QString> QtPlatform::chooseSaveFile(QWidget* owner, const QString& caption,
+                                                  const QString& proposed, const QString& filter) {
+    const QString chosen = QFileDialog::getSaveFileName(owner, caption, proposed, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
 }
 
 std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const QString& keyPath,

@@ -28,6 +28,8 @@ public:
     std::optional<int> choosePrintCopies(QWidget* owner) override;
     void proposePrintFile(const QString& path) override;
     std::unique_ptr<Printer> openPrinter() override;
+    std::optional<QString> chooseSaveFile(QWidget* owner, const QString& caption,
+                                          const QString& proposed, const QString& filter) override;
     std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
     std::optional<RegistryValue> readRegistryValue(RegistryRoot root, const QString& keyPath,

@@ -24,6 +24,8 @@ const ExpectedMenu kMenus[] = {
       {"miDelete", "&Delete"},
       {"miFileLine1", "-"},
       {"miPrint", "&Print"},
+      {"miSavePdf", "Sa&ve Report as PDF..."},
+      {"miExport", "&Export Analyses..."},
       {"miFileLine2", "-"},
       {"miExit", "E&xit"}}},
     {"mnuEdit", "&Edit", {{"miCut", "Cu&t"}, {"miCopy", "&Copy"}, {"miPaste", "&Paste"}}},
@@ -70,4 +72,3 @@ TEST_F(StrainWindowTest, HelpContentsOpensTheHelpFileOfTheApplicationDirectory) 
     EXPECT_EQ(help[0].owner, window.get());
     EXPECT_EQ(platform.entries().size(), 1) << "nothing else is shown or sounded";
 }
-

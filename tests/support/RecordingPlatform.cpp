@@ -66,6 +66,7 @@ void RecordingPlatform::clear() {
     m_entries.clear();
     m_answers.clear();
     m_copies.clear();
+    m_saveFiles.clear();
     *m_printerLog = {};
     m_quitCalled = false;
 }
@@ -142,6 +143,19 @@ std::unique_ptr<platform::Printer> RecordingPlatform::openPrinter() {
     if (m_printerFactory)
         return m_printerFactory();
     return std::make_unique<RecordingPrinter>(m_printerLog);
+}
+
+// The entry's text is the proposed file, its caption the dialog's.
+std::optional<QString> RecordingPlatform::chooseSaveFile(QWidget* owner, const QString& caption,
+                                                         const QString& proposed, const QString&) {
+    Entry entry = entryOf(Kind::SaveDialog, proposed, caption);
+    entry.owner = owner;
+    m_entries.append(entry);
+    if (m_saveFiles.empty())
+        throw UnscriptedQuestion("no file scripted for the save-file dialog");
+    std::optional<QString> file = m_saveFiles.front();
+    m_saveFiles.pop_front();
+    return file;
 }
 
 std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryRoot,

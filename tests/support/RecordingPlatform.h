@@ -21,7 +21,18 @@ namespace vantrel::testing {
 // passes on an answer it did not choose.
 class RecordingPlatform : public platform::Platform {
 public:
-    enum class Kind { Message, Beep, Pointer, Help, Keys, Quit, PrintDialog, Registry, Start };
+    enum class Kind {
+        Message,
+        Beep,
+        Pointer,
+        Help,
+        Keys,
+        Quit,
+        PrintDialog,
+        Registry,
+        Start,
+        SaveDialog,
+    };
 
     struct Entry {
         Kind kind = Kind::Message;
@@ -45,6 +56,8 @@ public:
     void answerNext(platform::Answer answer) { m_answers.push_back(answer); }
     // Copies the printer dialog reports next; nothing means the user cancels it.
     void printCopiesNext(std::optional<int> copies) { m_copies.push_back(copies); }
+    // The file the save-file dialog reports next; nothing means the user cancels it.
+    void saveFileNext(std::optional<QString> file) { m_saveFiles.push_back(std::move(file)); }
     // What openPrinter() hands out instead of a recording printer, e.g. a real one.
     void setPrinterFactory(std::function<std::unique_ptr<platform::Printer>()> factory) {
         m_printerFactory = std::move(factory);
@@ -79,6 +92,8 @@ public:
     std::optional<int> choosePrintCopies(QWidget* owner) override;
     void proposePrintFile(const QString& path) override;
     std::unique_ptr<platform::Printer> openPrinter() override;
+    std::optional<QString> chooseSaveFile(QWidget* owner, const QString& caption,
+                                          const QString& proposed, const QString& filter) override;
     std::optional<QString> readRegistryString(platform::RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
     std::optional<platform::RegistryValue> readRegistryValue(platform::RegistryRoot root,
@@ -91,6 +106,7 @@ private:
     QList<Entry> m_entries;
     std::deque<platform::Answer> m_answers;
     std::deque<std::optional<int>> m_copies;
+    std::deque<std::optional<QString>> m_saveFiles;
     std::shared_ptr<RecordingPrinter::Log> m_printerLog = std::make_shared<RecordingPrinter::Log>();
     std::function<std::unique_ptr<platform::Printer>()> m_printerFactory;
     QList<std::pair<QString, QString>> m_registryKeys;

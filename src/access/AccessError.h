@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vantrel::access {
+
+// A failure to read an Access file or to bring its analyses over. The text
+// names the file and the problem; the kind tells the cases apart.
+class AccessError : public std::runtime_error {
+public:
+    enum class Kind {
+        NotAccess,      // not an Access (Jet) database at all
+        Unreadable,     // an Access file that cannot be read: damaged or encrypted
+        NoSuchTable,    // the table asked for is not there (table Strain for an import)
+        MissingColumns, // table Strain lacks some of the 24 columns
+        BadValue,       // a value that cannot be brought over (a uniqueid that is no number)
+        Target,         // the new database cannot be written
+    };
+
+    AccessError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+
+    Kind kind() const noexcept { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+} // namespace vantrel::access

@@ -1,0 +1,324 @@
+#include "access/AccessFile.h"
+
+#include "access/AccessError.h"
+
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <clocale>
+#include <cstring>
+#include <fstream>
+#include <locale.h>
+
+namespace vantrel::access {
+
+namespace {
+
+using Kind = AccessError::Kind;
+
+// Texts and memos arrive through buffers of this size; a longer one would
+// come back cut short, so it is refused instead.
+constexpr std::size_t kBindSize = 4u << 20;
+
+constexpr char kUnreadable[] =
+    "cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.";
+
+[[noreturn]] void fail(const std::filesystem::path& file, Kind kind, std::string_view problem) {
+    throw AccessError(kind, accessMessage(file, problem));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+JetType jetType(int mdbType) {
+    switch (mdbType) {
+    case MDB_BOOL:
+        return JetType::Boolean;
+    case MDB_BYTE:
+        return JetType::Byte;
+    case MDB_INT:
+        return JetType::Integer;
+    case MDB_LONGINT:
+        return JetType::LongInteger;
+    case MDB_MONEY:
+        return JetType::Currency;
+    case MDB_FLOAT:
+        return JetType::Single;
+    case MDB_DOUBLE:
+        return JetType::Double;
+    case MDB_DATETIME:
+        return JetType::DateTime;
+    case MDB_BINARY:
+        return JetType::Binary;
+    case MDB_TEXT:
+        return JetType::Text;
+    case MDB_OLE:
+        return JetType::Ole;
+    case MDB_MEMO:
+        return JetType::Memo;
+    case MDB_REPID:
+        return JetType::ReplicationId;
+    case MDB_NUMERIC:
+        return JetType::Decimal;
+    default:
+        return JetType::Other;
+    }
+}
+
+// Little-endian fields of a row, whatever the machine.
+template <typename T> T readLittleEndian(const unsigned char* bytes) {
+    std::array<unsigned char, sizeof(T)> ordered{};
+    std::copy_n(bytes, sizeof(T), ordered.begin());
+    if constexpr (std::endian::native == std::endian::big)
+        std::ranges::reverse(ordered);
+    T value;
+    std::memcpy(&value, ordered.data(), sizeof(T));
+    return value;
+}
+
+// libmdb formats some values with printf; the analyst's locale must not
+// change a decimal point on the way.
+class CLocaleScope {
+public:
+    CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", nullptr)), previous_(uselocale(c_)) {}
+    ~CLocaleScope() {
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_;
+};
+
+struct GFree {
+    void operator()(void* p) const noexcept { g_free(p); }
+};
+using GText = std::unique_ptr<char, GFree>;
+
+// The rows of one table, straight from its data pages.
+class MdbTableReader : public TableReader {
+public:
+    MdbTableReader(const std::filesystem::path& file, MdbHandle* mdb, MdbTableDef* table)
+        : file_(file), mdb_(mdb), table_(table) {
+        for (unsigned i = 0; i < table_->num_cols; ++i) {
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
+            columns_.push_back({column->name, jetType(column->col_type)});
+            // OLE objects are read through their bound header.
+            if (column->col_type == MDB_OLE) {
+                oleBuffers_.emplace_back(kBindSize);
+                mdb_bind_column(table_, int(i) + 1, oleBuffers_.back().data(), nullptr);
+            }
+        }
+        fields_.resize(std::max<std::size_t>(table_->num_cols, MDB_MAX_COLS));
+        mdb_rewind_table(table_);
+    }
+
+    ~MdbTableReader() override { mdb_free_tabledef(table_); }
+
+    const std::vector<JetColumn>& columns() const override { return columns_; }
+
+    bool next(JetRow& row) override {
+        const CLocaleScope cLocale;
+        if (!mdb_fetch_row(table_))
+            return false;
+        int start = 0;
+        std::size_t length = 0;
+        if (mdb_find_row(mdb_, int(table_->cur_row) - 1, &start, &length) != 0 ||
+            mdb_crack_row(table_, start, length, fields_.data()) == 0)
+            fail(file_, Kind::Unreadable, kUnreadable);
+        row.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
+            row[i] = value(*column, fields_[i]);
+        }
+        return true;
+    }
+
+private:
+    JetValue value(MdbColumn& column, const MdbField& field) {
+        // A Yes/No field keeps its value in the row's null mask.
+        if (column.col_type == MDB_BOOL)
+            return JetValue(std::in_place_type<bool>, !field.is_null);
+        if (field.is_null)
+            return Null{};
+        const unsigned char* bytes = mdb_->pg_buf + field.start;
+        const auto fits = [&](int size) {
+            if (field.siz < size || field.start < 0 ||
+                std::size_t(field.start) + std::size_t(size) > sizeof mdb_->pg_buf)
+                fail(file_, Kind::Unreadable, kUnreadable);
+        };
+        switch (column.col_type) {
+        case MDB_BYTE:
+            fits(1);
+            return std::int64_t{bytes[0]};
+        case MDB_INT:
+            fits(2);
+            return std::int64_t{readLittleEndian<std::int16_t>(bytes)};
+        case MDB_LONGINT:
+            fits(4);
+            return std::int64_t{readLittleEndian<std::int32_t>(bytes)};
+        case MDB_MONEY:
+            fits(8);
+            return Currency{readLittleEndian<std::int64_t>(bytes)};
+        case MDB_FLOAT:
+            fits(4);
+            return readLittleEndian<float>(bytes);
+        case MDB_DOUBLE:
+            fits(8);
+            return readLittleEndian<double>(bytes);
+        case MDB_DATETIME:
+            fits(8);
+            return DateTime{readLittleEndian<double>(bytes)};
+        case MDB_BINARY:
+            fits(field.siz);
+            return Bytes{std::vector<unsigned char>(bytes, bytes + field.siz)};
+        case MDB_TEXT:
+        case MDB_MEMO:
+        case MDB_REPID:
+            return text(column, field);
+        case MDB_NUMERIC: {
+            const GText digits(
+                mdb_numeric_to_string(mdb_, field.start, column.col_scale, column.col_prec));
+            if (!digits)
+                fail(file_, Kind::Unreadable, kUnreadable);
+            return Decimal{digits.get()};
+        }
+        case MDB_OLE: {
+            std::size_t size = 0;
+            const std::unique_ptr<void, GFree> data(mdb_ole_read_full(mdb_, &column, &size));
+            if (!data)
+                return Bytes{};
+            const auto* begin = static_cast<const unsigned char*>(data.get());
+            return Bytes{std::vector<unsigned char>(begin, begin + size)};
+        }
+        default:
+            fits(field.siz);
+            return Bytes{std::vector<unsigned char>(bytes, bytes + field.siz)};
+        }
+    }
+
+    std::string text(const MdbColumn& column, const MdbField& field) {
+        const GText converted(
+            mdb_col_to_string(mdb_, mdb_->pg_buf, field.start, column.col_type, field.siz));
+        if (!converted)
+            fail(file_, Kind::Unreadable, kUnreadable);
+        std::string result(converted.get());
+        if (result.size() + 8 >= kBindSize)
+            fail(file_, Kind::Unreadable,
+                 "holds a text in column " + std::string(column.name) +
+                     " that is too long for Vantrel to read whole.");
+        return result;
+    }
+
+    std::filesystem::path file_;
+    MdbHandle* mdb_;
+    MdbTableDef* table_;
+    std::vector<JetColumn> columns_;
+    std::vector<MdbField> fields_;
+    std::vector<std::vector<char>> oleBuffers_;
+};
+
+} // namespace
+
+std::string accessMessage(const std::filesystem::path& file, std::string_view problem) {
+    std::string message = "The Access database \"";
+    message += file.string();
+    message += "\" ";
+    message += problem;
+    return message;
+}
+
+bool looksLikeAccessFile(const std::filesystem::path& file) {
+    std::array<char, 32> header{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    in.read(header.data(), header.size());
+    const std::string_view start(header.data(), static_cast<std::size_t>(in.gcount()));
+    return start.size() > 4 && (start.substr(4).starts_with("Standard Jet DB") ||
+                                start.substr(4).starts_with("Standard ACE DB"));
+}
+
+struct AccessFile::Handle {
+    MdbHandle* mdb = nullptr;
+    ~Handle() {
+        if (mdb)
+            mdb_close(mdb);
+    }
+};
+
+AccessFile::AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handle)
+    : file_(std::move(file)), handle_(std::move(handle)) {
+}
+
+AccessFile::~AccessFile() = default;
+
+std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        fail(file, Kind::NotAccess,
+             std::filesystem::exists(file, error) ? "is not a file." : "was not found.");
+    if (!looksLikeAccessFile(file))
+        fail(file, Kind::NotAccess, "is not a Microsoft Access database.");
+    const CLocaleScope cLocale;
+    auto handle = std::make_unique<Handle>();
+    handle->mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
+    if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE))
+        fail(file, Kind::Unreadable, kUnreadable);
+    mdb_set_bind_size(handle->mdb, kBindSize);
+    return std::unique_ptr<AccessFile>(new AccessFile(file, std::move(handle)));
+}
+
+int AccessFile::jetVersion() const noexcept {
+    switch (handle_->mdb->f->jet_version) {
+    case MDB_VER_JET3:
+        return 3;
+    case MDB_VER_JET4:
+        return 4;
+    default:
+        return 4 + int(handle_->mdb->f->jet_version) - MDB_VER_JET4;
+    }
+}
+
+std::vector<std::string> AccessFile::tableNames() const {
+    std::vector<std::string> names;
+    GPtrArray* catalog = handle_->mdb->catalog;
+    for (guint i = 0; catalog && i < catalog->len; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+            names.emplace_back(entry->object_name);
+    }
+    return names;
+}
+
+std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
+    const CLocaleScope cLocale;
+    GPtrArray* catalog = handle_->mdb->catalog;
+    for (guint i = 0; catalog && i < catalog->len; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) ||
+            !equalsNoCase(entry->object_name, name))
+            continue;
+        MdbTableDef* table = mdb_read_table(entry);
+        if (!table)
+            fail(file_, Kind::Unreadable, kUnreadable);
+        if (!mdb_read_columns(table)) {
+            mdb_free_tabledef(table);
+            fail(file_, Kind::Unreadable, kUnreadable);
+        }
+        return std::make_unique<MdbTableReader>(file_, handle_->mdb, table);
+    }
+    fail(file_, Kind::NoSuchTable, "has no table " + name + ".");
+}
+
+} // namespace vantrel::access

@@ -1,0 +1,72 @@
+#include "AccessConversion.h"
+
+#include "AppInfo.h"
+#include "access/AccessError.h"
+#include "access/AccessFile.h"
+#include "access/StrainImport.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QString>
+
+namespace vantrel::forms {
+
+namespace {
+
+const QString kConvertQuestion = QStringLiteral(
+    "\"%1\" is a Microsoft Access database, kept by an earlier version of the program.\n\n"
+    "Vantrel can convert it: every analysis is copied into a new Vantrel database of the same "
+    "name, and the Access file is kept unchanged beside it as \"%2\". Nothing else is "
+    "changed.\n\nConvert it now?");
+const QString kConverted = QStringLiteral(
+    "%1 analyses were brought over from the Access database.\n\nThe Access file is kept "
+    "unchanged as \"%2\".");
+const QString kConvertedOne = QStringLiteral(
+    "1 analysis was brought over from the Access database.\n\nThe Access file is kept "
+    "unchanged as \"%1\".");
+const QString kNotConverted =
+    QStringLiteral("The Access database could not be converted; nothing was written.\n\n%1");
+
+QString shown(const std::filesystem::path& file) {
+    return QDir::toNativeSeparators(QString::fromStdU16String(file.u16string()));
+}
+
+QString keptName(const std::filesystem::path& file) {
+    std::filesystem::path kept = file;
+    kept += ".access";
+    return QString::fromStdU16String(kept.filename().u16string());
+}
+
+} // namespace
+
+void offerAccessConversion(const std::filesystem::path& file, platform::Platform& platform,
+                           QWidget* owner, const AccessConverter& convert) {
+    if (!access::looksLikeAccessFile(file))
+        return;
+    const platform::Answer answer = platform.messageBox(
+        owner, kConvertQuestion.arg(shown(file), keptName(file)), kApplicationTitle,
+        platform::Buttons::YesNo, platform::Icon::Question, platform::Answer::Yes);
+    if (answer != platform::Answer::Yes)
+        return;
+    access::ImportResult result;
+    try {
+        platform.setMousePointer(platform::MousePointer::Hourglass);
+        result = convert ? convert(file) : access::importAccessDatabase(file, file);
+        platform.setMousePointer(platform::MousePointer::Default);
+    } catch (const access::AccessError& error) {
+        platform.setMousePointer(platform::MousePointer::Default);
+        platform.messageBox(owner, kNotConverted.arg(QString::fromUtf8(error.what())),
+                            kApplicationTitle, platform::Buttons::Ok, platform::Icon::Exclamation,
+                            platform::Answer::Ok);
+        return;
+    }
+    const QString kept = shown(result.keptOriginal);
+    platform.messageBox(owner,
+                        result.analyses == 1
+                            ? kConvertedOne.arg(kept)
+                            : kConverted.arg(QString::number(result.analyses), kept),
+                        kApplicationTitle, platform::Buttons::Ok, platform::Icon::Information,
+                        platform::Answer::Ok);
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,97 @@
+#include "ExportCommand.h"
+
+#include "AnalysisFileName.h"
+#include "AppInfo.h"
+#include "DataControl.h"
+#include "FrmStrain.h"
+#include "data/CsvExport.h"
+#include "data/Cursor.h"
+#include "data/DatabaseError.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <optional>
+
+namespace vantrel::forms {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Export Analyses");
+const QString kFilter = QStringLiteral("CSV files (*.csv)");
+const QString kProposedName = QStringLiteral("Strain analyses.csv");
+const QString kExporting = QStringLiteral("Exporting the analyses to \"%1\"...");
+const QString kExported = QStringLiteral("%1 analyses were exported to \"%2\".");
+const QString kExportedOne = QStringLiteral("1 analysis was exported to \"%1\".");
+const QString kNotExported =
+    QStringLiteral("The analyses could not be exported; no file was written.\n\n%1");
+
+// Restores the arrow however the export ends.
+class Hourglass {
+public:
+    explicit Hourglass(platform::Platform& platform) : m_platform(platform) {
+        m_platform.setMousePointer(platform::MousePointer::Hourglass);
+    }
+    ~Hourglass() { m_platform.setMousePointer(platform::MousePointer::Default); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    platform::Platform& m_platform;
+};
+
+} // namespace
+
+void exportAnalyses(FrmStrain& window, DataControl& data1, platform::Platform& platform) {
+    if (!data1.isOpen()) {
+        data1.reportNotOpen();
+        return;
+    }
+    if (!data1.writeBack())
+        return;
+    std::optional<QString> file =
+        platform.chooseSaveFile(&window, kCaption, inDocumentsFolder(kProposedName), kFilter);
+    if (!file)
+        return;
+    if (QFileInfo(*file).suffix().isEmpty())
+        *file += QStringLiteral(".csv");
+
+    QProgressDialog progress(kExporting.arg(QFileInfo(*file).fileName()), QStringLiteral("Cancel"),
+                             0, 1000, &window);
+    progress.setObjectName(QStringLiteral("exportProgress"));
+    progress.setWindowTitle(kApplicationTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    // Shown only when the export lasts long enough to want it.
+    progress.setMinimumDuration(400);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    std::optional<std::uint64_t> written;
+    try {
+        const Hourglass hourglass(platform);
+        data::Cursor cursor(*data1.database());
+        written =
+            data::exportCsv(cursor, std::filesystem::path(file->toStdU16String()),
+                            [&progress](std::uint64_t done, std::uint64_t total) {
+                                progress.setValue(total == 0 ? 1000 : int(done * 1000 / total));
+                                return !progress.wasCanceled();
+                            });
+    } catch (const std::runtime_error& error) {
+        progress.close();
+        platform.messageBox(&window, kNotExported.arg(QString::fromUtf8(error.what())),
+                            kApplicationTitle, platform::Buttons::Ok, platform::Icon::Exclamation,
+                            platform::Answer::Ok);
+        return;
+    }
+    progress.close();
+    if (!written)
+        return;
+    platform.messageBox(&window,
+                        (*written == 1 ? kExportedOne : kExported.arg(*written))
+                            .arg(QDir::toNativeSeparators(*file)),
+                        kApplicationTitle, platform::Buttons::Ok, platform::Icon::None,
+                        platform::Answer::Ok);
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,176 @@
+#include "data/CsvExport.h"
+#include "StrainFixture.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "support/CsvReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace vantrel::data;
+using vantrel::data::testing::RawConnection;
+using vantrel::data::testing::StrainFile;
+using vantrel::model::Column;
+namespace csv = vantrel::testing::csv;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+// Texts a spreadsheet must get back exactly as stored.
+const std::optional<std::string> kTexts[] = {
+    "Assembly",
+    "Smith, Jones & Co.",
+    "The \"big\" press",
+    "line one\r\nline two",
+    "line one\nline two",
+    "Zoë’s Gießerei – Łódź",
+    "",
+    std::nullopt,
+    " leading and trailing blanks ",
+    "\"",
+    ",",
+    "😀 emoji",
+};
+
+TEST(CsvExport, RoundTripKeepsEveryTextAndTellsNullFromEmpty) {
+    StrainFile strain;
+    {
+        const auto database = Database::open(strain.file());
+        Cursor cursor(*database);
+        // Each text in a different column of its own row, so every column is exercised.
+        int n = 0;
+        for (const auto& text : kTexts) {
+            cursor.addNew();
+            for (int c = 1; c < vantrel::model::kColumnCount; ++c)
+                cursor.setField(static_cast<Column>(c),
+                                c == 1 + n % (vantrel::model::kColumnCount - 1)
+                                    ? text
+                                    : std::optional<std::string>("r" + std::to_string(n)));
+            cursor.update();
+            ++n;
+        }
+    }
+    const std::filesystem::path out = strain.dir() / "analyses.csv";
+    const auto database = Database::open(strain.file());
+    Cursor cursor(*database);
+    ASSERT_EQ(exportCsv(cursor, out), std::size(kTexts));
+
+    const std::string bytes = readFile(out);
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "UTF-8 byte-order mark";
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    const std::vector<csv::Record> records = csv::parse(bytes.substr(3));
+    ASSERT_EQ(records.size(), std::size(kTexts) + 1);
+    ASSERT_EQ(records[0].size(), std::size_t(vantrel::model::kColumnCount));
+    for (int c = 0; c < vantrel::model::kColumnCount; ++c)
+        EXPECT_EQ(records[0][std::size_t(c)].text, vantrel::model::columnNames()[std::size_t(c)]);
+
+    // Read back as the database holds it: NULL is the one unquoted empty field.
+    Cursor check(*database);
+    std::size_t r = 1;
+    for (check.moveFirst(); check.hasCurrentRow(); check.moveNext(), ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_LT(r, records.size());
+        ASSERT_EQ(records[r].size(), std::size_t(vantrel::model::kColumnCount));
+        for (int c = 0; c < vantrel::model::kColumnCount; ++c) {
+            const std::optional<std::string> stored = check.field(static_cast<Column>(c));
+            const csv::Field& field = records[r][std::size_t(c)];
+            if (!stored)
+                EXPECT_TRUE(field.text.empty() && !field.quoted) << "column " << c;
+            else
+                EXPECT_TRUE(field.text == *stored && (field.quoted || !stored->empty()))
+                    << "column " << c << ": \"" << field.text << "\"";
+        }
+    }
+    EXPECT_EQ(r, records.size());
+    EXPECT_EQ(filesIn(strain.dir()), (std::vector<std::string>{"Strain.mdb", "analyses.csv"}));
+}
+
+TEST(CsvExport, RowsComeInTheCursorsOrderWithoutRowsDeletedMeanwhile) {
+    StrainFile strain(5);
+    RawConnection raw(strain.file());
+    const auto database = Database::open(strain.file());
+    Cursor cursor(*database);
+    // Deleted by another program after the cursor read its keys.
+    raw.execute("DELETE FROM Strain WHERE employer = 'row 3'");
+    const std::filesystem::path out = strain.dir() / "out.csv";
+    ASSERT_EQ(exportCsv(cursor, out), 4u);
+    const std::vector<csv::Record> records = csv::parse(readFile(out).substr(3));
+    std::vector<std::string> shown;
+    for (std::size_t r = 1; r < records.size(); ++r)
+        shown.push_back(records[r][0].text + ":" + records[r][1].text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1:row 1", "2:row 2", "4:row 4", "5:row 5"}));
+}
+
+TEST(CsvExport, AnEmptyTableGivesTheHeaderAlone) {
+    StrainFile strain;
+    const auto database = Database::open(strain.file());
+    Cursor cursor(*database);
+    const std::filesystem::path out = strain.dir() / "out.csv";
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    EXPECT_EQ(exportCsv(cursor, out,
+                        [&](std::uint64_t done, std::uint64_t total) {
+                            told.emplace_back(done, total);
+                            return true;
+                        }),
+              0u);
+    EXPECT_EQ(csv::parse(readFile(out).substr(3)).size(), 1u);
+    EXPECT_EQ(told.back(), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
+TEST(CsvExport, CancelledOrFailedExportsLeaveNoFileAndKeepAnOldOne) {
+    StrainFile strain(10000);
+    const auto database = Database::open(strain.file());
+    const std::filesystem::path out = strain.dir() / "out.csv";
+    {
+        std::ofstream old(out, std::ios::binary);
+        old << "the export of last week";
+    }
+    Cursor cursor(*database);
+    std::vector<std::uint64_t> told;
+    // The analyst cancels when the progress first moves on.
+    EXPECT_EQ(exportCsv(cursor, out,
+                        [&](std::uint64_t done, std::uint64_t total) {
+                            EXPECT_EQ(total, 10000u);
+                            told.push_back(done);
+                            return done == 0;
+                        }),
+              std::nullopt);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_GT(told[1], 0u);
+    EXPECT_LT(told[1], 10000u);
+    EXPECT_EQ(readFile(out), "the export of last week");
+    EXPECT_EQ(filesIn(strain.dir()), (std::vector<std::string>{"Strain.mdb", "out.csv"}));
+
+    const std::filesystem::path nowhere = strain.dir() / "no such folder" / "out.csv";
+    try {
+        exportCsv(cursor, nowhere);
+        ADD_FAILURE() << "written";
+    } catch (const CsvExportError& error) {
+        EXPECT_NE(
+            std::string(error.what()).find("\"" + nowhere.string() + "\" could not be written"),
+            std::string::npos)
+            << error.what();
+    }
+
+    // Completed, it replaces the old file.
+    EXPECT_EQ(exportCsv(cursor, out), 10000u);
+    EXPECT_EQ(csv::parse(readFile(out).substr(3)).size(), 10001u);
+    EXPECT_EQ(filesIn(strain.dir()), (std::vector<std::string>{"Strain.mdb", "out.csv"}));
+}
+
+} // namespace

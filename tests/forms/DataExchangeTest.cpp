@@ -1,0 +1,309 @@
+#include "BoundWindowFixture.h"
+#include "access/AccessError.h"
+#include "access/StrainImport.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
+#include "forms/AccessConversion.h"
+#include "forms/AnalysisFileName.h"
+#include "support/CsvReader.h"
+#include "support/PdfProbe.h"
+
+#include <QFile>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace {
+
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+using vantrel::testing::RecordingPrinter;
+namespace csv = vantrel::testing::csv;
+namespace fs = std::filesystem;
+
+const AppDirWithDatabase::Row kAnalysis = {
+    {"employer", "Assembly"},  {"job", "Fitter"},          {"task", "Screw caps"},
+    {"analyst", "R. Kim"},     {"date", "2024-03-05"},     {"hoursPerDay", "8"},
+    {"percentduration", "25"}, {"effortsPerMinute", "12"}, {"intensity", "Hard"},
+    {"posture", "Fair"},       {"speed", "Fast"},          {"strainindex", "13.5"}};
+
+QByteArray readAll(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& dir) {
+    QStringList names = QDir(dir).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+// Words in reading order, one blank between them, as pdftotext gives a page.
+QString words(const QStringList& lines) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return lines.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
+
+class DataExchangeTest : public BoundWindowTest {
+public:
+    // The text of the page File > Print draws for the current row.
+    QString printedText() {
+        platform.clear();
+        platform.printCopiesNext(1);
+        m().miPrint->trigger();
+        QStringList lines;
+        for (const RecordingPrinter::Entry& entry : platform.printerLog().entries) {
+            if (entry.call == RecordingPrinter::Call::Line)
+                lines << entry.text;
+        }
+        return words(lines);
+    }
+
+    void savePdf(std::optional<QString> file) {
+        platform.clear();
+        platform.saveFileNext(std::move(file));
+        m().miSavePdf->trigger();
+    }
+
+    void exportTo(std::optional<QString> file) {
+        platform.clear();
+        platform.saveFileNext(std::move(file));
+        m().miExport->trigger();
+    }
+
+    QTemporaryDir out;
+};
+
+TEST(AnalysisFileName, IsMadeFromTheAnalysisAndSafeAsAFileName) {
+    using vantrel::forms::analysisFileName;
+    struct Case {
+        QString employer, job, task, expected;
+    };
+    const Case cases[] = {
+        {"Assembly", "Fitter", "Screw caps", "Assembly - Fitter - Screw caps.pdf"},
+        {"Assembly", "", "Screw caps", "Assembly - Screw caps.pdf"},
+        {"", "", "", "Analysis.pdf"},
+        {"  ", "\t", "\r\n", "Analysis.pdf"},
+        {"R&D / Lab", "Tech: \"A\"", "Mix*?<>|\\", "R&D Lab - Tech A - Mix.pdf"},
+        {"..", "", "", "Analysis.pdf"},
+        {"Paint.", "", "", "Paint.pdf"},
+        {"CON", "", "", "CON analysis.pdf"},
+        {"Gießerei Łódź", "Zoë", "", "Gießerei Łódź - Zoë.pdf"},
+        {QString(200, QLatin1Char('x')), "", "", QString(120, QLatin1Char('x')) + ".pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(analysisFileName(c.employer, c.job, c.task, "pdf"), c.expected)
+            << c.employer.toStdString();
+}
+
+TEST_F(DataExchangeTest, ThePdfReportIsThePrintedPageOfTheSameRow) {
+    start({kAnalysis, {{"employer", "Paint"}}});
+    const QString printed = printedText();
+    const QString file = out.filePath("report.pdf");
+    savePdf(file);
+
+    const auto dialogs = platform.entriesOf(Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text,
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                  .filePath("Assembly - Fitter - Screw caps.pdf"));
+    EXPECT_TRUE(platform.entriesOf(Kind::PrintDialog).isEmpty()) << "no printer dialog";
+    EXPECT_TRUE(platform.transcript().isEmpty()) << platform.transcript().join("|").toStdString();
+    EXPECT_EQ(filesIn(out.path()), QStringList{"report.pdf"});
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(file), 1);
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the page";
+    const std::vector<QString> pages = vantrel::testing::pdf::pageTexts(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], printed);
+    EXPECT_TRUE(printed.contains("DEPARTMENT: Assembly")) << printed.toStdString();
+}
+
+TEST_F(DataExchangeTest, ThePdfShowsPendingEditsWithoutStoringThem) {
+    start({kAnalysis});
+    type(c().txtJob, " II");
+    const QString file = out.filePath("edited"); // no extension: .pdf is added
+    savePdf(file);
+    ASSERT_TRUE(QFile::exists(file + ".pdf"));
+    EXPECT_EQ(platform.entriesOf(Kind::SaveDialog)[0].text.section('/', -1),
+              "Assembly - Fitter II - Screw caps.pdf");
+    EXPECT_EQ(appDir->column("job")[0], "Fitter") << "nothing stored";
+    EXPECT_EQ(c().txtJob->text(), "Fitter II") << "the edit stays on screen";
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the page";
+    EXPECT_TRUE(vantrel::testing::pdf::pageTexts(file + ".pdf")[0].contains("JOB: Fitter II"));
+}
+
+TEST_F(DataExchangeTest, SavingAPdfCancelledFailedOrWithoutARowWritesNothing) {
+    start({kAnalysis});
+    savePdf(std::nullopt);
+    EXPECT_TRUE(platform.transcript().isEmpty());
+    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+
+    // A folder that is not there: said, and nothing left behind.
+    savePdf(out.filePath("gone/report.pdf"));
+    ASSERT_EQ(platform.transcript().size(), 1);
+    EXPECT_TRUE(platform.transcript()[0].startsWith("The report could not be saved as PDF."))
+        << platform.transcript()[0].toStdString();
+    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+
+    // After the last row there is no analysis to save; the dialog is not shown.
+    m().miNext->trigger();
+    platform.clear();
+    m().miSavePdf->trigger();
+    EXPECT_EQ(platform.transcript(),
+              QStringList{"There is no analysis to save: move to an analysis first."});
+    EXPECT_TRUE(platform.entriesOf(Kind::SaveDialog).isEmpty());
+}
+
+TEST_F(DataExchangeTest, ExportStoresPendingEditsFirstAndWritesEveryRowWhileTheWindowStays) {
+    start({kAnalysis, {{"employer", "Paint"}, {"job", "Sprayer, \"wet\""}}, {}});
+    m().miNext->trigger(); // the second row
+    type(c().txtTask, "Mask parts");
+    const QString file = out.filePath("analyses.csv");
+    exportTo(file);
+
+    const auto dialogs = platform.entriesOf(Kind::SaveDialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text.section('/', -1), "Strain analyses.csv");
+    EXPECT_EQ(appDir->column("task")[1], "Mask parts") << "stored before the export";
+    EXPECT_EQ(bar().caption(), "Record: 2 of 3") << "the window stays on its row";
+    EXPECT_EQ(c().txtTask->text(), "Mask parts");
+    EXPECT_EQ(platform.transcript(), QStringList{"3 analyses were exported to \"" +
+                                                 QDir::toNativeSeparators(file) + "\"."});
+
+    const QByteArray bytes = readAll(file);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const std::vector<csv::Record> records = csv::parse(bytes.mid(3).toStdString());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].size(), 24u);
+    EXPECT_EQ(records[2][1].text, "Paint");
+    EXPECT_EQ(records[2][2].text, "Sprayer, \"wet\"");
+    EXPECT_EQ(records[2][3].text, "Mask parts");
+    EXPECT_EQ(records[3][1], (csv::Field{"", false})) << "NULL";
+    EXPECT_EQ(filesIn(out.path()), QStringList{"analyses.csv"});
+}
+
+TEST_F(DataExchangeTest, ExportCancelledInTheDialogWritesNothing) {
+    start({kAnalysis});
+    exportTo(std::nullopt);
+    EXPECT_TRUE(platform.transcript().isEmpty());
+    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+}
+
+TEST_F(DataExchangeTest, ALargeExportShowsItsProgressAndCanBeCancelled) {
+    start({kAnalysis});
+    {
+        AppDirWithDatabase::Connection db(appDir->databaseFile());
+        db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                   "400000) INSERT INTO Strain (employer, job, task) SELECT 'Dept ' || i, "
+                   "'Job', 'Task' FROM n");
+    }
+    // A new window sees the new rows.
+    window.reset();
+    startOn(appDir->path());
+    bool shown = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* progress = window->findChild<QProgressDialog*>("exportProgress");
+        if (progress && progress->isVisible()) {
+            shown = true;
+            EXPECT_TRUE(progress->labelText().contains("big.csv"));
+            progress->cancel();
+        }
+    });
+    cancel.start(5);
+    const QString file = out.filePath("big.csv");
+    exportTo(file);
+    cancel.stop();
+    EXPECT_TRUE(shown) << "the progress dialog was shown";
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "a cancelled export says nothing";
+    EXPECT_TRUE(filesIn(out.path()).isEmpty()) << "and leaves no file";
+    EXPECT_EQ(platform.mousePointer(), vantrel::platform::MousePointer::Default);
+}
+
+TEST_F(DataExchangeTest, AnAccessFileIsOfferedForConversionAndNoWritesNothing) {
+    appDir = std::make_unique<AppDirWithDatabase>();
+    const QString file = appDir->databaseFile();
+    QFile::remove(file);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VANTREL_ACCESS_TEST_FIXTURES "/DateTestDatabase.mdb"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = readAll(file);
+
+    platform.answerNext(vantrel::platform::Answer::No);
+    startOn(appDir->path());
+    const QStringList said = platform.transcript();
+    ASSERT_EQ(said.size(), 2) << said.join("|").toStdString();
+    EXPECT_TRUE(said[0].startsWith("\"" + QDir::toNativeSeparators(file) +
+                                   "\" is a Microsoft Access database"))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("kept unchanged beside it as \"Strain.mdb.access\""));
+    EXPECT_EQ(platform.entries()[0].buttons, vantrel::platform::Buttons::YesNo);
+    EXPECT_TRUE(said[1].contains("Access database")) << "then, as before, it cannot be opened";
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(filesIn(appDir->path()), QStringList{"Strain.mdb"});
+
+    // Yes, on a file without table Strain: why, and still nothing written.
+    window.reset();
+    platform.clear();
+    platform.answerNext(vantrel::platform::Answer::Yes);
+    startOn(appDir->path());
+    ASSERT_GE(platform.transcript().size(), 2);
+    EXPECT_TRUE(platform.transcript()[1].startsWith(
+        "The Access database could not be converted; nothing was written."));
+    EXPECT_TRUE(platform.transcript()[1].contains("has no table Strain."));
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(filesIn(appDir->path()), QStringList{"Strain.mdb"});
+}
+
+// The conversion itself runs on rows made by the test (no Access file with a
+// table Strain can be made here); the window's part is what it says.
+TEST(AccessConversionOffer, YesConvertsInPlaceAndSaysHowManyCameOver) {
+    QTemporaryDir dir;
+    const fs::path file = (dir.filePath("Strain.mdb")).toStdString();
+    fs::copy_file(VANTREL_ACCESS_TEST_FIXTURES "/DateTestDatabase.mdb", file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    vantrel::testing::RecordingPlatform platform;
+    platform.answerNext(vantrel::platform::Answer::Yes);
+
+    vantrel::forms::offerAccessConversion(file, platform, nullptr, [](const fs::path& target) {
+        using namespace vantrel::access;
+        class TwoRows : public TableReader {
+        public:
+            TwoRows() {
+                for (const std::string_view name : vantrel::model::columnNames())
+                    columns_.push_back({std::string(name), JetType::Text});
+            }
+            const std::vector<JetColumn>& columns() const override { return columns_; }
+            bool next(JetRow& row) override {
+                if (made_ == 2)
+                    return false;
+                row.assign(columns_.size(), Null{});
+                row[0] = std::int64_t(++made_ * 10);
+                row[1] = std::string("Dept ") + char('0' + made_);
+                return true;
+            }
+
+        private:
+            std::vector<JetColumn> columns_;
+            int made_ = 0;
+        } rows;
+        return importStrainTable(rows, target, target, true);
+    });
+    EXPECT_EQ(platform.transcript().size(), 2);
+    EXPECT_EQ(platform.transcript()[1],
+              "2 analyses were brought over from the Access database.\n\nThe Access file is kept "
+              "unchanged as \"" +
+                  QDir::toNativeSeparators(dir.filePath("Strain.mdb.access")) + "\".");
+    EXPECT_EQ(platform.mousePointer(), vantrel::platform::MousePointer::Default);
+    const auto database = vantrel::data::Database::open(file);
+    vantrel::data::Cursor cursor(*database);
+    cursor.moveLast();
+    EXPECT_EQ(cursor.recordCount(), 2);
+    EXPECT_EQ(cursor.field(vantrel::model::Column::UniqueId), "20");
+}
+
+} // namespace
