@@ -11,6 +11,7 @@ packages=(
   libgtest-dev
   fonts-liberation
   poppler-utils
+  dpkg-dev desktop-file-utils appstream lintian
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes

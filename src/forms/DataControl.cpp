@@ -103,9 +103,10 @@ void DataControl::showMessage(const QString& text, bool warning) {
                            platform::Answer::Ok);
 }
 
-bool DataControl::openDatabase(const QString& applicationDir) {
+bool DataControl::openDatabase(const QString& file) {
     try {
-        auto database = data::Database::open(data::databasePath(applicationDir.toStdString()));
+        auto database = data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
+                                             data::Database::Access::ReadIfNotWritable);
         auto cursor = std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);
         m_cursor = std::move(cursor);
@@ -117,6 +118,21 @@ bool DataControl::openDatabase(const QString& applicationDir) {
     emit rowChanged();
     emit reposition();
     return true;
+}
+
+bool DataControl::isReadOnly() const {
+    return m_database && m_database->readOnly();
+}
+
+bool DataControl::checkWritable() {
+    try {
+        if (m_database)
+            m_database->requireWritable();
+        return true;
+    } catch (const data::DatabaseError& error) {
+        showMessage(kReadOnlyFile.arg(QString::fromUtf8(error.what())), true);
+        return false;
+    }
 }
 
 void DataControl::reportNotOpen() {

@@ -37,6 +37,9 @@ public:
     static inline const QString kNotSaved =
         QStringLiteral("The changes to this analysis could not be saved.\n\n%1\n\n"
                        "They are still on the screen; try again when the problem is solved.");
+    static inline const QString kReadOnlyFile =
+        QStringLiteral("%1\n\nWhat is on the screen stays there. To store analyses, copy the "
+                       "file to a folder you can write and open the copy.");
     static inline const QString kMoveFailed =
         QStringLiteral("Vantrel could not move to that analysis.\n\n%1");
 
@@ -51,10 +54,15 @@ public:
     // Writes pending edits before the cursor leaves a row; throws data::DatabaseError.
     void setWriteBack(std::function<void()> writeBack) { m_writeBack = std::move(writeBack); }
 
-    // Opens Strain.mdb of the directory and lands on the first row, raising
+    // Opens the database file and lands on the first row, raising
     // reposition(); says what went wrong and returns false when it cannot.
-    bool openDatabase(const QString& applicationDir);
+    bool openDatabase(const QString& database);
     bool isOpen() const { return m_cursor != nullptr; }
+    // True when the file could be opened for reading only.
+    bool isReadOnly() const;
+    // Before a command that would write: says at once that the file is
+    // read-only and returns false; true when the file can be written.
+    bool checkWritable();
     // Repeats why the database is not open.
     void reportNotOpen();
     // The main cursor; nullptr while no database is open.

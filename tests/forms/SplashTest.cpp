@@ -272,7 +272,11 @@ TEST(SplashStartUp, HandsOverToTheMainWindowWhichLoadsAndActivates) {
     vantrel::testing::RecordingPlatform platform;
     std::unique_ptr<vantrel::forms::FrmStrain> window;
     QPointer<FrmSplash> splash = new FrmSplash(
-        [&] { vantrel::forms::showStrainWindow(window, platform, appDir.path()); }, 0);
+        [&] {
+            vantrel::forms::showStrainWindow(window, platform,
+                                             vantrel::platform::AppFiles::inFolder(appDir.path()));
+        },
+        0);
     splash->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }));
     ASSERT_NE(window, nullptr);
