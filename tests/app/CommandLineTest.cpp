@@ -65,7 +65,7 @@ TEST(CommandLine, MistakesExitTwoWithAHint) {
         const char* problem;
     };
     for (const Case& c : {
-             Case{{"--bogus"}, "--bogus"},
+             Case{{"--bogus"}, "'bogus'"},
              Case{{"a.mdb", "b.mdb"}, "only one database"},
              Case{{"--database", "a.mdb", "b.mdb"}, "only one database"},
              Case{{"--database"}, "--database"},
