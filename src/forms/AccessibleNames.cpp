@@ -5,6 +5,7 @@
 #include "ScoreField.h"
 #include "StrainControls.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,8 +63,12 @@ void nameForAssistiveTechnology(const StrainControls& c) {
              Named{c.txtSpeedMult, {c.Label25}},
              Named{c.txtHoursMult, {c.Label26}},
              Named{c.txtStrainIndex, {c.Label27}},
-         })
+         }) {
         named.widget->setAccessibleName(nameFrom(named.captions));
+        // A list's edit field is read on its own when it has the focus.
+        if (auto* list = qobject_cast<QComboBox*>(named.widget); list && list->lineEdit())
+            list->lineEdit()->setAccessibleName(named.widget->accessibleName());
+    }
 
     for (auto [info, list] : {std::pair{c.Command1, c.Label15}, std::pair{c.Command2, c.Label16},
                               std::pair{c.Command3, c.Label17}})
