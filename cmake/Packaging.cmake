@@ -71,7 +71,7 @@ set(CPACK_PACKAGE_NAME vantrel)
 set(CPACK_PACKAGE_VENDOR "Vantrel Software")
 set(CPACK_PACKAGE_CONTACT "Vantrel Software <support@vantrel.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Strain Index job analysis for ergonomics analysts")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Vantrel rates the risk of hand-intensive job tasks with the Strain Index.\n"
     "The analyst enters what was observed; Vantrel computes the multipliers\n"
     "and the score, colours the score by its risk band and keeps every\n"
