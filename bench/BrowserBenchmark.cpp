@@ -90,7 +90,9 @@ fs::path ensureAppDir(std::uint64_t rows) {
 
 // Opens the window and paints it once, as the analyst first sees it.
 std::unique_ptr<FrmStrainData> openBrowser(SilentPlatform& platform, const fs::path& dir) {
-    auto browser = std::make_unique<FrmStrainData>(platform, QString::fromStdString(dir.string()));
+    auto browser = std::make_unique<FrmStrainData>(
+        platform,
+        vantrel::platform::AppFiles::inFolder(QString::fromStdString(dir.string())).database);
     browser->setAttribute(Qt::WA_DeleteOnClose, false);
     browser->show();
     if (!QTest::qWaitForWindowExposed(browser.get()))

@@ -14,6 +14,7 @@ packages=(
   fonts-liberation
   poppler-utils
   sqlite3 # the shell the CSV export benchmark runs beside
+  dpkg-dev desktop-file-utils appstream lintian
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes

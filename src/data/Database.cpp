@@ -127,13 +127,6 @@ void checkWritable(const sqlite::Connection& connection) {
 
 } // namespace
 
-std::filesystem::path databasePath(const std::filesystem::path& appDir) {
-    std::filesystem::path dir = appDir;
-    while (!dir.has_filename() && dir.has_relative_path())
-        dir = dir.parent_path();
-    return dir / "Strain.mdb";
-}
-
 Database::Database(std::unique_ptr<sqlite::Connection> connection)
     : connection_(std::move(connection)) {
 }
@@ -144,12 +137,28 @@ const std::filesystem::path& Database::file() const noexcept {
     return connection_->file();
 }
 
+bool Database::readOnly() const noexcept {
+    return connection_->readOnly();
+}
+
+void Database::requireWritable() const {
+    if (readOnly())
+        connection_->fail(Kind::ReadOnly, sqlite::kOpenedForReading);
+}
+
 std::unique_ptr<Database> Database::open(const std::filesystem::path& file,
-                                         std::chrono::milliseconds busyTimeout) {
+                                         std::chrono::milliseconds busyTimeout, Access access) {
     checkFileItself(file);
     auto connection = sqlite::Connection::openExisting(file, busyTimeout);
     checkTable(*connection);
-    checkWritable(*connection);
+    try {
+        checkWritable(*connection);
+    } catch (const DatabaseError& error) {
+        if (access != Access::ReadIfNotWritable || error.kind() != DatabaseError::Kind::ReadOnly)
+            throw;
+        // Opened for reading, SQLite never tries the journal the folder cannot take.
+        connection = sqlite::Connection::openExisting(file, busyTimeout, true);
+    }
     return std::unique_ptr<Database>(new Database(std::move(connection)));
 }
 

@@ -17,9 +17,11 @@ BrowserDataControl::~BrowserDataControl() {
     m_database.reset();
 }
 
-QString BrowserDataControl::openDatabase(const QString& applicationDir) {
+QString BrowserDataControl::openDatabase(const QString& file) {
     try {
-        auto database = data::Database::open(data::databasePath(applicationDir.toStdString()));
+        // The grid only reads, so a read-only file shows as well as any.
+        auto database = data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
+                                             data::Database::Access::ReadIfNotWritable);
         auto cursor = std::make_unique<data::Cursor>(*database);
         cursor->moveLast();
         cursor->moveFirst();

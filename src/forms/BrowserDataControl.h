@@ -22,10 +22,10 @@ public:
 
     QString caption() const { return QStringLiteral("Data1"); }
 
-    // Opens Strain.mdb of the directory and reads the whole key list, so
+    // Opens the database file and reads the whole key list, so
     // that the record count is complete. Returns the analyst's text of the
     // failure, or an empty text when the cursor is open.
-    QString openDatabase(const QString& applicationDir);
+    QString openDatabase(const QString& database);
     data::Cursor* recordset() const { return m_cursor.get(); }
 
 private:

@@ -4,9 +4,8 @@
 
 namespace vantrel::forms {
 
-BrowserLauncher::BrowserLauncher(platform::Platform& platform, QString applicationDir,
-                                 QObject* parent)
-    : QObject(parent), m_platform(platform), m_applicationDir(std::move(applicationDir)) {
+BrowserLauncher::BrowserLauncher(platform::Platform& platform, QString database, QObject* parent)
+    : QObject(parent), m_platform(platform), m_database(std::move(database)) {
 }
 
 BrowserLauncher::~BrowserLauncher() {
@@ -22,7 +21,7 @@ void BrowserLauncher::show() {
     if (m_window && !m_window->isVisible())
         m_window = nullptr;
     if (!m_window)
-        m_window = new FrmStrainData(m_platform, m_applicationDir);
+        m_window = new FrmStrainData(m_platform, m_database);
     m_window->bringToFront();
 }
 

@@ -19,7 +19,7 @@ class FrmStrainData;
 class BrowserLauncher : public QObject {
     Q_OBJECT
 public:
-    BrowserLauncher(platform::Platform& platform, QString applicationDir, QObject* parent);
+    BrowserLauncher(platform::Platform& platform, QString database, QObject* parent);
     ~BrowserLauncher() override;
 
     // Shows the browser modeless, made anew or brought to the front.
@@ -31,7 +31,7 @@ public:
 
 private:
     platform::Platform& m_platform;
-    QString m_applicationDir;
+    QString m_database;
     QPointer<FrmStrainData> m_window;
 };
 

@@ -104,12 +104,13 @@ void DataControl::showMessage(const QString& text, bool warning) {
                            platform::Answer::Ok);
 }
 
-bool DataControl::openDatabase(const QString& applicationDir) {
-    const std::filesystem::path file = data::databasePath(applicationDir.toStdString());
+bool DataControl::openDatabase(const QString& path) {
+    const std::filesystem::path file = path.toStdString();
     if (m_platform)
         offerAccessConversion(file, *m_platform, window());
     try {
-        auto database = data::Database::open(file);
+        auto database = data::Database::open(file, data::kDefaultBusyTimeout,
+                                             data::Database::Access::ReadIfNotWritable);
         auto cursor = std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);
         m_cursor = std::move(cursor);
@@ -121,6 +122,21 @@ bool DataControl::openDatabase(const QString& applicationDir) {
     emit rowChanged();
     emit reposition();
     return true;
+}
+
+bool DataControl::isReadOnly() const {
+    return m_database && m_database->readOnly();
+}
+
+bool DataControl::checkWritable() {
+    try {
+        if (m_database)
+            m_database->requireWritable();
+        return true;
+    } catch (const data::DatabaseError& error) {
+        showMessage(kReadOnlyFile.arg(QString::fromUtf8(error.what())), true);
+        return false;
+    }
 }
 
 void DataControl::reportNotOpen() {

@@ -38,6 +38,9 @@ public:
         "The changes to this analysis could not be saved.\n\n%1\n\n"
         "They are still on the screen. Discard them and go on? No keeps them, so that you can "
         "try again when the problem is solved.");
+    static inline const QString kReadOnlyFile =
+        QStringLiteral("%1\n\nWhat is on the screen stays there. To store analyses, copy the "
+                       "file to a folder you can write and open the copy.");
     static inline const QString kMoveFailed =
         QStringLiteral("Vantrel could not move to that analysis.\n\n%1");
 
@@ -54,10 +57,15 @@ public:
     // Drops the pending edits, when the analyst chooses so after a refused write-back.
     void setDiscard(std::function<void()> discard) { m_discard = std::move(discard); }
 
-    // Opens Strain.mdb of the directory and lands on the first row, raising
+    // Opens the database file and lands on the first row, raising
     // reposition(); says what went wrong and returns false when it cannot.
-    bool openDatabase(const QString& applicationDir);
+    bool openDatabase(const QString& database);
     bool isOpen() const { return m_cursor != nullptr; }
+    // True when the file could be opened for reading only.
+    bool isReadOnly() const;
+    // Before a command that would write: says at once that the file is
+    // read-only and returns false; true when the file can be written.
+    bool checkWritable();
     // Repeats why the database is not open.
     void reportNotOpen();
     // The main cursor; nullptr while no database is open.

@@ -1,6 +1,7 @@
 #include "FrmStrain.h"
 
 #include "AltKeyFilter.h"
+#include "AccessibleNames.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "BrowserLauncher.h"
@@ -44,8 +45,8 @@ model::Column ratingColumn(Rating rating) {
 
 } // namespace
 
-FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidget* parent)
-    : QMainWindow(parent), m_platform(platform), m_applicationDir(std::move(applicationDir)),
+FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files, QWidget* parent)
+    : QMainWindow(parent), m_platform(platform), m_files(std::move(files)),
       m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
       m_fields(new StrainFields(m_controls, this)), m_binding(new RecordBinding(*m_fields, this)),
       m_records(new RecordCommands(*this, *m_controls.Data1, *m_binding, platform, this)) {
@@ -58,6 +59,7 @@ FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidg
     resize(m_client->size().width(), m_client->size().height() + menuBar()->sizeHint().height());
     new EnterKeyRouter(this, m_controls.cmdCalculate);
     new AltKeyFilter(this, m_platform);
+    nameForAssistiveTechnology(m_controls);
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();
@@ -85,7 +87,7 @@ void FrmStrain::connectControls() {
     connect(m_controls.Command4, &QPushButton::clicked, m_records, &RecordCommands::newTask);
     connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
-    m_browser = new BrowserLauncher(m_platform, m_applicationDir, this);
+    m_browser = new BrowserLauncher(m_platform, m_files.database, this);
     connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
 }
 
@@ -113,7 +115,7 @@ void FrmStrain::connectMenus() {
         m_platform.sendKeys({Qt::Key_Insert, Qt::ShiftModifier});
     });
     connect(m_menus.miContents, &QAction::triggered, this,
-            [this] { MyModule::ShowHelpContents(m_platform, this, m_applicationDir); });
+            [this] { MyModule::ShowHelpContents(m_platform, this, m_files.helpFile); });
     connect(m_menus.miAbout, &QAction::triggered, this,
             [this] { FrmAbout::showModeless(m_platform, this); });
 }
@@ -135,8 +137,10 @@ void FrmStrain::bindToDatabase() {
         showBeginnings();
     });
     // Without a database there is never a row to delete.
-    if (!data1.openDatabase(m_applicationDir))
+    if (!data1.openDatabase(m_files.database))
         m_menus.miDelete->setEnabled(false);
+    else if (data1.isReadOnly())
+        setWindowTitle(kReadOnlyCaption.arg(kApplicationTitle));
 }
 
 // A text longer than its field shows its beginning, as a person reads it;

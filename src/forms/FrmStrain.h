@@ -3,6 +3,7 @@
 #include "PickerLayout.h"
 #include "StrainControls.h"
 #include "StrainMenus.h"
+#include "platform/AppFiles.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -35,9 +36,12 @@ class FrmStrain : public QMainWindow {
 public:
     static constexpr int kClientWidthTwips = 9030;
     static constexpr int kClientHeightTwips = 7395;
+    // The caption while the database can only be read.
+    static inline const QString kReadOnlyCaption = QStringLiteral("%1 (read-only)");
 
     explicit FrmStrain(platform::Platform& platform,
-                       QString applicationDir = QCoreApplication::applicationDirPath(),
+                       platform::AppFiles files =
+                           platform::AppFiles::inFolder(QCoreApplication::applicationDirPath()),
                        QWidget* parent = nullptr);
     ~FrmStrain() override;
 
@@ -45,7 +49,7 @@ public:
     const StrainMenus& menus() const { return m_menus; }
     StrainFields& fields() const { return *m_fields; }
     QWidget* client() const { return m_client; }
-    QString applicationDir() const { return m_applicationDir; }
+    const platform::AppFiles& files() const { return m_files; }
     platform::Platform& platform() const { return m_platform; }
 
     RecordCommands& records() const { return *m_records; }
@@ -84,7 +88,7 @@ private:
     void showBeginnings();
 
     platform::Platform& m_platform;
-    QString m_applicationDir;
+    platform::AppFiles m_files;
     QWidget* m_client;
     StrainControls m_controls;
     StrainMenus m_menus;

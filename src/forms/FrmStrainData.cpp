@@ -36,11 +36,11 @@ QMargins toTwips(QMargins pixels) {
 
 } // namespace
 
-FrmStrainData::FrmStrainData(platform::Platform& platform, QString applicationDir, QWidget* parent)
+FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_platform(platform), m_applicationDir(std::move(applicationDir)),
+      m_platform(platform), m_database(std::move(database)),
       m_grid(place(new DbGrid, "DBGrid1", this, {0, 720, 8895, 735})),
       m_close(place(new QPushButton(QStringLiteral("&Close")), "cmdClose", this,
                     {3480, 10680, 1215, 375})),
@@ -80,7 +80,7 @@ FrmStrainData::~FrmStrainData() {
 
 void FrmStrainData::load() {
     placeOnScreen();
-    const QString failure = m_data->openDatabase(m_applicationDir);
+    const QString failure = m_data->openDatabase(m_database);
     if (!failure.isEmpty())
         m_platform.messageBox(this, kNoDatabase.arg(failure), kApplicationTitle,
                               platform::Buttons::Ok, platform::Icon::Exclamation,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppFiles.h"
+
 #include <QCoreApplication>
 #include <QMargins>
 #include <QWidget>
@@ -31,9 +33,11 @@ public:
         QStringLiteral("%1\n\nThe job database window shows no analyses until the database "
                        "can be opened.");
 
-    explicit FrmStrainData(platform::Platform& platform,
-                           QString applicationDir = QCoreApplication::applicationDirPath(),
-                           QWidget* parent = nullptr);
+    explicit FrmStrainData(
+        platform::Platform& platform,
+        QString database =
+            platform::AppFiles::inFolder(QCoreApplication::applicationDirPath()).database,
+        QWidget* parent = nullptr);
     ~FrmStrainData() override;
 
     DbGrid* DBGrid1() const { return m_grid; }
@@ -57,7 +61,7 @@ private:
     void activate();
 
     platform::Platform& m_platform;
-    QString m_applicationDir;
+    QString m_database;
     DbGrid* m_grid;
     // The frame the placement counted with; a window manager may tell the real one only once shown.
     QMargins m_placedFrame;

@@ -3,8 +3,6 @@
 #include "AppInfo.h"
 #include "platform/Platform.h"
 
-#include <QDir>
-
 namespace vantrel::forms::MyModule {
 
 void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
@@ -18,12 +16,8 @@ void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
         cancel = 1;
 }
 
-QString helpFilePath(const QString& applicationDir) {
-    return QDir(applicationDir).filePath(kHelpFileName);
-}
-
-void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& applicationDir) {
-    platform.showHelpContents(owner, helpFilePath(applicationDir));
+void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& helpFile) {
+    platform.showHelpContents(owner, helpFile);
 }
 
 } // namespace vantrel::forms::MyModule

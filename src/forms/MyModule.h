@@ -14,17 +14,13 @@ class Platform;
 namespace vantrel::forms::MyModule {
 
 inline const QString kExitQuestion = QStringLiteral("Do you want to exit?");
-inline const QString kHelpFileName = QStringLiteral("StrainHelp.hlp");
 
 // Asks whether to exit. Yes ends the application at once, once whatever the
 // analyst typed is stored (saveWork returns false to stay); No sets cancel to 1.
 void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
                  const std::function<bool()>& saveWork = {});
 
-QString helpFilePath(const QString& applicationDir);
-
-// Opens the help file of the application's directory at its contents; the
-// outcome is not looked at.
-void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& applicationDir);
+// Opens the help file at its contents; the outcome is not looked at.
+void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& helpFile);
 
 } // namespace vantrel::forms::MyModule

@@ -106,7 +106,8 @@ void RecordCommands::previous() {
 }
 
 void RecordCommands::newTask() {
-    if (!databaseOpen())
+    // On a read-only file the analyst learns it before typing a whole analysis.
+    if (!databaseOpen() || !m_data1.checkWritable())
         return;
     // Edits of the row on show, or an earlier new row, are kept before the blank row starts.
     if (!m_data1.writeBack())
@@ -130,6 +131,8 @@ void RecordCommands::saveTask() {
 }
 
 void RecordCommands::deleteRecord() {
+    if (!m_data1.checkWritable())
+        return;
     const Answer answer = m_platform.messageBox(&m_window, kDeleteQuestion, kDeleteCaption,
                                                 Buttons::YesNo, Icon::Question, Answer::Yes);
     if (answer == Answer::No) {

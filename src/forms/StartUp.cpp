@@ -3,9 +3,9 @@
 namespace vantrel::forms {
 
 FrmStrain* showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platform& platform,
-                            const QString& applicationDir) {
+                            const platform::AppFiles& files) {
     if (!window)
-        window = std::make_unique<FrmStrain>(platform, applicationDir);
+        window = std::make_unique<FrmStrain>(platform, files);
     window->show();
     window->raise();
     window->activateWindow();

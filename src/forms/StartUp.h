@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrmStrain.h"
+#include "platform/AppFiles.h"
 
 #include <QString>
 
@@ -11,6 +12,6 @@ namespace vantrel::forms {
 // Shows the main window as the splash hands over to it: loaded on the first
 // call, then made visible and active. Returns it.
 FrmStrain* showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platform& platform,
-                            const QString& applicationDir);
+                            const platform::AppFiles& files);
 
 } // namespace vantrel::forms

@@ -38,7 +38,8 @@ public:
     }
 
     void startOn(const QString& applicationDir) {
-        window = std::make_unique<vantrel::forms::FrmStrain>(platform, applicationDir);
+        window = std::make_unique<vantrel::forms::FrmStrain>(
+            platform, vantrel::platform::AppFiles::inFolder(applicationDir));
         captionAfterOpening = bar().caption();
         QObject::connect(&bar(), &vantrel::forms::DataControl::reposition, window.get(),
                          [this] { captions.append(bar().caption()); });

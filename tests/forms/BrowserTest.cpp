@@ -96,7 +96,8 @@ protected:
         openOn(appDir->path());
     }
     void openOn(const QString& dir) {
-        browser = std::make_unique<FrmStrainData>(platform, dir);
+        browser = std::make_unique<FrmStrainData>(
+            platform, vantrel::platform::AppFiles::inFolder(dir).database);
         browser->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
         browser->show();
         QApplication::setActiveWindow(browser.get());

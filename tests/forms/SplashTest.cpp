@@ -331,7 +331,11 @@ TEST(SplashStartUp, HandsOverToTheMainWindowWhichLoadsAndActivates) {
     vantrel::testing::RecordingPlatform platform;
     std::unique_ptr<vantrel::forms::FrmStrain> window;
     QPointer<FrmSplash> splash = new FrmSplash(
-        [&] { return vantrel::forms::showStrainWindow(window, platform, appDir.path()); }, 0);
+        [&] {
+            return vantrel::forms::showStrainWindow(
+                window, platform, vantrel::platform::AppFiles::inFolder(appDir.path()));
+        },
+        0);
     splash->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }));
     ASSERT_NE(window, nullptr);

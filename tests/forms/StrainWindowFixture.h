@@ -21,7 +21,8 @@
 class StrainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<vantrel::forms::FrmStrain>(platform, appDir.path());
+        window = std::make_unique<vantrel::forms::FrmStrain>(
+            platform, vantrel::platform::AppFiles::inFolder(appDir.path()));
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -40,12 +40,13 @@ Connection::Connection(sqlite3* db, std::filesystem::path file) : db_(db), file_
 }
 
 std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path& file,
-                                                     std::chrono::milliseconds busyTimeout) {
+                                                     std::chrono::milliseconds busyTimeout,
+                                                     bool readOnly) {
     sqlite3* db = nullptr;
     // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database.
     // NOMUTEX: each connection is used by one thread only.
-    const int rc = sqlite3_open_v2(utf8(file).c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(utf8(file).c_str(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
@@ -85,6 +86,10 @@ std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& f
 void Connection::check(int rc) const {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail(rc);
+}
+
+bool Connection::readOnly() const noexcept {
+    return sqlite3_db_readonly(handle(), "main") == 1;
 }
 
 void Connection::fail(Kind kind, std::string_view problem, int rc) const {

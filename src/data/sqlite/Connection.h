@@ -17,9 +17,11 @@ namespace vantrel::data::sqlite {
 // that no call site has to word a failure itself.
 class Connection {
 public:
-    // Opens an existing file for reading and writing, never creating it.
+    // Opens an existing file for reading and writing (or for reading only),
+    // never creating it.
     static std::unique_ptr<Connection> openExisting(const std::filesystem::path& file,
-                                                    std::chrono::milliseconds busyTimeout);
+                                                    std::chrono::milliseconds busyTimeout,
+                                                    bool readOnly = false);
     // Creates a new, empty file (for createStrainDatabase only).
     static std::unique_ptr<Connection> createNew(const std::filesystem::path& file);
 
@@ -38,6 +40,9 @@ public:
     // Runs SQL text that returns no rows (several statements allowed).
     void execute(std::string_view sql) const;
 
+    // True when nothing can be written through this connection.
+    bool readOnly() const noexcept;
+
     // Changes this connection has made since it opened.
     long long totalChanges() const noexcept;
 
@@ -54,6 +59,11 @@ private:
 
 // The file's name as the messages quote it, UTF-8.
 std::string displayName(const std::filesystem::path& file);
+
+// Why nothing can be written through a connection opened for reading.
+inline constexpr std::string_view kOpenedForReading =
+    "is read-only, so it was opened for reading only: nothing can be saved to it or deleted "
+    "from it.";
 
 // "The database file "<file>" <problem>".
 std::string fileMessage(const std::filesystem::path& file, std::string_view problem);

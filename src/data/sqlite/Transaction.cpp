@@ -8,6 +8,9 @@
 namespace vantrel::data::sqlite {
 
 Transaction::Transaction(const Connection& connection) : connection_(connection) {
+    // Every write is a transaction; on a file opened for reading none begins.
+    if (connection_.readOnly())
+        connection_.fail(DatabaseError::Kind::ReadOnly, kOpenedForReading);
     connection_.execute(sql::kBeginImmediate);
 }
 

@@ -1,0 +1,135 @@
+#include "CommandLine.h"
+
+#include "forms/AppInfo.h"
+#include "forms/VersionInfo.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <vector>
+
+namespace vantrel::app {
+
+namespace {
+
+const QString kProgram = QStringLiteral("vantrel");
+
+const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
+                               QStringLiteral("display this help and exit"));
+const QCommandLineOption kVersion(QStringLiteral("version"),
+                                  QStringLiteral("output version information and exit"));
+const QCommandLineOption kDatabase({QStringLiteral("d"), QStringLiteral("database")},
+                                   QStringLiteral("open FILE instead of the usual database"),
+                                   QStringLiteral("FILE"));
+
+// Every option, in the order --help lists them.
+const std::vector<QCommandLineOption>& options() {
+    static const std::vector<QCommandLineOption> all{kDatabase, kHelp, kVersion};
+    return all;
+}
+
+// Options QGuiApplication and QApplication take out of the arguments themselves.
+bool isToolkitOption(const QString& name) {
+    static const QStringList names{
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"),      QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),          QStringLiteral("qwindowtitle"),
+        QStringLiteral("title"),         QStringLiteral("reverse"),
+        QStringLiteral("session"),       QStringLiteral("display"),
+        QStringLiteral("name"),          QStringLiteral("style"),
+        QStringLiteral("stylesheet"),    QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"),        QStringLiteral("dograb"),
+        QStringLiteral("sync"),          QStringLiteral("visual"),
+    };
+    return names.contains(name);
+}
+
+QString optionColumn(const QCommandLineOption& option) {
+    QStringList names;
+    for (const QString& name : option.names())
+        names += (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString column = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        column += QLatin1Char(' ') + option.valueName();
+    // Long-only options line up with the long names of the others.
+    return option.names().first().size() == 1 ? column : QStringLiteral("    ") + column;
+}
+
+QString helpText() {
+    QString text = QStringLiteral("Usage: %1 [OPTION]... [FILE]\n"
+                                  "Rate the risk of hand-intensive job tasks with the Strain "
+                                  "Index.\nFILE, or --database FILE, names the database to open "
+                                  "instead of the usual one.\n\n")
+                       .arg(kProgram);
+    qsizetype width = 0;
+    for (const QCommandLineOption& option : options())
+        width = std::max(width, optionColumn(option).size());
+    for (const QCommandLineOption& option : options())
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(optionColumn(option).leftJustified(width), option.description());
+    text += QStringLiteral(
+        "\nWithout FILE the database is Strain.mdb in the program's folder when it is there;\n"
+        "otherwise, for an installed program, Strain.mdb in your own data folder\n"
+        "(~/.local/share/Vantrel), made from an empty one on first start.\n"
+        "A FILE that does not exist is an error: no database is ever created for it.\n");
+    return text;
+}
+
+QString versionText() {
+    return QStringLiteral("%1 %2\n%3\n")
+        .arg(kProgram, forms::kApplicationVersion, forms::kLegalCopyright);
+}
+
+CommandLine exitWith(int code, QString output, QString error = {}) {
+    CommandLine result;
+    result.action = CommandLine::Action::Exit;
+    result.exitCode = code;
+    result.output = std::move(output);
+    result.error = std::move(error);
+    return result;
+}
+
+CommandLine usageError(const QString& problem) {
+    return exitWith(
+        2, {},
+        QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(kProgram, problem));
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const QCommandLineOption& option : options())
+        parser.addOption(option);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the database to open"));
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty() && std::ranges::all_of(unknown, isToolkitOption)) {
+            CommandLine again;
+            again.action = CommandLine::Action::ParseAfterToolkit;
+            return again;
+        }
+        return usageError(parser.errorText());
+    }
+    if (parser.isSet(kHelp))
+        return exitWith(0, helpText());
+    if (parser.isSet(kVersion))
+        return exitWith(0, versionText());
+
+    CommandLine result;
+    const QStringList files = parser.positionalArguments();
+    const QStringList named = parser.values(kDatabase);
+    if (files.size() + named.size() > 1)
+        return usageError(QStringLiteral("only one database can be opened at a time"));
+    if (!named.isEmpty() && named.first().isEmpty())
+        return usageError(QStringLiteral("--database needs the name of a file"));
+    result.database = named.isEmpty() ? files.value(0) : named.first();
+    return result;
+}
+
+} // namespace vantrel::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vantrel::app {
+
+// What the command line asks of this run. An option of the program is a row
+// of the option list in CommandLine.cpp and, where it carries a value, a
+// member here that parseCommandLine() fills.
+struct CommandLine {
+    enum class Action {
+        OpenWindow, // start the program
+        Exit,       // print output and error, exit with exitCode, no window
+        // Only options the toolkit takes for itself (-platform, -style, ...)
+        // were not understood: parse again once the application has taken them.
+        ParseAfterToolkit,
+    };
+    Action action = Action::OpenWindow;
+    int exitCode = 0;
+    QString output; // for standard output: help, version
+    QString error;  // for standard error: "vantrel: ..." and a hint
+
+    // FILE or --database FILE; empty for the usual database.
+    QString database;
+};
+
+// arguments as QCoreApplication::arguments() gives them, the program first.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+} // namespace vantrel::app

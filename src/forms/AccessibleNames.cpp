@@ -1,0 +1,86 @@
+#include "AccessibleNames.h"
+
+#include "DataControl.h"
+#include "RatingComboBox.h"
+#include "ScoreField.h"
+#include "StrainControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <initializer_list>
+
+namespace vantrel::forms {
+
+namespace {
+
+// "Department:" -> "Department"; several captions joined: "Total Effort Time, Min".
+QString nameFrom(std::initializer_list<const QLabel*> captions) {
+    QStringList parts;
+    for (const QLabel* caption : captions) {
+        QString text = caption->text();
+        text.remove(QLatin1Char('&'));
+        text = text.simplified();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        parts += text;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void nameForAssistiveTechnology(const StrainControls& c) {
+    struct Named {
+        QWidget* widget;
+        std::initializer_list<const QLabel*> captions;
+    };
+    for (const Named& named : {
+             Named{c.txtEmployer, {c.Label3}},
+             Named{c.txtJob, {c.Label4}},
+             Named{c.txtTask, {c.Label5}},
+             Named{c.txtDate, {c.Label6}},
+             Named{c.txtAnalyst, {c.Label7}},
+             Named{c.txtID, {c.Label28}},
+             Named{c.txtObsMin, {c.Label8, c.Label9}},
+             Named{c.txtObsSec, {c.Label8, c.Label10}},
+             Named{c.txtEffMin, {c.Label12, c.Label9}},
+             Named{c.txtEffSec, {c.Label12, c.Label10}},
+             Named{c.txtEfforts, {c.Label14}},
+             Named{c.txtHours, {c.Label18}},
+             Named{c.cboIntensity, {c.Label15}},
+             Named{c.cboPostures, {c.Label16}},
+             Named{c.cboSpeed, {c.Label17}},
+             Named{c.txtEffPerMin, {c.Label19}},
+             Named{c.txtEffMinMult, {c.Label19, c.Label20}},
+             Named{c.txtDurationPerc, {c.Label21}},
+             Named{c.txtDurationMult, {c.Label21, c.Label22}},
+             Named{c.txtIntensityMult, {c.Label23}},
+             Named{c.txtPostureMult, {c.Label24}},
+             Named{c.txtSpeedMult, {c.Label25}},
+             Named{c.txtHoursMult, {c.Label26}},
+             Named{c.txtStrainIndex, {c.Label27}},
+         }) {
+        named.widget->setAccessibleName(nameFrom(named.captions));
+        // A list's edit field is read on its own when it has the focus.
+        if (auto* list = qobject_cast<QComboBox*>(named.widget); list && list->lineEdit())
+            list->lineEdit()->setAccessibleName(named.widget->accessibleName());
+    }
+
+    for (auto [info, list] : {std::pair{c.Command1, c.Label15}, std::pair{c.Command2, c.Label16},
+                              std::pair{c.Command3, c.Label17}})
+        info->setAccessibleName(
+            QStringLiteral("%1 %2").arg(info->text().remove(QLatin1Char('&')), nameFrom({list})));
+
+    c.Data1->setAccessibleName(c.Data1->toolTip());
+    for (auto [arrow, name] : {std::pair{c.Data1->firstButton(), "First record"},
+                               std::pair{c.Data1->previousButton(), "Previous record"},
+                               std::pair{c.Data1->nextButton(), "Next record"},
+                               std::pair{c.Data1->lastButton(), "Last record"}})
+        arrow->setAccessibleName(QString::fromLatin1(name));
+}
+
+} // namespace vantrel::forms

@@ -1,0 +1,92 @@
+#include "AppFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef VANTREL_SHARED_FROM_PROGRAM
+#define VANTREL_SHARED_FROM_PROGRAM "../share/vantrel"
+#endif
+
+namespace vantrel::platform {
+
+namespace {
+
+QString inDir(const QString& dir, const QString& name) {
+    return QDir::cleanPath(dir + QLatin1Char('/') + name);
+}
+
+// The shared empty database is installed read-only; the analyst's copy must
+// take writes. A file that is already there is never replaced.
+QString copyTemplate(const QString& emptyDatabase, const QString& userDataDir,
+                     const QString& target) {
+    if (!QDir().mkpath(userDataDir))
+        return QStringLiteral("The folder %1 for your analyses could not be created.")
+            .arg(QDir::toNativeSeparators(userDataDir));
+    QFile source(emptyDatabase);
+    if (!source.copy(target)) {
+        if (QFileInfo::exists(target))
+            return {};
+        return QStringLiteral("Your database %1 could not be made from %2: %3")
+            .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(emptyDatabase),
+                 source.errorString());
+    }
+    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
+    return {};
+}
+
+} // namespace
+
+AppFiles AppFiles::inFolder(const QString& folder) {
+    return {inDir(folder, kDatabaseFileName), inDir(folder, kHelpFileName)};
+}
+
+Installation Installation::ofThisProgram() {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return {programDir,
+            QDir::cleanPath(inDir(programDir, QStringLiteral(VANTREL_SHARED_FROM_PROGRAM))),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+}
+
+QString checkChosenDatabase(const QString& database) {
+    const QFileInfo file(database);
+    if (!file.exists())
+        return QStringLiteral("%1: no such file. Vantrel opens an existing database and never "
+                              "creates one.")
+            .arg(database);
+    if (file.isDir())
+        return QStringLiteral("%1: is a folder, not a database file.").arg(database);
+    return {};
+}
+
+LocatedFiles locateAppFiles(const Installation& where, const QString& chosenDatabase) {
+    const AppFiles portable = AppFiles::inFolder(where.programDir);
+    const AppFiles shared = AppFiles::inFolder(where.sharedDir);
+    LocatedFiles located;
+    located.files.helpFile =
+        QFileInfo::exists(portable.helpFile) || !QFileInfo::exists(shared.helpFile)
+            ? portable.helpFile
+            : shared.helpFile;
+
+    if (!chosenDatabase.isEmpty()) {
+        located.error = checkChosenDatabase(chosenDatabase);
+        located.files.database = QFileInfo(chosenDatabase).absoluteFilePath();
+        return located;
+    }
+    located.files.database = portable.database;
+    if (QFileInfo::exists(portable.database))
+        return located;
+    const bool installed = QFileInfo::exists(shared.database);
+    if (!installed && QFileInfo(where.programDir).isWritable())
+        return located;
+
+    located.files.database = inDir(where.userDataDir, kDatabaseFileName);
+    if (installed && !QFileInfo::exists(located.files.database))
+        located.error = copyTemplate(shared.database, where.userDataDir, located.files.database);
+    return located;
+}
+
+} // namespace vantrel::platform

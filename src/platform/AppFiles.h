@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace vantrel::platform {
+
+inline const QString kDatabaseFileName = QStringLiteral("Strain.mdb");
+inline const QString kHelpFileName = QStringLiteral("StrainHelp.hlp");
+
+// Where this run keeps its analyses and finds its help. Decided once, at
+// start, by locateAppFiles(); the windows take the paths as they are given.
+struct AppFiles {
+    QString database;
+    QString helpFile;
+
+    // Both in one folder, as a portable copy and the build folder keep them.
+    static AppFiles inFolder(const QString& folder);
+};
+
+// The folders the decision looks at.
+struct Installation {
+    QString programDir;  // the folder of the executable
+    QString sharedDir;   // where an installed program finds the empty database and the help
+    QString userDataDir; // the analyst's own data folder
+
+    // The running program's: its folder, the shared folder the install rules
+    // place beside it (../share/vantrel), the application's data location.
+    static Installation ofThisProgram();
+};
+
+struct LocatedFiles {
+    AppFiles files;
+    QString error; // empty when the files can be used
+};
+
+// Empty when `database`, a file the analyst named, can be opened as the
+// database; otherwise why not. A file is never created for a name.
+QString checkChosenDatabase(const QString& database);
+
+// The database, in this order: the one the analyst named; Strain.mdb in the
+// program's folder (portable use); for an installed program (the shared
+// empty database is there, or the program's folder cannot be written) the
+// analyst's data folder, whose Strain.mdb is made once from the shared empty
+// one and never overwritten; otherwise the program's folder, where the
+// window then says the file is missing. Nothing is created anywhere else.
+// The help file is the program's own, else the shared one.
+LocatedFiles locateAppFiles(const Installation& where, const QString& chosenDatabase = {});
+
+} // namespace vantrel::platform

@@ -1,0 +1,91 @@
+// The command line: GNU help and version, the database to open, and mistakes
+// reported with the exit status 2 before any window opens.
+
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using vantrel::app::CommandLine;
+using vantrel::app::parseCommandLine;
+
+namespace {
+
+CommandLine parse(QStringList arguments) {
+    arguments.prepend(QStringLiteral("vantrel"));
+    return parseCommandLine(arguments);
+}
+
+} // namespace
+
+TEST(CommandLine, NamesTheDatabaseToOpen) {
+    struct Case {
+        QStringList arguments;
+        QString database;
+    };
+    for (const Case& c : {
+             Case{{}, {}},
+             Case{{"client.mdb"}, "client.mdb"},
+             Case{{"--database", "site a.mdb"}, "site a.mdb"},
+             Case{{"--database=/srv/site.mdb"}, "/srv/site.mdb"},
+             Case{{"-d", "x.mdb"}, "x.mdb"},
+             Case{{"--", "--odd-name.mdb"}, "--odd-name.mdb"},
+         }) {
+        const CommandLine command = parse(c.arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::OpenWindow)
+            << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(command.database, c.database) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(command.output.isEmpty() && command.error.isEmpty());
+    }
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"client.mdb", "--help"}}) {
+        const CommandLine help = parse(arguments);
+        EXPECT_EQ(help.action, CommandLine::Action::Exit);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.output.startsWith("Usage: vantrel [OPTION]... [FILE]\n"))
+            << help.output.toStdString();
+        for (const char* line : {"  -d, --database FILE  open FILE instead of the usual database\n",
+                                 "  -h, --help           display this help and exit\n",
+                                 "      --version        output version information and exit\n"})
+            EXPECT_TRUE(help.output.contains(QString::fromLatin1(line))) << line;
+        EXPECT_TRUE(help.error.isEmpty());
+    }
+    const CommandLine version = parse({"--version"});
+    EXPECT_EQ(version.action, CommandLine::Action::Exit);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.startsWith("vantrel 1.0.1\n")) << version.output.toStdString();
+    EXPECT_TRUE(version.error.isEmpty());
+}
+
+TEST(CommandLine, MistakesExitTwoWithAHint) {
+    struct Case {
+        QStringList arguments;
+        const char* problem;
+    };
+    for (const Case& c : {
+             Case{{"--bogus"}, "'bogus'"},
+             Case{{"a.mdb", "b.mdb"}, "only one database"},
+             Case{{"--database", "a.mdb", "b.mdb"}, "only one database"},
+             Case{{"--database"}, "--database"},
+             Case{{"--database="}, "needs the name of a file"},
+         }) {
+        const CommandLine command = parse(c.arguments);
+        EXPECT_EQ(command.action, CommandLine::Action::Exit) << c.problem;
+        EXPECT_EQ(command.exitCode, 2) << c.problem;
+        EXPECT_TRUE(command.output.isEmpty());
+        EXPECT_TRUE(command.error.startsWith("vantrel: ")) << command.error.toStdString();
+        EXPECT_TRUE(command.error.contains(QString::fromLatin1(c.problem)))
+            << command.error.toStdString();
+        EXPECT_TRUE(command.error.endsWith("Try 'vantrel --help' for more information.\n"));
+    }
+}
+
+TEST(CommandLine, TheToolkitsOwnOptionsWaitForTheApplication) {
+    // -platform offscreen: read again once QApplication has taken it out.
+    EXPECT_EQ(parse({"-platform", "offscreen"}).action, CommandLine::Action::ParseAfterToolkit);
+    EXPECT_EQ(parse({"-style", "fusion", "a.mdb"}).action, CommandLine::Action::ParseAfterToolkit);
+    // A mistake beside a toolkit option is still a mistake.
+    EXPECT_EQ(parse({"-style", "fusion", "--bogus"}).exitCode, 2);
+}

@@ -1,0 +1,95 @@
+// A database that cannot be written opens for reading: the analyses can be
+// looked at and moved through, the caption says so, and every command that
+// would write says at once that the file is read-only and keeps what the
+// analyst typed on the screen.
+
+#include "BoundWindowFixture.h"
+#include "forms/DataControl.h"
+
+#include <QFile>
+
+namespace {
+
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+
+QByteArray contentsOf(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+class ReadOnlyDatabaseTest : public BoundWindowTest {
+protected:
+    // The file's own permissions make it read-only, or else its folder's.
+    void startReadOnly(bool inReadOnlyFolder) {
+        appDir = std::make_unique<AppDirWithDatabase>(threeRows());
+        if (inReadOnlyFolder)
+            QFile(appDir->path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        else
+            QFile(appDir->databaseFile()).setPermissions(QFileDevice::ReadOwner);
+        before = contentsOf(appDir->databaseFile());
+        startOn(appDir->path());
+    }
+    void TearDown() override {
+        window.reset();
+        if (appDir)
+            QFile(appDir->path())
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner);
+    }
+    // The one message since the last clear names the file and says it is read-only.
+    void expectReadOnlyMessage(const char* command) {
+        const auto messages = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1) << command;
+        EXPECT_TRUE(messages[0].text.contains("is read-only")) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(appDir->databaseFile()))
+            << messages[0].text.toStdString();
+        platform.clear();
+    }
+
+    QByteArray before;
+};
+
+TEST_F(ReadOnlyDatabaseTest, TheAnalysesCanBeReadAndTheCaptionSaysTheFileIsReadOnly) {
+    for (bool inReadOnlyFolder : {false, true}) {
+        startReadOnly(inReadOnlyFolder);
+        EXPECT_EQ(window->windowTitle(), "Vantrel (read-only)");
+        EXPECT_TRUE(bar().isOpen() && bar().isReadOnly());
+        EXPECT_EQ(c().txtEmployer->text(), "Assembly");
+        clickNextArrow();
+        EXPECT_EQ(c().txtEmployer->text(), "Packing");
+        m().miNext->trigger();
+        EXPECT_EQ(c().txtEmployer->text(), "Paint");
+        EXPECT_EQ(bar().caption(), "Record: 3 of 3");
+        EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty()) << "reading raises no message";
+        window.reset();
+        TearDown();
+    }
+}
+
+TEST_F(ReadOnlyDatabaseTest, EveryWritingCommandSaysSoAndKeepsWhatWasTyped) {
+    startReadOnly(false);
+    clickNextArrow();
+    platform.clear();
+
+    // Typing into a field and moving on: the move does not happen, the text stays.
+    type(c().txtJob, " lead");
+    clickNextArrow();
+    expectReadOnlyMessage("moving on");
+    EXPECT_EQ(c().txtJob->text(), "Packer lead");
+    EXPECT_EQ(bar().caption(), "Record: 2 of 3");
+
+    // New Task: said at once, before a blank form invites a whole analysis.
+    c().Command4->click();
+    expectReadOnlyMessage("New Task");
+    EXPECT_EQ(c().txtJob->text(), "Packer lead");
+    EXPECT_FALSE(c().cmdSave->isEnabled()) << "nothing to save";
+
+    // Delete: said before the question, and the row stays.
+    m().miDelete->trigger();
+    expectReadOnlyMessage("Delete");
+    EXPECT_EQ(c().txtEmployer->text(), "Packing");
+
+    EXPECT_EQ(contentsOf(appDir->databaseFile()), before) << "the file is never written";
+}
+
+} // namespace

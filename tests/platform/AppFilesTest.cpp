@@ -1,0 +1,186 @@
+// Where the database and the help file are: the program's folder, the
+// analyst's data folder made from the shared empty database, or a named file.
+
+#include "platform/AppFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using vantrel::platform::AppFiles;
+using vantrel::platform::checkChosenDatabase;
+using vantrel::platform::Installation;
+using vantrel::platform::locateAppFiles;
+
+namespace {
+
+// A program folder, a shared folder and a data folder of the test's own.
+class Folders {
+public:
+    Folders() {
+        for (const char* name : {"program", "share", "home"})
+            QDir(m_root.path()).mkdir(QString::fromLatin1(name));
+    }
+    Installation installation() const {
+        return {path("program"), path("share"), path("home/.local/share/Vantrel")};
+    }
+    QString path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
+    void write(const QString& relative, const QByteArray& contents) const {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QByteArray read(const QString& relative) const {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Every file below the root, for "nothing else was created".
+    QStringList files() const {
+        QStringList found;
+        QDirIterator it(m_root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found += QDir(m_root.path()).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+const QString kUserDatabase = QStringLiteral("home/.local/share/Vantrel/Strain.mdb");
+
+} // namespace
+
+TEST(AppFiles, InFolderJoinsTheFolderAndTheFileNamesWithoutDoubledSeparators) {
+    struct Case {
+        const char* folder;
+        const char* database;
+    };
+    for (const Case& c :
+         {Case{"/opt/vantrel", "/opt/vantrel/Strain.mdb"},
+          Case{"/opt/vantrel/", "/opt/vantrel/Strain.mdb"},
+          Case{"/opt/vantrel//", "/opt/vantrel/Strain.mdb"}, Case{"/", "/Strain.mdb"},
+          Case{"relative/dir/", "relative/dir/Strain.mdb"}}) {
+        const AppFiles files = AppFiles::inFolder(QString::fromLatin1(c.folder));
+        EXPECT_EQ(files.database, QString::fromLatin1(c.database)) << c.folder;
+        EXPECT_EQ(QFileInfo(files.helpFile).fileName(), QStringLiteral("StrainHelp.hlp"));
+        EXPECT_EQ(QFileInfo(files.helpFile).path(), QFileInfo(files.database).path());
+    }
+}
+
+TEST(LocateAppFiles, APortableCopyKeepsTheDatabaseBesideTheProgram) {
+    Folders folders;
+    folders.write("program/Strain.mdb", "portable");
+    folders.write("share/Strain.mdb", "empty");
+    const QStringList before = folders.files();
+    const auto located = locateAppFiles(folders.installation());
+    EXPECT_TRUE(located.error.isEmpty()) << located.error.toStdString();
+    EXPECT_EQ(located.files.database, folders.path("program/Strain.mdb"));
+    EXPECT_EQ(folders.files(), before) << "nothing is created";
+}
+
+TEST(LocateAppFiles, AnInstalledProgramMakesTheAnalystsDatabaseOnceFromTheSharedEmptyOne) {
+    Folders folders;
+    folders.write("share/Strain.mdb", "empty");
+    // Installed files are read-only; the analyst's copy must still take writes.
+    QFile(folders.path("share/Strain.mdb")).setPermissions(QFileDevice::ReadOwner);
+
+    const auto first = locateAppFiles(folders.installation());
+    EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    EXPECT_EQ(first.files.database, folders.path(kUserDatabase));
+    EXPECT_EQ(folders.read(kUserDatabase), "empty");
+    EXPECT_TRUE(QFile(folders.path(kUserDatabase)).permissions() & QFileDevice::WriteOwner);
+    EXPECT_EQ(folders.files(), (QStringList{kUserDatabase, "share/Strain.mdb"}))
+        << "only the analyst's database is new";
+
+    // Second start: the analyst's work is there and is never replaced.
+    folders.write(kUserDatabase, "the analyst's work");
+    const auto second = locateAppFiles(folders.installation());
+    EXPECT_TRUE(second.error.isEmpty());
+    EXPECT_EQ(second.files.database, folders.path(kUserDatabase));
+    EXPECT_EQ(folders.read(kUserDatabase), "the analyst's work");
+}
+
+TEST(LocateAppFiles, ABuildFolderWithoutItsDatabaseCreatesNothing) {
+    Folders folders;
+    const auto located = locateAppFiles(folders.installation());
+    EXPECT_TRUE(located.error.isEmpty());
+    EXPECT_EQ(located.files.database, folders.path("program/Strain.mdb"))
+        << "the window then says which file is missing";
+    EXPECT_TRUE(folders.files().isEmpty()) << folders.files().join(", ").toStdString();
+}
+
+TEST(LocateAppFiles, AReadOnlyProgramFolderWithoutTheSharedDatabaseIsNeverWritten) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every folder can be written by root";
+    Folders folders;
+    QFile(folders.path("program")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto located = locateAppFiles(folders.installation());
+    QFile(folders.path("program"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(located.files.database, folders.path(kUserDatabase));
+    EXPECT_TRUE(folders.files().isEmpty()) << "no database without the empty one to copy";
+}
+
+TEST(LocateAppFiles, ANamedFileIsUsedAsItIsAndAMissingOneIsAnErrorNeverAFile) {
+    Folders folders;
+    folders.write("program/Strain.mdb", "portable");
+    folders.write("client.mdb", "client");
+    folders.write("share/Strain.mdb", "empty");
+    const QStringList before = folders.files();
+
+    const auto named = locateAppFiles(folders.installation(), folders.path("client.mdb"));
+    EXPECT_TRUE(named.error.isEmpty());
+    EXPECT_EQ(named.files.database, folders.path("client.mdb"));
+
+    struct Case {
+        QString name;
+        const char* problem;
+    };
+    for (const Case& c : {Case{folders.path("missing.mdb"), "no such file"},
+                          Case{folders.path("home"), "is a folder"}}) {
+        const auto refused = locateAppFiles(folders.installation(), c.name);
+        EXPECT_TRUE(refused.error.contains(c.name)) << refused.error.toStdString();
+        EXPECT_TRUE(refused.error.contains(QString::fromLatin1(c.problem)))
+            << refused.error.toStdString();
+        EXPECT_EQ(refused.error, checkChosenDatabase(c.name));
+    }
+    EXPECT_EQ(folders.files(), before) << "neither the named file nor the analyst's is created";
+}
+
+TEST(LocateAppFiles, ARelativeNameIsMadeAbsolute) {
+    Folders folders;
+    folders.write("client.mdb", "client");
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(folders.path(""));
+    const auto located = locateAppFiles(folders.installation(), QStringLiteral("client.mdb"));
+    QDir::setCurrent(here);
+    EXPECT_TRUE(located.error.isEmpty());
+    EXPECT_EQ(located.files.database, folders.path("client.mdb"));
+}
+
+TEST(LocateAppFiles, TheHelpFileIsTheProgramsOwnElseTheSharedOne) {
+    struct Case {
+        bool inProgram;
+        bool inShare;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{true, true, "program/StrainHelp.hlp"}, Case{false, true, "share/StrainHelp.hlp"},
+          Case{false, false, "program/StrainHelp.hlp"}}) {
+        Folders folders;
+        if (c.inProgram)
+            folders.write("program/StrainHelp.hlp", "help");
+        if (c.inShare)
+            folders.write("share/StrainHelp.hlp", "help");
+        EXPECT_EQ(locateAppFiles(folders.installation()).files.helpFile,
+                  folders.path(QString::fromLatin1(c.expected)))
+            << c.expected;
+    }
+}
