@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
 
     vantrel::platform::QtPlatform platform;
     // The splash loads and shows the main window, which lives until the run ends.
+    vantrel::forms::StartUp startUp(QCoreApplication::applicationDirPath());
     std::unique_ptr<vantrel::forms::FrmStrain> window;
-    QPointer<vantrel::forms::FrmSplash> splash = new vantrel::forms::FrmSplash([&] {
-        vantrel::forms::showStrainWindow(window, platform, QCoreApplication::applicationDirPath());
-    });
+    QPointer<vantrel::forms::FrmSplash> splash =
+        new vantrel::forms::FrmSplash([&] { startUp.showStrainWindow(window, platform); });
     splash->show();
     splash->activateWindow();
     const int result = QApplication::exec();

@@ -12,6 +12,8 @@
 #include <QPolygonF>
 #include <QToolButton>
 
+#include <filesystem>
+
 namespace vantrel::forms {
 
 namespace {
@@ -103,12 +105,20 @@ void DataControl::showMessage(const QString& text, bool warning) {
                            platform::Answer::Ok);
 }
 
-bool DataControl::openDatabase(const QString& applicationDir) {
+bool DataControl::openDatabase(const QString& applicationDir, OpenedTable openedAhead) {
     try {
-        auto database = data::Database::open(data::databasePath(applicationDir.toStdString()));
-        auto cursor = std::make_unique<data::Cursor>(*database);
-        m_database = std::move(database);
-        m_cursor = std::move(cursor);
+        const auto file = data::databasePath(applicationDir.toStdString());
+        std::error_code error;
+        if (openedAhead.cursor &&
+            std::filesystem::equivalent(openedAhead.database->file(), file, error)) {
+            m_database = std::move(openedAhead.database);
+            m_cursor = std::move(openedAhead.cursor);
+        } else {
+            auto database = data::Database::open(file);
+            auto cursor = std::make_unique<data::Cursor>(*database);
+            m_database = std::move(database);
+            m_cursor = std::move(cursor);
+        }
     } catch (const data::DatabaseError& error) {
         m_openError = QString::fromUtf8(error.what());
         reportNotOpen();

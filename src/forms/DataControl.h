@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OpenedTable.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -53,7 +55,8 @@ public:
 
     // Opens Strain.mdb of the directory and lands on the first row, raising
     // reposition(); says what went wrong and returns false when it cannot.
-    bool openDatabase(const QString& applicationDir);
+    // A table opened ahead on that file is taken instead of opening it again.
+    bool openDatabase(const QString& applicationDir, OpenedTable openedAhead = {});
     bool isOpen() const { return m_cursor != nullptr; }
     // Repeats why the database is not open.
     void reportNotOpen();

@@ -43,6 +43,11 @@ model::Column ratingColumn(Rating rating) {
 } // namespace
 
 FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidget* parent)
+    : FrmStrain(platform, std::move(applicationDir), OpenedTable{}, parent) {
+}
+
+FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, OpenedTable openedAhead,
+                     QWidget* parent)
     : QMainWindow(parent), m_platform(platform), m_applicationDir(std::move(applicationDir)),
       m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
       m_fields(new StrainFields(m_controls, this)), m_binding(new RecordBinding(*m_fields, this)),
@@ -56,7 +61,7 @@ FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidg
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();
-    load();
+    load(std::move(openedAhead));
 }
 
 FrmStrain::~FrmStrain() = default;
@@ -82,6 +87,8 @@ void FrmStrain::connectControls() {
     connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
     m_browser = new BrowserLauncher(m_platform, m_applicationDir, this);
+    // The browser starts from the main cursor's keys rather than reading them again.
+    m_browser->setKeysFrom([this] { return m_controls.Data1->recordset(); });
     connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
 }
 
@@ -110,13 +117,13 @@ void FrmStrain::connectMenus() {
             [this] { FrmAbout::showModeless(m_platform, this); });
 }
 
-void FrmStrain::load() {
+void FrmStrain::load(OpenedTable openedAhead) {
     centreOnScreen();
     fillRatingLists();
-    bindToDatabase();
+    bindToDatabase(std::move(openedAhead));
 }
 
-void FrmStrain::bindToDatabase() {
+void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
     DataControl& data1 = *m_controls.Data1;
     data1.setPlatform(m_platform);
     data1.setWriteBack([this] { m_records->writeBack(); });
@@ -125,7 +132,7 @@ void FrmStrain::bindToDatabase() {
         m_binding->showCurrentRow();
     });
     // Without a database there is never a row to delete.
-    if (!data1.openDatabase(m_applicationDir))
+    if (!data1.openDatabase(m_applicationDir, std::move(openedAhead)))
         m_menus.miDelete->setEnabled(false);
 }
 

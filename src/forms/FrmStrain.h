@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenedTable.h"
 #include "PickerLayout.h"
 #include "StrainControls.h"
 #include "StrainMenus.h"
@@ -39,6 +40,9 @@ public:
     explicit FrmStrain(platform::Platform& platform,
                        QString applicationDir = QCoreApplication::applicationDirPath(),
                        QWidget* parent = nullptr);
+    // Loads on the table opened ahead (for the start-up) when it is Strain.mdb of applicationDir.
+    FrmStrain(platform::Platform& platform, QString applicationDir, OpenedTable openedAhead,
+              QWidget* parent = nullptr);
     ~FrmStrain() override;
 
     const StrainControls& controls() const { return m_controls; }
@@ -75,11 +79,11 @@ private:
     QWidget* createClient();
     void connectControls();
     void connectMenus();
-    void load();
+    void load(OpenedTable openedAhead);
     void centreOnScreen();
     void fillRatingLists();
     void unloadPickers();
-    void bindToDatabase();
+    void bindToDatabase(OpenedTable openedAhead);
 
     platform::Platform& m_platform;
     QString m_applicationDir;

@@ -11,6 +11,10 @@ namespace vantrel::platform {
 class Platform;
 }
 
+namespace vantrel::data {
+class Cursor;
+}
+
 namespace vantrel::forms {
 
 class BrowserDataControl;
@@ -31,9 +35,11 @@ public:
         QStringLiteral("%1\n\nThe job database window shows no analyses until the database "
                        "can be opened.");
 
+    // keysFrom, when given, is a cursor over the same file whose keys the
+    // browser's cursor may start from (see data::Cursor).
     explicit FrmStrainData(platform::Platform& platform,
                            QString applicationDir = QCoreApplication::applicationDirPath(),
-                           QWidget* parent = nullptr);
+                           QWidget* parent = nullptr, data::Cursor* keysFrom = nullptr);
     ~FrmStrainData() override;
 
     DbGrid* DBGrid1() const { return m_grid; }
@@ -52,7 +58,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void load();
+    void load(data::Cursor* keysFrom);
     void placeOnScreen();
     void activate();
 

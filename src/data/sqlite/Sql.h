@@ -19,8 +19,13 @@ inline constexpr char kFindStrainTable[] =
 // One row per column of table Strain: its name, declared type and key position.
 inline constexpr char kStrainColumns[] = "SELECT name, type, pk FROM pragma_table_info('Strain')";
 
-// The keyset: every row's key, in the table's own (rowid) order.
-inline constexpr char kKeyset[] = "SELECT uniqueid FROM Strain ORDER BY uniqueid";
+// The largest key: the rows a cursor opens on are those with keys up to it.
+inline constexpr char kLargestKey[] = "SELECT max(uniqueid) FROM Strain";
+
+// The next ?3 keys above ?1 and not above ?2, in the table's own (rowid)
+// order: the keyset, read in steps.
+inline constexpr char kKeysAfter[] = "SELECT uniqueid FROM Strain WHERE uniqueid > ?1"
+                                     " AND uniqueid <= ?2 ORDER BY uniqueid LIMIT ?3";
 
 inline constexpr char kDeleteRow[] = "DELETE FROM Strain WHERE uniqueid = ?1";
 
