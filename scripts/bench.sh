@@ -1,17 +1,45 @@
 #!/usr/bin/env bash
 # Builds an optimised tree and runs every benchmark; ends with one "goal" line per target.
-# The first run generates a 1,000,000-row Strain.mdb in the temporary folder
-# (vantrel-bench/), which later runs reuse. Arguments go to run-benchmarks
-# (--rows N, --file PATH).
+# The table store's benchmarks run on a 1,000,000-row Strain.mdb and the windows'
+# on 1,000,000 and 10,000,000 rows, on an X display of their own (Xvfb with
+# openbox). The files are generated once into the temporary folder
+# (vantrel-bench/) and reused. Arguments go to run-benchmarks (--rows N, --file PATH).
+# DB Browser for SQLite (sqlitebrowser) is the peer the browser is timed
+# against; it is installed here when missing and possible, else its line is skipped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTREL_BUILD_DIR=${VANTREL_BUILD_DIR:-$root/build-release}
 export VANTREL_BUILD_TYPE=Release
+"$root/scripts/deps.sh" bench
 "$root/scripts/build.sh" --target benchmarks
 status=0
 "$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@" || status=$?
-# The browser window on its own generated table, of the default size.
-"$VANTREL_BUILD_DIR/bench/run-browser-benchmark" || status=$?
-# CSV export of the same generated table, beside the sqlite3 shell.
+
+if ! command -v sqlitebrowser >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends sqlitebrowser \
+    >/dev/null || echo "bench.sh: could not install sqlitebrowser; no peer figures"
+fi
+
+# A display of our own: the first free number from 90 on.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+DISPLAY=":$display" openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+for rows in 1000000 10000000; do
+  echo
+  echo "== the windows on $rows rows =="
+  DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-browser-benchmark" \
+    --rows "$rows" || status=$?
+done
+
+# CSV export of the 1,000,000-row table, beside the sqlite3 shell.
 "$VANTREL_BUILD_DIR/bench/run-export-benchmark" "$@" || status=$?
 exit $status

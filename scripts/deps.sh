@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build
   qt6-base-dev libgl-dev
+  libxcb1-dev # the browser benchmark watches the X server itself
   libsqlite3-dev
   libpq-dev postgresql
   pkg-config mdbtools-dev
@@ -16,6 +17,10 @@ packages=(
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
 )
+if [ "${1:-}" = bench ]; then
+  # a display of its own for the benchmarks that time painted windows
+  packages+=(xvfb openbox xdotool)
+fi
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes
   packages+=(clang libclang-rt-dev)

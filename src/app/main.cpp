@@ -67,9 +67,10 @@ int main(int argc, char** argv) {
 
     vantrel::platform::QtPlatform platform;
     // The splash loads and shows the main window, which lives until the run ends.
+    vantrel::forms::StartUp startUp(located.files);
     std::unique_ptr<vantrel::forms::FrmStrain> window;
     QPointer<vantrel::forms::FrmSplash> splash = new vantrel::forms::FrmSplash(
-        [&] { return vantrel::forms::showStrainWindow(window, platform, located.files); });
+        [&] { return startUp.showStrainWindow(window, platform); });
     splash->show();
     splash->activateWindow();
     const int result = QApplication::exec();

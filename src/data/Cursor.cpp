@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -43,20 +45,47 @@ struct FetchedRow {
     StoredRow stored;
 };
 
+// Keys read at once when the cursor opens or a move needs more: a screen of
+// rows and then some, far less than a millisecond.
+constexpr std::size_t kKeyStep = 1024;
+// Keys read at a time when many are needed (MoveLast, a find far ahead).
+constexpr std::size_t kKeyBulk = 1 << 16;
+
+// A long find searches its range in spans of keys sized to take about this long.
+constexpr std::chrono::milliseconds kSearchSlice{40};
+constexpr std::int64_t kFirstSearchSpan = 1024;
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 } // namespace
 
 struct Cursor::State {
     explicit State(sqlite::Connection& c)
         : connection(c), selectRow(c, sql::selectRow()), deleteRow(c, sql::kDeleteRow),
-          findInRange(c, sql::kFindInRange), dataVersion(c, sql::kDataVersion) {}
+          findInRange(c, sql::kFindInRange), dataVersion(c, sql::kDataVersion),
+          keysAfter(c, sql::kKeysAfter) {}
 
     sqlite::Connection& connection;
     sqlite::Statement selectRow;
     sqlite::Statement deleteRow;
     sqlite::Statement findInRange;
     sqlite::Statement dataVersion;
+    sqlite::Statement keysAfter;
 
+    // The keys read so far: those up to readThrough. The cursor's rows are
+    // the table's rows with keys up to largestKey when it opened (later rows
+    // of others have larger keys), and the rows added through it.
     Keyset keyset;
+    std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
+    std::int64_t largestKey = 0;
+    bool keysComplete = false;
+    // The file's version when the keys began to be read: while it stays, the
+    // keys are the table's own, as far as they are read.
+    std::int64_t versionAtOpen = 0;
+    std::uint64_t rowsLeft = 0;
     Place place = Place::BeforeFirst;
     // OnRow: the current row's index. OnDeletedPlace: the index the row after
     // the deleted one now has (the keyset's size when there is none).
@@ -89,6 +118,75 @@ struct Cursor::State {
     };
     std::optional<Miss> lastMiss;
     std::uint64_t keysetChanges = 0;
+
+    void openOnTable() {
+        versionAtOpen = currentDataVersion();
+        sqlite::Statement largest(connection, sql::kLargestKey);
+        if (!largest.step() || largest.isNull(0))
+            keysComplete = true;
+        else
+            largestKey = largest.int64(0);
+    }
+
+    void startFrom(State& other) {
+        keyset = other.keyset.freshCopy();
+        readThrough = other.readThrough;
+        largestKey = other.largestKey;
+        keysComplete = other.keysComplete;
+        versionAtOpen = currentDataVersion();
+    }
+
+    bool keysAreTheTables() { return currentDataVersion() == versionAtOpen; }
+
+    // Reads up to `count` keys above readThrough and not above `upTo`.
+    void readKeys(std::size_t count, std::int64_t upTo) {
+        if (keysComplete || readThrough >= upTo)
+            return;
+        upTo = std::min(upTo, largestKey);
+        std::size_t read = 0;
+        {
+            sqlite::ResetOnExit reset(keysAfter);
+            keysAfter.bind(1, readThrough);
+            keysAfter.bind(2, upTo);
+            keysAfter.bind(3, static_cast<std::int64_t>(count));
+            while (keysAfter.step()) {
+                readThrough = keysAfter.int64(0);
+                keyset.load(readThrough);
+                ++read;
+            }
+        }
+        if (read < count) {
+            readThrough = upTo;
+            keysComplete = upTo >= largestKey;
+        }
+    }
+
+    // Reads keys until the row at `at` is known or there are no more; true when it is.
+    bool readThroughIndex(std::size_t at) {
+        while (!keysComplete && keyset.size() <= at)
+            readKeys(std::max(kKeyStep, at + 1 - keyset.size()), largestKey);
+        return at < keyset.size();
+    }
+
+    // Reads keys until `key`'s place is known.
+    void readThroughKey(std::int64_t key) {
+        while (!keysComplete && readThrough < key)
+            readKeys(kKeyBulk, key);
+    }
+
+    void readAllKeys() {
+        while (!keysComplete)
+            readKeys(kKeyBulk, largestKey);
+    }
+
+    bool noRows() {
+        readThroughIndex(0);
+        return keyset.empty();
+    }
+
+    // The key range a find searches; the cursor has rows.
+    std::int64_t firstKey() const { return keyset.front(); }
+    std::int64_t lastKey() const { return keysComplete ? keyset.back() : largestKey; }
 
     bool fetch(std::int64_t key, FetchedRow& into) {
         sqlite::ResetOnExit reset(selectRow);
@@ -136,6 +234,15 @@ struct Cursor::State {
         }
         keyset.erase(at);
         ++keysetChanges;
+        ++rowsLeft;
+        // An empty keyset means an empty cursor (BOF and EOF), so the next
+        // keys are read, when there are any; a failure here waits for the next move.
+        if (keyset.empty() && !keysComplete) {
+            try {
+                readThroughIndex(0);
+            } catch (const DatabaseError&) {
+            }
+        }
     }
 
     // Lands on the row at `target`, or when that row is gone, on the next one
@@ -143,6 +250,8 @@ struct Cursor::State {
     void land(std::ptrdiff_t target, int step) {
         FetchedRow row;
         for (;;) {
+            if (target >= 0)
+                readThroughIndex(static_cast<std::size_t>(target));
             if (keyset.empty() || target < 0)
                 return arriveOff(Place::BeforeFirst);
             if (static_cast<std::size_t>(target) >= keyset.size())
@@ -182,29 +291,56 @@ struct Cursor::State {
         return changed;
     }
 
-    // Searches the rows with keys in [low, high] (within the keyset) for the
-    // criterion; lands on the first match that is in the cursor.
-    bool search(std::string_view text, std::int64_t low, std::int64_t high) {
+    // Searches the rows with keys in [low, high] (within the cursor) for the
+    // criterion; lands on the first match that is in the cursor. With
+    // `between`, the range goes in spans, calling it after each.
+    bool search(std::string_view text, std::int64_t low, std::int64_t high,
+                const Between& between) {
         if (keyset.empty() || low > high)
             return false;
         std::string pattern = "%";
         pattern += text;
         pattern += '%';
-        sqlite::ResetOnExit reset(findInRange);
-        findInRange.bind(1, low);
-        findInRange.bind(2, high);
-        findInRange.bind(3, std::string_view(pattern));
-        FetchedRow row;
-        while (findInRange.step()) {
-            const std::int64_t key = findInRange.int64(0);
-            const auto at = keyset.indexOf(key);
-            if (!at)
-                continue; // added by another connection after the cursor opened
-            if (fetch(key, row)) {
-                arriveOnRow(*at, std::move(row));
+        std::int64_t span = kFirstSearchSpan;
+        for (;;) {
+            std::int64_t spanEnd = high;
+            if (between && high - low >= span)
+                spanEnd = low + span - 1;
+            const auto started = std::chrono::steady_clock::now();
+            if (searchSpan(pattern, low, spanEnd))
                 return true;
+            if (spanEnd >= high)
+                return false;
+            low = spanEnd + 1;
+            // Spans of about kSearchSlice, whatever the keys' density.
+            const auto took = std::chrono::steady_clock::now() - started;
+            if (took < kSearchSlice / 2 && span < std::numeric_limits<std::int64_t>::max() / 4)
+                span *= 2;
+            else if (took > kSearchSlice * 2 && span > 1)
+                span /= 2;
+            between();
+        }
+    }
+
+    bool searchSpan(const std::string& pattern, std::int64_t low, std::int64_t high) {
+        {
+            sqlite::ResetOnExit reset(findInRange);
+            findInRange.bind(1, low);
+            findInRange.bind(2, high);
+            findInRange.bind(3, std::string_view(pattern));
+            while (findInRange.step()) {
+                const std::int64_t key = findInRange.int64(0);
+                readThroughKey(key);
+                const auto at = keyset.indexOf(key);
+                if (!at)
+                    continue; // added by another connection after the cursor opened
+                FetchedRow row;
+                if (fetch(key, row)) {
+                    arriveOnRow(*at, std::move(row));
+                    return true;
+                }
+                forget(*at);
             }
-            forget(*at);
         }
         return false;
     }
@@ -217,11 +353,24 @@ struct Cursor::State {
 };
 
 Cursor::Cursor(Database& database) : state_(std::make_unique<State>(database.connection())) {
-    {
-        sqlite::Statement keys(state_->connection, sql::kKeyset);
-        while (keys.step())
-            state_->keyset.load(keys.int64(0));
+    state_->openOnTable();
+    state_->land(0, +1);
+}
+
+Cursor::Cursor(Database& database, Cursor& keysFrom)
+    : state_(std::make_unique<State>(database.connection())) {
+    State& other = *keysFrom.state_;
+    bool shared = false;
+    try {
+        shared = sameFile(state_->connection.file(), other.connection.file()) &&
+                 other.keysAreTheTables();
+    } catch (const DatabaseError&) {
+        // The other cursor's file cannot tell: read the keys anew.
     }
+    if (shared)
+        state_->startFrom(other);
+    else
+        state_->openOnTable();
     state_->land(0, +1);
 }
 
@@ -254,6 +403,7 @@ void Cursor::moveFirst() {
 }
 
 void Cursor::moveLast() {
+    state_->readAllKeys();
     state_->land(static_cast<std::ptrdiff_t>(state_->keyset.size()) - 1, -1);
 }
 
@@ -261,7 +411,7 @@ void Cursor::moveNext() {
     State& s = *state_;
     switch (s.place) {
     case Place::BeforeFirst:
-        if (s.keyset.empty())
+        if (s.noRows())
             noCurrentRecord();
         return s.land(0, +1);
     case Place::OnRow:
@@ -282,6 +432,7 @@ void Cursor::movePrevious() {
     case Place::OnDeletedPlace:
         return s.land(static_cast<std::ptrdiff_t>(s.index) - 1, -1);
     case Place::AfterLast:
+        s.readAllKeys();
         if (s.keyset.empty())
             noCurrentRecord();
         return s.land(static_cast<std::ptrdiff_t>(s.keyset.size()) - 1, -1);
@@ -289,10 +440,28 @@ void Cursor::movePrevious() {
 }
 
 void Cursor::setAbsolutePosition(std::int64_t position) {
-    if (position < 0 || static_cast<std::uint64_t>(position) >= state_->keyset.size())
+    if (position < 0 || !state_->readThroughIndex(static_cast<std::size_t>(position)))
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "There is no record at position " + std::to_string(position + 1) + ".");
     state_->land(static_cast<std::ptrdiff_t>(position), +1);
+}
+
+bool Cursor::readKeys(std::size_t count) {
+    State& s = *state_;
+    s.readKeys(count, s.largestKey);
+    return s.keysComplete;
+}
+
+bool Cursor::keysComplete() const noexcept {
+    return state_->keysComplete;
+}
+
+std::int64_t Cursor::knownRowCount() const noexcept {
+    return static_cast<std::int64_t>(state_->keyset.size());
+}
+
+std::uint64_t Cursor::rowsLeft() const noexcept {
+    return state_->rowsLeft;
 }
 
 std::optional<std::string> Cursor::field(std::string_view name) const {
@@ -460,6 +629,8 @@ void Cursor::update() {
         if (s.pendingSet.test(i))
             columns.push_back(static_cast<Column>(i));
     }
+    // The new row goes after every other, so all of them must be known.
+    s.readAllKeys();
     std::int64_t key = 0;
     {
         sqlite::Transaction transaction(s.connection);
@@ -513,6 +684,7 @@ Bookmark Cursor::bookmark() const {
 
 void Cursor::setBookmark(const Bookmark& bookmark) {
     State& s = *state_;
+    s.readThroughKey(bookmark.key);
     const auto at = s.keyset.indexOf(bookmark.key);
     if (!at)
         throw DatabaseError(Kind::RecordDeleted, 0, "The remembered record no longer exists.");
@@ -524,28 +696,28 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
     s.arriveOnRow(*at, std::move(row));
 }
 
-void Cursor::findFirst(std::string_view text) {
+void Cursor::findFirst(std::string_view text, const Between& between) {
     State& s = *state_;
     std::optional<State::Miss> miss = std::move(s.lastMiss);
     s.lastMiss.reset();
-    if (s.keyset.empty()) {
+    if (s.noRows()) {
         s.noMatch = true;
         return;
     }
-    std::int64_t high = s.keyset.back();
+    std::int64_t high = s.lastKey();
     // After a findNext without a match, the rows from its starting point on
     // hold no match: one pass over the table in all.
     if (miss && miss->text == text && s.unchangedSince(*miss)) {
-        if (miss->scannedFrom <= s.keyset.front()) {
+        if (miss->scannedFrom <= s.firstKey()) {
             s.noMatch = true;
             return;
         }
         high = std::min(high, miss->scannedFrom - 1);
     }
-    s.noMatch = !s.search(text, s.keyset.front(), high);
+    s.noMatch = !s.search(text, s.firstKey(), high, between);
 }
 
-void Cursor::findNext(std::string_view text) {
+void Cursor::findNext(std::string_view text, const Between& between) {
     State& s = *state_;
     s.lastMiss.reset();
     std::optional<std::int64_t> after;
@@ -562,16 +734,16 @@ void Cursor::findNext(std::string_view text) {
         s.noMatch = true;
         return;
     }
-    if (s.keyset.empty() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
+    if (s.noRows() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
         s.noMatch = true;
         return;
     }
-    const std::int64_t low = after ? *after + 1 : s.keyset.front();
+    const std::int64_t low = after ? *after + 1 : s.firstKey();
     // Taken before the search, so that a change during it spoils the miss.
     const std::int64_t version = s.currentDataVersion();
     const long long changes = s.connection.totalChanges();
     const std::uint64_t keysetChanges = s.keysetChanges;
-    s.noMatch = !s.search(text, low, s.keyset.back());
+    s.noMatch = !s.search(text, low, s.lastKey(), between);
     if (s.noMatch)
         s.lastMiss = State::Miss{std::string(text), low, version, changes, keysetChanges};
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +22,13 @@ struct Bookmark {
 };
 
 // The dynaset over table Strain that a window moves through: the keys of the
-// table's rows in the order the store returns them (uniqueid order), read
-// when the cursor opens, and the current row's values, read when the cursor
-// lands on it. Rows that other connections add later are not in it; rows
-// that other connections delete are skipped by every move and never shown.
+// table's rows in the order the store returns them (uniqueid order), and the
+// current row's values, read when the cursor lands on it. The rows are those
+// the table holds when the cursor opens; their keys are read in steps, the
+// first ones at once and the others as a move, a find or readKeys() needs
+// them, so that opening costs the same whatever the table's size. Rows that
+// other connections add later are not in it; rows that other connections
+// delete are skipped by every move and never shown.
 //
 // Positions: a row, before the first row (BOF) or after the last (EOF); both
 // BOF and EOF on an empty table. After deleteCurrent() the cursor stands on
@@ -45,8 +49,12 @@ class Cursor {
 public:
     using Row = std::array<std::optional<std::string>, model::kColumnCount>;
 
-    // Reads the keys and lands on the first row (BOF and EOF when empty).
+    // Lands on the first row (BOF and EOF when empty).
     explicit Cursor(Database& database);
+    // The same, starting from the keys keysFrom has read when they are still
+    // those of the table (the same file, with nothing written to it since but
+    // through keysFrom), instead of reading them again.
+    Cursor(Database& database, Cursor& keysFrom);
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -70,6 +78,16 @@ public:
     void movePrevious();
     // Lands on the row at a zero-based ordinal (or the next one that exists).
     void setAbsolutePosition(std::int64_t position);
+
+    // Reads up to `count` more keys; true once every key has been read.
+    bool readKeys(std::size_t count);
+    bool keysComplete() const noexcept;
+    // The rows whose keys have been read, less those that have left the
+    // cursor: every row of the cursor once keysComplete().
+    std::int64_t knownRowCount() const noexcept;
+    // Rows that have left the cursor since it opened: deleted through it, or
+    // found deleted by others on the way.
+    std::uint64_t rowsLeft() const noexcept;
 
     // The value of a column of the current row, or of the pending new row
     // while addNew() is in effect, edits included. Names match without
@@ -137,9 +155,13 @@ public:
     // findFirst searches from the first row, findNext from the row after the
     // current one (after the deleted row's place; from the first row at BOF;
     // nothing at EOF). A match becomes the current row; without one the
-    // cursor stays and noMatch() is true.
-    void findFirst(std::string_view text);
-    void findNext(std::string_view text);
+    // cursor stays and noMatch() is true. A long search calls `between` every
+    // few dozen milliseconds, with no statement of the cursor running, so that
+    // a window can paint meanwhile; it may read keys (readKeys) but must not
+    // move the cursor.
+    using Between = std::function<void()>;
+    void findFirst(std::string_view text, const Between& between = {});
+    void findNext(std::string_view text, const Between& between = {});
     bool noMatch() const noexcept;
 
 private:

@@ -72,7 +72,7 @@ void Keyset::erase(std::size_t index) {
     const std::size_t offset = index - runs_[run].startIndex;
     const std::size_t length = runLength(run);
     if (length == 1) {
-        runs_.erase(run);
+        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(run));
     } else if (offset == 0) {
         ++runs_[run].firstKey;
         ++run;
@@ -81,12 +81,19 @@ void Keyset::erase(std::size_t index) {
     } else {
         // Split: the keys after the erased one start a run of their own.
         const Run tail{runs_[run].firstKey + static_cast<std::int64_t>(offset) + 1, index + 1};
-        runs_.insert(run + 1, tail);
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(run) + 1, tail);
         run += 1;
     }
     for (std::size_t r = run; r < runs_.size(); ++r)
         --runs_[r].startIndex;
     --size_;
+}
+
+Keyset Keyset::freshCopy() const {
+    Keyset copy;
+    copy.runs_ = runs_;
+    copy.size_ = size_;
+    return copy;
 }
 
 } // namespace vantrel::data

@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-
-#include "data/PodVector.h"
+#include <vector>
 
 namespace vantrel::data {
 
@@ -16,7 +15,10 @@ namespace vantrel::data {
 // the store gives every new row a larger key. The keys are kept as runs of
 // consecutive numbers, which is what an AUTOINCREMENT key mostly makes: a
 // table without gaps takes a few bytes however long it is, and the worst
-// case (every other key missing) 8 bytes per row.
+// case (every other key missing) 16 bytes per row.
+//
+// A cursor may read its keys in steps: the keyset then holds the keys read
+// so far, which are the first ones in cursor order.
 class Keyset {
 public:
     // Appends a key read when the cursor opened (ascending order).
@@ -40,6 +42,10 @@ public:
 
     std::size_t recordCount() const noexcept { return reached_ + addedBeyond_; }
 
+    // The same keys, with no row reached yet: the keyset of a cursor that
+    // has just opened on them.
+    Keyset freshCopy() const;
+
 private:
     // Keys firstKey, firstKey + 1, ... up to the next run's start index.
     struct Run {
@@ -50,7 +56,7 @@ private:
     std::size_t runOf(std::size_t index) const;
     std::size_t runLength(std::size_t run) const;
 
-    PodVector<Run> runs_;
+    std::vector<Run> runs_;
     std::size_t size_ = 0;
     // Rows [0, reached_) have been reached.
     std::size_t reached_ = 0;

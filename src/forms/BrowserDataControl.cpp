@@ -1,5 +1,7 @@
 #include "BrowserDataControl.h"
 
+#include "KeyReader.h"
+
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -13,20 +15,21 @@ BrowserDataControl::BrowserDataControl(QWidget* parent) : QWidget(parent) {
 
 // The cursor must go before the connection it reads through.
 BrowserDataControl::~BrowserDataControl() {
+    delete m_reader;
     m_cursor.reset();
     m_database.reset();
 }
 
-QString BrowserDataControl::openDatabase(const QString& file) {
+QString BrowserDataControl::openDatabase(const QString& file, data::Cursor* keysFrom) {
     try {
         // The grid only reads, so a read-only file shows as well as any.
         auto database = data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
                                              data::Database::Access::ReadIfNotWritable);
-        auto cursor = std::make_unique<data::Cursor>(*database);
-        cursor->moveLast();
-        cursor->moveFirst();
+        auto cursor = keysFrom ? std::make_unique<data::Cursor>(*database, *keysFrom)
+                               : std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);
         m_cursor = std::move(cursor);
+        m_reader = new KeyReader(*m_cursor, this);
     } catch (const data::DatabaseError& error) {
         return QString::fromUtf8(error.what());
     }

@@ -11,6 +11,8 @@ class Database;
 
 namespace vantrel::forms {
 
+class KeyReader;
+
 // The browser's own data control: never shown, it holds a connection and a
 // cursor over table Strain of their own, apart from the main window's, so
 // that moving in the grid never moves the main window's row.
@@ -22,15 +24,19 @@ public:
 
     QString caption() const { return QStringLiteral("Data1"); }
 
-    // Opens the database file and reads the whole key list, so
-    // that the record count is complete. Returns the analyst's text of the
-    // failure, or an empty text when the cursor is open.
-    QString openDatabase(const QString& database);
+    // Opens the database file on the first row, starting from the keys of
+    // keysFrom when it can, and reads the other keys while the application
+    // is idle. Returns the analyst's text of the failure, or an empty text
+    // when the cursor is open.
+    QString openDatabase(const QString& database, data::Cursor* keysFrom = nullptr);
     data::Cursor* recordset() const { return m_cursor.get(); }
+    // Reads the cursor's keys while idle; nullptr while no cursor is open.
+    KeyReader* keyReader() const { return m_reader; }
 
 private:
     std::unique_ptr<data::Database> m_database;
     std::unique_ptr<data::Cursor> m_cursor;
+    KeyReader* m_reader = nullptr;
 };
 
 } // namespace vantrel::forms

@@ -21,7 +21,8 @@ void BrowserLauncher::show() {
     if (m_window && !m_window->isVisible())
         m_window = nullptr;
     if (!m_window)
-        m_window = new FrmStrainData(m_platform, m_database);
+        m_window = new FrmStrainData(m_platform, m_database, nullptr,
+                                     m_keysFrom ? m_keysFrom() : nullptr);
     m_window->bringToFront();
 }
 

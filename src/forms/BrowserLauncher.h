@@ -4,8 +4,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace vantrel::platform {
 class Platform;
+}
+
+namespace vantrel::data {
+class Cursor;
 }
 
 namespace vantrel::forms {
@@ -29,10 +35,14 @@ public:
     // The open browser, or nullptr.
     FrmStrainData* window() const;
 
+    // The cursor whose keys a new browser may start from, asked at each opening.
+    void setKeysFrom(std::function<data::Cursor*()> keysFrom) { m_keysFrom = std::move(keysFrom); }
+
 private:
     platform::Platform& m_platform;
     QString m_database;
     QPointer<FrmStrainData> m_window;
+    std::function<data::Cursor*()> m_keysFrom;
 };
 
 } // namespace vantrel::forms

@@ -52,7 +52,7 @@ void BrowserModel::setCursor(data::Cursor* cursor) {
     m_pages.clear();
     m_pageUse.clear();
     m_removed.clear();
-    const std::int64_t count = cursor ? cursor->recordCount() : 0;
+    const std::int64_t count = cursor ? cursor->knownRowCount() : 0;
     m_rows = int(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
     m_currentRow = cursor && cursor->hasCurrentRow() ? int(cursor->absolutePosition()) : -1;
     endResetModel();
@@ -125,6 +125,33 @@ void BrowserModel::refresh() {
         emit dataChanged(index(0, 0), index(m_rows - 1, kColumns - 1), {Qt::DisplayRole});
 }
 
+void BrowserModel::keysRead() {
+    if (!m_cursor)
+        return;
+    const std::int64_t known = m_cursor->knownRowCount() + std::int64_t(m_removed.size());
+    const int rows = int(std::min<std::int64_t>(known, std::numeric_limits<int>::max()));
+    if (rows <= m_rows)
+        return;
+    // The last page may have been read short.
+    m_pages.erase(m_rows / kPageRows);
+    m_pageUse.remove(m_rows / kPageRows);
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
+void BrowserModel::readAllKeys() {
+    if (!m_cursor)
+        return;
+    try {
+        while (!m_cursor->readKeys(std::size_t(1) << 16)) {
+        }
+    } catch (const data::DatabaseError&) {
+        // The grid keeps the rows it knows; a move reads again.
+    }
+    keysRead();
+}
+
 const BrowserModel::Page& BrowserModel::page(int pageIndex) const {
     if (auto found = m_pages.find(pageIndex); found != m_pages.end()) {
         if (m_pageUse.front() != pageIndex) {
@@ -176,8 +203,8 @@ bool BrowserModel::landOn(std::int64_t cursorIndex, Read read) const {
     data::Cursor& cursor = *m_cursor;
     if (read == Read::IfMoved && cursor.hasCurrentRow() && cursor.absolutePosition() == cursorIndex)
         return true;
-    const std::int64_t countBefore = cursor.recordCount();
-    if (cursorIndex < 0 || cursorIndex >= countBefore)
+    const std::uint64_t leftBefore = cursor.rowsLeft();
+    if (cursorIndex < 0 || cursorIndex >= cursor.knownRowCount())
         return false;
     try {
         if (cursor.hasCurrentRow() && cursor.absolutePosition() == cursorIndex - 1)
@@ -189,7 +216,7 @@ bool BrowserModel::landOn(std::int64_t cursorIndex, Read read) const {
     }
     // Every move lands on the next row that still exists: the ones skipped
     // were at this position and have left the cursor.
-    const std::int64_t gone = countBefore - cursor.recordCount();
+    const auto gone = std::int64_t(cursor.rowsLeft() - leftBefore);
     if (gone > 0) {
         noteRemoved(cursorIndex, gone);
         return false;
@@ -256,6 +283,8 @@ void BrowserModel::removeNotedRows() {
     }
     if (m_currentRow >= 0)
         landOn(cursorIndexOf(m_currentRow));
+    // Skipping the rows may have had the cursor read more keys.
+    keysRead();
 }
 
 } // namespace vantrel::forms

@@ -20,6 +20,9 @@ namespace vantrel::forms {
 // each page the cursor goes back to the grid's current row. Nothing is ever
 // written through the cursor.
 //
+// The grid has as many rows as the cursor knows keys of: when the cursor
+// reads more (keysRead()), rows are added at the end.
+//
 // A row that another window deleted after the cursor opened is found when
 // the grid reads it: it shows empty for a moment and then leaves the grid
 // (the rows below move up), as the cursor itself skips it.
@@ -50,6 +53,11 @@ public:
     // Drops the rows read so far, so that the grid shows what the cursor
     // reads now; the cursor is neither reopened nor requeried.
     void refresh();
+
+    // The cursor has read more keys: their rows join the grid.
+    void keysRead();
+    // Reads every key the cursor has not read yet, so that the grid has all rows.
+    void readAllKeys();
 
     // Rows read from the cursor since the model was made (for measurements).
     std::int64_t rowsRead() const { return m_rowsRead; }

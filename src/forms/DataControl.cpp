@@ -13,6 +13,8 @@
 #include <QPolygonF>
 #include <QToolButton>
 
+#include <filesystem>
+
 namespace vantrel::forms {
 
 namespace {
@@ -104,16 +106,23 @@ void DataControl::showMessage(const QString& text, bool warning) {
                            platform::Answer::Ok);
 }
 
-bool DataControl::openDatabase(const QString& path) {
+bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
     const std::filesystem::path file = path.toStdString();
     if (m_platform)
         offerAccessConversion(file, *m_platform, window());
     try {
-        auto database = data::Database::open(file, data::kDefaultBusyTimeout,
-                                             data::Database::Access::ReadIfNotWritable);
-        auto cursor = std::make_unique<data::Cursor>(*database);
-        m_database = std::move(database);
-        m_cursor = std::move(cursor);
+        std::error_code error;
+        if (openedAhead.cursor &&
+            std::filesystem::equivalent(openedAhead.database->file(), file, error)) {
+            m_database = std::move(openedAhead.database);
+            m_cursor = std::move(openedAhead.cursor);
+        } else {
+            auto database = data::Database::open(file, data::kDefaultBusyTimeout,
+                                                 data::Database::Access::ReadIfNotWritable);
+            auto cursor = std::make_unique<data::Cursor>(*database);
+            m_database = std::move(database);
+            m_cursor = std::move(cursor);
+        }
     } catch (const data::DatabaseError& error) {
         m_openError = QString::fromUtf8(error.what());
         reportNotOpen();

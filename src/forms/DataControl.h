@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OpenedTable.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -59,7 +61,8 @@ public:
 
     // Opens the database file and lands on the first row, raising
     // reposition(); says what went wrong and returns false when it cannot.
-    bool openDatabase(const QString& database);
+    // A table opened ahead on that file is taken instead of opening it again.
+    bool openDatabase(const QString& database, OpenedTable openedAhead = {});
     bool isOpen() const { return m_cursor != nullptr; }
     // True when the file could be opened for reading only.
     bool isReadOnly() const;

@@ -96,6 +96,13 @@ void DbGrid::keyboardSearch(const QString& search) {
     Q_UNUSED(search);
 }
 
+QModelIndex DbGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    // Ctrl+End goes to the last row of the table, not of the keys read so far.
+    if (m_model && cursorAction == MoveEnd && (modifiers & Qt::ControlModifier))
+        m_model->readAllKeys();
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (m_model)

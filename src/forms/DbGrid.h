@@ -24,6 +24,7 @@ public:
 
 protected:
     void keyboardSearch(const QString& search) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

@@ -7,6 +7,8 @@
 #include "data/DatabaseError.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
+
 namespace vantrel::forms {
 
 using platform::Answer;
@@ -47,9 +49,14 @@ void FindCommand::find() {
         newRowLeft = newRowPending;
 
         const std::string criterion = text.toStdString();
-        cursor->findNext(criterion);
+        // A long search lets the windows paint between its spans; what the
+        // analyst types or clicks meanwhile waits until it has ended.
+        const data::Cursor::Between paint = [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        cursor->findNext(criterion, paint);
         if (cursor->noMatch())
-            cursor->findFirst(criterion);
+            cursor->findFirst(criterion, paint);
         if (cursor->noMatch()) {
             m_platform.messageBox(&m_window, kNotFound, kNotFoundCaption, Buttons::Ok,
                                   Icon::Exclamation, Answer::Ok);

@@ -46,6 +46,11 @@ model::Column ratingColumn(Rating rating) {
 } // namespace
 
 FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files, QWidget* parent)
+    : FrmStrain(platform, std::move(files), OpenedTable{}, parent) {
+}
+
+FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files,
+                     OpenedTable openedAhead, QWidget* parent)
     : QMainWindow(parent), m_platform(platform), m_files(std::move(files)),
       m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
       m_fields(new StrainFields(m_controls, this)), m_binding(new RecordBinding(*m_fields, this)),
@@ -63,7 +68,7 @@ FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files, QWi
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();
-    load();
+    load(std::move(openedAhead));
 }
 
 FrmStrain::~FrmStrain() = default;
@@ -88,6 +93,8 @@ void FrmStrain::connectControls() {
     connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
     m_browser = new BrowserLauncher(m_platform, m_files.database, this);
+    // The browser starts from the main cursor's keys rather than reading them again.
+    m_browser->setKeysFrom([this] { return m_controls.Data1->recordset(); });
     connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
 }
 
@@ -120,13 +127,13 @@ void FrmStrain::connectMenus() {
             [this] { FrmAbout::showModeless(m_platform, this); });
 }
 
-void FrmStrain::load() {
+void FrmStrain::load(OpenedTable openedAhead) {
     centreOnScreen();
     fillRatingLists();
-    bindToDatabase();
+    bindToDatabase(std::move(openedAhead));
 }
 
-void FrmStrain::bindToDatabase() {
+void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
     DataControl& data1 = *m_controls.Data1;
     data1.setPlatform(m_platform);
     data1.setWriteBack([this] { m_records->writeBack(); });
@@ -137,7 +144,7 @@ void FrmStrain::bindToDatabase() {
         showBeginnings();
     });
     // Without a database there is never a row to delete.
-    if (!data1.openDatabase(m_files.database))
+    if (!data1.openDatabase(m_files.database, std::move(openedAhead)))
         m_menus.miDelete->setEnabled(false);
     else if (data1.isReadOnly())
         setWindowTitle(kReadOnlyCaption.arg(kApplicationTitle));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenedTable.h"
 #include "PickerLayout.h"
 #include "StrainControls.h"
 #include "StrainMenus.h"
@@ -43,6 +44,9 @@ public:
                        platform::AppFiles files =
                            platform::AppFiles::inFolder(QCoreApplication::applicationDirPath()),
                        QWidget* parent = nullptr);
+    // Loads on the table opened ahead (for the start-up) when it is the same database file.
+    FrmStrain(platform::Platform& platform, platform::AppFiles files, OpenedTable openedAhead,
+              QWidget* parent = nullptr);
     ~FrmStrain() override;
 
     const StrainControls& controls() const { return m_controls; }
@@ -79,12 +83,12 @@ private:
     QWidget* createClient();
     void connectControls();
     void connectMenus();
-    void load();
+    void load(OpenedTable openedAhead);
     void centreOnScreen();
     void centreWithFrame(int checksLeft);
     void fillRatingLists();
     void unloadPickers();
-    void bindToDatabase();
+    void bindToDatabase(OpenedTable openedAhead);
     void showBeginnings();
 
     platform::Platform& m_platform;

@@ -7,6 +7,7 @@
 #include "BrowserModel.h"
 #include "DbGrid.h"
 #include "EnterKeyRouter.h"
+#include "KeyReader.h"
 #include "LegacyFont.h"
 #include "Twips.h"
 #include "platform/Platform.h"
@@ -36,7 +37,8 @@ QMargins toTwips(QMargins pixels) {
 
 } // namespace
 
-FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWidget* parent)
+FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWidget* parent,
+                             data::Cursor* keysFrom)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
@@ -69,7 +71,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
     setTabOrder(m_grid, m_close);
     m_grid->setFocus();
 
-    load();
+    load(keysFrom);
 }
 
 FrmStrainData::~FrmStrainData() {
@@ -78,15 +80,17 @@ FrmStrainData::~FrmStrainData() {
     m_model->setCursor(nullptr);
 }
 
-void FrmStrainData::load() {
+void FrmStrainData::load(data::Cursor* keysFrom) {
     placeOnScreen();
-    const QString failure = m_data->openDatabase(m_database);
+    const QString failure = m_data->openDatabase(m_database, keysFrom);
     if (!failure.isEmpty())
         m_platform.messageBox(this, kNoDatabase.arg(failure), kApplicationTitle,
                               platform::Buttons::Ok, platform::Icon::Exclamation,
                               platform::Answer::Ok);
     m_model->setCursor(m_data->recordset());
     m_grid->setBrowserModel(m_model);
+    if (KeyReader* reader = m_data->keyReader())
+        connect(reader, &KeyReader::keysRead, m_model, &BrowserModel::keysRead);
 }
 
 void FrmStrainData::placeOnScreen() {

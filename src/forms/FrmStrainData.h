@@ -13,6 +13,10 @@ namespace vantrel::platform {
 class Platform;
 }
 
+namespace vantrel::data {
+class Cursor;
+}
+
 namespace vantrel::forms {
 
 class BrowserDataControl;
@@ -33,11 +37,13 @@ public:
         QStringLiteral("%1\n\nThe job database window shows no analyses until the database "
                        "can be opened.");
 
+    // keysFrom, when given, is a cursor over the same file whose keys the
+    // browser's cursor may start from (see data::Cursor).
     explicit FrmStrainData(
         platform::Platform& platform,
         QString database =
             platform::AppFiles::inFolder(QCoreApplication::applicationDirPath()).database,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, data::Cursor* keysFrom = nullptr);
     ~FrmStrainData() override;
 
     DbGrid* DBGrid1() const { return m_grid; }
@@ -56,7 +62,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void load();
+    void load(data::Cursor* keysFrom);
     void placeOnScreen();
     void activate();
 

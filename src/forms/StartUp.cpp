@@ -1,14 +1,51 @@
 #include "StartUp.h"
 
+#include "KeyReader.h"
+#include "data/DatabaseError.h"
+
 namespace vantrel::forms {
+
+namespace {
+
+void showLoaded(FrmStrain& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
 
 FrmStrain* showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platform& platform,
                             const platform::AppFiles& files) {
     if (!window)
         window = std::make_unique<FrmStrain>(platform, files);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showLoaded(*window);
+    return window.get();
+}
+
+StartUp::StartUp(platform::AppFiles files) : m_files(std::move(files)) {
+    try {
+        auto database = data::Database::open(m_files.database.toStdString(),
+                                             data::kDefaultBusyTimeout,
+                                             data::Database::Access::ReadIfNotWritable);
+        m_opened.cursor = std::make_unique<data::Cursor>(*database);
+        m_opened.database = std::move(database);
+        m_reader = std::make_unique<KeyReader>(*m_opened.cursor);
+    } catch (const data::DatabaseError&) {
+        m_opened = {};
+    }
+}
+
+StartUp::~StartUp() = default;
+
+FrmStrain* StartUp::showStrainWindow(std::unique_ptr<FrmStrain>& window,
+                                     platform::Platform& platform) {
+    if (!window) {
+        // The reader goes first: the cursor it reads moves into the window.
+        m_reader.reset();
+        window = std::make_unique<FrmStrain>(platform, m_files, std::move(m_opened));
+    }
+    showLoaded(*window);
     return window.get();
 }
 

@@ -291,9 +291,9 @@ TEST_F(BrowserWindowTest, OnlyTheRowsShownAreRead) {
         .execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                  "INSERT INTO Strain (employer) SELECT 'Dept ' || i FROM n");
     openOn(appDir->path());
-    QApplication::processEvents();
     auto& rows = *grid().browserModel();
-    ASSERT_EQ(rows.rowCount(), 20000);
+    // The keys are read while the window is idle, and their rows join the grid.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.rowCount() == 20000; }));
     EXPECT_EQ(cell(0, 0), "Dept 1");
     EXPECT_LT(rows.rowsRead(), 1000);
 
@@ -513,6 +513,113 @@ TEST_F(BrowserAndMainWindowTest, ExitAnsweredYesEndsTheApplicationWithTheBrowser
     EXPECT_EQ(platform.transcript().last(), "<quit>");
     window.reset();
     EXPECT_TRUE(browser.isNull()) << "the browser goes with the main window";
+}
+
+// ---- Tables larger than the keys read at the opening -----------------------
+
+// What a plain SELECT shows of the rows with keys up to largestKey (those
+// that were there when a cursor opened), as the grid's Department column.
+QStringList plainSelect(const AppDirWithDatabase& appDir, std::int64_t largestKey) {
+    AppDirWithDatabase::Connection db(appDir.databaseFile());
+    sqlite3_stmt* statement =
+        db.prepare("SELECT employer FROM Strain WHERE uniqueid <= ?1 ORDER BY uniqueid");
+    sqlite3_bind_int64(statement, 1, largestKey);
+    QStringList rows;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+QStringList gridColumn(FrmStrainData& browser) {
+    QStringList rows;
+    const QAbstractItemModel& model = *browser.DBGrid1()->model();
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << model.index(r, 0).data().toString();
+    return rows;
+}
+
+constexpr int kManyRows = 6000;
+
+void fillMany(AppDirWithDatabase& appDir) {
+    AppDirWithDatabase::Connection(appDir.databaseFile())
+        .execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(kManyRows) +
+                 ") INSERT INTO Strain (employer) SELECT 'Dept ' || i FROM n");
+}
+
+bool keysAllRead(FrmStrainData& browser) {
+    return browser.Data1()->recordset()->keysComplete() &&
+           browser.DBGrid1()->model()->rowCount() == browser.Data1()->recordset()->knownRowCount();
+}
+
+TEST_F(BrowserAndMainWindowTest, TheGridAndTheBarAgreeWithAPlainSelectAfterOpeningAndCtrlEnd) {
+    appDir = std::make_unique<AppDirWithDatabase>();
+    fillMany(*appDir);
+    startOn(appDir->path());
+    EXPECT_EQ(bar().caption(), QString("Record: 1 of %1").arg(kManyRows));
+    FrmStrainData* browser = browse();
+    ASSERT_NE(browser, nullptr);
+    const QStringList expected = plainSelect(*appDir, kManyRows);
+    // Started from the main window's keys: every row is there at once.
+    EXPECT_EQ(gridColumn(*browser), expected);
+
+    auto& grid = *browser->DBGrid1();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentIndex().row(), kManyRows - 1);
+    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(), expected.back());
+    EXPECT_EQ(bar().caption(), QString("Record: 1 of %1").arg(kManyRows))
+        << "the main window's cursor did not move";
+}
+
+TEST_F(BrowserAndMainWindowTest,
+       RowsAddedAndDeletedElsewhereWhileKeysAreReadAgreeWithAPlainSelect) {
+    appDir = std::make_unique<AppDirWithDatabase>();
+    fillMany(*appDir);
+    startOn(appDir->path());
+    // A change by another program: the browser reads the keys anew, in steps.
+    AppDirWithDatabase::Connection other(appDir->databaseFile());
+    other.execute("UPDATE Strain SET job = 'Welder' WHERE uniqueid = 1");
+    // The click opens the window; the keys are read once events are processed.
+    QTest::mouseClick(c().cmdBrowse, Qt::LeftButton);
+    FrmStrainData* browser = window->browser().window();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_FALSE(browser->Data1()->recordset()->keysComplete());
+
+    other.execute("DELETE FROM Strain WHERE uniqueid IN (3, 2000, 5999);"
+                  " INSERT INTO Strain (employer) VALUES ('Added elsewhere')");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysAllRead(*browser); }));
+    // Reading every row finds the deleted ones, which then leave the grid.
+    gridColumn(*browser);
+    QApplication::processEvents();
+    const QStringList expected = plainSelect(*appDir, kManyRows);
+    EXPECT_EQ(gridColumn(*browser), expected);
+
+    auto& grid = *browser->DBGrid1();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentIndex().row(), expected.size() - 1);
+    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(), expected.back());
+}
+
+TEST_F(BrowserAndMainWindowTest, CtrlEndBeforeTheKeysAreReadGoesToTheLastRow) {
+    appDir = std::make_unique<AppDirWithDatabase>();
+    fillMany(*appDir);
+    startOn(appDir->path());
+    AppDirWithDatabase::Connection(appDir->databaseFile())
+        .execute("DELETE FROM Strain WHERE uniqueid = 1");
+    QTest::mouseClick(c().cmdBrowse, Qt::LeftButton);
+    FrmStrainData* browser = window->browser().window();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_FALSE(browser->Data1()->recordset()->keysComplete());
+    auto& grid = *browser->DBGrid1();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentIndex().row(), kManyRows - 2);
+    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(),
+              QString("Dept %1").arg(kManyRows));
+    EXPECT_EQ(browser->Data1()->recordset()->absolutePosition(), kManyRows - 2);
 }
 
 } // namespace

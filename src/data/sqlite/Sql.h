@@ -29,6 +29,14 @@ inline constexpr char kStrainKeyIndexes[] =
 // The keyset: every row's key, in the table's own (rowid) order.
 inline constexpr char kKeyset[] = "SELECT uniqueid FROM Strain ORDER BY uniqueid";
 
+// The largest key: the rows a cursor opens on are those with keys up to it.
+inline constexpr char kLargestKey[] = "SELECT max(uniqueid) FROM Strain";
+
+// The next ?3 keys above ?1 and not above ?2, in the table's own (rowid)
+// order: the keyset, read in steps.
+inline constexpr char kKeysAfter[] = "SELECT uniqueid FROM Strain WHERE uniqueid > ?1"
+                                     " AND uniqueid <= ?2 ORDER BY uniqueid LIMIT ?3";
+
 inline constexpr char kDeleteRow[] = "DELETE FROM Strain WHERE uniqueid = ?1";
 
 inline constexpr char kInsertBlankRow[] = "INSERT INTO Strain DEFAULT VALUES";

@@ -1,0 +1,46 @@
+#include "KeyReader.h"
+
+#include "data/Cursor.h"
+#include "data/DatabaseError.h"
+
+#include <chrono>
+
+namespace vantrel::forms {
+
+namespace {
+
+// Keys per read, and how long one step may read before the events get their turn.
+constexpr std::size_t kKeysPerRead = 8192;
+constexpr std::chrono::milliseconds kStepTime{12};
+
+} // namespace
+
+KeyReader::KeyReader(data::Cursor& cursor, QObject* parent) : QObject(parent), m_cursor(cursor) {
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &KeyReader::step);
+    if (!m_cursor.keysComplete())
+        m_timer.start();
+}
+
+bool KeyReader::finished() const {
+    return !m_timer.isActive();
+}
+
+void KeyReader::step() {
+    const auto started = std::chrono::steady_clock::now();
+    const std::int64_t before = m_cursor.knownRowCount();
+    try {
+        while (!m_cursor.readKeys(kKeysPerRead)) {
+            if (std::chrono::steady_clock::now() - started >= kStepTime)
+                break;
+        }
+    } catch (const data::DatabaseError&) {
+        m_timer.stop();
+    }
+    if (m_cursor.keysComplete())
+        m_timer.stop();
+    if (m_cursor.knownRowCount() != before)
+        emit keysRead();
+}
+
+} // namespace vantrel::forms
