@@ -74,16 +74,16 @@ DataControl::DataControl(QWidget* parent)
     connect(m_last, &QToolButton::clicked, this, &DataControl::lastClicked);
 
     connect(this, &DataControl::firstClicked, this, [this] {
-        if (isOpen())
-            moveFirst();
-        else
+        if (!isOpen())
             reportNotOpen();
+        else if (!isEmpty())
+            moveFirst();
     });
     connect(this, &DataControl::lastClicked, this, [this] {
-        if (isOpen())
-            moveLast();
-        else
+        if (!isOpen())
             reportNotOpen();
+        else if (!isEmpty())
+            moveLast();
     });
     connect(this, &DataControl::previousClicked, this, &DataControl::arrowPrevious);
     connect(this, &DataControl::nextClicked, this, &DataControl::arrowNext);
@@ -167,13 +167,19 @@ bool DataControl::movePrevious() {
     return move([](data::Cursor& c) { c.movePrevious(); });
 }
 
+// An empty table has no row for an arrow to go to: the cursor cannot move,
+// as at a filled table's ends, so there is no reposition and no message.
+bool DataControl::isEmpty() const {
+    return m_cursor->bof() && m_cursor->eof();
+}
+
 // The arrows never leave the first or the last row.
 void DataControl::arrowPrevious() {
     if (!m_cursor) {
         reportNotOpen();
         return;
     }
-    if (m_cursor->bof() && m_cursor->eof())
+    if (isEmpty())
         return;
     if (m_cursor->bof()) {
         moveFirst();
@@ -191,7 +197,7 @@ void DataControl::arrowNext() {
         reportNotOpen();
         return;
     }
-    if (m_cursor->bof() && m_cursor->eof())
+    if (isEmpty())
         return;
     if (m_cursor->eof()) {
         moveLast();

@@ -92,6 +92,7 @@ private:
     QToolButton* m_last;
     QLabel* m_caption;
 
+    bool isEmpty() const;
     void arrowPrevious();
     void arrowNext();
     void showMessage(const QString& text, bool warning);

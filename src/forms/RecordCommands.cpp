@@ -39,13 +39,7 @@ void RecordCommands::reposition() {
     m_platform.setMousePointer(platform::MousePointer::Default);
     // From here on a failing statement is skipped and the next one runs.
     data::Cursor* cursor = m_data1.recordset();
-    try {
-        const qint64 position = cursor->absolutePosition() + 1;
-        m_data1.setCaption(QStringLiteral("Record: %1 of %2")
-                               .arg(position < 0 ? 0 : position)
-                               .arg(cursor->recordCount()));
-    } catch (...) {
-    }
+    showPosition();
     bool atBof = true;
     bool atEof = true;
     try {
@@ -66,6 +60,16 @@ void RecordCommands::reposition() {
     } catch (...) {
     }
     m_window.controls().cmdSave->setEnabled(false);
+}
+
+void RecordCommands::showPosition() {
+    const data::Cursor* cursor = m_data1.recordset();
+    if (!cursor)
+        return;
+    const qint64 position = cursor->absolutePosition() + 1;
+    m_data1.setCaption(QStringLiteral("Record: %1 of %2")
+                           .arg(position < 0 ? 0 : position)
+                           .arg(cursor->recordCount()));
 }
 
 void RecordCommands::activate() {
@@ -138,6 +142,8 @@ void RecordCommands::deleteRecord() {
         // The fields keep the deleted row's values on show until the next move.
         m_data1.recordset()->deleteCurrent();
         m_binding.rowDeleted();
+        // The cursor does not move, so no reposition tells the bar: one row less, none current.
+        showPosition();
     } catch (const data::DatabaseError&) {
         m_platform.beep();
         showMessage(kNothingToDelete);
@@ -201,9 +207,10 @@ void RecordCommands::writeBack() {
     // another round follows only when someone changed the row yet again.
     for (;;) {
         if (m_binding.hasStrayEntries()) {
-            if (askKeepStrayEntries())
+            if (askKeepStrayEntries()) {
                 m_binding.storeStrayEntries();
-            else
+                showPosition();
+            } else
                 m_binding.discardStrayEntries();
         }
         try {

@@ -80,6 +80,8 @@ private:
     QString analysisName() const;
     bool askKeepStrayEntries();
     void askAboutConflicts();
+    // The bar's "Record: n of m" for where the cursor stands now.
+    void showPosition();
     bool databaseOpen();
 
     FrmStrain& m_window;

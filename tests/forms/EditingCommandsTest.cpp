@@ -48,7 +48,9 @@ struct PendingCase {
     int rowsAfterwards;
 };
 
-void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PendingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LeavingANewRow : public BoundWindowTest, public ::testing::WithParamInterface<PendingCase> {};
 
@@ -99,7 +101,9 @@ struct StrayCase {
     int rowsAfterwards;
 };
 
-void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StrayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void toEndOfFile(BoundWindowTest& t) {
     QTest::mouseClick(t.bar().lastButton(), Qt::LeftButton);
@@ -111,10 +115,16 @@ void toDeletedRow(BoundWindowTest& t) {
     t.m().miDelete->trigger();
 }
 
-void previous(BoundWindowTest& t) { t.m().miPrevious->trigger(); }
-void newTask(BoundWindowTest& t) { t.c().Command4->click(); }
+void previous(BoundWindowTest& t) {
+    t.m().miPrevious->trigger();
+}
+void newTask(BoundWindowTest& t) {
+    t.c().Command4->click();
+}
 
-void exitAnsweredYes(BoundWindowTest& t) { t.window->close(); }
+void exitAnsweredYes(BoundWindowTest& t) {
+    t.window->close();
+}
 
 class EntriesWithoutARow : public BoundWindowTest,
                            public ::testing::WithParamInterface<StrayCase> {};
@@ -133,10 +143,9 @@ TEST_P(EntriesWithoutARow, AreOfferedAsANewAnalysisBeforeTheyAreCleared) {
     param.leave(*this);
 
     const auto messages = platform.entriesOf(Kind::Message);
-    const auto question =
-        std::find_if(messages.begin(), messages.end(), [](const auto& message) {
-            return message.text == RecordCommands::kKeepStrayEntries;
-        });
+    const auto question = std::find_if(messages.begin(), messages.end(), [](const auto& message) {
+        return message.text == RecordCommands::kKeepStrayEntries;
+    });
     ASSERT_NE(question, messages.end());
     EXPECT_EQ(question->buttons, vantrel::platform::Buttons::YesNo);
     EXPECT_EQ(platform.unansweredCount(), 0);
@@ -162,6 +171,7 @@ TEST_F(BoundWindowTest, EntriesOnAnEmptyTableKeptBeforeNewTaskBecomeItsFirstAnal
     platform.answerNext(Answer::Yes);
     c().Command4->click();
     EXPECT_EQ(appDir->column("employer"), (std::vector<std::optional<std::string>>{"First"}));
+    EXPECT_EQ(bar().caption(), "Record: 0 of 1") << "the stored entries count";
     EXPECT_EQ(c().txtEmployer->text(), "") << "New Task still starts a blank row";
     EXPECT_TRUE(c().cmdSave->isEnabled());
 }
@@ -199,6 +209,7 @@ TEST_F(BoundWindowTest, DeleteRemovesTheRowAtOnceAndTheNextMoveGoesToItsNeighbou
     EXPECT_EQ(appDir->column("employer"),
               (std::vector<std::optional<std::string>>{"Assembly", "Paint"}));
     EXPECT_EQ(c().txtEmployer->text(), "Packing") << "on show until the next move";
+    EXPECT_EQ(bar().caption(), "Record: 0 of 2") << "no current row, one row less";
     EXPECT_EQ(platform.transcript(), QStringList{"Delete current record?"});
 
     // A second delete at the same place finds no current record.

@@ -31,6 +31,19 @@ TEST_F(BoundWindowTest, AnEmptyTableSaysSoOnceAndDisablesDelete) {
     EXPECT_TRUE(captions.isEmpty()) << "the first activation does not move on an empty table";
 }
 
+TEST_F(BoundWindowTest, OnAnEmptyTableNoArrowMovesOrSpeaks) {
+    start({});
+    platform.clear();
+    for (QToolButton* arrow :
+         {bar().firstButton(), bar().lastButton(), bar().previousButton(), bar().nextButton()}) {
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    EXPECT_TRUE(platform.transcript().isEmpty());
+    EXPECT_TRUE(captions.isEmpty()) << "the cursor cannot move, so nothing repositions";
+    EXPECT_EQ(bar().caption(), "Record: 0 of 0");
+}
+
 TEST_F(BoundWindowTest, NullColumnsShowEmptyAndStoredValuesShowAsStored) {
     start({{{"employer", "Sägewerk Müller"}, {"strainindex", "40.5"}, {"intensity", "Hard"}}});
     EXPECT_EQ(c().txtEmployer->text(), "Sägewerk Müller");
@@ -98,7 +111,9 @@ struct LeaveCase {
 };
 
 // Keeps the case's name, not its bytes, in the test's printed parameter.
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EditsReachTheFile : public BoundWindowTest,
                           public ::testing::WithParamInterface<LeaveCase> {};
@@ -170,3 +185,22 @@ TEST_F(BoundWindowTest, AChosenRatingIsStoredLikeATypedField) {
 }
 
 } // namespace
+
+// A text longer than its field shows its beginning whenever a row is shown,
+// in the analyst's fields as in the grey ones.
+TEST_F(BoundWindowTest, EveryFieldShowsTheBeginningOfItsText) {
+    const std::string longText = "Department of Engineering, Building 42 West Wing, Line 7";
+    start({{{"employer", longText}, {"analyst", longText}, {"effortsPerMinute", longText}},
+           {{"employer", "Packing " + longText}, {"task", longText}}});
+    c().txtEmployer->setFocus();
+    for (int move = 0; move < 2; ++move) {
+        for (QLineEdit* field : window->client()->findChildren<QLineEdit*>()) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_EQ(field->cursorPosition(), 0);
+            // The cursor's place on screen: at the left edge, so the view starts there.
+            const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            EXPECT_LT(cursor.left(), 12);
+        }
+        m().miNext->trigger();
+    }
+}
