@@ -3,6 +3,8 @@
 #include "DataControl.h"
 #include "FrmStrain.h"
 #include "RecordBinding.h"
+#include "ReportFileName.h"
+#include "StrainFields.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
 #include "platform/Platform.h"
@@ -18,7 +20,9 @@ namespace {
 // nothing is stored by printing.
 class HeldFields {
 public:
-    explicit HeldFields(RecordBinding& binding) : m_binding(binding) { m_binding.holdFieldsInRow(); }
+    explicit HeldFields(RecordBinding& binding) : m_binding(binding) {
+        m_binding.holdFieldsInRow();
+    }
     ~HeldFields() { m_binding.releaseHeldFields(); }
     HeldFields(const HeldFields&) = delete;
     HeldFields& operator=(const HeldFields&) = delete;
@@ -32,6 +36,10 @@ private:
 void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
                  platform::Platform& platform) {
     try {
+        const StrainFields& fields = window.fields();
+        platform.proposePrintFile(proposedReportPath(
+            fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
+            fields.qText(model::Column::Task), QStringLiteral("pdf")));
         const std::optional<int> copies = platform.choosePrintCopies(&window);
         if (!copies)
             return;

@@ -58,6 +58,8 @@ public:
 
     // The printer dialog: the number of copies chosen, or nothing when cancelled.
     virtual std::optional<int> choosePrintCopies(QWidget* owner) = 0;
+    // The file the next printer dialog offers for printing to a file.
+    virtual void proposePrintFile(const QString& path) { (void)path; }
     // The printer chosen in the last printer dialog (the default one before
     // any), its own copy count 1. Released, it drops a document not ended.
     virtual std::unique_ptr<Printer> openPrinter() = 0;
@@ -68,9 +70,8 @@ public:
 
     // The stored value with its type, or nothing where the key or value is
     // missing. By default a string value, stored as UTF-8 text with its NUL.
-    virtual std::optional<RegistryValue> readRegistryValue(RegistryRoot root,
-                                                           const QString& keyPath,
-                                                           const QString& valueName) {
+    virtual std::optional<RegistryValue>
+    readRegistryValue(RegistryRoot root, const QString& keyPath, const QString& valueName) {
         const std::optional<QString> text = readRegistryString(root, keyPath, valueName);
         if (!text)
             return std::nullopt;

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -101,13 +103,24 @@ void QtPlatform::quit() {
 std::optional<int> QtPlatform::choosePrintCopies(QWidget* owner) {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
+    if (!m_proposedPrintFile.isEmpty())
+        m_printer->setDocName(QFileInfo(m_proposedPrintFile).completeBaseName());
     QPrintDialog dialog(m_printer.get(), owner);
+    // Left to itself the dialog offers print.pdf in the working folder, which
+    // is the root of the file system when the program is started from a menu.
+    if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        fileName && !m_proposedPrintFile.isEmpty())
+        fileName->setText(QDir::toNativeSeparators(m_proposedPrintFile));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const int copies = m_printer->copyCount();
     // The copies are printed as documents of their own, each once.
     m_printer->setCopyCount(1);
     return copies;
+}
+
+void QtPlatform::proposePrintFile(const QString& path) {
+    m_proposedPrintFile = path;
 }
 
 std::unique_ptr<Printer> QtPlatform::openPrinter() {

@@ -26,6 +26,7 @@ public:
     void sendKeys(const KeyStroke& keys) override;
     void quit() override;
     std::optional<int> choosePrintCopies(QWidget* owner) override;
+    void proposePrintFile(const QString& path) override;
     std::unique_ptr<Printer> openPrinter() override;
     std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
@@ -39,6 +40,7 @@ private:
     QPointer<HelpWindow> m_helpWindow;
     // Kept from one dialog to the next, so that the analyst's choice of printer stays.
     std::unique_ptr<QPrinter> m_printer;
+    QString m_proposedPrintFile;
 };
 
 } // namespace vantrel::platform

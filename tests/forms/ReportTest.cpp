@@ -1,4 +1,5 @@
 #include "BoundWindowFixture.h"
+#include "forms/ReportFileName.h"
 #include "support/PdfProbe.h"
 
 #include "forms/DataControl.h"
@@ -161,6 +162,27 @@ TEST_F(ReportTest, OneCopyIsThePageItemByItemThenTheEndOfTheDocument) {
 }
 
 // The dialog's copies: each a whole document of its own, the same page in each.
+TEST_F(ReportTest, PrintToFileOffersTheAnalysisNameInTheDocumentsFolder) {
+    start({kAnalysis});
+    print(std::nullopt);
+    const auto dialogs = platform.entriesOf(RecordingPlatform::Kind::PrintDialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text,
+              vantrel::forms::proposedReportPath(c().txtEmployer->text(), c().txtJob->text(),
+                                                 c().txtTask->text(), "pdf"));
+    EXPECT_TRUE(dialogs[0].text.endsWith(vantrel::forms::reportFileBaseName(c().txtEmployer->text(),
+                                                                            c().txtJob->text(),
+                                                                            c().txtTask->text()) +
+                                         ".pdf"));
+
+    // What the fields show names the file, before it is stored.
+    c().txtTask->setText("Fold lids");
+    print(std::nullopt);
+    EXPECT_TRUE(platform.entriesOf(RecordingPlatform::Kind::PrintDialog)
+                    .value(0)
+                    .text.endsWith(" - Fold lids.pdf"));
+}
+
 TEST_F(ReportTest, EveryCopyIsADocumentOfItsOwn) {
     start({kAnalysis});
     const struct {

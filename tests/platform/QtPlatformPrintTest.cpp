@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -64,6 +65,23 @@ TEST(QtPlatformPrintTest, TheDialogsChoiceIsThePrinterTheReportDrawsOn) {
         printer->endDocument();
     }
     EXPECT_EQ(vantrel::testing::pdf::pageCount(file), 1) << "the device prints it once";
+}
+
+TEST(QtPlatformPrintTest, PrintToFileOffersTheProposedFile) {
+    QTemporaryDir dir;
+    const QString proposed = dir.filePath("Assembly - Fitter.pdf");
+    QtPlatform platform;
+    platform.proposePrintFile(proposed);
+    QString offered;
+    whenTheDialogIsUp([&](QDialog& dialog) {
+        if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            offered = fileName->text();
+        dialog.reject();
+    });
+    platform.choosePrintCopies(nullptr);
+    if (offered.isNull())
+        GTEST_SKIP() << "this platform's printer dialog has other controls";
+    EXPECT_EQ(QDir::fromNativeSeparators(offered), proposed);
 }
 
 TEST(QtPlatformPrintTest, CancelChoosesNothing) {

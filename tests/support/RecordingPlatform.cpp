@@ -124,7 +124,7 @@ void RecordingPlatform::quit() {
 }
 
 std::optional<int> RecordingPlatform::choosePrintCopies(QWidget* owner) {
-    Entry entry = entryOf(Kind::PrintDialog);
+    Entry entry = entryOf(Kind::PrintDialog, m_proposedPrintFile);
     entry.owner = owner;
     m_entries.append(entry);
     if (m_copies.empty())
@@ -132,6 +132,10 @@ std::optional<int> RecordingPlatform::choosePrintCopies(QWidget* owner) {
     const std::optional<int> copies = m_copies.front();
     m_copies.pop_front();
     return copies;
+}
+
+void RecordingPlatform::proposePrintFile(const QString& path) {
+    m_proposedPrintFile = path;
 }
 
 std::unique_ptr<platform::Printer> RecordingPlatform::openPrinter() {

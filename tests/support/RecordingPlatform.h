@@ -25,7 +25,9 @@ public:
 
     struct Entry {
         Kind kind = Kind::Message;
-        QString text; // message text, help file path, key sequence, registry value name
+        // message text, help file path, key sequence, registry value name, the
+        // file a printer dialog offers
+        QString text;
         QString caption;
         platform::Buttons buttons = platform::Buttons::Ok;
         platform::Icon icon = platform::Icon::None;
@@ -75,6 +77,7 @@ public:
     void sendKeys(const platform::KeyStroke& keys) override;
     void quit() override;
     std::optional<int> choosePrintCopies(QWidget* owner) override;
+    void proposePrintFile(const QString& path) override;
     std::unique_ptr<platform::Printer> openPrinter() override;
     std::optional<QString> readRegistryString(platform::RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
@@ -98,6 +101,7 @@ private:
     QStringList m_startableFiles;
     platform::MousePointer m_pointer = platform::MousePointer::Default;
     bool m_quitCalled = false;
+    QString m_proposedPrintFile;
 };
 
 } // namespace vantrel::testing
