@@ -153,6 +153,12 @@ void FrmAbout::StartSysInfo() {
         sysInfoUnavailable();
         return;
     }
+    // Only the very file the value names: a name without a folder would be
+    // looked for along the search path, and could start anything there.
+    if (!QDir::isAbsolutePath(path) || !m_platform.fileExists(path)) {
+        sysInfoUnavailable();
+        return;
+    }
     // The whole text is the program's path: no shell, no arguments.
     if (!m_platform.startProgram(path))
         sysInfoUnavailable();

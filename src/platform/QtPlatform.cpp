@@ -148,9 +148,8 @@ std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const Q
 #endif
 }
 
-std::optional<RegistryValue> QtPlatform::readRegistryValue(RegistryRoot root,
-                                                           const QString& keyPath,
-                                                           const QString& valueName) {
+std::optional<RegistryValue>
+QtPlatform::readRegistryValue(RegistryRoot root, const QString& keyPath, const QString& valueName) {
 #ifdef Q_OS_WIN
     return Platform::readRegistryValue(root, keyPath, valueName);
 #else
@@ -165,7 +164,11 @@ std::optional<RegistryValue> QtPlatform::readRegistryValue(RegistryRoot root,
 }
 
 bool QtPlatform::startProgram(const QString& path) {
-    return QProcess::startDetached(path, {});
+    // A path that is not absolute would be looked up along PATH.
+    const QFileInfo program(path);
+    if (!program.isAbsolute() || !program.isFile() || !program.isExecutable())
+        return false;
+    return QProcess::startDetached(program.absoluteFilePath(), {});
 }
 
 bool QtPlatform::fileExists(const QString& path) {

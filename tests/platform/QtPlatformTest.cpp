@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -128,4 +131,39 @@ TEST(QtPlatformFiles, FileExistsIsTrueOnlyForFiles) {
     EXPECT_TRUE(platform.fileExists(QCoreApplication::applicationFilePath()));
     EXPECT_FALSE(platform.fileExists(QCoreApplication::applicationDirPath()));
     EXPECT_FALSE(platform.fileExists(QCoreApplication::applicationDirPath() + "/no-such-file"));
+}
+
+// Only the very file named starts: a bare name is not looked up along PATH.
+TEST(QtPlatformFiles, StartProgramStartsOnlyAnAbsolutePathToAnExecutableFile) {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("started");
+    const QString tool = dir.filePath("vantrel-probe-tool");
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    }
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    QtPlatform platform;
+    EXPECT_FALSE(platform.startProgram("vantrel-probe-tool")) << "found along PATH";
+    EXPECT_FALSE(platform.startProgram("./vantrel-probe-tool")) << "found in the working folder";
+    EXPECT_FALSE(platform.startProgram(dir.path())) << "a folder";
+    EXPECT_FALSE(platform.startProgram(dir.filePath("missing")));
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(marker));
+
+    EXPECT_TRUE(platform.startProgram(tool));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+
+    QDir::setCurrent(oldDir);
+    qputenv("PATH", oldPath);
+#else
+    GTEST_SKIP() << "needs a shell script";
+#endif
 }
