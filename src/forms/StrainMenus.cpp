@@ -1,5 +1,7 @@
 #include "StrainMenus.h"
 
+#include "LegacyFont.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,8 @@ namespace {
 QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
     QMenu* created = bar->addMenu(QString::fromLatin1(title));
     created->setObjectName(QString::fromLatin1(name));
+    // A drop-down is a window of its own and does not take the bar's font.
+    created->setFont(legacyFont());
     return created;
 }
 
