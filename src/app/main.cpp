@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     // The splash loads and shows the main window, which lives until the run ends.
     std::unique_ptr<vantrel::forms::FrmStrain> window;
     QPointer<vantrel::forms::FrmSplash> splash = new vantrel::forms::FrmSplash([&] {
-        vantrel::forms::showStrainWindow(window, platform, QCoreApplication::applicationDirPath());
+        return vantrel::forms::showStrainWindow(window, platform,
+                                                QCoreApplication::applicationDirPath());
     });
     splash->show();
     splash->activateWindow();

@@ -53,11 +53,14 @@ void autoSize(QLabel* widget) {
 
 } // namespace
 
-FrmSplash::FrmSplash(std::function<void()> showMain, int timerIntervalMs)
-    // A frameless utility window: no title bar and no task-bar button.
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_showMain(std::move(showMain)),
+FrmSplash::FrmSplash(std::function<QWidget*()> showMain, int timerIntervalMs)
+    // A splash screen to the window manager: no title bar, no task-bar
+    // button and no place among the windows a task switcher lists.
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_showMain(std::move(showMain)),
       Timer1(new QTimer(this)), Frame1(new QFrame(this)) {
     setObjectName(QStringLiteral("frmSplash"));
+    // No caption of its own.
+    setWindowTitle(QString());
     setWindowIcon(applicationIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // With a key or a click the splash goes before the main window is up;
@@ -69,7 +72,7 @@ FrmSplash::FrmSplash(std::function<void()> showMain, int timerIntervalMs)
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(timerIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { handOver(Order::ShowMainFirst); });
+    connect(Timer1, &QTimer::timeout, this, &FrmSplash::handOver);
     Timer1->start();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -116,24 +119,36 @@ void FrmSplash::load() {
         autoSize(text);
 }
 
-void FrmSplash::handOver(Order order) {
-    // Only the first trigger counts; the window is on its way out after it.
+void FrmSplash::handOver() {
+    // Only the first trigger counts; the splash answers nothing after it.
     if (m_handedOver)
         return;
     m_handedOver = true;
     Timer1->stop();
+    const QPointer<FrmSplash> self(this);
     // The window may be deleted while the main window loads; keep what is needed.
-    const std::function<void()> showMain = m_showMain;
-    if (order == Order::ShowMainFirst) {
-        showMain();
+    const std::function<QWidget*()> showMain = m_showMain;
+    QWidget* main = showMain();
+    if (self)
+        leaveOnceShown(main);
+}
+
+void FrmSplash::leaveOnceShown(QWidget* main) {
+    QWindow* window = main && main->isVisible() ? main->windowHandle() : nullptr;
+    if (!window || window->isExposed()) {
         unload();
-    } else {
-        unload();
-        showMain();
+        return;
     }
+    m_awaited = window;
+    window->installEventFilter(this);
+    // A window manager that never maps the window must not keep the splash up.
+    QTimer::singleShot(kLongestWaitMs, this, &FrmSplash::unload);
 }
 
 void FrmSplash::unload() {
+    if (m_awaited)
+        m_awaited->removeEventFilter(this);
+    m_awaited.clear();
     m_unloading = true;
     close();
 }
@@ -152,7 +167,7 @@ void FrmSplash::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    handOver(Order::UnloadFirst);
+    handOver();
 }
 
 bool FrmSplash::onFrameOwnArea(QPoint framePos) const {
@@ -160,12 +175,20 @@ bool FrmSplash::onFrameOwnArea(QPoint framePos) const {
 }
 
 bool FrmSplash::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_awaited) {
+        // Gone once the main window has drawn itself on the screen.
+        if (event->type() == QEvent::Expose && m_awaited->isExposed())
+            QTimer::singleShot(0, this, &FrmSplash::unload);
+        return false;
+    }
+    if (m_handedOver)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text().isEmpty())
             break;
-        handOver(Order::UnloadFirst);
+        handOver();
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -179,7 +202,7 @@ bool FrmSplash::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_framePressed = own;
         } else if (std::exchange(m_framePressed, false) && own) {
-            handOver(Order::UnloadFirst);
+            handOver();
             return true;
         }
         break;

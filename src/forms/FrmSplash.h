@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -13,6 +15,11 @@ namespace vantrel::forms {
 // The window of every start: title, version, maker and copyright beside the
 // logo, until the timer runs out, a key is pressed or the frame is clicked;
 // then it hands over to the main window and is gone for good.
+//
+// Whatever the trigger, the splash stops answering at once and shows the main
+// window, but leaves the screen only once the main window is on it: a window
+// manager maps a window a moment after it is shown, and the analyst should
+// never look at an empty screen in between.
 class FrmSplash : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +30,12 @@ public:
     inline static const QString kPlatformText = QStringLiteral("Platform");
     inline static const QString kWarningText = QStringLiteral(" Warning: Do not duplicate");
 
-    // showMain shows the main window, loading it first when it is not loaded.
-    explicit FrmSplash(std::function<void()> showMain, int timerIntervalMs = kTimerIntervalMs);
+    // The longest the splash waits for the main window to reach the screen.
+    static constexpr int kLongestWaitMs = 3000;
+
+    // showMain shows the main window, loading it first when it is not loaded,
+    // and returns it.
+    explicit FrmSplash(std::function<QWidget*()> showMain, int timerIntervalMs = kTimerIntervalMs);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,15 +43,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Order { ShowMainFirst, UnloadFirst };
-
     void load();
     void placeControls();
-    void handOver(Order order);
+    void handOver();
+    void leaveOnceShown(QWidget* main);
     void unload();
     bool onFrameOwnArea(QPoint framePos) const;
 
-    std::function<void()> m_showMain;
+    std::function<QWidget*()> m_showMain;
+    QPointer<QWindow> m_awaited;
     QTimer* Timer1;
     QFrame* Frame1;
     QLabel* imgLogo;

@@ -39,6 +39,7 @@ protected:
                 if (beforeMainShows)
                     beforeMainShows();
                 main.show();
+                return &main;
             },
             timerIntervalMs);
         splash->show();
@@ -173,7 +174,7 @@ TEST_F(SplashTest, TimerShowsTheMainWindowBeforeTheSplashGoes) {
     EXPECT_TRUE(main.isVisible());
 }
 
-TEST_F(SplashTest, KeysWithACharacterUnloadTheSplashBeforeShowingTheMainWindow) {
+TEST_F(SplashTest, KeysWithACharacterHandOverAndTheSplashStaysUntilTheMainWindowIsUp) {
     struct KeyCase {
         const char* target; // the control the key is sent to; key preview catches it
         Qt::Key key;
@@ -188,8 +189,10 @@ TEST_F(SplashTest, KeysWithACharacterUnloadTheSplashBeforeShowingTheMainWindow) 
         QWidget* target = QString(c.target) == "frmSplash" ? splash.data() : find(c.target);
         QTest::keyClick(target, c.key);
         EXPECT_EQ(mainShown, 1);
-        EXPECT_FALSE(splashVisibleWhenMainShown) << "the splash goes first";
+        EXPECT_TRUE(splashVisibleWhenMainShown) << "no moment without a window";
+        EXPECT_FALSE(find<QTimer>("Timer1")->isActive());
         ASSERT_TRUE(waitUntilUnloaded());
+        main.hide();
     }
 }
 
@@ -204,13 +207,69 @@ TEST_F(SplashTest, KeysWithoutACharacterDoNothing) {
     }
 }
 
-TEST_F(SplashTest, AClickOnTheFramesOwnAreaHandsOverSplashFirst) {
+TEST_F(SplashTest, AClickOnTheFramesOwnAreaHandsOver) {
     open();
     // Inside the frame, left of the logo and above the warning.
     QTest::mouseClick(find("Frame1"), Qt::LeftButton, {}, twips::toPixels(QPoint(150, 2500)));
     EXPECT_EQ(mainShown, 1);
-    EXPECT_FALSE(splashVisibleWhenMainShown);
+    EXPECT_TRUE(splashVisibleWhenMainShown);
     ASSERT_TRUE(waitUntilUnloaded());
+}
+
+// Watches, at every event of the application, that the splash or the main
+// window is on the screen, from the splash's first showing until the main
+// window's.
+class AlwaysAWindow : public QObject {
+public:
+    AlwaysAWindow(QPointer<FrmSplash>& splash, QWidget& main) : m_splash(splash), m_main(main) {
+        qApp->installEventFilter(this);
+    }
+    ~AlwaysAWindow() override { qApp->removeEventFilter(this); }
+    int blankMoments = 0;
+    bool mainSeen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        const bool splashUp =
+            m_splash && m_splash->windowHandle() && m_splash->windowHandle()->isExposed();
+        const bool mainUp = m_main.windowHandle() && m_main.windowHandle()->isExposed();
+        m_splashSeen = m_splashSeen || splashUp;
+        mainSeen = mainSeen || mainUp;
+        if (m_splashSeen && !mainSeen && !splashUp)
+            ++blankMoments;
+        return false;
+    }
+
+private:
+    QPointer<FrmSplash>& m_splash;
+    QWidget& m_main;
+    bool m_splashSeen = false;
+};
+
+TEST_F(SplashTest, SomeWindowIsOnTheScreenAtEveryMomentOfTheHandOver) {
+    enum class Trigger { Timer, Key, Click };
+    for (Trigger trigger : {Trigger::Timer, Trigger::Key, Trigger::Click}) {
+        SCOPED_TRACE(int(trigger));
+        main.hide();
+        open(trigger == Trigger::Timer ? 50 : FrmSplash::kTimerIntervalMs);
+        AlwaysAWindow watch(splash, main);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+        if (trigger == Trigger::Key)
+            QTest::keyClick(splash, Qt::Key_A);
+        else if (trigger == Trigger::Click)
+            QTest::mouseClick(find("Frame1"), Qt::LeftButton, {},
+                              twips::toPixels(QPoint(150, 2500)));
+        ASSERT_TRUE(waitUntilUnloaded());
+        EXPECT_TRUE(watch.mainSeen);
+        EXPECT_EQ(watch.blankMoments, 0);
+    }
+}
+
+TEST_F(SplashTest, HasNoCaptionAndIsASplashScreenToTheWindowManager) {
+    open();
+    EXPECT_TRUE(splash->windowTitle().isEmpty());
+    EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 TEST_F(SplashTest, ClicksOnTheLogoTheLabelsOrTheMarginDoNothing) {
@@ -272,7 +331,7 @@ TEST(SplashStartUp, HandsOverToTheMainWindowWhichLoadsAndActivates) {
     vantrel::testing::RecordingPlatform platform;
     std::unique_ptr<vantrel::forms::FrmStrain> window;
     QPointer<FrmSplash> splash = new FrmSplash(
-        [&] { vantrel::forms::showStrainWindow(window, platform, appDir.path()); }, 0);
+        [&] { return vantrel::forms::showStrainWindow(window, platform, appDir.path()); }, 0);
     splash->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }));
     ASSERT_NE(window, nullptr);
