@@ -16,12 +16,22 @@ public:
     explicit HelpWindow(QWidget* owner = nullptr);
 
     // Shows the file at its contents; a file that cannot be read is reported in the window.
+    // The first showing places it beside its owner.
     void showContents(const QString& helpFilePath);
+
+    // Where a window of the given outer size goes on the screen's free area:
+    // beside the owner's outer rectangle on the right, else on the left,
+    // else centred on the owner; within the free area as far as it fits.
+    static QRect besideOwner(const QRect& ownerFrame, const QSize& frameSize,
+                             const QRect& available);
 
     QTextBrowser* browser() const { return m_browser; }
 
 private:
+    void placeBesideOwner();
+
     QTextBrowser* m_browser;
+    bool m_placed = false;
 };
 
 } // namespace vantrel::platform

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -58,4 +59,68 @@ TEST(HelpEngine, AMissingHelpFileIsReportedInTheHelpWindow) {
     const QString shown = helpWindowsOf(owner).front()->browser()->toPlainText();
     EXPECT_TRUE(shown.contains("could not be opened")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+}
+
+namespace {
+
+struct PlaceCase {
+    const char* name;
+    QRect available;
+    QRect owner;
+    QSize size;
+    QRect expected;
+};
+
+class HelpWindowPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(HelpWindowPlace, BesideTheOwnerOrCentredOnItWithinTheScreen) {
+    const PlaceCase& c = GetParam();
+    const QRect placed = HelpWindow::besideOwner(c.owner, c.size, c.available);
+    EXPECT_EQ(placed, c.expected);
+    EXPECT_TRUE(c.available.contains(placed)) << "the help window reaches off the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpWindowPlace,
+                         ::testing::Values(PlaceCase{"right_of_the_owner",
+                                                     {0, 0, 1280, 1024},
+                                                     {100, 100, 600, 500},
+                                                     {500, 600},
+                                                     {708, 100, 500, 600}},
+                                           PlaceCase{"left_when_the_right_is_full",
+                                                     {0, 0, 1280, 1024},
+                                                     {700, 100, 500, 500},
+                                                     {500, 600},
+                                                     {192, 100, 500, 600}},
+                                           PlaceCase{"kept_above_the_bottom",
+                                                     {0, 0, 1280, 1024},
+                                                     {100, 600, 400, 400},
+                                                     {500, 600},
+                                                     {508, 424, 500, 600}},
+                                           PlaceCase{"centred_on_a_small_screen",
+                                                     {0, 0, 640, 480},
+                                                     {19, -28, 602, 537},
+                                                     {500, 600},
+                                                     {70, 0, 500, 480}},
+                                           PlaceCase{"second_screen",
+                                                     {1280, 0, 1024, 768},
+                                                     {1300, 50, 300, 300},
+                                                     {500, 600},
+                                                     {1608, 50, 500, 600}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+TEST(HelpEngine, OpensBesideTheMainWindowNotOverIt) {
+    QTemporaryDir dir;
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    QtPlatform platform;
+    platform.showHelpContents(&owner, dir.filePath("StrainHelp.hlp"));
+    HelpWindow* window = helpWindowsOf(owner).value(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->frameGeometry().intersects(owner.frameGeometry()));
+    EXPECT_GE(window->width(), 400) << "wide enough to read";
+    EXPECT_GE(window->height(), owner.height());
+    EXPECT_TRUE(owner.screen()->availableGeometry().contains(window->frameGeometry()));
 }
