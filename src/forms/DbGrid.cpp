@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace vantrel::forms {
 
 namespace {
@@ -52,8 +54,35 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
 void DbGrid::setBrowserModel(BrowserModel* model) {
     m_model = model;
     setModel(model);
+    fitColumnsToFirstRows();
     if (model && model->rowCount() > 0)
         setCurrentIndex(model->index(0, 0));
+}
+
+// Each column as wide as its heading and the widest of the rows a screen
+// shows first, so that nothing of them is cut off; a very long text is held to
+// a third of the grid, and the analyst can make any column wider or narrower.
+// Only those rows are read, however long the table.
+void DbGrid::fitColumnsToFirstRows() {
+    if (!m_model)
+        return;
+    constexpr int kCellPadding = 12;
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    // The grid's own size: its viewport is laid out only once it is shown.
+    const int rowsShown =
+        std::min(m_model->rowCount(),
+                 std::max(1, (height() - horizontalHeader()->height()) / rowHeight + 1));
+    const int widest = std::max(kDefaultColumnWidth, width() / 3);
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics cellText(font());
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int width = header->sectionSizeHint(column);
+        for (int row = 0; row < rowsShown; ++row) {
+            const QString text = m_model->index(row, column).data().toString();
+            width = std::max(width, cellText.horizontalAdvance(text) + kCellPadding);
+        }
+        header->resizeSection(column, std::min(width, widest));
+    }
 }
 
 void DbGrid::refresh() {

@@ -27,6 +27,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void fitColumnsToFirstRows();
+
     BrowserModel* m_model = nullptr;
 };
 
