@@ -1,5 +1,6 @@
 #include "FrmStrain.h"
 
+#include "AltKeyFilter.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "BrowserLauncher.h"
@@ -50,9 +51,12 @@ FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidg
     setObjectName(QStringLiteral("frmStrain"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(applicationIcon());
+    // The menu bar in the same face as the rest of the window.
+    setFont(legacyFont());
     setCentralWidget(m_client);
     resize(m_client->size().width(), m_client->size().height() + menuBar()->sizeHint().height());
     new EnterKeyRouter(this, m_controls.cmdCalculate);
+    new AltKeyFilter(this, m_platform);
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();
@@ -64,7 +68,6 @@ FrmStrain::~FrmStrain() = default;
 QWidget* FrmStrain::createClient() {
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
-    client->setFont(legacyFont());
     // Controls keep their stored places; a resized window shows more or less around them.
     client->resize(twips::toPixels(QSize(kClientWidthTwips, kClientHeightTwips)));
     return client;
@@ -123,10 +126,18 @@ void FrmStrain::bindToDatabase() {
     connect(&data1, &DataControl::rowChanged, m_binding, [this] {
         m_binding->attach(m_controls.Data1->recordset());
         m_binding->showCurrentRow();
+        showBeginnings();
     });
     // Without a database there is never a row to delete.
     if (!data1.openDatabase(m_applicationDir))
         m_menus.miDelete->setEnabled(false);
+}
+
+// A text longer than its field shows its beginning, as a person reads it;
+// filling a field leaves the cursor, and so the view, at its end.
+void FrmStrain::showBeginnings() {
+    for (QLineEdit* field : m_client->findChildren<QLineEdit*>())
+        field->setCursorPosition(0);
 }
 
 void FrmStrain::centreOnScreen() {

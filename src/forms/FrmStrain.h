@@ -80,6 +80,7 @@ private:
     void fillRatingLists();
     void unloadPickers();
     void bindToDatabase();
+    void showBeginnings();
 
     platform::Platform& m_platform;
     QString m_applicationDir;
