@@ -152,6 +152,24 @@ void FrmStrain::centreOnScreen() {
     move(area.topLeft() + corner.toPoint());
 }
 
+// A window manager tells the frame only once it has put one around the
+// window, which may come after the first activation and with no move of the
+// window: until then the window is looked at again now and then, and once
+// the frame is known it is centred again, once, with its real outer size.
+void FrmStrain::centreWithFrame(int checksLeft) {
+    if (m_centredWithFrame)
+        return;
+    if (frameGeometry().size() == geometry().size()) {
+        if (checksLeft > 0)
+            QTimer::singleShot(kFrameCheckMs, this,
+                               [this, checksLeft] { centreWithFrame(checksLeft - 1); });
+        return;
+    }
+    m_centredWithFrame = true;
+    if (frameGeometry().size() != m_centredOuter)
+        centreOnScreen();
+}
+
 void FrmStrain::fillRatingLists() {
     for (Rating rating : kRatings) {
         RatingComboBox* box = ratingBox(rating);
@@ -219,13 +237,13 @@ void FrmStrain::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmStrain::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // A window manager tells the frame only once the window is shown.
-        if (!m_everActive && frameGeometry().size() != m_centredOuter)
-            centreOnScreen();
-        m_everActive = true;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show && !m_centredWithFrame)
+        QTimer::singleShot(0, this, [this] { centreWithFrame(kFrameChecks); });
+    if (type == QEvent::WindowActivate || type == QEvent::Move)
+        centreWithFrame(0);
+    if (type == QEvent::WindowActivate)
         emit activated();
-    }
     // Without a window manager the window may never be activated; being shown
     // is then its first activation (the records act on the first one only).
     if (event->type() == QEvent::Show && !m_records->activated())

@@ -77,6 +77,7 @@ private:
     void connectMenus();
     void load();
     void centreOnScreen();
+    void centreWithFrame(int checksLeft);
     void fillRatingLists();
     void unloadPickers();
     void bindToDatabase();
@@ -93,7 +94,10 @@ private:
     std::array<QPointer<RatingPicker>, 3> m_pickers;
     // The outer size the window was centred with.
     QSize m_centredOuter;
-    bool m_everActive = false;
+    // Centred with the frame the window manager drew around it.
+    bool m_centredWithFrame = false;
+    static constexpr int kFrameChecks = 40;
+    static constexpr int kFrameCheckMs = 50;
     BrowserLauncher* m_browser = nullptr;
 };
 

@@ -88,6 +88,8 @@ TEST_F(SplashTest, WindowFrameAndLabelsStandAtTheirPlacesWithTheirFontsAndTexts)
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no title bar";
     EXPECT_EQ(splash->windowType(), Qt::Tool) << "no task-bar button";
     EXPECT_TRUE(splash->windowTitle().isEmpty());
+    EXPECT_TRUE(splash->windowHandle()->title().isEmpty());
+    EXPECT_EQ(QCoreApplication::applicationName(), applicationName) << "the name is given back";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_LE((splash->geometry().center() - screen.center()).manhattanLength(), 1) << "centred";
 
@@ -266,8 +268,11 @@ TEST_F(SplashTest, SomeWindowIsOnTheScreenAtEveryMomentOfTheHandOver) {
 }
 
 TEST_F(SplashTest, HasNoCaptionAndIsASplashScreenToTheWindowManager) {
+    const QString applicationName = QCoreApplication::applicationName();
     open();
     EXPECT_TRUE(splash->windowTitle().isEmpty());
+    EXPECT_TRUE(splash->windowHandle()->title().isEmpty());
+    EXPECT_EQ(QCoreApplication::applicationName(), applicationName) << "the name is given back";
     EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
