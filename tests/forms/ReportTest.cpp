@@ -165,7 +165,7 @@ TEST_F(ReportTest, OneCopyIsThePageItemByItemThenTheEndOfTheDocument) {
 TEST_F(ReportTest, PrintToFileOffersTheAnalysisNameInTheDocumentsFolder) {
     start({kAnalysis});
     print(std::nullopt);
-    const auto dialogs = platform.entriesOf(RecordingPlatform::Kind::PrintDialog);
+    const auto dialogs = platform.entriesOf(Kind::PrintDialog);
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].text,
               vantrel::forms::proposedReportPath(c().txtEmployer->text(), c().txtJob->text(),
@@ -178,7 +178,7 @@ TEST_F(ReportTest, PrintToFileOffersTheAnalysisNameInTheDocumentsFolder) {
     // What the fields show names the file, before it is stored.
     c().txtTask->setText("Fold lids");
     print(std::nullopt);
-    EXPECT_TRUE(platform.entriesOf(RecordingPlatform::Kind::PrintDialog)
+    EXPECT_TRUE(platform.entriesOf(Kind::PrintDialog)
                     .value(0)
                     .text.endsWith(" - Fold lids.pdf"));
 }

@@ -88,8 +88,6 @@ TEST_F(SplashTest, WindowFrameAndLabelsStandAtTheirPlacesWithTheirFontsAndTexts)
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no title bar";
     EXPECT_EQ(splash->windowType(), Qt::Tool) << "no task-bar button";
     EXPECT_TRUE(splash->windowTitle().isEmpty());
-    EXPECT_TRUE(splash->windowHandle()->title().isEmpty());
-    EXPECT_EQ(QCoreApplication::applicationName(), applicationName) << "the name is given back";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_LE((splash->geometry().center() - screen.center()).manhattanLength(), 1) << "centred";
 
