@@ -86,7 +86,7 @@ TEST_F(SplashTest, WindowFrameAndLabelsStandAtTheirPlacesWithTheirFontsAndTexts)
     EXPECT_EQ(splash->objectName(), "frmSplash");
     EXPECT_EQ(splash->size(), twips::toPixels(QSize(7380, 4245)));
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no title bar";
-    EXPECT_EQ(splash->windowType(), Qt::Tool) << "no task-bar button";
+    EXPECT_EQ(splash->windowType(), Qt::SplashScreen) << "no task-bar button";
     EXPECT_TRUE(splash->windowTitle().isEmpty());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_LE((splash->geometry().center() - screen.center()).manhattanLength(), 1) << "centred";
