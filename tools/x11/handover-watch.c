@@ -1,0 +1,98 @@
+/* handover-watch [ms]: for ms milliseconds (10000 by default) looks, about
+   once a millisecond, at the top-level windows of the X display in
+   $DISPLAY (the window manager's frames), counts those that are viewable and
+   hold a window of class "vantrel", prints every change of that count, and
+   at the end the longest time, after the first such window, during which
+   there was none. Exits 1 when there was such a time of 5 ms or more. */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/time.h>
+#include <time.h>
+
+static double now_ms(void) {
+    struct timeval t;
+    gettimeofday(&t, 0);
+    return t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
+}
+
+/* Windows come and go while they are looked at. */
+static int ignore_errors(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+static int holds_vantrel(Display* display, Window window) {
+    XClassHint hint;
+    if (XGetClassHint(display, window, &hint)) {
+        int ours = (hint.res_name && strcmp(hint.res_name, "vantrel") == 0) ||
+                   (hint.res_class && strcmp(hint.res_class, "vantrel") == 0);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        if (ours)
+            return 1;
+    }
+    Window root, parent, *children = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    int ours = 0;
+    for (unsigned i = 0; i < count && !ours; ++i)
+        ours = holds_vantrel(display, children[i]);
+    if (children)
+        XFree(children);
+    return ours;
+}
+
+static int viewable_vantrel_windows(Display* display) {
+    Window root, parent, *children = 0;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    int viewable = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && holds_vantrel(display, children[i]))
+            ++viewable;
+    }
+    if (children)
+        XFree(children);
+    return viewable;
+}
+
+int main(int argc, char** argv) {
+    Display* display = XOpenDisplay(0);
+    if (!display) {
+        fprintf(stderr, "handover-watch: cannot open the display\n");
+        return 2;
+    }
+    XSetErrorHandler(ignore_errors);
+    const double limit = argc > 1 ? atof(argv[1]) : 10000;
+    const double start = now_ms();
+    int seen = 0, last = -1;
+    double noneSince = -1, longest = 0;
+    while (now_ms() - start < limit) {
+        const int viewable = viewable_vantrel_windows(display);
+        if (viewable != last) {
+            printf("%8.1f ms  %d window(s)\n", now_ms() - start, viewable);
+            fflush(stdout);
+            last = viewable;
+        }
+        if (viewable > 0) {
+            if (noneSince >= 0 && now_ms() - noneSince > longest)
+                longest = now_ms() - noneSince;
+            noneSince = -1;
+            seen = 1;
+        } else if (seen && noneSince < 0) {
+            noneSince = now_ms();
+        }
+        const struct timespec pause = {0, 1000000};
+        nanosleep(&pause, 0);
+    }
+    printf("longest time without a window after the first: %.1f ms\n", longest);
+    return longest >= 5 ? 1 : 0;
+}
