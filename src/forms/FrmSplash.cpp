@@ -7,7 +7,6 @@
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,15 +59,8 @@ FrmSplash::FrmSplash(std::function<QWidget*()> showMain, int timerIntervalMs)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_showMain(std::move(showMain)),
       Timer1(new QTimer(this)), Frame1(new QFrame(this)) {
     setObjectName(QStringLiteral("frmSplash"));
-    // No caption of its own. Qt names a window without one after the
-    // application, a name task switchers list, so the window is made while
-    // that name is held back.
+    // No caption of its own.
     setWindowTitle(QString());
-    const QString applicationName = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(QString());
-    create();
-    windowHandle()->setTitle(QString());
-    QCoreApplication::setApplicationName(applicationName);
     setWindowIcon(applicationIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // With a key or a click the splash goes before the main window is up;

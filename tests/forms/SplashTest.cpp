@@ -266,11 +266,8 @@ TEST_F(SplashTest, SomeWindowIsOnTheScreenAtEveryMomentOfTheHandOver) {
 }
 
 TEST_F(SplashTest, HasNoCaptionAndIsASplashScreenToTheWindowManager) {
-    const QString applicationName = QCoreApplication::applicationName();
     open();
     EXPECT_TRUE(splash->windowTitle().isEmpty());
-    EXPECT_TRUE(splash->windowHandle()->title().isEmpty());
-    EXPECT_EQ(QCoreApplication::applicationName(), applicationName) << "the name is given back";
     EXPECT_EQ(splash->windowType(), Qt::SplashScreen);
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
