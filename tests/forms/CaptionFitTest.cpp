@@ -73,14 +73,20 @@ TEST_P(CaptionFitTest, EveryCaptionFitsItsBoxWithRoomBeforeItsField) {
         const QStringList lines =
             wraps ? caption.text.split(QLatin1Char(' ')) : QStringList{caption.text};
         qreal widest = 0;
-        for (const QString& line : lines)
+        qreal lowestInk = 0; // below the baseline of the last line
+        for (const QString& line : lines) {
             widest = std::max(widest, metrics.horizontalAdvance(line));
+            lowestInk = std::max(lowestInk, metrics.tightBoundingRect(line).bottom());
+        }
         const QRect box = caption.control->geometry();
         const std::string name = caption.control->objectName().toStdString();
 
         EXPECT_LE(widest + 2 * caption.padding * scale, box.width() * scale)
             << name << " \"" << caption.text.toStdString() << "\" is clipped at " << dpi << " dpi";
-        EXPECT_LE(lines.size() * metrics.height(), box.height() * scale)
+        // Text stands from the top of its box: the last line's letters must end inside it.
+        const qreal inkBottom =
+            (lines.size() - 1) * metrics.lineSpacing() + metrics.ascent() + lowestInk;
+        EXPECT_LE(inkBottom, box.height() * scale)
             << name << " is cut at the bottom at " << dpi << " dpi";
         if (!label)
             continue;
