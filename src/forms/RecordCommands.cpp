@@ -210,8 +210,9 @@ void RecordCommands::writeBack() {
             if (askKeepStrayEntries()) {
                 m_binding.storeStrayEntries();
                 showPosition();
-            } else
+            } else {
                 m_binding.discardStrayEntries();
+            }
         }
         try {
             m_binding.writeBack();
