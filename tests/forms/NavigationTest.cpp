@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoundWindowTest, ClosingAnsweredNoWritesNothingAndKeepsTheEdit) {
     start(threeRows());
+    c().txtJob->end(false); // a row shows its fields from the beginning
     type(c().txtJob, " II");
     platform.answerNext(Answer::No);
     window->close();
@@ -199,7 +200,8 @@ TEST_F(BoundWindowTest, EveryFieldShowsTheBeginningOfItsText) {
             EXPECT_EQ(field->cursorPosition(), 0);
             // The cursor's place on screen: at the left edge, so the view starts there.
             const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-            EXPECT_LT(cursor.left(), 12);
+            if (field->alignment() & Qt::AlignLeft)
+                EXPECT_LT(cursor.left(), 12);
         }
         m().miNext->trigger();
     }

@@ -178,9 +178,7 @@ TEST_F(ReportTest, PrintToFileOffersTheAnalysisNameInTheDocumentsFolder) {
     // What the fields show names the file, before it is stored.
     c().txtTask->setText("Fold lids");
     print(std::nullopt);
-    EXPECT_TRUE(platform.entriesOf(Kind::PrintDialog)
-                    .value(0)
-                    .text.endsWith(" - Fold lids.pdf"));
+    EXPECT_TRUE(platform.entriesOf(Kind::PrintDialog).value(0).text.endsWith(" - Fold lids.pdf"));
 }
 
 TEST_F(ReportTest, EveryCopyIsADocumentOfItsOwn) {

@@ -183,7 +183,8 @@ TEST_F(StrainWindowTest, FontsFollowTheDesignFontAtTheStoredSizes) {
     for (const Styled& s : kFonts) {
         SCOPED_TRACE(s.name);
         const QFont font = find(s.name)->font();
-        EXPECT_EQ(font.families().value(0), "MS Sans Serif");
+        // A metric-compatible scalable face stands in for the bitmap design face.
+        EXPECT_EQ(font.families().value(0), "Liberation Sans");
         EXPECT_DOUBLE_EQ(font.pointSizeF(), s.pointSize);
         EXPECT_EQ(font.bold(), s.bold);
     }
