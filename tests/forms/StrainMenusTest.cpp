@@ -70,3 +70,4 @@ TEST_F(StrainWindowTest, HelpContentsOpensTheHelpFileOfTheApplicationDirectory) 
     EXPECT_EQ(help[0].owner, window.get());
     EXPECT_EQ(platform.entries().size(), 1) << "nothing else is shown or sounded";
 }
+
