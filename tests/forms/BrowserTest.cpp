@@ -662,3 +662,42 @@ TEST_F(BrowserWindowTest, AVeryLongTextDoesNotTakeTheWholeGrid) {
 }
 
 } // namespace
+
+namespace {
+
+// The columns are as wide as their headings and the rows first shown, and the
+// analyst can still make each wider or narrower; order and texts stay.
+TEST_F(BrowserWindowTest, ColumnsFitTheirHeadingsAndTheFirstRowsAndCanBeResized) {
+    AppDirWithDatabase::Row first = everyColumn("a");
+    first["employer"] = "Department of Engineering, Building 42 West Wing";
+    first["percentduration"] = "12345.678";
+    open({first, everyColumn("b")});
+    QHeaderView& header = *grid().horizontalHeader();
+    const QFontMetrics cellText(grid().font());
+    const QFontMetrics headingText(header.font());
+    for (int column = 0; column < model().columnCount(); ++column) {
+        const QString heading = model().headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(heading.toStdString());
+        EXPECT_GT(header.sectionSize(column), headingText.horizontalAdvance(heading));
+        for (int r = 0; r < model().rowCount(); ++r)
+            EXPECT_GT(header.sectionSize(column), cellText.horizontalAdvance(cell(r, column)));
+        EXPECT_EQ(header.sectionResizeMode(column), QHeaderView::Interactive);
+    }
+    EXPECT_EQ(cell(0, 6), "12,345.68") << "formats unchanged";
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), "Department");
+
+    header.resizeSection(0, 40);
+    EXPECT_EQ(header.sectionSize(0), 40);
+}
+
+// A text far longer than the screen gets no more than a third of the grid.
+TEST_F(BrowserWindowTest, AVeryLongTextDoesNotTakeTheWholeGrid) {
+    AppDirWithDatabase::Row row = everyColumn("a");
+    row["task"] = std::string(2000, 'w');
+    open({row});
+    EXPECT_LE(grid().horizontalHeader()->sectionSize(2), grid().width() / 3);
+    EXPECT_GT(grid().horizontalHeader()->sectionSize(0),
+              QFontMetrics(grid().font()).horizontalAdvance("a-employer"));
+}
+
+} // namespace
