@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(ScreenSettings, CaptionFitTest, ::testing::Values(96, 1
 TEST_F(StrainWindowTest, OneFontFamilyThroughoutTheWindow) {
     const QString family = QFontInfo(c().Label3->font()).family();
     EXPECT_EQ(QFontInfo(window->menuBar()->font()).family(), family);
-    EXPECT_EQ(QFontInfo(control->font()).family(), family) << control->objectName().toStdString();
+    for (QWidget* control : window->client()->findChildren<QWidget*>())
+        EXPECT_EQ(QFontInfo(control->font()).family(), family)
+            << control->objectName().toStdString();
 }
 
 } // namespace
