@@ -52,8 +52,11 @@ public:
     const vantrel::forms::StrainControls& c() const { return window->controls(); }
     const vantrel::forms::StrainMenus& m() const { return window->menus(); }
 
+    // Types at the end of a field's text, as after a click behind it, or over its selection.
     void type(QWidget* widget, const QString& text) {
         widget->setFocus();
+        if (auto* field = qobject_cast<QLineEdit*>(widget); field && !field->hasSelectedText())
+            field->end(false);
         QTest::keyClicks(widget, text);
     }
     void clickNextArrow() { QTest::mouseClick(bar().nextButton(), Qt::LeftButton); }

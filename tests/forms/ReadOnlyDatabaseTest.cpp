@@ -11,6 +11,7 @@
 namespace {
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
+using vantrel::platform::Answer;
 
 QByteArray contentsOf(const QString& file) {
     QFile in(file);
@@ -73,6 +74,7 @@ TEST_F(ReadOnlyDatabaseTest, EveryWritingCommandSaysSoAndKeepsWhatWasTyped) {
 
     // Typing into a field and moving on: the move does not happen, the text stays.
     type(c().txtJob, " lead");
+    platform.answerNext(Answer::No); // keep them on the screen
     clickNextArrow();
     expectReadOnlyMessage("moving on");
     EXPECT_EQ(c().txtJob->text(), "Packer lead");
