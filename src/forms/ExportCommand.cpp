@@ -1,9 +1,9 @@
 #include "ExportCommand.h"
 
-#include "AnalysisFileName.h"
 #include "AppInfo.h"
 #include "DataControl.h"
 #include "FrmStrain.h"
+#include "ReportFileName.h"
 #include "data/CsvExport.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
@@ -51,8 +51,8 @@ void exportAnalyses(FrmStrain& window, DataControl& data1, platform::Platform& p
     }
     if (!data1.writeBack())
         return;
-    std::optional<QString> file =
-        platform.chooseSaveFile(&window, kCaption, inDocumentsFolder(kProposedName), kFilter);
+    std::optional<QString> file = platform.chooseSaveFile(
+        &window, kCaption, QDir(documentsFolder()).filePath(kProposedName), kFilter);
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())

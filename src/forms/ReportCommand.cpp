@@ -1,6 +1,5 @@
 #include "ReportCommand.h"
 
-#include "AnalysisFileName.h"
 #include "AppInfo.h"
 #include "DataControl.h"
 #include "FrmStrain.h"
@@ -85,9 +84,9 @@ void saveReportAsPdf(FrmStrain& window, DataControl& data1, RecordBinding& bindi
     const auto shown = [&fields](model::Column column) {
         return QString::fromStdString(fields.text(column));
     };
-    const QString proposed = inDocumentsFolder(
-        analysisFileName(shown(model::Column::Employer), shown(model::Column::Job),
-                         shown(model::Column::Task), QStringLiteral("pdf")));
+    const QString proposed =
+        proposedReportPath(shown(model::Column::Employer), shown(model::Column::Job),
+                           shown(model::Column::Task), QStringLiteral("pdf"));
     std::optional<QString> file =
         platform.chooseSaveFile(&window, kSavePdfCaption, proposed, kPdfFilter);
     if (!file)

@@ -65,14 +65,18 @@ QString reportFileBaseName(const QString& department, const QString& job, const 
     return name.isEmpty() ? QStringLiteral("Strain Index analysis") : name;
 }
 
-QString proposedReportPath(const QString& department, const QString& job, const QString& task,
-                           const QString& suffix) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+QString documentsFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // A documents folder that was never made would fail the write.
     if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(reportFileBaseName(department, job, task) + QLatin1Char('.') +
-                                 suffix);
+        return QDir::homePath();
+    return folder;
+}
+
+QString proposedReportPath(const QString& department, const QString& job, const QString& task,
+                           const QString& suffix) {
+    return QDir(documentsFolder())
+        .filePath(reportFileBaseName(department, job, task) + QLatin1Char('.') + suffix);
 }
 
 } // namespace vantrel::forms

@@ -10,8 +10,11 @@ namespace vantrel::forms {
 // when all three are empty.
 QString reportFileBaseName(const QString& department, const QString& job, const QString& task);
 
-// The analyst's documents folder (the home folder where there is none, or
-// where it does not exist) with
+// The analyst's documents folder, or the home folder where there is none
+// or where it does not exist.
+QString documentsFolder();
+
+// The documents folder with
 // the analysis's file name and the suffix ("pdf", "csv") after a dot.
 QString proposedReportPath(const QString& department, const QString& job, const QString& task,
                            const QString& suffix);

@@ -4,7 +4,7 @@
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "forms/AccessConversion.h"
-#include "forms/AnalysisFileName.h"
+#include "forms/ReportFileName.h"
 #include "support/CsvReader.h"
 #include "support/PdfProbe.h"
 
@@ -76,28 +76,6 @@ public:
     QTemporaryDir out;
 };
 
-TEST(AnalysisFileName, IsMadeFromTheAnalysisAndSafeAsAFileName) {
-    using vantrel::forms::analysisFileName;
-    struct Case {
-        QString employer, job, task, expected;
-    };
-    const Case cases[] = {
-        {"Assembly", "Fitter", "Screw caps", "Assembly - Fitter - Screw caps.pdf"},
-        {"Assembly", "", "Screw caps", "Assembly - Screw caps.pdf"},
-        {"", "", "", "Analysis.pdf"},
-        {"  ", "\t", "\r\n", "Analysis.pdf"},
-        {"R&D / Lab", "Tech: \"A\"", "Mix*?<>|\\", "R&D Lab - Tech A - Mix.pdf"},
-        {"..", "", "", "Analysis.pdf"},
-        {"Paint.", "", "", "Paint.pdf"},
-        {"CON", "", "", "CON analysis.pdf"},
-        {"Gießerei Łódź", "Zoë", "", "Gießerei Łódź - Zoë.pdf"},
-        {QString(200, QLatin1Char('x')), "", "", QString(120, QLatin1Char('x')) + ".pdf"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(analysisFileName(c.employer, c.job, c.task, "pdf"), c.expected)
-            << c.employer.toStdString();
-}
-
 TEST_F(DataExchangeTest, ThePdfReportIsThePrintedPageOfTheSameRow) {
     start({kAnalysis, {{"employer", "Paint"}}});
     const QString printed = printedText();
@@ -106,9 +84,9 @@ TEST_F(DataExchangeTest, ThePdfReportIsThePrintedPageOfTheSameRow) {
 
     const auto dialogs = platform.entriesOf(Kind::SaveDialog);
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(dialogs[0].text,
-              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                  .filePath("Assembly - Fitter - Screw caps.pdf"));
+    EXPECT_EQ(
+        dialogs[0].text,
+        QDir(vantrel::forms::documentsFolder()).filePath("Assembly - Fitter - Screw caps.pdf"));
     EXPECT_TRUE(platform.entriesOf(Kind::PrintDialog).isEmpty()) << "no printer dialog";
     EXPECT_TRUE(platform.transcript().isEmpty()) << platform.transcript().join("|").toStdString();
     EXPECT_EQ(filesIn(out.path()), QStringList{"report.pdf"});
