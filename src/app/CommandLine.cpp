@@ -23,9 +23,18 @@ const QCommandLineOption kDatabase({QStringLiteral("d"), QStringLiteral("databas
                                    QStringLiteral("open FILE instead of the usual database"),
                                    QStringLiteral("FILE"));
 
+const QCommandLineOption
+    kImportAccess(QStringLiteral("import-access"),
+                  QStringLiteral("convert the Access database OLD.mdb into NEW.mdb and exit"),
+                  QStringLiteral("OLD.mdb NEW.mdb"));
+const QCommandLineOption kExportCsv(QStringLiteral("export-csv"),
+                                    QStringLiteral("write every analysis to FILE.csv and exit"),
+                                    QStringLiteral("FILE.csv"));
+
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
-    static const std::vector<QCommandLineOption> all{kDatabase, kHelp, kVersion};
+    static const std::vector<QCommandLineOption> all{kDatabase, kHelp, kVersion, kImportAccess,
+                                                     kExportCsv};
     return all;
 }
 
@@ -123,6 +132,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     CommandLine result;
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(kImportAccess)) {
+        if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv))
+            return usageError(
+                QStringLiteral("--import-access needs OLD.mdb NEW.mdb and nothing else"));
+        result.action = CommandLine::Action::ImportAccess;
+        result.importFrom = parser.value(kImportAccess);
+        result.importTo = files.first();
+        return result;
+    }
+    if (parser.isSet(kExportCsv)) {
+        result.csvFile = parser.value(kExportCsv);
+        if (result.csvFile.isEmpty())
+            return usageError(QStringLiteral("--export-csv needs the name of a file"));
+        result.action = CommandLine::Action::ExportCsv;
+    }
     const QStringList named = parser.values(kDatabase);
     if (files.size() + named.size() > 1)
         return usageError(QStringLiteral("only one database can be opened at a time"));

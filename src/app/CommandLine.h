@@ -15,6 +15,8 @@ struct CommandLine {
         // Only options the toolkit takes for itself (-platform, -style, ...)
         // were not understood: parse again once the application has taken them.
         ParseAfterToolkit,
+        ImportAccess, // convert importFrom into the new database importTo, no window
+        ExportCsv,    // write every analysis of the database to csvFile, no window
     };
     Action action = Action::OpenWindow;
     int exitCode = 0;
@@ -23,6 +25,9 @@ struct CommandLine {
 
     // FILE or --database FILE; empty for the usual database.
     QString database;
+
+    QString importFrom, importTo; // --import-access OLD.mdb NEW.mdb
+    QString csvFile;              // --export-csv FILE.csv
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

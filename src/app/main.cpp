@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "DataCommands.h"
 #include "forms/AppIcon.h"
 #include "forms/AppInfo.h"
 #include "forms/FrmSplash.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -48,6 +50,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (command.action == CommandLine::Action::ImportAccess)
+        return vantrel::app::importAccessCommand(
+            command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);
+    if (command.action == CommandLine::Action::ExportCsv) {
+        // Only the program's folder is needed to find the usual database: no display.
+        QCoreApplication core(argc, argv);
+        const vantrel::platform::LocatedFiles files = vantrel::platform::locateAppFiles(
+            vantrel::platform::Installation::ofThisProgram(), command.database);
+        if (!files.error.isEmpty()) {
+            std::fprintf(stderr, "vantrel: %s\n", files.error.toLocal8Bit().constData());
+            return 1;
+        }
+        return vantrel::app::exportCsvCommand(files.files.database.toStdString(),
+                                              command.csvFile.toStdString(), std::cout, std::cerr);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
     QApplication::setApplicationVersion(vantrel::forms::kApplicationVersion);
@@ -69,8 +87,8 @@ int main(int argc, char** argv) {
     // The splash loads and shows the main window, which lives until the run ends.
     vantrel::forms::StartUp startUp(located.files);
     std::unique_ptr<vantrel::forms::FrmStrain> window;
-    QPointer<vantrel::forms::FrmSplash> splash = new vantrel::forms::FrmSplash(
-        [&] { return startUp.showStrainWindow(window, platform); });
+    QPointer<vantrel::forms::FrmSplash> splash =
+        new vantrel::forms::FrmSplash([&] { return startUp.showStrainWindow(window, platform); });
     splash->show();
     splash->activateWindow();
     const int result = QApplication::exec();

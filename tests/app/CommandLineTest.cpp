@@ -46,9 +46,13 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_TRUE(help.output.startsWith("Usage: vantrel [OPTION]... [FILE]\n"))
             << help.output.toStdString();
-        for (const char* line : {"  -d, --database FILE  open FILE instead of the usual database\n",
-                                 "  -h, --help           display this help and exit\n",
-                                 "      --version        output version information and exit\n"})
+        for (const char* line :
+             {"  -d, --database FILE                  open FILE instead of the usual database\n",
+              "  -h, --help                           display this help and exit\n",
+              "      --version                        output version information and exit\n",
+              "      --import-access OLD.mdb NEW.mdb  convert the Access database OLD.mdb into "
+              "NEW.mdb and exit\n",
+              "      --export-csv FILE.csv            write every analysis to FILE.csv and exit\n"})
             EXPECT_TRUE(help.output.contains(QString::fromLatin1(line))) << line;
         EXPECT_TRUE(help.error.isEmpty());
     }
@@ -88,4 +92,29 @@ TEST(CommandLine, TheToolkitsOwnOptionsWaitForTheApplication) {
     EXPECT_EQ(parse({"-style", "fusion", "a.mdb"}).action, CommandLine::Action::ParseAfterToolkit);
     // A mistake beside a toolkit option is still a mistake.
     EXPECT_EQ(parse({"-style", "fusion", "--bogus"}).exitCode, 2);
+}
+
+// The two commands that run without a window: what they take, and what is refused.
+TEST(CommandLine, ImportAndExportRunWithoutAWindow) {
+    const CommandLine import = parse({"--import-access", "old.mdb", "new.mdb"});
+    EXPECT_EQ(import.action, CommandLine::Action::ImportAccess);
+    EXPECT_EQ(import.importFrom, "old.mdb");
+    EXPECT_EQ(import.importTo, "new.mdb");
+
+    const CommandLine usual = parse({"--export-csv", "all.csv"});
+    EXPECT_EQ(usual.action, CommandLine::Action::ExportCsv);
+    EXPECT_EQ(usual.csvFile, "all.csv");
+    EXPECT_TRUE(usual.database.isEmpty()) << "the usual database";
+    const CommandLine named = parse({"--database", "site.mdb", "--export-csv", "all.csv"});
+    EXPECT_EQ(named.action, CommandLine::Action::ExportCsv);
+    EXPECT_EQ(named.database, "site.mdb");
+
+    for (const QStringList& wrong : {QStringList{"--import-access", "old.mdb"},
+                                     QStringList{"--import-access", "old.mdb", "a.mdb", "b.mdb"},
+                                     QStringList{"--import-access", "old.mdb", "-d", "x.mdb"},
+                                     QStringList{"--export-csv", ""}}) {
+        const CommandLine refused = parse(wrong);
+        EXPECT_EQ(refused.action, CommandLine::Action::Exit) << wrong.join(' ').toStdString();
+        EXPECT_EQ(refused.exitCode, 2) << wrong.join(' ').toStdString();
+    }
 }
