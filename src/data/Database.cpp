@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "data/DatabaseError.h"
+#include "data/MissingColumns.h"
 #include "data/sqlite/Connection.h"
 #include "data/sqlite/Sql.h"
 #include "data/sqlite/Statement.h"
@@ -79,19 +80,8 @@ void checkTable(const sqlite::Connection& connection) {
         if (*column == model::Column::UniqueId)
             uniqueIdIsKey = equalsNoCase(columns.text(1), "INTEGER") && columns.int64(2) == 1;
     }
-    if (!present.all()) {
-        std::string missing;
-        std::size_t count = 0;
-        for (int i = 0; i < model::kColumnCount; ++i) {
-            if (present.test(static_cast<std::size_t>(i)))
-                continue;
-            missing += count++ == 0 ? "" : ", ";
-            missing += model::columnNames()[static_cast<std::size_t>(i)];
-        }
-        connection.fail(Kind::MissingColumns,
-                        (count == 1 ? "lacks the column " : "lacks the columns ") + missing +
-                            " in table Strain.");
-    }
+    if (!present.all())
+        connection.fail(Kind::MissingColumns, missingColumnsText(present));
     if (!uniqueIdIsKey)
         connection.fail(Kind::NotADatabase,
                         "is not a Vantrel database: uniqueid is not the integer key of table "

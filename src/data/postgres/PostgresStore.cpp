@@ -1,6 +1,7 @@
 #include "data/postgres/PostgresStore.h"
 
 #include "data/DatabaseError.h"
+#include "data/MissingColumns.h"
 
 #include <algorithm>
 #include <bitset>
@@ -89,20 +90,8 @@ void PostgresStore::readColumns() {
                             (!columns.text(row, 2).empty() || columns.text(row, 3) == "t");
         }
     }
-    if (!present.all()) {
-        std::string missing;
-        std::size_t count = 0;
-        for (int i = 0; i < model::kColumnCount; ++i) {
-            if (present.test(static_cast<std::size_t>(i)))
-                continue;
-            missing += count++ == 0 ? "" : ", ";
-            missing += model::columnNames()[static_cast<std::size_t>(i)];
-        }
-        connection_->fail(Kind::MissingColumns, (count == 1 ? "lacks the column "
-                                                            : "lacks the "
-                                                              "columns ") +
-                                                    missing + " in table Strain.");
-    }
+    if (!present.all())
+        connection_->fail(Kind::MissingColumns, missingColumnsText(present));
     if (!keyFromServer)
         connection_->fail(Kind::NotADatabase,
                           "is not a Vantrel database: uniqueid of table Strain is not an integer "

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/Columns.h"
+
+#include <bitset>
+#include <string>
+
+namespace vantrel::data {
+
+// What a store says of a table Strain without some of its columns: "lacks the
+// column X in table Strain." or "lacks the columns X, Y in table Strain."
+inline std::string missingColumnsText(const std::bitset<model::kColumnCount>& present) {
+    std::string missing;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < model::kColumnCount; ++i) {
+        if (present.test(i))
+            continue;
+        missing += count++ == 0 ? "" : ", ";
+        missing += model::columnNames()[i];
+    }
+    return (count == 1 ? "lacks the column " : "lacks the columns ") + missing +
+           " in table Strain.";
+}
+
+} // namespace vantrel::data
