@@ -278,12 +278,12 @@ public:
         if (!waitFor([&] {
                 if (!m_watch.keyAt)
                     paintsBefore = m_watch.gridPaints;
-                return m_watch.keyAt && grid.currentIndex().row() == m_rows - 1 &&
+                return m_watch.keyAt && grid.currentRow() == m_rows - 1 &&
                        m_watch.gridPaints > paintsBefore;
             }))
             throw std::runtime_error("Ctrl+End never reached the last row");
         figures.ctrlEnd.push_back(msSince(*m_watch.keyAt, painted()));
-        if (grid.model()->rowCount() != m_rows)
+        if (grid.browserModel()->rows() != m_rows)
             throw std::runtime_error("the grid does not hold every row");
     }
 
@@ -313,8 +313,14 @@ public:
                     paintsBefore = m_watch.gridPaints;
                 return m_watch.dragAt && std::abs(bar.value() - middle) <= bar.maximum() / 20 &&
                        m_watch.gridPaints > paintsBefore;
-            }))
-            throw std::runtime_error("the drag never reached the middle");
+            })) {
+            throw std::runtime_error(
+                "the drag never reached the middle: the bar stands at " +
+                std::to_string(bar.value()) + " of " + std::to_string(bar.maximum()) +
+                (bar.isVisible() ? "" : ", hidden") + (m_watch.dragAt ? "" : ", no drag seen") +
+                ", handle from " + std::to_string(from.x()) + "," + std::to_string(from.y()) +
+                ", window at " + std::to_string(browser.x()) + "," + std::to_string(browser.y()));
+        }
         figures.drag.push_back(msSince(*m_watch.dragAt, painted()));
         waitFor([&] { return !bar.isSliderDown(); }, 5000);
     }

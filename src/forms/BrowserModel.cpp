@@ -54,12 +54,15 @@ void BrowserModel::setCursor(data::Cursor* cursor) {
     m_removed.clear();
     const std::int64_t count = cursor ? cursor->knownRowCount() : 0;
     m_rows = int(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
+    m_top = 0;
+    m_windowRows = windowRows();
     m_currentRow = cursor && cursor->hasCurrentRow() ? int(cursor->absolutePosition()) : -1;
     endResetModel();
+    emit rowsChanged();
 }
 
 int BrowserModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_windowRows;
 }
 
 int BrowserModel::columnCount(const QModelIndex& parent) const {
@@ -67,22 +70,26 @@ int BrowserModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BrowserModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows || index.column() >= kColumns)
+    if (!index.isValid() || index.row() >= m_windowRows || index.column() >= kColumns)
         return {};
     const BrowserColumn& column = kBrowserColumns[std::size_t(index.column())];
     switch (role) {
-    case Qt::DisplayRole: {
-        const Page& rows = page(index.row() / kPageRows);
-        const std::size_t cell =
-            std::size_t(index.row() % kPageRows) * kColumns + std::size_t(index.column());
-        return cell < rows.cells.size() ? rows.cells[cell] : QString();
-    }
+    case Qt::DisplayRole:
+        return text(m_top + index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (column.standardFormat ? Qt::AlignRight : Qt::AlignLeft));
     default:
         return {};
     }
+}
+
+QString BrowserModel::text(int row, int column) const {
+    if (row < 0 || row >= m_rows || column < 0 || column >= kColumns)
+        return {};
+    const Page& rows = page(row / kPageRows);
+    const std::size_t cell = std::size_t(row % kPageRows) * kColumns + std::size_t(column);
+    return cell < rows.cells.size() ? rows.cells[cell] : QString();
 }
 
 QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -92,7 +99,7 @@ QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     }
     // The record selectors: no numbers, a mark on the current row.
-    if (role == Qt::DecorationRole && section == m_currentRow)
+    if (role == Qt::DecorationRole && section >= 0 && m_top + section == m_currentRow)
         return m_marker;
     return {};
 }
@@ -101,6 +108,36 @@ Qt::ItemFlags BrowserModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void BrowserModel::setWindow(int top, int count) {
+    top = std::clamp(top, 0, std::max(m_rows - 1, 0));
+    const bool moved = top != m_top;
+    m_top = top;
+    m_windowSize = std::max(count, 0);
+    windowChanged();
+    if (moved && m_windowRows > 0) {
+        emit dataChanged(index(0, 0), index(m_windowRows - 1, kColumns - 1), {Qt::DisplayRole});
+        emit headerDataChanged(Qt::Vertical, 0, m_windowRows - 1);
+    }
+}
+
+int BrowserModel::windowRows() const {
+    return std::clamp(m_rows - m_top, 0, m_windowSize);
+}
+
+// Tells the view of rows that joined or left the window's end.
+void BrowserModel::windowChanged() {
+    const int rows = windowRows();
+    if (rows > m_windowRows) {
+        beginInsertRows({}, m_windowRows, rows - 1);
+        m_windowRows = rows;
+        endInsertRows();
+    } else if (rows < m_windowRows) {
+        beginRemoveRows({}, rows, m_windowRows - 1);
+        m_windowRows = rows;
+        endRemoveRows();
+    }
 }
 
 void BrowserModel::setCurrentRow(int row) {
@@ -112,17 +149,18 @@ void BrowserModel::setCurrentRow(int row) {
     m_currentRow = row;
     if (row >= 0 && !isRemoved(row))
         landOn(cursorIndexOf(row));
-    if (previous >= 0 && previous < m_rows)
-        emit headerDataChanged(Qt::Vertical, previous, previous);
-    if (row >= 0)
-        emit headerDataChanged(Qt::Vertical, row, row);
+    for (int changed : {previous, row}) {
+        const int section = changed - m_top;
+        if (changed >= 0 && section >= 0 && section < m_windowRows)
+            emit headerDataChanged(Qt::Vertical, section, section);
+    }
 }
 
 void BrowserModel::refresh() {
     m_pages.clear();
     m_pageUse.clear();
-    if (m_rows > 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, kColumns - 1), {Qt::DisplayRole});
+    if (m_windowRows > 0)
+        emit dataChanged(index(0, 0), index(m_windowRows - 1, kColumns - 1), {Qt::DisplayRole});
 }
 
 void BrowserModel::keysRead() {
@@ -135,9 +173,9 @@ void BrowserModel::keysRead() {
     // The last page may have been read short.
     m_pages.erase(m_rows / kPageRows);
     m_pageUse.remove(m_rows / kPageRows);
-    beginInsertRows({}, m_rows, rows - 1);
     m_rows = rows;
-    endInsertRows();
+    windowChanged();
+    emit rowsChanged();
 }
 
 void BrowserModel::readAllKeys() {
@@ -266,23 +304,25 @@ void BrowserModel::removeNotedRows() {
     // The pages hold rows by their places, which are about to change.
     m_pages.clear();
     m_pageUse.clear();
-    while (!m_removed.empty()) {
-        const int last = m_removed.back();
-        int first = last;
-        while (m_removed.size() > std::size_t(last - first + 1) &&
-               m_removed[m_removed.size() - std::size_t(last - first + 2)] == first - 1)
-            --first;
-        beginRemoveRows({}, first, last);
-        m_removed.resize(m_removed.size() - std::size_t(last - first + 1));
-        m_rows -= last - first + 1;
-        if (m_currentRow > last)
-            m_currentRow -= last - first + 1;
-        else if (m_currentRow >= first)
-            m_currentRow = std::min(first, m_rows - 1);
-        endRemoveRows();
+    for (auto removed = m_removed.rbegin(); removed != m_removed.rend(); ++removed) {
+        --m_rows;
+        if (m_currentRow > *removed)
+            --m_currentRow;
+        else if (m_currentRow == *removed)
+            m_currentRow = std::min(*removed, m_rows - 1);
+        if (m_top > *removed)
+            --m_top;
     }
+    m_removed.clear();
+    m_top = std::clamp(m_top, 0, std::max(m_rows - 1, 0));
+    windowChanged();
     if (m_currentRow >= 0)
         landOn(cursorIndexOf(m_currentRow));
+    if (m_windowRows > 0) {
+        emit dataChanged(index(0, 0), index(m_windowRows - 1, kColumns - 1), {Qt::DisplayRole});
+        emit headerDataChanged(Qt::Vertical, 0, m_windowRows - 1);
+    }
+    emit rowsChanged();
     // Skipping the rows may have had the cursor read more keys.
     keysRead();
 }

@@ -20,8 +20,12 @@ namespace vantrel::forms {
 // each page the cursor goes back to the grid's current row. Nothing is ever
 // written through the cursor.
 //
-// The grid has as many rows as the cursor knows keys of: when the cursor
-// reads more (keysRead()), rows are added at the end.
+// The grid has as many rows as the cursor knows keys of (rows()): when the
+// cursor reads more (keysRead()), rows are added at the end. A view sees only
+// a window of them, the rows it has room for (setWindow()), so that nothing in
+// the view costs memory or time per row of the table; rows(), text() and
+// currentRow() count from the table's first row, the Qt model's rows from
+// the window's first.
 //
 // A row that another window deleted after the cursor opened is found when
 // the grid reads it: it shows empty for a moment and then leaves the grid
@@ -46,6 +50,15 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Every row of the grid, not only those of the window.
+    int rows() const { return m_rows; }
+    // The text of a cell of any row, as the grid shows it.
+    QString text(int row, int column) const;
+
+    // The rows the Qt model shows: count rows from top on (fewer at the end).
+    void setWindow(int top, int count);
+    int windowTop() const { return m_top; }
+
     // The grid's current row moved: the cursor follows it; -1 for none.
     void setCurrentRow(int row);
     int currentRow() const { return m_currentRow; }
@@ -62,6 +75,10 @@ public:
     // Rows read from the cursor since the model was made (for measurements).
     std::int64_t rowsRead() const { return m_rowsRead; }
 
+signals:
+    // rows() changed: keys were read, or rows found deleted left the grid.
+    void rowsChanged();
+
 private:
     struct Page {
         std::vector<QString> cells; // row by row, one text per grid column
@@ -76,9 +93,14 @@ private:
     std::int64_t cursorIndexOf(int row) const;
     int rowAt(std::int64_t cursorIndex) const;
     void removeNotedRows();
+    int windowRows() const;
+    void windowChanged();
 
     data::Cursor* m_cursor = nullptr;
     int m_rows = 0;
+    int m_top = 0;
+    int m_windowSize = 0;
+    int m_windowRows = 0; // what rowCount() told the view
     int m_currentRow = -1;
     QIcon m_marker;
 

@@ -76,7 +76,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
 
 FrmStrainData::~FrmStrainData() {
     // The grid's model reads through the cursor that goes with the data control.
-    m_grid->setModel(nullptr);
+    m_grid->setBrowserModel(nullptr);
     m_model->setCursor(nullptr);
 }
 

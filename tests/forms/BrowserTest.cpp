@@ -106,7 +106,9 @@ protected:
 
     vantrel::forms::DbGrid& grid() const { return *browser->DBGrid1(); }
     QAbstractItemModel& model() const { return *grid().model(); }
-    QString cell(int row, int column) const { return model().index(row, column).data().toString(); }
+    vantrel::forms::BrowserModel& rows() const { return *grid().browserModel(); }
+    // Rows count from the table's first; the view's own model holds only those on show.
+    QString cell(int row, int column) const { return rows().text(row, column); }
     QStringList row(int r) const {
         QStringList texts;
         for (int column = 0; column < model().columnCount(); ++column)
@@ -191,7 +193,7 @@ TEST_F(BrowserWindowTest, TenColumnsWithTheirHeadersInOrderShowTheirFields) {
         EXPECT_EQ(model().headerData(column, Qt::Horizontal).toString(), headers[column]);
     EXPECT_TRUE(grid().horizontalHeader()->isVisible());
 
-    ASSERT_EQ(model().rowCount(), 2);
+    ASSERT_EQ(rows().rows(), 2);
     EXPECT_EQ(row(1), (QStringList{"b-employer", "b-job", "b-task", "b-date", "b-strainindex",
                                    "b-effortsPerMinute", "b-percentduration", "b-intensity",
                                    "b-posture", "b-speed"}));
@@ -212,13 +214,13 @@ TEST_F(BrowserWindowTest, TheTwoRateColumnsShowTheStandardFormat) {
 
 TEST_F(BrowserWindowTest, AnEmptyTableShowsTheHeaderRowOnly) {
     open({});
-    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(rows().rows(), 0);
     EXPECT_EQ(model().columnCount(), 10);
     EXPECT_TRUE(grid().horizontalHeader()->isVisible());
     EXPECT_EQ(grid().horizontalHeader()->count(), 10);
     QTest::keyClick(&grid(), Qt::Key_Down);
     QTest::keyClicks(&grid(), "x");
-    EXPECT_EQ(model().rowCount(), 0) << "no row for adding one";
+    EXPECT_EQ(rows().rows(), 0) << "no row for adding one";
     EXPECT_TRUE(platform.transcript().isEmpty());
 }
 
@@ -239,8 +241,8 @@ TEST_F(BrowserWindowTest, NothingTypedOrDeletedChangesARowAndNoRowIsAdded) {
     QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(&grid(), Qt::Key_Down);
-    EXPECT_EQ(grid().currentIndex().row(), 2);
-    EXPECT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(grid().currentRow(), 2);
+    EXPECT_EQ(rows().rows(), 3);
     EXPECT_EQ(cell(0, 0), "Assembly");
     EXPECT_EQ(appDir->column("employer"), before);
     EXPECT_EQ(appDir->rowCount(), 3);
@@ -278,7 +280,7 @@ TEST_F(BrowserWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowOpensEmpty) 
     EXPECT_EQ(messages[0].caption, "Vantrel");
     EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);
     EXPECT_TRUE(browser->isVisible());
-    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(rows().rows(), 0);
     EXPECT_EQ(model().columnCount(), 10);
     QTest::keyClick(&grid(), Qt::Key_Down);
     browser->DBGrid1()->refresh();
@@ -293,14 +295,14 @@ TEST_F(BrowserWindowTest, OnlyTheRowsShownAreRead) {
     openOn(appDir->path());
     auto& rows = *grid().browserModel();
     // The keys are read while the window is idle, and their rows join the grid.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.rowCount() == 20000; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.rows() == 20000; }));
     EXPECT_EQ(cell(0, 0), "Dept 1");
     EXPECT_LT(rows.rowsRead(), 1000);
 
     grid().setFocus();
     QTest::keyClick(&grid(), Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(grid().currentIndex().row(), 19999);
+    EXPECT_EQ(grid().currentRow(), 19999);
     EXPECT_EQ(cell(19999, 0), "Dept 20000");
     EXPECT_EQ(cursor().absolutePosition(), 19999);
     EXPECT_LT(rows.rowsRead(), 1000) << "the rows in between were never read";
@@ -322,7 +324,7 @@ TEST_F(BrowserWindowTest, ActivationShowsWhatTheCursorReadsNowWithoutReopeningIt
     ASSERT_TRUE(QTest::qWaitForWindowActive(browser.get()));
 
     EXPECT_EQ(cell(1, 0), "Shipping");
-    EXPECT_EQ(model().rowCount(), 3) << "the cursor keeps the rows it opened with";
+    EXPECT_EQ(rows().rows(), 3) << "the cursor keeps the rows it opened with";
 }
 
 TEST_F(BrowserWindowTest, RowsDeletedElsewhereLeaveTheGridWhenItReadsThem) {
@@ -337,15 +339,15 @@ TEST_F(BrowserWindowTest, RowsDeletedElsewhereLeaveTheGridWhenItReadsThem) {
 
     grid().refresh();
     QStringList shown;
-    for (int r = 0; r < model().rowCount(); ++r)
+    for (int r = 0; r < rows().rows(); ++r)
         shown << cell(r, 0);
     EXPECT_EQ(shown.size(), 5) << "the grid keeps its shape while it paints";
     QApplication::processEvents();
     shown.clear();
-    for (int r = 0; r < model().rowCount(); ++r)
+    for (int r = 0; r < rows().rows(); ++r)
         shown << cell(r, 0);
     EXPECT_EQ(shown, (QStringList{"A", "D"}));
-    EXPECT_EQ(grid().currentIndex().row(), 1) << "still on D";
+    EXPECT_EQ(grid().currentRow(), 1) << "still on D";
     EXPECT_EQ(cursor().field(vantrel::model::Column::Employer), "D");
 
     // The current row itself deleted: the grid moves to a neighbour.
@@ -353,9 +355,9 @@ TEST_F(BrowserWindowTest, RowsDeletedElsewhereLeaveTheGridWhenItReadsThem) {
     grid().refresh();
     (void)cell(1, 0);
     QApplication::processEvents();
-    EXPECT_EQ(model().rowCount(), 1);
+    EXPECT_EQ(rows().rows(), 1);
     EXPECT_EQ(cell(0, 0), "A");
-    EXPECT_EQ(grid().currentIndex().row(), 0);
+    EXPECT_EQ(grid().currentRow(), 0);
     EXPECT_EQ(cursor().field(vantrel::model::Column::Employer), "A");
     EXPECT_TRUE(platform.transcript().isEmpty());
 }
@@ -376,7 +378,7 @@ protected:
         return browser;
     }
     static QString cell(FrmStrainData* browser, int row, int column) {
-        return browser->DBGrid1()->model()->index(row, column).data().toString();
+        return browser->DBGrid1()->browserModel()->text(row, column);
     }
     static int browserCount() {
         int count = 0;
@@ -407,7 +409,7 @@ TEST_F(BrowserAndMainWindowTest, CloseReleasesTheWindowAndBrowseOpensANewCursor)
     QPointer<FrmStrainData> first = browse();
     ASSERT_TRUE(first);
     appDir->insert({{"employer", "Added later"}});
-    EXPECT_EQ(first->DBGrid1()->model()->rowCount(), 3) << "not in the open cursor";
+    EXPECT_EQ(first->DBGrid1()->browserModel()->rows(), 3) << "not in the open cursor";
 
     QTest::mouseClick(first->cmdClose(), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -417,7 +419,7 @@ TEST_F(BrowserAndMainWindowTest, CloseReleasesTheWindowAndBrowseOpensANewCursor)
     FrmStrainData* second = browse();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(browserCount(), 1);
-    EXPECT_EQ(second->DBGrid1()->model()->rowCount(), 4);
+    EXPECT_EQ(second->DBGrid1()->browserModel()->rows(), 4);
     EXPECT_EQ(cell(second, 3, 0), "Added later");
     EXPECT_EQ(second->frameGeometry(), second->screen()->geometry()) << "placed again";
 
@@ -460,7 +462,7 @@ TEST_F(BrowserAndMainWindowTest, TheTwoCursorsMoveIndependently) {
     m().miNext->trigger();
     EXPECT_EQ(c().txtEmployer->text(), "Packing");
     EXPECT_EQ(browsing.absolutePosition(), 2);
-    EXPECT_EQ(browser->DBGrid1()->currentIndex().row(), 2);
+    EXPECT_EQ(browser->DBGrid1()->currentRow(), 2);
 }
 
 TEST_F(BrowserAndMainWindowTest, ARowTheMainWindowDeletesLeavesTheGrid) {
@@ -475,7 +477,7 @@ TEST_F(BrowserAndMainWindowTest, ARowTheMainWindowDeletesLeavesTheGrid) {
     // Reading the rows finds the deleted one; it leaves the grid once control returns.
     const auto shown = [browser] {
         QStringList texts;
-        for (int r = 0; r < browser->DBGrid1()->model()->rowCount(); ++r)
+        for (int r = 0; r < browser->DBGrid1()->browserModel()->rows(); ++r)
             texts << cell(browser, r, 0);
         return texts;
     };
@@ -533,9 +535,9 @@ QStringList plainSelect(const AppDirWithDatabase& appDir, std::int64_t largestKe
 
 QStringList gridColumn(FrmStrainData& browser) {
     QStringList rows;
-    const QAbstractItemModel& model = *browser.DBGrid1()->model();
-    for (int r = 0; r < model.rowCount(); ++r)
-        rows << model.index(r, 0).data().toString();
+    const vantrel::forms::BrowserModel& model = *browser.DBGrid1()->browserModel();
+    for (int r = 0; r < model.rows(); ++r)
+        rows << model.text(r, 0);
     return rows;
 }
 
@@ -550,7 +552,8 @@ void fillMany(AppDirWithDatabase& appDir) {
 
 bool keysAllRead(FrmStrainData& browser) {
     return browser.Data1()->recordset()->keysComplete() &&
-           browser.DBGrid1()->model()->rowCount() == browser.Data1()->recordset()->knownRowCount();
+           browser.DBGrid1()->browserModel()->rows() ==
+               browser.Data1()->recordset()->knownRowCount();
 }
 
 TEST_F(BrowserAndMainWindowTest, TheGridAndTheBarAgreeWithAPlainSelectAfterOpeningAndCtrlEnd) {
@@ -567,8 +570,8 @@ TEST_F(BrowserAndMainWindowTest, TheGridAndTheBarAgreeWithAPlainSelectAfterOpeni
     auto& grid = *browser->DBGrid1();
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(grid.currentIndex().row(), kManyRows - 1);
-    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(), expected.back());
+    EXPECT_EQ(grid.currentRow(), kManyRows - 1);
+    EXPECT_EQ(grid.browserModel()->text(grid.currentRow(), 0), expected.back());
     EXPECT_EQ(bar().caption(), QString("Record: 1 of %1").arg(kManyRows))
         << "the main window's cursor did not move";
 }
@@ -599,8 +602,8 @@ TEST_F(BrowserAndMainWindowTest,
     auto& grid = *browser->DBGrid1();
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(grid.currentIndex().row(), expected.size() - 1);
-    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(), expected.back());
+    EXPECT_EQ(grid.currentRow(), expected.size() - 1);
+    EXPECT_EQ(grid.browserModel()->text(grid.currentRow(), 0), expected.back());
 }
 
 TEST_F(BrowserAndMainWindowTest, CtrlEndBeforeTheKeysAreReadGoesToTheLastRow) {
@@ -616,9 +619,8 @@ TEST_F(BrowserAndMainWindowTest, CtrlEndBeforeTheKeysAreReadGoesToTheLastRow) {
     auto& grid = *browser->DBGrid1();
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(grid.currentIndex().row(), kManyRows - 2);
-    EXPECT_EQ(grid.currentIndex().siblingAtColumn(0).data().toString(),
-              QString("Dept %1").arg(kManyRows));
+    EXPECT_EQ(grid.currentRow(), kManyRows - 2);
+    EXPECT_EQ(grid.browserModel()->text(grid.currentRow(), 0), QString("Dept %1").arg(kManyRows));
     EXPECT_EQ(browser->Data1()->recordset()->absolutePosition(), kManyRows - 2);
 }
 
@@ -640,7 +642,7 @@ TEST_F(BrowserWindowTest, ColumnsFitTheirHeadingsAndTheFirstRowsAndCanBeResized)
         const QString heading = model().headerData(column, Qt::Horizontal).toString();
         SCOPED_TRACE(heading.toStdString());
         EXPECT_GT(header.sectionSize(column), headingText.horizontalAdvance(heading));
-        for (int r = 0; r < model().rowCount(); ++r)
+        for (int r = 0; r < rows().rows(); ++r)
             EXPECT_GT(header.sectionSize(column), cellText.horizontalAdvance(cell(r, column)));
         EXPECT_EQ(header.sectionResizeMode(column), QHeaderView::Interactive);
     }
