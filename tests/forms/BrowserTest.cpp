@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 
 using vantrel::forms::BrowserGeometry;
 using vantrel::forms::FrmStrainData;
@@ -661,6 +662,176 @@ TEST_F(BrowserWindowTest, AVeryLongTextDoesNotTakeTheWholeGrid) {
     EXPECT_LE(grid().horizontalHeader()->sectionSize(2), grid().width() / 3);
     EXPECT_GT(grid().horizontalHeader()->sectionSize(0),
               QFontMetrics(grid().font()).horizontalAdvance("a-employer"));
+}
+
+} // namespace
+
+namespace {
+
+// ---- The window of rows on show ---------------------------------------------
+
+class BrowserWindowOnManyRows : public BrowserWindowTest {
+protected:
+    void SetUp() override {
+        appDir = std::make_unique<AppDirWithDatabase>();
+        fillMany(*appDir);
+        openOn(appDir->path());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keysAllRead(*browser); }));
+        grid().setFocus();
+    }
+    // What the view itself paints: its rows shown whole, from the top.
+    QStringList shownRows() const {
+        QStringList texts;
+        const int shown = std::min(grid().wholeRowsShown(), model().rowCount());
+        for (int r = 0; r < shown; ++r)
+            texts << model().index(r, 0).data().toString();
+        return texts;
+    }
+    QStringList expectedFrom(int top) const {
+        return plainSelect(*appDir, kManyRows).mid(top, grid().wholeRowsShown());
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&grid(), key, modifiers);
+    }
+    int markedSection() const {
+        for (int section = 0; section < model().rowCount(); ++section)
+            if (model().headerData(section, Qt::Vertical, Qt::DecorationRole).isValid())
+                return section;
+        return -1;
+    }
+    QScrollBar& bar() const { return *grid().verticalScrollBar(); }
+};
+
+TEST_F(BrowserWindowOnManyRows, TheViewHoldsOnlyTheRowsOnShowAndItsBarCountsEveryRow) {
+    const int whole = grid().wholeRowsShown();
+    ASSERT_LT(whole, kManyRows);
+    EXPECT_LE(model().rowCount(), whole + 1);
+    EXPECT_LE(grid().verticalHeader()->count(), whole + 1) << "no record selector per row";
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_EQ(bar().maximum(), kManyRows - whole);
+    EXPECT_EQ(bar().pageStep(), whole);
+    EXPECT_EQ(shownRows(), expectedFrom(0));
+}
+
+// Page by page the view shows the table as a plain SELECT does, the current
+// row going along with the mark on it.
+TEST_F(BrowserWindowOnManyRows, PageDownWalksTheWholeTableAsAPlainSelect) {
+    const QStringList expected = plainSelect(*appDir, kManyRows);
+    QStringList seen = shownRows();
+    for (int pages = 0; grid().topRow() + grid().wholeRowsShown() < kManyRows; ++pages) {
+        ASSERT_LT(pages, kManyRows) << "Page Down never reached the end";
+        const int top = grid().topRow();
+        press(Qt::Key_PageDown);
+        ASSERT_GT(grid().topRow(), top);
+        seen = seen.mid(0, grid().topRow()) + shownRows();
+        EXPECT_EQ(markedSection(), grid().currentRow() - grid().topRow());
+        EXPECT_EQ(grid().currentIndex().row(), grid().currentRow() - grid().topRow());
+        EXPECT_EQ(bar().value(), grid().topRow());
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(cursor().field(vantrel::model::Column::Employer),
+              expected[grid().currentRow()].toStdString());
+}
+
+struct MoveCase {
+    const char* name;
+    int fromRow;
+    int fromColumn;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row; // -1: the last row; -2: a page below the start
+    int column;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GridMoves : public BrowserWindowOnManyRows, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(GridMoves, CountInTheTablesRowsAndShowTheCurrentRow) {
+    const MoveCase& c = GetParam();
+    grid().setCurrentIndex(model().index(0, c.fromColumn));
+    for (int row = 0; row < c.fromRow; ++row)
+        press(Qt::Key_Down);
+    ASSERT_EQ(grid().currentRow(), c.fromRow);
+    press(c.key, c.modifiers);
+    const int expected = c.row == -1   ? kManyRows - 1
+                         : c.row == -2 ? c.fromRow + grid().wholeRowsShown()
+                                       : c.row;
+    EXPECT_EQ(grid().currentRow(), expected);
+    EXPECT_EQ(grid().currentIndex().column(), c.column);
+    EXPECT_EQ(cursor().absolutePosition(), expected);
+    // The current row stands whole in the window, with its mark.
+    EXPECT_GE(expected, grid().topRow());
+    EXPECT_LT(expected, grid().topRow() + grid().wholeRowsShown());
+    EXPECT_EQ(markedSection(), expected - grid().topRow());
+    EXPECT_EQ(grid().currentIndex().siblingAtColumn(0).data().toString(),
+              QString("Dept %1").arg(expected + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridMoves,
+    ::testing::Values(MoveCase{"DownFromTheFirstRow", 0, 2, Qt::Key_Down, {}, 1, 2},
+                      MoveCase{"UpAtTheFirstRowStays", 0, 2, Qt::Key_Up, {}, 0, 2},
+                      // The window scrolls by one row.
+                      MoveCase{"DownOffTheBottomOfTheWindow", 40, 0, Qt::Key_Down, {}, 41, 0},
+                      MoveCase{"PageDown", 3, 1, Qt::Key_PageDown, {}, -2, 1},
+                      MoveCase{"PageUpNearTheTopGoesToTheFirstRow", 3, 1, Qt::Key_PageUp, {}, 0, 1},
+                      MoveCase{"CtrlEndGoesToTheLastRowAndColumn", 5, 1, Qt::Key_End,
+                               Qt::ControlModifier, -1, 9},
+                      MoveCase{"CtrlHomeGoesToTheFirstRowAndColumn", 45, 4, Qt::Key_Home,
+                               Qt::ControlModifier, 0, 0},
+                      MoveCase{"EndStaysInTheRow", 45, 4, Qt::Key_End, {}, 45, 9},
+                      MoveCase{"RightMovesTheCell", 45, 4, Qt::Key_Right, {}, 45, 5}));
+
+// Dragging the scroll bar moves the window and leaves the current row where
+// it is; the next arrow key goes on from that row, not from the rows on show.
+TEST_F(BrowserWindowOnManyRows, TheScrollBarMovesTheWindowAndNotTheCurrentRow) {
+    press(Qt::Key_Down);
+    ASSERT_EQ(grid().currentRow(), 1);
+    const int middle = kManyRows / 2;
+    bar().setValue(middle);
+    EXPECT_EQ(grid().topRow(), middle);
+    EXPECT_EQ(shownRows(), expectedFrom(middle));
+    EXPECT_EQ(grid().currentRow(), 1);
+    EXPECT_EQ(cursor().absolutePosition(), 1);
+    EXPECT_EQ(markedSection(), -1) << "the current row is not on show";
+    EXPECT_FALSE(grid().currentIndex().isValid());
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid().currentRow(), 2);
+    EXPECT_EQ(grid().topRow(), 2) << "the window went back to the current row";
+    EXPECT_EQ(markedSection(), 0);
+    EXPECT_EQ(grid().currentIndex(), model().index(0, 0));
+
+    // A click in the window makes the clicked row current.
+    bar().setValue(middle);
+    const QModelIndex clicked = model().index(3, 2);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(clicked).center());
+    EXPECT_EQ(grid().currentRow(), middle + 3);
+    EXPECT_EQ(cursor().field(vantrel::model::Column::Employer),
+              QString("Dept %1").arg(middle + 4).toStdString());
+
+    // Past the end the bar stops at the last full window.
+    bar().setValue(bar().maximum());
+    EXPECT_EQ(shownRows().last(), QString("Dept %1").arg(kManyRows));
+}
+
+// Making one row taller makes every row taller; the window shows fewer.
+TEST_F(BrowserWindowOnManyRows, ResizingOneRowResizesThemAll) {
+    QHeaderView& selectors = *grid().verticalHeader();
+    const int before = grid().wholeRowsShown();
+    const int height = selectors.sectionSize(0) * 2;
+    selectors.resizeSection(2, height);
+    QApplication::processEvents();
+    for (int section = 0; section < selectors.count(); ++section)
+        EXPECT_EQ(selectors.sectionSize(section), height) << section;
+    EXPECT_LT(grid().wholeRowsShown(), before);
+    EXPECT_LE(model().rowCount(), grid().wholeRowsShown() + 1);
+    EXPECT_EQ(bar().maximum(), kManyRows - grid().wholeRowsShown());
+    bar().setValue(100);
+    EXPECT_EQ(shownRows(), expectedFrom(100));
 }
 
 } // namespace
