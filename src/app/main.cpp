@@ -3,6 +3,7 @@
 #include "forms/FrmSplash.h"
 #include "forms/FrmStrain.h"
 #include "forms/StartUp.h"
+#include "forms/VersionInfo.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
