@@ -1,6 +1,5 @@
 #include "BoundWindowFixture.h"
-
-#include <QTemporaryDir>
+#include "support/TempDir.h"
 
 #include <algorithm>
 
@@ -48,7 +47,9 @@ struct PendingCase {
     int rowsAfterwards;
 };
 
-void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PendingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LeavingANewRow : public BoundWindowTest, public ::testing::WithParamInterface<PendingCase> {};
 
@@ -99,7 +100,9 @@ struct StrayCase {
     int rowsAfterwards;
 };
 
-void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StrayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void toEndOfFile(BoundWindowTest& t) {
     QTest::mouseClick(t.bar().lastButton(), Qt::LeftButton);
@@ -111,10 +114,16 @@ void toDeletedRow(BoundWindowTest& t) {
     t.m().miDelete->trigger();
 }
 
-void previous(BoundWindowTest& t) { t.m().miPrevious->trigger(); }
-void newTask(BoundWindowTest& t) { t.c().Command4->click(); }
+void previous(BoundWindowTest& t) {
+    t.m().miPrevious->trigger();
+}
+void newTask(BoundWindowTest& t) {
+    t.c().Command4->click();
+}
 
-void exitAnsweredYes(BoundWindowTest& t) { t.window->close(); }
+void exitAnsweredYes(BoundWindowTest& t) {
+    t.window->close();
+}
 
 class EntriesWithoutARow : public BoundWindowTest,
                            public ::testing::WithParamInterface<StrayCase> {};
@@ -133,10 +142,9 @@ TEST_P(EntriesWithoutARow, AreOfferedAsANewAnalysisBeforeTheyAreCleared) {
     param.leave(*this);
 
     const auto messages = platform.entriesOf(Kind::Message);
-    const auto question =
-        std::find_if(messages.begin(), messages.end(), [](const auto& message) {
-            return message.text == RecordCommands::kKeepStrayEntries;
-        });
+    const auto question = std::find_if(messages.begin(), messages.end(), [](const auto& message) {
+        return message.text == RecordCommands::kKeepStrayEntries;
+    });
     ASSERT_NE(question, messages.end());
     EXPECT_EQ(question->buttons, vantrel::platform::Buttons::YesNo);
     EXPECT_EQ(platform.unansweredCount(), 0);
@@ -246,7 +254,7 @@ TEST_F(BoundWindowTest, ARefusedWriteBackKeepsTheEditsAndTheRowUntilARetrySuccee
     platform.clear();
 
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(other.tryExecute("BEGIN EXCLUSIVE"), 0);
     clickNextArrow();
 
     const auto messages = platform.entriesOf(Kind::Message);
@@ -258,7 +266,7 @@ TEST_F(BoundWindowTest, ARefusedWriteBackKeepsTheEditsAndTheRowUntilARetrySuccee
     EXPECT_EQ(bar().caption(), "Record: 1 of 3") << "the move did not happen";
     EXPECT_EQ(c().txtEmployer->text(), "Locked out");
 
-    ASSERT_EQ(other.execute("ROLLBACK"), 0);
+    ASSERT_EQ(other.tryExecute("ROLLBACK"), 0);
     EXPECT_EQ(appDir->column("employer")[0], "Assembly");
     platform.clear();
     clickNextArrow();
@@ -273,23 +281,23 @@ TEST_F(BoundWindowTest, ASaveTaskRefusedByALockKeepsTheNewRowForAnotherTry) {
     type(c().txtEmployer, "Dispatch");
     platform.clear();
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(other.tryExecute("BEGIN EXCLUSIVE"), 0);
     c().cmdSave->click();
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
     EXPECT_TRUE(c().cmdSave->isEnabled());
     EXPECT_EQ(c().txtEmployer->text(), "Dispatch");
-    ASSERT_EQ(other.execute("ROLLBACK"), 0);
+    ASSERT_EQ(other.tryExecute("ROLLBACK"), 0);
     c().cmdSave->click();
     EXPECT_EQ(appDir->column("employer")[3], "Dispatch");
     EXPECT_EQ(bar().caption(), "Record: 4 of 4");
 }
 
 TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
-    QTemporaryDir empty;
-    startOn(empty.path());
+    vantrel::testing::TempDir empty;
+    startOn(empty.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(empty.path() + "/Strain.mdb"))
+    EXPECT_TRUE(messages[0].text.contains(empty.folder() + "/Strain.mdb"))
         << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.contains("not found")) << messages[0].text.toStdString();
     EXPECT_EQ(bar().caption(), DataControl::kInitialCaption);
@@ -315,8 +323,8 @@ TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
 }
 
 TEST_F(BoundWindowTest, AFileThatIsNotADatabaseIsNamedInTheMessage) {
-    QTemporaryDir dir;
-    QFile file(QDir(dir.path()).filePath("Strain.mdb"));
+    vantrel::testing::TempDir dir;
+    QFile file(dir.filePath("Strain.mdb"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Standard Jet DB, an old file that is no SQLite database at all");
     file.close();

@@ -1,9 +1,9 @@
 #include "platform/RegistryFile.h"
 #include "platform/QtPlatform.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using vantrel::platform::RegistryFile;
@@ -93,7 +93,7 @@ private:
         else
             qputenv(name, value);
     }
-    QTemporaryDir m_root;
+    vantrel::testing::TempDir m_root;
     QByteArray m_home;
     QByteArray m_dirs;
 };
@@ -121,7 +121,7 @@ TEST(QtPlatformRegistry, ReadsTheUsersFileBeforeTheSystemsAndNothingWithoutOne) 
 }
 
 TEST(QtPlatformStart, StartsThePathAsOneProgramWithoutAShell) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString folder = dir.filePath("System Tools");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = folder + "/sys info";
