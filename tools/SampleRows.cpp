@@ -94,12 +94,6 @@ private:
     SampleRow& row_;
 };
 
-class Silent : public model::CalculationFeedback {
-public:
-    void showError(std::string_view) override {}
-    void beep() override {}
-};
-
 } // namespace
 
 SampleRows::SampleRows(std::uint64_t seed) : random_(seed) {
@@ -152,8 +146,8 @@ SampleRow SampleRows::next() {
 
     if (number(0, 11) != 0) {
         RowFields fields(row);
-        Silent silent;
-        model::Calculate(fields, silent);
+        // A failed step leaves its results empty, as it would on screen.
+        (void)model::Calculate(fields);
     }
     return row;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "platform/Platform.h"
 
 namespace vantrel::forms {
 
 // The application title, also the caption of every message box that names none.
-inline const QString kApplicationTitle = QStringLiteral("Vantrel");
+using platform::kApplicationTitle;
 
 } // namespace vantrel::forms

@@ -9,7 +9,6 @@
 #include "FrmAbout.h"
 #include "LegacyFont.h"
 #include "MyModule.h"
-#include "PlatformFeedback.h"
 #include "RatingComboBox.h"
 #include "RatingPicker.h"
 #include "RecordBinding.h"
@@ -35,6 +34,9 @@ namespace vantrel::forms {
 namespace {
 
 constexpr std::array kRatings{Rating::Intensity, Rating::Posture, Rating::Speed};
+
+const QString kCalculationError =
+    QStringLiteral("An error has been detected. Please check entries.");
 
 model::Column ratingColumn(Rating rating) {
     return ratingScale(rating).ratingColumn;
@@ -169,8 +171,11 @@ RatingPicker* FrmStrain::picker(Rating rating) const {
 }
 
 void FrmStrain::calculate() {
-    PlatformFeedback feedback(m_platform, this);
-    model::Calculate(*m_fields, feedback);
+    if (model::Calculate(*m_fields).succeeded())
+        return;
+    // The message first; the beep once it has been dismissed.
+    m_platform.inform(this, kCalculationError);
+    m_platform.beep();
 }
 
 void FrmStrain::showPicker(Rating rating) {
