@@ -204,12 +204,9 @@ void FrmStrain::exitApplication() {
 }
 
 void FrmStrain::closeEvent(QCloseEvent* event) {
-    short cancel = 0;
-    MyModule::ConfirmExit(cancel, m_platform, this, [this] { return m_records->saveBeforeExit(); });
-    if (cancel)
-        event->ignore();
-    else
-        event->accept();
+    const bool exiting =
+        MyModule::ConfirmExit(m_platform, this, [this] { return m_records->saveBeforeExit(); });
+    event->setAccepted(exiting);
 }
 
 bool FrmStrain::event(QEvent* event) {

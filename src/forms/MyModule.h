@@ -17,9 +17,10 @@ inline const QString kExitQuestion = QStringLiteral("Do you want to exit?");
 inline const QString kHelpFileName = QStringLiteral("StrainHelp.hlp");
 
 // Asks whether to exit. Yes ends the application at once, once whatever the
-// analyst typed is stored (saveWork returns false to stay); No sets cancel to 1.
-void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
-                 const std::function<bool()>& saveWork = {});
+// analyst typed is stored (saveWork returns false to stay), and returns true;
+// No, or work that could not be stored, returns false: the window stays.
+[[nodiscard]] bool ConfirmExit(platform::Platform& platform, QWidget* owner,
+                               const std::function<bool()>& saveWork = {});
 
 QString helpFilePath(const QString& applicationDir);
 
