@@ -8,6 +8,7 @@
 #include "DbGrid.h"
 #include "EnterKeyRouter.h"
 #include "LegacyFont.h"
+#include "Place.h"
 #include "Twips.h"
 #include "platform/Platform.h"
 
@@ -19,15 +20,6 @@
 namespace vantrel::forms {
 
 namespace {
-
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, QWidget* parent, QRect twipsRect) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setParent(parent);
-    widget->setGeometry(
-        twips::toPixels(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
-    return widget;
-}
 
 QMargins toTwips(QMargins pixels) {
     return {twips::fromPixels(pixels.left()), twips::fromPixels(pixels.top()),
