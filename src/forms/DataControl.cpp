@@ -1,6 +1,7 @@
 #include "DataControl.h"
 
 #include "AppInfo.h"
+#include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -8,8 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPolygonF>
 #include <QToolButton>
 
 namespace vantrel::forms {
@@ -18,18 +17,7 @@ namespace {
 
 // A triangle pointing left or right, with a bar at its tip for the first and last arrows.
 QIcon arrowIcon(bool forward, bool toEnd) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    const qreal tip = forward ? 9 : 3;
-    const qreal base = forward ? 3 : 9;
-    painter.drawPolygon(QPolygonF({{base, 2}, {tip, 6}, {base, 10}}));
-    if (toEnd)
-        painter.drawRect(QRectF(forward ? 9 : 1.5, 2, 1.5, 8));
-    return QIcon(pixmap);
+    return triangleIcon(12, QRectF(3, 2, 6, 8), forward ? Pointing::Right : Pointing::Left, toEnd);
 }
 
 QToolButton* arrowButton(const QString& name, bool forward, bool toEnd) {
