@@ -93,7 +93,7 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miNext, &QAction::triggered, m_records, &RecordCommands::next);
     connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
     connect(m_menus.miPrint, &QAction::triggered, this,
-            [this] { printReport(*this, *m_controls.Data1, *m_binding, m_platform); });
+            [this] { printReport(this, *m_controls.Data1, *m_binding, m_platform); });
     auto* find = new FindCommand(*this, *m_controls.Data1, m_platform, this);
     connect(m_menus.miFind, &QAction::triggered, find, &FindCommand::find);
     // The focused control performs its own cut, copy and paste on these keys.

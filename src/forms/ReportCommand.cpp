@@ -1,7 +1,6 @@
 #include "ReportCommand.h"
 
 #include "DataControl.h"
-#include "FrmStrain.h"
 #include "RecordBinding.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
@@ -18,7 +17,9 @@ namespace {
 // nothing is stored by printing.
 class HeldFields {
 public:
-    explicit HeldFields(RecordBinding& binding) : m_binding(binding) { m_binding.holdFieldsInRow(); }
+    explicit HeldFields(RecordBinding& binding) : m_binding(binding) {
+        m_binding.holdFieldsInRow();
+    }
     ~HeldFields() { m_binding.releaseHeldFields(); }
     HeldFields(const HeldFields&) = delete;
     HeldFields& operator=(const HeldFields&) = delete;
@@ -29,14 +30,15 @@ private:
 
 } // namespace
 
-void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+void printReport(QWidget* owner, DataControl& data1, RecordBinding& binding,
                  platform::Platform& platform) {
     try {
-        const std::optional<int> copies = platform.choosePrintCopies(&window);
+        const std::optional<int> copies = platform.choosePrintCopies(owner);
         if (!copies)
             return;
         const HeldFields held(binding);
         const std::unique_ptr<platform::Printer> printer = platform.openPrinter();
+        // Without a database the first field read fails, as without a row.
         report::printStrainReport(
             *printer,
             [&data1](std::string_view name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace vantrel::platform {
 class Platform;
 }
@@ -7,7 +9,6 @@ class Platform;
 namespace vantrel::forms {
 
 class DataControl;
-class FrmStrain;
 class RecordBinding;
 
 // File > Print: the printer dialog, then the report of the main cursor's
@@ -18,7 +19,7 @@ class RecordBinding;
 // nothing is written to the file (the edits are stored, as ever, when the
 // cursor leaves the row). Cancel, a failing printer and a row that cannot be
 // read end the command without a word.
-void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+void printReport(QWidget* owner, DataControl& data1, RecordBinding& binding,
                  platform::Platform& platform);
 
 } // namespace vantrel::forms
