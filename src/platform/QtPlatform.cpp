@@ -135,16 +135,15 @@ std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const Q
 #endif
 }
 
-std::optional<RegistryValue> QtPlatform::readRegistryValue(RegistryRoot root,
-                                                           const QString& keyPath,
-                                                           const QString& valueName) {
+std::optional<RegistryValue>
+QtPlatform::readRegistryValue(RegistryRoot root, const QString& keyPath, const QString& valueName) {
 #ifdef Q_OS_WIN
     return Platform::readRegistryValue(root, keyPath, valueName);
 #else
     // Without a registry, the values live in registry files of the config
     // folders; the user's file comes before the system's.
     for (const QString& path : RegistryFile::standardLocations()) {
-        if (auto value = RegistryFile::load(path).value(root, keyPath, valueName))
+        if (auto value = RegistryFile(path).value(root, keyPath, valueName))
             return value;
     }
     return std::nullopt;
