@@ -4,7 +4,7 @@
 #include "AppInfo.h"
 #include "BrowserLauncher.h"
 #include "DataControl.h"
-#include "EnterKeyRouter.h"
+#include "DefaultButton.h"
 #include "FindCommand.h"
 #include "FrmAbout.h"
 #include "LegacyFont.h"
@@ -54,7 +54,7 @@ FrmStrain::FrmStrain(platform::Platform& platform, QString applicationDir, QWidg
     setWindowIcon(applicationIcon());
     setCentralWidget(m_client);
     resize(m_client->size().width(), m_client->size().height() + menuBar()->sizeHint().height());
-    new EnterKeyRouter(this, m_controls.cmdCalculate);
+    new DefaultButton(this, m_controls.cmdCalculate);
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();

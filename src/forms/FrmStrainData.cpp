@@ -6,7 +6,7 @@
 #include "BrowserGeometry.h"
 #include "BrowserModel.h"
 #include "DbGrid.h"
-#include "EnterKeyRouter.h"
+#include "DefaultButton.h"
 #include "LegacyFont.h"
 #include "Place.h"
 #include "Twips.h"
@@ -54,7 +54,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString applicationDi
     m_label->setFocusPolicy(Qt::NoFocus);
     m_close->setToolTip(QStringLiteral("Return to main screen"));
     m_close->setDefault(true);
-    new EnterKeyRouter(this, m_close);
+    new DefaultButton(this, m_close);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     // Where the grid reaches down over the button on a tall screen, the button stays usable.
     m_close->raise();
