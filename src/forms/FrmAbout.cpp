@@ -152,8 +152,7 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::sysInfoUnavailable() {
-    m_platform.messageBox(this, kUnavailableMessage, kApplicationTitle, platform::Buttons::Ok,
-                          platform::Icon::None, platform::Answer::Ok);
+    m_platform.inform(this, kUnavailableMessage);
 }
 
 } // namespace vantrel::forms

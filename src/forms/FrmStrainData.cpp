@@ -1,7 +1,6 @@
 #include "FrmStrainData.h"
 
 #include "AppIcon.h"
-#include "AppInfo.h"
 #include "BrowserDataControl.h"
 #include "BrowserGeometry.h"
 #include "BrowserModel.h"
@@ -74,9 +73,7 @@ void FrmStrainData::load() {
     placeOnScreen();
     const QString failure = m_data->openDatabase(m_applicationDir);
     if (!failure.isEmpty())
-        m_platform.messageBox(this, kNoDatabase.arg(failure), kApplicationTitle,
-                              platform::Buttons::Ok, platform::Icon::Exclamation,
-                              platform::Answer::Ok);
+        m_platform.inform(this, kNoDatabase.arg(failure), platform::Icon::Exclamation);
     m_model->setCursor(m_data->recordset());
     m_grid->setBrowserModel(m_model);
 }
