@@ -12,4 +12,6 @@ status=0
 "$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@" || status=$?
 # The browser window on its own generated table, of the default size.
 "$VANTREL_BUILD_DIR/bench/run-browser-benchmark" || status=$?
+# The text/number conversions, per call.
+"$VANTREL_BUILD_DIR/bench/run-conversions-benchmark" || status=$?
 exit $status
