@@ -328,7 +328,7 @@ TEST_F(BoundWindowTest, AFileThatIsNotADatabaseIsNamedInTheMessage) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Standard Jet DB, an old file that is no SQLite database at all");
     file.close();
-    startOn(dir.path());
+    startOn(dir.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(file.fileName())) << messages[0].text.toStdString();
