@@ -9,17 +9,18 @@ class QWidget;
 namespace vantrel::forms {
 
 // A window's default button: Enter anywhere in the window presses it, except
-// on another push button, which Enter then presses itself. The keys are the
-// window's own shortcuts, so another window, an open drop-down list included,
-// keeps its Enter.
+// on another push button, which Enter then presses itself. It watches the
+// window alone and sees only the Enter that no control of it took for itself;
+// an open drop-down list is a window of its own and keeps its Enter.
 class DefaultButton : public QObject {
     Q_OBJECT
 public:
     DefaultButton(QWidget* window, QPushButton* button);
 
-private:
-    void press();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
     QPointer<QWidget> m_window;
     QPointer<QPushButton> m_button;
 };
