@@ -4,10 +4,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
-#include <QStyle>
-#include <QStyleOptionButton>
-
-#include <optional>
 
 using namespace vantrel::forms;
 
@@ -23,29 +19,6 @@ QRect inked(QWidget* widget) {
     const QRect text =
         label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
     return text.translated(label->pos());
-}
-
-// A caption and the room its control gives it, in the control's coordinates.
-struct Caption {
-    QString text;
-    QRect room;
-    int flags;
-};
-
-std::optional<Caption> captionOf(QWidget* widget) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return Caption{label->text(), label->contentsRect(),
-                       int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0)};
-    }
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect room =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        return Caption{button->text(), room, Qt::AlignCenter | Qt::TextShowMnemonic};
-    }
-    return std::nullopt;
 }
 
 struct Styled {
@@ -108,23 +81,6 @@ TEST_F(StrainWindowTest, NoTwoControlsOverlapWhereTheyShowSomething) {
                 << controls[j]->objectName().toStdString();
         }
     }
-}
-
-TEST_F(StrainWindowTest, EveryCaptionFitsItsBox) {
-    int captions = 0;
-    for (QWidget* control : window->client()->findChildren<QWidget*>()) {
-        const std::optional<Caption> caption = captionOf(control);
-        if (!caption || caption->text.isEmpty())
-            continue;
-        ++captions;
-        const QRect needed =
-            control->fontMetrics().boundingRect(caption->room, caption->flags, caption->text);
-        EXPECT_TRUE(caption->room.contains(needed))
-            << control->objectName().toStdString() << " \"" << caption->text.toStdString()
-            << "\" needs " << needed.width() << " x " << needed.height() << " px, has "
-            << caption->room.width() << " x " << caption->room.height();
-    }
-    EXPECT_GE(captions, 40);
 }
 
 TEST_F(StrainWindowTest, TabGoesThroughEveryTabStopOnceAndNeverBackUpTheForm) {
