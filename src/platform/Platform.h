@@ -84,9 +84,8 @@ public:
 
     // The stored value with its type, or nothing where the key or value is
     // missing. By default a string value, stored as UTF-8 text with its NUL.
-    virtual std::optional<RegistryValue> readRegistryValue(RegistryRoot root,
-                                                           const QString& keyPath,
-                                                           const QString& valueName) {
+    virtual std::optional<RegistryValue>
+    readRegistryValue(RegistryRoot root, const QString& keyPath, const QString& valueName) {
         const std::optional<QString> text = readRegistryString(root, keyPath, valueName);
         if (!text)
             return std::nullopt;
