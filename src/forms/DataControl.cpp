@@ -1,6 +1,5 @@
 #include "DataControl.h"
 
-#include "AppInfo.h"
 #include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -83,12 +82,9 @@ DataControl::~DataControl() {
     m_database.reset();
 }
 
-void DataControl::showMessage(const QString& text, bool warning) {
-    if (!m_platform)
-        return;
-    m_platform->messageBox(window(), text, kApplicationTitle, platform::Buttons::Ok,
-                           warning ? platform::Icon::Exclamation : platform::Icon::None,
-                           platform::Answer::Ok);
+void DataControl::warn(const QString& text) {
+    if (m_platform)
+        m_platform->inform(window(), text, platform::Icon::Exclamation);
 }
 
 bool DataControl::openDatabase(const QString& applicationDir) {
@@ -108,7 +104,7 @@ bool DataControl::openDatabase(const QString& applicationDir) {
 }
 
 void DataControl::reportNotOpen() {
-    showMessage(kNoDatabase.arg(m_openError), true);
+    warn(kNoDatabase.arg(m_openError));
 }
 
 bool DataControl::writeBack() {
@@ -118,7 +114,7 @@ bool DataControl::writeBack() {
         m_writeBack();
         return true;
     } catch (const data::DatabaseError& error) {
-        showMessage(kNotSaved.arg(QString::fromUtf8(error.what())), true);
+        warn(kNotSaved.arg(QString::fromUtf8(error.what())));
         return false;
     }
 }
@@ -131,7 +127,7 @@ bool DataControl::move(const std::function<void(data::Cursor&)>& step) {
         step(*m_cursor);
     } catch (const data::DatabaseError& error) {
         moved = false;
-        showMessage(kMoveFailed.arg(QString::fromUtf8(error.what())), true);
+        warn(kMoveFailed.arg(QString::fromUtf8(error.what())));
     }
     // Even a failed move may have skipped rows that others deleted.
     emit rowChanged();

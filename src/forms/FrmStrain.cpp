@@ -82,6 +82,8 @@ void FrmStrain::connectControls() {
             [this] { showPicker(Rating::Speed); });
     connect(m_controls.Command4, &QPushButton::clicked, m_records, &RecordCommands::newTask);
     connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
+    connect(m_records, &RecordCommands::newRowPending, m_controls.cmdSave,
+            &QPushButton::setEnabled);
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
     m_browser = new BrowserLauncher(m_platform, m_applicationDir, this);
     connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
@@ -90,6 +92,7 @@ void FrmStrain::connectControls() {
 void FrmStrain::connectMenus() {
     connect(m_menus.miExit, &QAction::triggered, this, &FrmStrain::exitApplication);
     connect(m_menus.miDelete, &QAction::triggered, m_records, &RecordCommands::deleteRecord);
+    connect(m_records, &RecordCommands::rowToDelete, m_menus.miDelete, &QAction::setEnabled);
     connect(m_menus.miNext, &QAction::triggered, m_records, &RecordCommands::next);
     connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
     connect(m_menus.miPrint, &QAction::triggered, this,

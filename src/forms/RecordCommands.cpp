@@ -1,31 +1,22 @@
 #include "RecordCommands.h"
 
-#include "AppInfo.h"
 #include "DataControl.h"
-#include "FrmStrain.h"
 #include "RecordBinding.h"
 #include "StrainFields.h"
 #include "data/DatabaseError.h"
 #include "platform/Platform.h"
 
-#include <QAction>
-#include <QPushButton>
 #include <QStringList>
 
 namespace vantrel::forms {
 
 using platform::Answer;
-using platform::Buttons;
 using platform::Icon;
 
-RecordCommands::RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+RecordCommands::RecordCommands(QWidget& window, DataControl& data1, RecordBinding& binding,
                                platform::Platform& platform, QObject* parent)
     : QObject(parent), m_window(window), m_data1(data1), m_binding(binding), m_platform(platform) {
     connect(&m_data1, &DataControl::reposition, this, &RecordCommands::reposition);
-}
-
-void RecordCommands::showMessage(const QString& text) {
-    m_platform.messageBox(&m_window, text, kApplicationTitle, Buttons::Ok, Icon::None, Answer::Ok);
 }
 
 bool RecordCommands::databaseOpen() {
@@ -46,26 +37,14 @@ void RecordCommands::reposition() {
                                .arg(cursor->recordCount()));
     } catch (...) {
     }
-    bool atBof = true;
-    bool atEof = true;
-    try {
-        atBof = cursor->bof();
-        atEof = !atBof && cursor->eof();
-    } catch (...) {
-    }
-    try {
-        if (atBof) {
-            m_window.menus().miDelete->setEnabled(false);
-            showMessage(kBeginningOfFile);
-        } else if (atEof) {
-            m_window.menus().miDelete->setEnabled(false);
-            showMessage(kEndOfFile);
-        } else {
-            m_window.menus().miDelete->setEnabled(true);
-        }
-    } catch (...) {
-    }
-    m_window.controls().cmdSave->setEnabled(false);
+    const bool atBof = cursor->bof();
+    const bool atEof = !atBof && cursor->eof();
+    emit rowToDelete(!atBof && !atEof);
+    if (atBof)
+        m_platform.inform(&m_window, kBeginningOfFile);
+    else if (atEof)
+        m_platform.inform(&m_window, kEndOfFile);
+    emit newRowPending(false);
 }
 
 void RecordCommands::activate() {
@@ -87,7 +66,7 @@ void RecordCommands::next() {
         return;
     }
     m_platform.beep();
-    showMessage(kAlreadyAtEnd);
+    m_platform.inform(&m_window, kAlreadyAtEnd);
 }
 
 void RecordCommands::previous() {
@@ -98,7 +77,7 @@ void RecordCommands::previous() {
         return;
     }
     m_platform.beep();
-    showMessage(kAlreadyAtBeginning);
+    m_platform.inform(&m_window, kAlreadyAtBeginning);
 }
 
 void RecordCommands::newTask() {
@@ -108,7 +87,7 @@ void RecordCommands::newTask() {
     if (!m_data1.writeBack())
         return;
     m_binding.startNewRow();
-    m_window.controls().cmdSave->setEnabled(true);
+    emit newRowPending(true);
 }
 
 void RecordCommands::saveTask() {
@@ -117,30 +96,35 @@ void RecordCommands::saveTask() {
     try {
         m_binding.storeNewRow();
     } catch (const data::DatabaseError& error) {
-        m_platform.messageBox(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
-                              kApplicationTitle, Buttons::Ok, Icon::Exclamation, Answer::Ok);
+        m_platform.inform(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
+                          Icon::Exclamation);
         return;
     }
     m_data1.moveLast();
-    m_window.controls().cmdSave->setEnabled(false);
+    emit newRowPending(false);
 }
 
 void RecordCommands::deleteRecord() {
-    const Answer answer = m_platform.messageBox(&m_window, kDeleteQuestion, kDeleteCaption,
-                                                Buttons::YesNo, Icon::Question, Answer::Yes);
-    if (answer == Answer::No) {
+    if (!m_platform.askYesNo(&m_window, kDeleteQuestion, Icon::Question, Answer::Yes,
+                             kDeleteCaption)) {
         m_platform.beep();
         return;
     }
+    // The one error path, for no database as for no current row.
+    const auto nothingToDelete = [this] {
+        m_platform.beep();
+        m_platform.inform(&m_window, kNothingToDelete);
+    };
+    if (!m_data1.isOpen()) {
+        nothingToDelete();
+        return;
+    }
     try {
-        if (!m_data1.isOpen())
-            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0, {});
         // The fields keep the deleted row's values on show until the next move.
         m_data1.recordset()->deleteCurrent();
         m_binding.rowDeleted();
     } catch (const data::DatabaseError&) {
-        m_platform.beep();
-        showMessage(kNothingToDelete);
+        nothingToDelete();
     }
 }
 
@@ -178,8 +162,7 @@ bool RecordCommands::askKeepStrayEntries() {
     const QString question = m_binding.rowDeletedUnderEdits()
                                  ? kDeletedUnderEdits.arg(analysisName())
                                  : kKeepStrayEntries;
-    return m_platform.messageBox(&m_window, question, kApplicationTitle, Buttons::YesNo,
-                                 Icon::Question, Answer::Yes) == Answer::Yes;
+    return m_platform.askYesNo(&m_window, question, Icon::Question, Answer::Yes);
 }
 
 void RecordCommands::askAboutConflicts() {
@@ -187,10 +170,10 @@ void RecordCommands::askAboutConflicts() {
     for (const RecordBinding::FieldConflict& conflict : m_binding.conflicts())
         lines << kConflictLine.arg(StrainFields::caption(conflict.column), quoted(conflict.mine),
                                    quoted(conflict.stored));
-    const Answer answer = m_platform.messageBox(
-        &m_window, kConflict.arg(analysisName(), lines.join(QLatin1Char('\n'))), kApplicationTitle,
-        Buttons::YesNo, Icon::Exclamation, Answer::Yes);
-    if (answer == Answer::Yes)
+    const bool keepMine =
+        m_platform.askYesNo(&m_window, kConflict.arg(analysisName(), lines.join(QLatin1Char('\n'))),
+                            Icon::Exclamation, Answer::Yes);
+    if (keepMine)
         m_binding.keepMine();
     else
         m_binding.takeStored();
@@ -226,10 +209,9 @@ bool RecordCommands::saveBeforeExit() {
         writeBack();
         return true;
     } catch (const data::DatabaseError& error) {
-        const Answer answer = m_platform.messageBox(
-            &m_window, kExitWithoutSaving.arg(QString::fromUtf8(error.what())), kApplicationTitle,
-            Buttons::YesNo, Icon::Exclamation, Answer::No);
-        return answer == Answer::Yes;
+        return m_platform.askYesNo(&m_window,
+                                   kExitWithoutSaving.arg(QString::fromUtf8(error.what())),
+                                   Icon::Exclamation, Answer::No);
     }
 }
 
