@@ -8,6 +8,7 @@
 #include "forms/FrmStrainData.h"
 #include "forms/StandardFormat.h"
 #include "forms/Twips.h"
+#include "support/TempDir.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -269,11 +270,11 @@ TEST_F(BrowserWindowTest, EnterPressesClose) {
 }
 
 TEST_F(BrowserWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowOpensEmpty) {
-    QTemporaryDir noDatabase;
-    openOn(noDatabase.path());
+    vantrel::testing::TempDir noDatabase;
+    openOn(noDatabase.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(QDir(noDatabase.path()).filePath("Strain.mdb")))
+    EXPECT_TRUE(messages[0].text.contains(QDir(noDatabase.folder()).filePath("Strain.mdb")))
         << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].caption, "Vantrel");
     EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);
