@@ -1,7 +1,7 @@
 #include "FrmStrain.h"
 
-#include "AltKeyFilter.h"
 #include "AccessibleNames.h"
+#include "AltKeyFilter.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "BrowserLauncher.h"

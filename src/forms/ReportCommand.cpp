@@ -51,8 +51,8 @@ const QString kPdfNotSaved = QStringLiteral("The report could not be saved as PD
 
 } // namespace
 
-void printReport(QWidget* owner, DataControl& data1, RecordBinding& binding,
-                 platform::Platform& platform) {
+void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
+                 RecordBinding& binding, platform::Platform& platform) {
     try {
         platform.proposePrintFile(proposedReportPath(
             fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
@@ -76,9 +76,9 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
         platform.inform(owner, kNoAnalysisToSave);
         return;
     }
-    const QString proposed = proposedReportPath(
-        fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
-        fields.qText(model::Column::Task), QStringLiteral("pdf"));
+    const QString proposed =
+        proposedReportPath(fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
+                           fields.qText(model::Column::Task), QStringLiteral("pdf"));
     std::optional<QString> file =
         platform.chooseSaveFile(owner, kSavePdfCaption, proposed, kPdfFilter);
     if (!file)

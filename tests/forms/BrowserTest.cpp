@@ -522,13 +522,12 @@ TEST_F(BrowserAndMainWindowTest, ExitAnsweredYesEndsTheApplicationWithTheBrowser
 // that were there when a cursor opened), as the grid's Department column.
 QStringList plainSelect(const AppDirWithDatabase& appDir, std::int64_t largestKey) {
     AppDirWithDatabase::Connection db(appDir.databaseFile());
-    sqlite3_stmt* statement =
-        db.prepare("SELECT employer FROM Strain WHERE uniqueid <= ?1 ORDER BY uniqueid");
-    sqlite3_bind_int64(statement, 1, largestKey);
+    vantrel::tools::RawStatement select(
+        db, "SELECT employer FROM Strain WHERE uniqueid <= ?1 ORDER BY uniqueid");
+    select.bind(1, largestKey);
     QStringList rows;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+    while (select.step())
+        rows << QString::fromStdString(select.text(0).value_or(std::string()));
     return rows;
 }
 

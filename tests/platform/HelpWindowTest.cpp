@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, HelpWindowPlace,
 } // namespace
 
 TEST(HelpEngine, OpensBesideTheMainWindowNotOverIt) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     QWidget owner;
     owner.setGeometry(0, 0, 200, 150);
     owner.show();

@@ -68,7 +68,7 @@ TEST(QtPlatformPrintTest, TheDialogsChoiceIsThePrinterTheReportDrawsOn) {
 }
 
 TEST(QtPlatformPrintTest, PrintToFileOffersTheProposedFile) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString proposed = dir.filePath("Assembly - Fitter.pdf");
     QtPlatform platform;
     platform.proposePrintFile(proposed);
