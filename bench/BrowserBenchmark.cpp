@@ -176,6 +176,12 @@ QString number(int value) {
     return QString::number(value);
 }
 
+// Points are given to xdotool inside the window: what Qt believes of a
+// window's place on the screen can lag behind the window manager's moves.
+QString windowId(const QWidget& widget) {
+    return QString::number(widget.window()->winId());
+}
+
 std::int64_t peakResidentKb(const std::string& statusFile = "/proc/self/status") {
     std::ifstream status(statusFile);
     std::string line;
@@ -250,8 +256,9 @@ public:
         QPushButton* browse = m_window->controls().cmdBrowse;
         m_watch.pressOn = browse;
         m_watch.pressedAt.reset();
-        const QPoint at = browse->mapToGlobal(browse->rect().center());
-        xdotool({"mousemove", number(at.x()), number(at.y()), "click", "1"});
+        const QPoint at = browse->mapTo(browse->window(), browse->rect().center());
+        xdotool({"mousemove", "--window", windowId(*browse), number(at.x()), number(at.y()),
+                 "click", "1"});
         int paintsBefore = 0;
         if (!waitFor([&] {
                 FrmStrainData* browser = m_window->browser().window();
@@ -300,12 +307,14 @@ public:
         option.pageStep = bar.pageStep();
         const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
                                                          QStyle::SC_ScrollBarSlider, &bar);
-        const QPoint from = bar.mapToGlobal(handle.center());
-        const QPoint to = bar.mapToGlobal(QPoint(bar.width() / 2, bar.height() / 2));
+        const QPoint from = bar.mapTo(&browser, handle.center());
+        const QPoint to = bar.mapTo(&browser, QPoint(bar.width() / 2, bar.height() / 2));
+        const QString window = windowId(browser);
         m_watch.dragOn = &bar;
         m_watch.dragAt.reset();
-        xdotool({"mousemove", number(from.x()), number(from.y()), "mousedown", "1", "sleep", "0.2",
-                 "mousemove", number(to.x()), number(to.y()), "sleep", "0.3", "mouseup", "1"});
+        xdotool({"mousemove", "--window", window, number(from.x()), number(from.y()), "mousedown",
+                 "1", "sleep", "0.2", "mousemove", "--window", window, number(to.x()),
+                 number(to.y()), "sleep", "0.3", "mouseup", "1"});
         const int middle = (bar.maximum() + bar.minimum()) / 2;
         int paintsBefore = 0;
         if (!waitFor([&] {
@@ -318,8 +327,8 @@ public:
                 "the drag never reached the middle: the bar stands at " +
                 std::to_string(bar.value()) + " of " + std::to_string(bar.maximum()) +
                 (bar.isVisible() ? "" : ", hidden") + (m_watch.dragAt ? "" : ", no drag seen") +
-                ", handle from " + std::to_string(from.x()) + "," + std::to_string(from.y()) +
-                ", window at " + std::to_string(browser.x()) + "," + std::to_string(browser.y()));
+                ", handle at " + std::to_string(from.x()) + "," + std::to_string(from.y()) +
+                " in the window");
         }
         figures.drag.push_back(msSince(*m_watch.dragAt, painted()));
         waitFor([&] { return !bar.isSliderDown(); }, 5000);

@@ -70,6 +70,8 @@ FrmSplash::FrmSplash(std::function<QWidget*()> showMain, int timerIntervalMs)
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(timerIntervalMs);
+    // A coarse timer may end the 3 seconds up to 150 ms early.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &FrmSplash::handOver);
     Timer1->start();
 
