@@ -7,6 +7,7 @@
 #include "forms/DbGrid.h"
 #include "forms/FrmStrainData.h"
 #include "forms/StandardFormat.h"
+#include "forms/StartUp.h"
 #include "forms/Twips.h"
 #include "support/TempDir.h"
 
@@ -623,6 +624,44 @@ TEST_F(BrowserAndMainWindowTest, CtrlEndBeforeTheKeysAreReadGoesToTheLastRow) {
     EXPECT_EQ(grid.currentRow(), kManyRows - 2);
     EXPECT_EQ(grid.browserModel()->text(grid.currentRow(), 0), QString("Dept %1").arg(kManyRows));
     EXPECT_EQ(browser->Data1()->recordset()->absolutePosition(), kManyRows - 2);
+}
+
+// The whole run as the analyst makes it: the main window's keys are read
+// during the splash, and another program adds and deletes rows meanwhile;
+// the bar, the grid and Ctrl+End agree with a plain SELECT.
+TEST_F(BrowserAndMainWindowTest, ChangesWhileTheStartUpReadsTheKeysAgreeWithAPlainSelect) {
+    appDir = std::make_unique<AppDirWithDatabase>();
+    fillMany(*appDir);
+    // The cursor opens on the first keys; the others are read in the idle time,
+    // after the other program's changes.
+    vantrel::forms::StartUp startUp(vantrel::platform::AppFiles::inFolder(appDir->path()));
+    AppDirWithDatabase::Connection(appDir->databaseFile())
+        .execute("DELETE FROM Strain WHERE uniqueid IN (3000, 4500, 5999);"
+                 " INSERT INTO Strain (employer) VALUES ('Added elsewhere')");
+    startUp.showStrainWindow(window, platform);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QStringList expected = plainSelect(*appDir, kManyRows);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return bar().caption() == QString("Record: 1 of %1").arg(expected.size());
+    })) << bar().caption().toStdString();
+    EXPECT_EQ(c().txtEmployer->text(), expected.front());
+
+    // The browser opens later: the row added before it opened is in its rows.
+    const QStringList browsed = plainSelect(*appDir, kManyRows + 1);
+    ASSERT_EQ(browsed.back(), "Added elsewhere");
+    FrmStrainData* browser = browse();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysAllRead(*browser); }));
+    EXPECT_EQ(gridColumn(*browser), browsed);
+
+    auto& grid = *browser->DBGrid1();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentRow(), browsed.size() - 1);
+    const QAbstractItemModel& shown = *grid.model();
+    EXPECT_EQ(shown.index(grid.currentIndex().row(), 0).data().toString(), browsed.back());
+    EXPECT_EQ(bar().caption(), QString("Record: 1 of %1").arg(expected.size()))
+        << "the main window's cursor keeps the rows it opened with";
 }
 
 } // namespace
