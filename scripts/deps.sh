@@ -16,11 +16,9 @@ packages=(
   poppler-utils
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
+  # an X display of their own for the tests and benchmarks of painted windows
+  xvfb openbox xdotool x11-utils libx11-dev
 )
-if [ "${1:-}" = bench ]; then
-  # a display of its own for the benchmarks that time painted windows
-  packages+=(xvfb openbox xdotool)
-fi
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes
   packages+=(clang libclang-rt-dev)
