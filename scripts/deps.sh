@@ -17,7 +17,7 @@ packages=(
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
   # an X display of their own for the tests and benchmarks of painted windows
-  xvfb openbox xdotool x11-utils libx11-dev
+  xvfb openbox xdotool x11-utils x11-xserver-utils libx11-dev
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes
