@@ -53,6 +53,8 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
 
     m_label->setFont(legacyFont(12, true));
     m_label->setFocusPolicy(Qt::NoFocus);
+    // A screen reader names the grid by the caption above it.
+    m_grid->setAccessibleName(m_label->text());
     m_close->setToolTip(QStringLiteral("Return to main screen"));
     m_close->setDefault(true);
     new DefaultButton(this, m_close);
