@@ -5,13 +5,8 @@
 # (accessible_tree.py beside this script).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-vantrel=$1
-make_db=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$vantrel" "$work/vantrel"
-"$make_db" "$work/Strain.mdb" >/dev/null
-sqlite3 "$work/Strain.mdb" "
+. "$here/portable-copy.sh"
+portable_copy "$1" "$2" "
   INSERT INTO Strain (employer, job) VALUES ('Assembly', 'Fitter');
   INSERT INTO Strain (employer, job) VALUES ('Paint', 'Sprayer');"
 export WORK="$work" HERE="$here"

@@ -6,28 +6,13 @@
 # the clipboard; and the same items chosen with the mouse. Checked through
 # the row the program stores.
 set -euo pipefail
-vantrel=$1
-make_db=$2
-work=$(mktemp -d)
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A portable copy: the program uses the Strain.mdb beside it.
-cp "$vantrel" "$work/vantrel"
-"$make_db" "$work/Strain.mdb" >/dev/null
-sqlite3 "$work/Strain.mdb" "
+. "$(dirname "$0")/portable-copy.sh"
+portable_copy "$1" "$2" "
   INSERT INTO Strain (employer, job, task, date, analyst)
     VALUES ('Assembly', 'Fitter', 'Fit covers', '2026-01-05', 'J. Smith');
   INSERT INTO Strain (employer, job, task, date, analyst)
     VALUES ('Paint', 'Sprayer', 'Spray doors', '2026-01-06', 'A. Jones');"
-
-(cd "$work" && exec ./vantrel) >"$work/out.log" 2>&1 &
-app=$!
+start_vantrel
 # The splash first, with no name a task switcher could list.
 splash=
 for _ in $(seq 100); do
@@ -40,14 +25,7 @@ if [ -n "$(xdotool getwindowname "$splash")" ]; then
   echo "the splash is named '$(xdotool getwindowname "$splash")'"
   exit 1
 fi
-# The main window comes after the splash's three seconds.
-main=
-for _ in $(seq 200); do
-  main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Vantrel$' 2>/dev/null | head -1 || true)
-  [ -n "$main" ] && break
-  sleep 0.05
-done
-[ -n "$main" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
+wait_for_main
 # (the window manager gives it the focus as it maps it)
 sleep 0.5
 

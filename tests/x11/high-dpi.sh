@@ -4,33 +4,19 @@
 # for 200 % scaling) is twice as wide and twice as high as at 96 dpi: the
 # window keeps its proportions instead of shrinking to a quarter.
 set -euo pipefail
-vantrel=$1
-make_db=$2
-work=$(mktemp -d)
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  wait 2>/dev/null
+. "$(dirname "$0")/portable-copy.sh"
+portable_copy "$1" "$2" "INSERT INTO Strain (employer) VALUES ('Assembly')"
+restore_dpi() {
   echo "Xft.dpi: 96" | xrdb -merge
-  rm -rf "$work"
+  end_copy
 }
-trap cleanup EXIT
-cp "$vantrel" "$work/vantrel"
-"$make_db" "$work/Strain.mdb" >/dev/null
-sqlite3 "$work/Strain.mdb" "INSERT INTO Strain (employer) VALUES ('Assembly')"
+trap restore_dpi EXIT
 
 # Prints the width and height of the main window started at a given dpi.
 main_size() {
   echo "Xft.dpi: $1" | xrdb -merge
-  (cd "$work" && exec ./vantrel) >/dev/null 2>&1 &
-  app=$!
-  local main=
-  for _ in $(seq 200); do
-    main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Vantrel$' 2>/dev/null | head -1 || true)
-    [ -n "$main" ] && break
-    sleep 0.05
-  done
-  [ -n "$main" ] || { echo "the main window did not appear at $1 dpi" >&2; exit 1; }
+  start_vantrel
+  wait_for_main >&2
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$main")"
   echo "$WIDTH $HEIGHT"
