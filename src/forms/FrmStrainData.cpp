@@ -39,7 +39,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
                     {3480, 10680, 1215, 375})),
       m_label(place(new QLabel(QStringLiteral("Vantrel Data")), "Label1", this,
                     {4200, 240, 2655, 375})),
-      m_data(place(new BrowserDataControl, "Data1", this, {720, 4200, 1455, 375})),
+      m_data(new BrowserDataControl(this)),
       m_model(new BrowserModel(this)) {
     setObjectName(QStringLiteral("frmStrainData"));
     setAttribute(Qt::WA_DeleteOnClose);
