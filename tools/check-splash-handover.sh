@@ -24,7 +24,7 @@ cp "$build/bin/vantrel" "$work/"
 failures=0
 for trigger in timer key click; do
   for run in $(seq "$runs"); do
-    "$watch" 6500 >"$work/watch.log" &
+    "$watch" 6500 "${HANDOVER_GAP_MS:-5}" >"$work/watch.log" &
     watcher=$!
     sleep 0.2
     (cd "$work" && exec ./vantrel) >/dev/null 2>&1 &

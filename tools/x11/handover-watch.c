@@ -1,9 +1,11 @@
-/* handover-watch [ms]: for ms milliseconds (10000 by default) looks, about
+/* handover-watch [ms [gap]]: for ms milliseconds (10000 by default) looks, about
    once a millisecond, at the top-level windows of the X display in
    $DISPLAY (the window manager's frames), counts those that are viewable and
    hold a window of class "vantrel", prints every change of that count, and
    at the end the longest time, after the first such window, during which
-   there was none. Exits 1 when there was such a time of 5 ms or more. */
+   there was none. Exits 1 when there was such a time of gap ms or more (5 by
+   default; a person cannot see one shorter than a screen refresh, 16 ms at
+   60 Hz). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(ignore_errors);
     const double limit = argc > 1 ? atof(argv[1]) : 10000;
+    const double allowed = argc > 2 ? atof(argv[2]) : 5;
     const double start = now_ms();
     int seen = 0, last = -1;
     double noneSince = -1, longest = 0;
@@ -94,5 +97,5 @@ int main(int argc, char** argv) {
         nanosleep(&pause, 0);
     }
     printf("longest time without a window after the first: %.1f ms\n", longest);
-    return longest >= 5 ? 1 : 0;
+    return longest >= allowed ? 1 : 0;
 }
