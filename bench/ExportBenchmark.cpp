@@ -1,5 +1,5 @@
 // run-export-benchmark [--rows N] [--file PATH]: exporting every analysis to
-// CSV (Database::open, a cursor, exportCsv) beside the sqlite3 command-line
+// CSV (Database::open, exportCsv) beside the sqlite3 command-line
 // shell writing the same 24 columns of the same file with -csv, each in a
 // process of its own, alternating, in one run. Also the peak memory of an
 // export of the full table against one of an empty table: no row may stay
@@ -10,7 +10,6 @@
 #include "BenchSupport.h"
 #include "SampleRows.h"
 #include "data/CsvExport.h"
-#include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/StrainDatabaseFile.h"
 #include "model/Columns.h"
@@ -100,8 +99,7 @@ std::uintmax_t linesOf(const fs::path& file) {
 // The export as the program does it, in this process: what the child runs.
 int exportProbe(const fs::path& database, const fs::path& csv) {
     const auto opened = vantrel::data::Database::open(database);
-    vantrel::data::Cursor cursor(*opened);
-    const auto written = vantrel::data::exportCsv(cursor, csv);
+    const auto written = vantrel::data::exportCsv(*opened, csv);
     std::cout << written.value_or(0) << "\n";
     return 0;
 }
@@ -198,7 +196,7 @@ int main(int argc, char** argv) {
              fixed(ratio, 2) + "x sqlite3 -csv" + (sameRows ? "" : " (fewer rows!)"), "1.5x",
              sameRows && ratio <= 1.5},
             {"csv-export-memory", fixed(above, 1) + " MB above an empty table's export",
-             "32 MB (the keys of the cursor, no rows)", above <= 32},
+             "32 MB (no row kept after it is written)", above <= 32},
         };
         return vantrel::bench::reportGoals(goals) ? 0 : 1;
     } catch (const std::exception& error) {

@@ -3,7 +3,6 @@
 #include "access/AccessError.h"
 #include "access/StrainImport.h"
 #include "data/CsvExport.h"
-#include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 
@@ -32,8 +31,7 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
                      std::ostream& out, std::ostream& err) {
     try {
         const auto opened = data::Database::open(database);
-        data::Cursor cursor(*opened);
-        const std::optional<std::uint64_t> written = data::exportCsv(cursor, csvFile);
+        const std::optional<std::uint64_t> written = data::exportCsv(*opened, csvFile);
         out << written.value_or(0) << (written.value_or(0) == 1 ? " analysis" : " analyses")
             << " exported to \"" << csvFile.string() << "\".\n";
         return 0;

@@ -51,11 +51,12 @@ public:
     // Throws the ReadOnly DatabaseError every write meets when readOnly().
     void requireWritable() const;
 
-private:
-    friend class Cursor;
-
-    Database(std::unique_ptr<Store> store, std::filesystem::path file);
+    // The table itself, for work on all of it at once (an export); a window
+    // moves through it with a Cursor.
     Store& store() const noexcept { return *store_; }
+
+private:
+    Database(std::unique_ptr<Store> store, std::filesystem::path file);
 
     std::unique_ptr<Store> store_;
     std::filesystem::path file_;

@@ -5,6 +5,7 @@
 #include "PgTestServer.h"
 #include "StrainFixture.h"
 
+#include "data/CsvExport.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -359,6 +361,32 @@ TEST_P(CursorOverStores, TwoWindowsSeeEachOthersSavedRows) {
     Cursor afterInsert(*browserDatabase, main);
     afterInsert.moveLast();
     EXPECT_EQ(afterInsert.field("employer"), "added elsewhere");
+}
+
+// The export reads the table in batches, in key order, as the cursor shows it.
+TEST_P(CursorOverStores, ExportWritesEveryRowInKeyOrder) {
+    const auto database = open(5000);
+    other().execute("DELETE FROM \"Strain\" WHERE uniqueid = 4097");
+    other().execute("UPDATE \"Strain\" SET job = 'a, \"quoted\" job' WHERE uniqueid = 2");
+    const testing::TempDir folder;
+    const auto file = folder.path() / "all.csv";
+    std::vector<std::uint64_t> told;
+    ASSERT_EQ(exportCsv(*database, file,
+                        [&](std::uint64_t written, std::uint64_t) {
+                            told.push_back(written);
+                            return true;
+                        }),
+              4999u);
+    EXPECT_EQ(told.back(), 4999u);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5000u);
+    EXPECT_TRUE(lines[2].starts_with("2,row 2,\"a, \"\"quoted\"\" job\","));
+    EXPECT_TRUE(lines[4096].starts_with("4096,row 4096,"));
+    EXPECT_TRUE(lines[4097].starts_with("4098,row 4098,"));
+    EXPECT_TRUE(lines[4999].starts_with("5000,row 5000,"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CursorOverStores, ::testing::ValuesIn(kStoreKinds),

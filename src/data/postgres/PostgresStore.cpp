@@ -336,8 +336,15 @@ std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
         "read_rows", sql, Params().add(after).add(static_cast<std::int64_t>(limit)));
     Row row;
     for (int r = 0; r < result.rows(); ++r) {
-        for (int c = 0; c < model::kColumnCount; ++c)
-            row[static_cast<std::size_t>(c)] = result.optionalText(r, c);
+        for (int c = 0; c < model::kColumnCount; ++c) {
+            auto& value = row[static_cast<std::size_t>(c)];
+            if (result.isNull(r, c))
+                value.reset();
+            else if (value)
+                value->assign(result.text(r, c));
+            else
+                value.emplace(result.text(r, c));
+        }
         take(row);
     }
     return static_cast<std::size_t>(result.rows());

@@ -73,8 +73,16 @@ std::size_t SqliteStore::readRows(std::int64_t after, std::size_t limit,
     std::size_t count = 0;
     Row row;
     while (select.step()) {
-        for (int c = 0; c < model::kColumnCount; ++c)
-            row[static_cast<std::size_t>(c)] = select.optionalText(c);
+        // Into the same strings row after row: no allocation once they are long enough.
+        for (int c = 0; c < model::kColumnCount; ++c) {
+            auto& value = row[static_cast<std::size_t>(c)];
+            if (select.isNull(c))
+                value.reset();
+            else if (value)
+                value->assign(select.text(c));
+            else
+                value.emplace(select.text(c));
+        }
         take(row);
         ++count;
     }
