@@ -8,6 +8,7 @@
 // whether the test run passes.
 
 #include "BenchSupport.h"
+#include "RawDatabase.h"
 #include "SampleRows.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -25,10 +26,12 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,39 +58,25 @@ double timed(const std::function<void()>& work) {
 using vantrel::bench::fixed;
 using vantrel::bench::median;
 
-// A plain connection, as the baselines use it: same open flags as the store
-// (read-write, no mutex), SQLite's own LIKE.
-class RawDatabase {
+// The baselines' connection: the store's open flags, SQLite's own LIKE.
+class RawDatabase : public vantrel::tools::RawDatabase {
 public:
-    explicit RawDatabase(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + file.string());
-    }
-    ~RawDatabase() { sqlite3_close_v2(db_); }
-    RawDatabase(const RawDatabase&) = delete;
-    RawDatabase& operator=(const RawDatabase&) = delete;
+    using vantrel::tools::RawDatabase::RawDatabase;
 
     // Steps through a query, binding ?1 when given; returns the rows and the
     // sum of the first column (so that nothing is optimised away).
     std::pair<std::int64_t, std::int64_t> run(const char* sql, const char* parameter = nullptr) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
+        vantrel::tools::RawStatement statement(*this, sql);
         if (parameter != nullptr)
-            sqlite3_bind_text(statement, 1, parameter, -1, SQLITE_TRANSIENT);
+            statement.bind(1, std::optional<std::string_view>(parameter));
         std::int64_t rows = 0;
         std::int64_t sum = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
+        while (statement.step()) {
             ++rows;
-            sum += sqlite3_column_int64(statement, 0);
+            sum += statement.int64(0);
         }
-        sqlite3_finalize(statement);
         return {rows, sum};
     }
-
-private:
-    sqlite3* db_ = nullptr;
 };
 
 using vantrel::bench::Goal;

@@ -56,4 +56,7 @@ done
 
 # CSV export of the 1,000,000-row table, beside the sqlite3 shell.
 "$VANTREL_BUILD_DIR/bench/run-export-benchmark" "$@" || status=$?
+
+# The text/number conversions, per call.
+"$VANTREL_BUILD_DIR/bench/run-conversions-benchmark" || status=$?
 exit $status

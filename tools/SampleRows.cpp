@@ -1,11 +1,11 @@
 #include "SampleRows.h"
 
+#include "RawDatabase.h"
+
 #include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
 #include "model/Calculation.h"
 #include "model/RatingScale.h"
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
@@ -94,16 +94,6 @@ private:
     SampleRow& row_;
 };
 
-class Silent : public model::CalculationFeedback {
-public:
-    void showError(std::string_view) override {}
-    void beep() override {}
-};
-
-[[noreturn]] void sqliteFailure(sqlite3* db, const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
 } // namespace
 
 SampleRows::SampleRows(std::uint64_t seed) : random_(seed) {
@@ -156,8 +146,8 @@ SampleRow SampleRows::next() {
 
     if (number(0, 11) != 0) {
         RowFields fields(row);
-        Silent silent;
-        model::Calculate(fields, silent);
+        // A failed step leaves its results empty, as it would on screen.
+        (void)model::Calculate(fields);
     }
     return row;
 }
@@ -172,50 +162,32 @@ void generateStrainDatabase(const std::filesystem::path& file, std::uint64_t row
     std::filesystem::remove(partial);
     data::createStrainDatabase(partial);
 
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(partial.string().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db(raw, &sqlite3_close_v2);
-    if (opened != SQLITE_OK)
-        sqliteFailure(raw, "open");
+    RawDatabase db(partial);
     // A file nobody else sees until it is complete needs no journal.
-    const char* setup = "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;";
-    if (sqlite3_exec(raw, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqliteFailure(raw, "setup");
-
-    std::string sql = "INSERT INTO Strain (";
-    std::string values;
-    for (int i = 1; i < model::kColumnCount; ++i) {
-        sql += i > 1 ? ", \"" : "\"";
-        sql += model::columnNames()[static_cast<std::size_t>(i)];
-        sql += '"';
-        values += i > 1 ? ", ?" : "?";
-    }
-    sql += ") VALUES (" + values + ")";
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK)
-        sqliteFailure(raw, "prepare");
-    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(insert, &sqlite3_finalize);
-    SampleRows samples(seed);
-    for (std::uint64_t n = 0; n < rows; ++n) {
-        const SampleRow row = samples.next();
+    db.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;");
+    {
+        std::string sql = "INSERT INTO Strain (";
+        std::string values;
         for (int i = 1; i < model::kColumnCount; ++i) {
-            const auto& value = row[static_cast<std::size_t>(i)];
-            if (value)
-                sqlite3_bind_text(insert, i, value->data(), static_cast<int>(value->size()),
-                                  SQLITE_TRANSIENT);
-            else
-                sqlite3_bind_null(insert, i);
+            sql += i > 1 ? ", \"" : "\"";
+            sql += model::columnNames()[static_cast<std::size_t>(i)];
+            sql += '"';
+            values += i > 1 ? ", ?" : "?";
         }
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            sqliteFailure(raw, "insert");
-        sqlite3_reset(insert);
+        sql += ") VALUES (" + values + ")";
+        RawStatement insert(db, sql);
+        SampleRows samples(seed);
+        for (std::uint64_t n = 0; n < rows; ++n) {
+            const SampleRow row = samples.next();
+            for (int i = 1; i < model::kColumnCount; ++i) {
+                const auto& value = row[static_cast<std::size_t>(i)];
+                insert.bind(i, value ? std::optional<std::string_view>(*value) : std::nullopt);
+            }
+            insert.step();
+            insert.reset();
+        }
     }
-    statement.reset();
-    if (sqlite3_exec(raw, "COMMIT; PRAGMA journal_mode = DELETE;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        sqliteFailure(raw, "commit");
-    db.reset();
+    db.execute("COMMIT; PRAGMA journal_mode = DELETE;");
 
     if (std::filesystem::exists(file))
         throw data::DatabaseError(data::DatabaseError::Kind::AlreadyExists, 0,

@@ -2,11 +2,17 @@
 """Writes src/data/CaseFoldTable.inc: the simple (one code point to one) case
 folding of every non-ASCII code point that has one, for the find's LIKE.
 
-Run it again only to move to a newer Unicode version:
-    python3 tools/gen_casefold.py > src/data/CaseFoldTable.inc
+The table follows Unicode 14.0.0, the version of Python 3.11's unicodedata
+(Debian 12). The same version always gives the same table, and a test checks
+the file against this script. Another Python may carry another Unicode
+version; the script then refuses, unless told to move the table to it:
+    python3 tools/gen_casefold.py [--unicode-version X.Y.Z] > src/data/CaseFoldTable.inc
 """
+import argparse
 import sys
 import unicodedata
+
+UNICODE_VERSION = "14.0.0"
 
 
 def simple_fold(c: str) -> str:
@@ -19,6 +25,13 @@ def simple_fold(c: str) -> str:
 
 
 def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--unicode-version", default=UNICODE_VERSION,
+                        help="the Unicode version the table is to follow")
+    wanted = parser.parse_args().unicode_version
+    if unicodedata.unidata_version != wanted:
+        sys.exit("gen_casefold.py: this Python has Unicode %s, the table follows %s"
+                 % (unicodedata.unidata_version, wanted))
     pairs = []
     for cp in range(0x80, sys.maxunicode + 1):
         if 0xD800 <= cp <= 0xDFFF:

@@ -5,6 +5,7 @@
 #include "forms/FrmSplash.h"
 #include "forms/FrmStrain.h"
 #include "forms/StartUp.h"
+#include "forms/VersionInfo.h"
 #include "platform/AppFiles.h"
 #include "platform/QtPlatform.h"
 

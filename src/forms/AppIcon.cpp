@@ -4,9 +4,7 @@
 
 // Resources compiled into a static library register only when referenced.
 static void registerResources() {
-#ifdef VANTREL_HAS_RESOURCES
     Q_INIT_RESOURCE(vantrel);
-#endif
 }
 
 namespace vantrel::forms {

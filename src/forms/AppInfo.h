@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QString>
+#include "platform/Platform.h"
 
 namespace vantrel::forms {
 
 // The application title, also the caption of every message box that names none.
-inline const QString kApplicationTitle = QStringLiteral("Vantrel");
-
-inline const QString kApplicationVersion = QStringLiteral("1.0.1");
+using platform::kApplicationTitle;
 
 } // namespace vantrel::forms

@@ -2,12 +2,10 @@
 
 #include "BrowserColumns.h"
 #include "StandardFormat.h"
+#include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QPolygonF>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,14 +19,7 @@ constexpr int kColumns = int(kBrowserColumns.size());
 
 // The record selector's mark: a small black triangle pointing at the current row.
 QIcon currentRowMarker() {
-    QPixmap pixmap(9, 9);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawPolygon(QPolygonF({{2, 0.5}, {7, 4.5}, {2, 8.5}}));
-    return QIcon(pixmap);
+    return triangleIcon(9, QRectF(2, 0.5, 5, 8), Pointing::Right);
 }
 
 QString cellText(const data::Cursor& cursor, const BrowserColumn& column) {

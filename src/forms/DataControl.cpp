@@ -1,7 +1,7 @@
 #include "DataControl.h"
 
 #include "AccessConversion.h"
-#include "AppInfo.h"
+#include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -9,8 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPolygonF>
 #include <QToolButton>
 
 #include <filesystem>
@@ -21,18 +19,7 @@ namespace {
 
 // A triangle pointing left or right, with a bar at its tip for the first and last arrows.
 QIcon arrowIcon(bool forward, bool toEnd) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    const qreal tip = forward ? 9 : 3;
-    const qreal base = forward ? 3 : 9;
-    painter.drawPolygon(QPolygonF({{base, 2}, {tip, 6}, {base, 10}}));
-    if (toEnd)
-        painter.drawRect(QRectF(forward ? 9 : 1.5, 2, 1.5, 8));
-    return QIcon(pixmap);
+    return triangleIcon(12, QRectF(3, 2, 6, 8), forward ? Pointing::Right : Pointing::Left, toEnd);
 }
 
 QToolButton* arrowButton(const QString& name, bool forward, bool toEnd) {
@@ -98,12 +85,9 @@ DataControl::~DataControl() {
     m_database.reset();
 }
 
-void DataControl::showMessage(const QString& text, bool warning) {
-    if (!m_platform)
-        return;
-    m_platform->messageBox(window(), text, kApplicationTitle, platform::Buttons::Ok,
-                           warning ? platform::Icon::Exclamation : platform::Icon::None,
-                           platform::Answer::Ok);
+void DataControl::warn(const QString& text) {
+    if (m_platform)
+        m_platform->inform(window(), text, platform::Icon::Exclamation);
 }
 
 bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
@@ -143,13 +127,13 @@ bool DataControl::checkWritable() {
             m_database->requireWritable();
         return true;
     } catch (const data::DatabaseError& error) {
-        showMessage(kReadOnlyFile.arg(QString::fromUtf8(error.what())), true);
+        warn(kReadOnlyFile.arg(QString::fromUtf8(error.what())));
         return false;
     }
 }
 
 void DataControl::reportNotOpen() {
-    showMessage(kNoDatabase.arg(m_openError), true);
+    warn(kNoDatabase.arg(m_openError));
 }
 
 bool DataControl::writeBack() {
@@ -161,10 +145,8 @@ bool DataControl::writeBack() {
     } catch (const data::DatabaseError& error) {
         // Edits are never dropped unasked: only the analyst's Yes lets the move go on without them.
         if (!m_platform || !m_discard ||
-            m_platform->messageBox(window(), kNotSaved.arg(QString::fromUtf8(error.what())),
-                                   kApplicationTitle, platform::Buttons::YesNo,
-                                   platform::Icon::Exclamation,
-                                   platform::Answer::No) != platform::Answer::Yes)
+            !m_platform->askYesNo(window(), kNotSaved.arg(QString::fromUtf8(error.what())),
+                                  platform::Icon::Exclamation, platform::Answer::No))
             return false;
         m_discard();
         return true;
@@ -179,7 +161,7 @@ bool DataControl::move(const std::function<void(data::Cursor&)>& step) {
         step(*m_cursor);
     } catch (const data::DatabaseError& error) {
         moved = false;
-        showMessage(kMoveFailed.arg(QString::fromUtf8(error.what())), true);
+        warn(kMoveFailed.arg(QString::fromUtf8(error.what())));
     }
     // Even a failed move may have skipped rows that others deleted.
     emit rowChanged();

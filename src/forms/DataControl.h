@@ -112,7 +112,8 @@ private:
     bool isEmpty() const;
     void arrowPrevious();
     void arrowNext();
-    void showMessage(const QString& text, bool warning);
+    // A failure of the file, told to the analyst; nothing without a platform.
+    void warn(const QString& text);
 
     platform::Platform* m_platform = nullptr;
     std::function<void()> m_writeBack;

@@ -2,7 +2,6 @@
 
 #include "AppInfo.h"
 #include "DataControl.h"
-#include "FrmStrain.h"
 #include "ReportFileName.h"
 #include "data/CsvExport.h"
 #include "data/Cursor.h"
@@ -44,7 +43,7 @@ private:
 
 } // namespace
 
-void exportAnalyses(FrmStrain& window, DataControl& data1, platform::Platform& platform) {
+void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& platform) {
     if (!data1.isOpen()) {
         data1.reportNotOpen();
         return;
@@ -52,14 +51,14 @@ void exportAnalyses(FrmStrain& window, DataControl& data1, platform::Platform& p
     if (!data1.writeBack())
         return;
     std::optional<QString> file = platform.chooseSaveFile(
-        &window, kCaption, QDir(documentsFolder()).filePath(kProposedName), kFilter);
+        owner, kCaption, QDir(documentsFolder()).filePath(kProposedName), kFilter);
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QStringLiteral(".csv");
 
     QProgressDialog progress(kExporting.arg(QFileInfo(*file).fileName()), QStringLiteral("Cancel"),
-                             0, 1000, &window);
+                             0, 1000, owner);
     progress.setObjectName(QStringLiteral("exportProgress"));
     progress.setWindowTitle(kApplicationTitle);
     progress.setWindowModality(Qt::WindowModal);
@@ -78,19 +77,15 @@ void exportAnalyses(FrmStrain& window, DataControl& data1, platform::Platform& p
                             });
     } catch (const std::runtime_error& error) {
         progress.close();
-        platform.messageBox(&window, kNotExported.arg(QString::fromUtf8(error.what())),
-                            kApplicationTitle, platform::Buttons::Ok, platform::Icon::Exclamation,
-                            platform::Answer::Ok);
+        platform.inform(owner, kNotExported.arg(QString::fromUtf8(error.what())),
+                        platform::Icon::Exclamation);
         return;
     }
     progress.close();
     if (!written)
         return;
-    platform.messageBox(&window,
-                        (*written == 1 ? kExportedOne : kExported.arg(*written))
-                            .arg(QDir::toNativeSeparators(*file)),
-                        kApplicationTitle, platform::Buttons::Ok, platform::Icon::None,
-                        platform::Answer::Ok);
+    platform.inform(owner, (*written == 1 ? kExportedOne : kExported.arg(*written))
+                               .arg(QDir::toNativeSeparators(*file)));
 }
 
 } // namespace vantrel::forms

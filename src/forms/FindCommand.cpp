@@ -1,6 +1,5 @@
 #include "FindCommand.h"
 
-#include "AppInfo.h"
 #include "DataControl.h"
 #include "FrmFind.h"
 #include "data/Cursor.h"
@@ -11,8 +10,6 @@
 
 namespace vantrel::forms {
 
-using platform::Answer;
-using platform::Buttons;
 using platform::Icon;
 using platform::MousePointer;
 
@@ -33,11 +30,13 @@ void FindCommand::find() {
     if (text.isEmpty())
         return;
     m_platform.setMousePointer(MousePointer::Hourglass);
+    data::Cursor* cursor = m_data1.recordset();
+    if (!cursor) {
+        nothingToSearch();
+        return;
+    }
     bool newRowLeft = false;
     try {
-        data::Cursor* cursor = m_data1.recordset();
-        if (!cursor)
-            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0, {});
         const data::Bookmark remembered = cursor->bookmark();
         // Edits of the row on show, or a new row being typed, are kept before
         // the search leaves it; a refusal has been reported by the data control.
@@ -58,8 +57,7 @@ void FindCommand::find() {
         if (cursor->noMatch())
             cursor->findFirst(criterion, paint);
         if (cursor->noMatch()) {
-            m_platform.messageBox(&m_window, kNotFound, kNotFoundCaption, Buttons::Ok,
-                                  Icon::Exclamation, Answer::Ok);
+            m_platform.inform(&m_window, kNotFound, Icon::Exclamation, kNotFoundCaption);
             cursor->setBookmark(remembered);
         }
         showNewPosition();
@@ -67,10 +65,16 @@ void FindCommand::find() {
         // The new row has been stored or dropped: the fields show the cursor's row again.
         if (newRowLeft)
             showNewPosition();
-        m_platform.beep();
-        m_platform.messageBox(&m_window, kNothingToSearch, kApplicationTitle, Buttons::Ok,
-                              Icon::None, Answer::Ok);
+        nothingToSearch();
+        return;
     }
+    m_platform.setMousePointer(MousePointer::Default);
+}
+
+// The one error path: the beep, the message, the default pointer.
+void FindCommand::nothingToSearch() {
+    m_platform.beep();
+    m_platform.inform(&m_window, kNothingToSearch);
     m_platform.setMousePointer(MousePointer::Default);
 }
 

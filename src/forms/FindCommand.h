@@ -32,6 +32,7 @@ public:
 
 private:
     void showNewPosition();
+    void nothingToSearch();
 
     QWidget& m_window;
     DataControl& m_data1;

@@ -3,6 +3,7 @@
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "LegacyFont.h"
+#include "Place.h"
 #include "SysInfo.h"
 #include "Twips.h"
 #include "VersionInfo.h"
@@ -17,14 +18,6 @@
 namespace vantrel::forms {
 
 namespace {
-
-template <typename W> W* place(W* widget, const char* name, QWidget* parent, QRect twipsPlace) {
-    widget->setParent(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(
-        twips::toPixels(twipsPlace.x(), twipsPlace.y(), twipsPlace.width(), twipsPlace.height()));
-    return widget;
-}
 
 QLabel* label(QWidget* parent, const char* name, QRect twipsPlace) {
     auto* widget = place(new QLabel, name, parent, twipsPlace);
@@ -165,8 +158,7 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::sysInfoUnavailable() {
-    m_platform.messageBox(this, kUnavailableMessage, kApplicationTitle, platform::Buttons::Ok,
-                          platform::Icon::None, platform::Answer::Ok);
+    m_platform.inform(this, kUnavailableMessage);
 }
 
 } // namespace vantrel::forms

@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "AppInfo.h"
+#include "Place.h"
 #include "Twips.h"
 #include "VersionInfo.h"
 #include "WindowPlacement.h"
@@ -33,11 +34,8 @@ QFont arialFont(qreal pointSize, bool bold) {
 
 QLabel* label(QWidget* frame, const char* name, QRect twipsPlace, const QFont& font,
               const QString& text = {}) {
-    auto* widget = new QLabel(text, frame);
-    widget->setObjectName(QString::fromLatin1(name));
+    auto* widget = place(new QLabel(text), name, frame, twipsPlace);
     widget->setFont(font);
-    widget->setGeometry(
-        twips::toPixels(twipsPlace.x(), twipsPlace.y(), twipsPlace.width(), twipsPlace.height()));
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return widget;
 }

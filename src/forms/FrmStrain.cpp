@@ -1,18 +1,17 @@
 #include "FrmStrain.h"
 
-#include "AltKeyFilter.h"
 #include "AccessibleNames.h"
+#include "AltKeyFilter.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "BrowserLauncher.h"
 #include "DataControl.h"
-#include "EnterKeyRouter.h"
+#include "DefaultButton.h"
 #include "ExportCommand.h"
 #include "FindCommand.h"
 #include "FrmAbout.h"
 #include "LegacyFont.h"
 #include "MyModule.h"
-#include "PlatformFeedback.h"
 #include "RatingComboBox.h"
 #include "RatingPicker.h"
 #include "RecordBinding.h"
@@ -39,6 +38,9 @@ namespace {
 
 constexpr std::array kRatings{Rating::Intensity, Rating::Posture, Rating::Speed};
 
+const QString kCalculationError =
+    QStringLiteral("An error has been detected. Please check entries.");
+
 model::Column ratingColumn(Rating rating) {
     return ratingScale(rating).ratingColumn;
 }
@@ -62,7 +64,7 @@ FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files,
     setFont(legacyFont());
     setCentralWidget(m_client);
     resize(m_client->size().width(), m_client->size().height() + menuBar()->sizeHint().height());
-    new EnterKeyRouter(this, m_controls.cmdCalculate);
+    new DefaultButton(this, m_controls.cmdCalculate);
     new AltKeyFilter(this, m_platform);
     nameForAssistiveTechnology(m_controls);
     connectControls();
@@ -91,6 +93,8 @@ void FrmStrain::connectControls() {
             [this] { showPicker(Rating::Speed); });
     connect(m_controls.Command4, &QPushButton::clicked, m_records, &RecordCommands::newTask);
     connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
+    connect(m_records, &RecordCommands::newRowPending, m_controls.cmdSave,
+            &QPushButton::setEnabled);
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
     m_browser = new BrowserLauncher(m_platform, m_files.database, this);
     // The browser starts from the main cursor's keys rather than reading them again.
@@ -101,14 +105,16 @@ void FrmStrain::connectControls() {
 void FrmStrain::connectMenus() {
     connect(m_menus.miExit, &QAction::triggered, this, &FrmStrain::exitApplication);
     connect(m_menus.miDelete, &QAction::triggered, m_records, &RecordCommands::deleteRecord);
+    connect(m_records, &RecordCommands::rowToDelete, m_menus.miDelete, &QAction::setEnabled);
     connect(m_menus.miNext, &QAction::triggered, m_records, &RecordCommands::next);
     connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
     connect(m_menus.miPrint, &QAction::triggered, this,
-            [this] { printReport(*this, *m_controls.Data1, *m_binding, m_platform); });
-    connect(m_menus.miSavePdf, &QAction::triggered, this,
-            [this] { saveReportAsPdf(*this, *m_controls.Data1, *m_binding, m_platform); });
+            [this] { printReport(this, *m_fields, *m_controls.Data1, *m_binding, m_platform); });
+    connect(m_menus.miSavePdf, &QAction::triggered, this, [this] {
+        saveReportAsPdf(this, *m_fields, *m_controls.Data1, *m_binding, m_platform);
+    });
     connect(m_menus.miExport, &QAction::triggered, this,
-            [this] { exportAnalyses(*this, *m_controls.Data1, m_platform); });
+            [this] { exportAnalyses(this, *m_controls.Data1, m_platform); });
     auto* find = new FindCommand(*this, *m_controls.Data1, m_platform, this);
     connect(m_menus.miFind, &QAction::triggered, find, &FindCommand::find);
     // The focused control performs its own cut, copy and paste on these keys.
@@ -215,8 +221,11 @@ RatingPicker* FrmStrain::picker(Rating rating) const {
 }
 
 void FrmStrain::calculate() {
-    PlatformFeedback feedback(m_platform, this);
-    model::Calculate(*m_fields, feedback);
+    if (model::Calculate(*m_fields).succeeded())
+        return;
+    // The message first; the beep once it has been dismissed.
+    m_platform.inform(this, kCalculationError);
+    m_platform.beep();
 }
 
 void FrmStrain::showPicker(Rating rating) {
@@ -245,12 +254,9 @@ void FrmStrain::exitApplication() {
 }
 
 void FrmStrain::closeEvent(QCloseEvent* event) {
-    short cancel = 0;
-    MyModule::ConfirmExit(cancel, m_platform, this, [this] { return m_records->saveBeforeExit(); });
-    if (cancel)
-        event->ignore();
-    else
-        event->accept();
+    const bool exiting =
+        MyModule::ConfirmExit(m_platform, this, [this] { return m_records->saveBeforeExit(); });
+    event->setAccepted(exiting);
 }
 
 bool FrmStrain::event(QEvent* event) {

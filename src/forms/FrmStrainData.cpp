@@ -1,14 +1,14 @@
 #include "FrmStrainData.h"
 
 #include "AppIcon.h"
-#include "AppInfo.h"
 #include "BrowserDataControl.h"
 #include "BrowserGeometry.h"
 #include "BrowserModel.h"
 #include "DbGrid.h"
-#include "EnterKeyRouter.h"
+#include "DefaultButton.h"
 #include "KeyReader.h"
 #include "LegacyFont.h"
+#include "Place.h"
 #include "Twips.h"
 #include "platform/Platform.h"
 
@@ -20,15 +20,6 @@
 namespace vantrel::forms {
 
 namespace {
-
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, QWidget* parent, QRect twipsRect) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setParent(parent);
-    widget->setGeometry(
-        twips::toPixels(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
-    return widget;
-}
 
 QMargins toTwips(QMargins pixels) {
     return {twips::fromPixels(pixels.left()), twips::fromPixels(pixels.top()),
@@ -64,7 +55,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
     m_label->setFocusPolicy(Qt::NoFocus);
     m_close->setToolTip(QStringLiteral("Return to main screen"));
     m_close->setDefault(true);
-    new EnterKeyRouter(this, m_close);
+    new DefaultButton(this, m_close);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     // Where the grid reaches down over the button on a tall screen, the button stays usable.
     m_close->raise();
@@ -84,9 +75,7 @@ void FrmStrainData::load(data::Cursor* keysFrom) {
     placeOnScreen();
     const QString failure = m_data->openDatabase(m_database, keysFrom);
     if (!failure.isEmpty())
-        m_platform.messageBox(this, kNoDatabase.arg(failure), kApplicationTitle,
-                              platform::Buttons::Ok, platform::Icon::Exclamation,
-                              platform::Answer::Ok);
+        m_platform.inform(this, kNoDatabase.arg(failure), platform::Icon::Exclamation);
     m_model->setCursor(m_data->recordset());
     m_grid->setBrowserModel(m_model);
     if (KeyReader* reader = m_data->keyReader())

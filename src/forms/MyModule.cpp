@@ -1,19 +1,17 @@
 #include "MyModule.h"
 
-#include "AppInfo.h"
 #include "platform/Platform.h"
 
 namespace vantrel::forms::MyModule {
 
-void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
+bool ConfirmExit(platform::Platform& platform, QWidget* owner,
                  const std::function<bool()>& saveWork) {
-    const platform::Answer answer =
-        platform.messageBox(owner, kExitQuestion, kApplicationTitle, platform::Buttons::YesNo,
-                            platform::Icon::Exclamation, platform::Answer::Yes);
-    if (answer == platform::Answer::Yes && (!saveWork || saveWork()))
-        platform.quit();
-    else
-        cancel = 1;
+    const bool yes =
+        platform.askYesNo(owner, kExitQuestion, platform::Icon::Exclamation, platform::Answer::Yes);
+    if (!yes || (saveWork && !saveWork()))
+        return false;
+    platform.quit();
+    return true;
 }
 
 void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& helpFile) {

@@ -16,9 +16,10 @@ namespace vantrel::forms::MyModule {
 inline const QString kExitQuestion = QStringLiteral("Do you want to exit?");
 
 // Asks whether to exit. Yes ends the application at once, once whatever the
-// analyst typed is stored (saveWork returns false to stay); No sets cancel to 1.
-void ConfirmExit(short& cancel, platform::Platform& platform, QWidget* owner,
-                 const std::function<bool()>& saveWork = {});
+// analyst typed is stored (saveWork returns false to stay), and returns true;
+// No, or work that could not be stored, returns false: the window stays.
+[[nodiscard]] bool ConfirmExit(platform::Platform& platform, QWidget* owner,
+                               const std::function<bool()>& saveWork = {});
 
 // Opens the help file at its contents; the outcome is not looked at.
 void ShowHelpContents(platform::Platform& platform, QWidget* owner, const QString& helpFile);

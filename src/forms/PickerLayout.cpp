@@ -5,42 +5,48 @@
 namespace vantrel::forms {
 
 const PickerLayout& pickerLayout(Rating rating) {
-    static const PickerLayout intensity{QStringLiteral("frmInt"),
-                                        QStringLiteral("Vantrel: Intensity of Effort"),
-                                        1515,
-                                        2085,
-                                        5640,
-                                        3465,
-                                        1575,
-                                        {120, 840, 1560, 2280, 3000},
-                                        1800,
-                                        {240, 960, 1680, 2400, 3120},
-                                        {3735, 3735, 3735, 3735, 3735},
-                                        {255, 375, 375, 375, 375}};
-    static const PickerLayout posture{QStringLiteral("frmPos"),
-                                      QStringLiteral("Vantrel: Hand/Wrist Postures"),
-                                      1515,
-                                      1800,
-                                      5955,
-                                      3720,
-                                      1335,
-                                      {120, 840, 1560, 2280, 3000},
-                                      1560,
-                                      {120, 840, 1560, 2280, 3000},
-                                      {4215, 4215, 4215, 4215, 4215},
-                                      {495, 495, 495, 495, 615}};
-    static const PickerLayout speed{QStringLiteral("frmSpd"),
-                                    QStringLiteral("Vantrel: Speed of Work"),
-                                    1650,
-                                    1800,
-                                    5685,
-                                    3705,
-                                    1335,
-                                    {240, 960, 1680, 2400, 3120},
-                                    1560,
-                                    {360, 1080, 1800, 2520, 3240},
-                                    {2655, 2775, 2775, 2895, 3615},
-                                    {255, 255, 255, 255, 255}};
+    static const PickerLayout intensity{
+        .objectName = QStringLiteral("frmInt"),
+        .caption = QStringLiteral("Vantrel: Intensity of Effort"),
+        .client = {1515, 2085, 5640, 3465},
+        .buttonWidth = 1575,
+        .labelLeft = 1800,
+        .levels = {{
+            {.buttonTop = 120, .labelTop = 240, .labelWidth = 3735, .labelHeight = 255},
+            {.buttonTop = 840, .labelTop = 960, .labelWidth = 3735, .labelHeight = 375},
+            {.buttonTop = 1560, .labelTop = 1680, .labelWidth = 3735, .labelHeight = 375},
+            {.buttonTop = 2280, .labelTop = 2400, .labelWidth = 3735, .labelHeight = 375},
+            {.buttonTop = 3000, .labelTop = 3120, .labelWidth = 3735, .labelHeight = 375},
+        }},
+    };
+    static const PickerLayout posture{
+        .objectName = QStringLiteral("frmPos"),
+        .caption = QStringLiteral("Vantrel: Hand/Wrist Postures"),
+        .client = {1515, 1800, 5955, 3720},
+        .buttonWidth = 1335,
+        .labelLeft = 1560,
+        .levels = {{
+            {.buttonTop = 120, .labelTop = 120, .labelWidth = 4215, .labelHeight = 495},
+            {.buttonTop = 840, .labelTop = 840, .labelWidth = 4215, .labelHeight = 495},
+            {.buttonTop = 1560, .labelTop = 1560, .labelWidth = 4215, .labelHeight = 495},
+            {.buttonTop = 2280, .labelTop = 2280, .labelWidth = 4215, .labelHeight = 495},
+            {.buttonTop = 3000, .labelTop = 3000, .labelWidth = 4215, .labelHeight = 615},
+        }},
+    };
+    static const PickerLayout speed{
+        .objectName = QStringLiteral("frmSpd"),
+        .caption = QStringLiteral("Vantrel: Speed of Work"),
+        .client = {1650, 1800, 5685, 3705},
+        .buttonWidth = 1335,
+        .labelLeft = 1560,
+        .levels = {{
+            {.buttonTop = 240, .labelTop = 360, .labelWidth = 2655, .labelHeight = 255},
+            {.buttonTop = 960, .labelTop = 1080, .labelWidth = 2775, .labelHeight = 255},
+            {.buttonTop = 1680, .labelTop = 1800, .labelWidth = 2775, .labelHeight = 255},
+            {.buttonTop = 2400, .labelTop = 2520, .labelWidth = 2895, .labelHeight = 255},
+            {.buttonTop = 3120, .labelTop = 3240, .labelWidth = 3615, .labelHeight = 255},
+        }},
+    };
     switch (rating) {
     case Rating::Intensity:
         return intensity;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -18,18 +19,20 @@ struct PickerLayout {
     static constexpr int kButtonLeft = 120;
     static constexpr int kButtonHeight = 375;
 
+    // One level of the scale: its button and, beside it, its description.
+    struct Level {
+        int buttonTop;
+        int labelTop;
+        int labelWidth;
+        int labelHeight;
+    };
+
     QString objectName;
     QString caption;
-    int clientLeft;
-    int clientTop;
-    int clientWidth;
-    int clientHeight;
+    QRect client; // from the screen's top-left corner
     int buttonWidth;
-    std::array<int, 5> buttonTops;
     int labelLeft;
-    std::array<int, 5> labelTops;
-    std::array<int, 5> labelWidths;
-    std::array<int, 5> labelHeights;
+    std::array<Level, 5> levels;
 };
 
 const PickerLayout& pickerLayout(Rating rating);

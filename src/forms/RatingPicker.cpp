@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "LegacyFont.h"
+#include "Place.h"
 #include "Twips.h"
 #include "model/RatingScale.h"
 
@@ -36,27 +37,27 @@ RatingPicker::RatingPicker(Rating rating, QWidget* owner)
 
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QPoint screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
-    setGeometry(QRect(screenOrigin + twips::toPixels(QPoint(layout.clientLeft, layout.clientTop)),
-                      twips::toPixels(QSize(layout.clientWidth, layout.clientHeight))));
+    setGeometry(QRect(screenOrigin + twips::toPixels(layout.client.topLeft()),
+                      twips::toPixels(layout.client.size())));
 
     for (int i = 0; i < 5; ++i) {
         const QString name = toQString(scale.levels[i].name);
-        auto* button = new QPushButton(name, this);
-        button->setObjectName(QStringLiteral("Command%1").arg(i + 1));
-        button->setGeometry(twips::toPixels(PickerLayout::kButtonLeft, layout.buttonTops[i],
-                                            layout.buttonWidth, PickerLayout::kButtonHeight));
+        const PickerLayout::Level& level = layout.levels[i];
+        auto* button = place(new QPushButton(name), QStringLiteral("Command%1").arg(i + 1), this,
+                             {PickerLayout::kButtonLeft, level.buttonTop, layout.buttonWidth,
+                              PickerLayout::kButtonHeight});
         connect(button, &QPushButton::clicked, this, [this, name] {
             hide();
             emit levelChosen(name);
         });
         m_buttons[i] = button;
 
-        auto* label = new QLabel(toQString(scale.levels[i].description), this);
-        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        auto* label =
+            place(new QLabel(toQString(scale.levels[i].description)),
+                  QStringLiteral("Label%1").arg(i + 1), this,
+                  {layout.labelLeft, level.labelTop, level.labelWidth, level.labelHeight});
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(twips::toPixels(layout.labelLeft, layout.labelTops[i],
-                                           layout.labelWidths[i], layout.labelHeights[i]));
         m_labels[i] = label;
     }
     for (int i = 1; i < 5; ++i)

@@ -1,31 +1,22 @@
 #include "RecordCommands.h"
 
-#include "AppInfo.h"
 #include "DataControl.h"
-#include "FrmStrain.h"
 #include "RecordBinding.h"
 #include "StrainFields.h"
 #include "data/DatabaseError.h"
 #include "platform/Platform.h"
 
-#include <QAction>
-#include <QPushButton>
 #include <QStringList>
 
 namespace vantrel::forms {
 
 using platform::Answer;
-using platform::Buttons;
 using platform::Icon;
 
-RecordCommands::RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+RecordCommands::RecordCommands(QWidget& window, DataControl& data1, RecordBinding& binding,
                                platform::Platform& platform, QObject* parent)
     : QObject(parent), m_window(window), m_data1(data1), m_binding(binding), m_platform(platform) {
     connect(&m_data1, &DataControl::reposition, this, &RecordCommands::reposition);
-}
-
-void RecordCommands::showMessage(const QString& text) {
-    m_platform.messageBox(&m_window, text, kApplicationTitle, Buttons::Ok, Icon::None, Answer::Ok);
 }
 
 bool RecordCommands::databaseOpen() {
@@ -40,26 +31,14 @@ void RecordCommands::reposition() {
     // From here on a failing statement is skipped and the next one runs.
     data::Cursor* cursor = m_data1.recordset();
     showPosition();
-    bool atBof = true;
-    bool atEof = true;
-    try {
-        atBof = cursor->bof();
-        atEof = !atBof && cursor->eof();
-    } catch (...) {
-    }
-    try {
-        if (atBof) {
-            m_window.menus().miDelete->setEnabled(false);
-            showMessage(kBeginningOfFile);
-        } else if (atEof) {
-            m_window.menus().miDelete->setEnabled(false);
-            showMessage(kEndOfFile);
-        } else {
-            m_window.menus().miDelete->setEnabled(true);
-        }
-    } catch (...) {
-    }
-    m_window.controls().cmdSave->setEnabled(false);
+    const bool atBof = cursor->bof();
+    const bool atEof = !atBof && cursor->eof();
+    emit rowToDelete(!atBof && !atEof);
+    if (atBof)
+        m_platform.inform(&m_window, kBeginningOfFile);
+    else if (atEof)
+        m_platform.inform(&m_window, kEndOfFile);
+    emit newRowPending(false);
 }
 
 void RecordCommands::showPosition() {
@@ -91,7 +70,7 @@ void RecordCommands::next() {
         return;
     }
     m_platform.beep();
-    showMessage(kAlreadyAtEnd);
+    m_platform.inform(&m_window, kAlreadyAtEnd);
 }
 
 void RecordCommands::previous() {
@@ -102,7 +81,7 @@ void RecordCommands::previous() {
         return;
     }
     m_platform.beep();
-    showMessage(kAlreadyAtBeginning);
+    m_platform.inform(&m_window, kAlreadyAtBeginning);
 }
 
 void RecordCommands::newTask() {
@@ -113,7 +92,7 @@ void RecordCommands::newTask() {
     if (!m_data1.writeBack())
         return;
     m_binding.startNewRow();
-    m_window.controls().cmdSave->setEnabled(true);
+    emit newRowPending(true);
 }
 
 void RecordCommands::saveTask() {
@@ -122,34 +101,39 @@ void RecordCommands::saveTask() {
     try {
         m_binding.storeNewRow();
     } catch (const data::DatabaseError& error) {
-        m_platform.messageBox(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
-                              kApplicationTitle, Buttons::Ok, Icon::Exclamation, Answer::Ok);
+        m_platform.inform(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
+                          Icon::Exclamation);
         return;
     }
     m_data1.moveLast();
-    m_window.controls().cmdSave->setEnabled(false);
+    emit newRowPending(false);
 }
 
 void RecordCommands::deleteRecord() {
     if (!m_data1.checkWritable())
         return;
-    const Answer answer = m_platform.messageBox(&m_window, kDeleteQuestion, kDeleteCaption,
-                                                Buttons::YesNo, Icon::Question, Answer::Yes);
-    if (answer == Answer::No) {
+    if (!m_platform.askYesNo(&m_window, kDeleteQuestion, Icon::Question, Answer::Yes,
+                             kDeleteCaption)) {
         m_platform.beep();
         return;
     }
+    // The one error path, for no database as for no current row.
+    const auto nothingToDelete = [this] {
+        m_platform.beep();
+        m_platform.inform(&m_window, kNothingToDelete);
+    };
+    if (!m_data1.isOpen()) {
+        nothingToDelete();
+        return;
+    }
     try {
-        if (!m_data1.isOpen())
-            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0, {});
         // The fields keep the deleted row's values on show until the next move.
         m_data1.recordset()->deleteCurrent();
         m_binding.rowDeleted();
         // The cursor does not move, so no reposition tells the bar: one row less, none current.
         showPosition();
     } catch (const data::DatabaseError&) {
-        m_platform.beep();
-        showMessage(kNothingToDelete);
+        nothingToDelete();
     }
 }
 
@@ -187,8 +171,7 @@ bool RecordCommands::askKeepStrayEntries() {
     const QString question = m_binding.rowDeletedUnderEdits()
                                  ? kDeletedUnderEdits.arg(analysisName())
                                  : kKeepStrayEntries;
-    return m_platform.messageBox(&m_window, question, kApplicationTitle, Buttons::YesNo,
-                                 Icon::Question, Answer::Yes) == Answer::Yes;
+    return m_platform.askYesNo(&m_window, question, Icon::Question, Answer::Yes);
 }
 
 void RecordCommands::askAboutConflicts() {
@@ -196,10 +179,10 @@ void RecordCommands::askAboutConflicts() {
     for (const RecordBinding::FieldConflict& conflict : m_binding.conflicts())
         lines << kConflictLine.arg(StrainFields::caption(conflict.column), quoted(conflict.mine),
                                    quoted(conflict.stored));
-    const Answer answer = m_platform.messageBox(
-        &m_window, kConflict.arg(analysisName(), lines.join(QLatin1Char('\n'))), kApplicationTitle,
-        Buttons::YesNo, Icon::Exclamation, Answer::Yes);
-    if (answer == Answer::Yes)
+    const bool keepMine =
+        m_platform.askYesNo(&m_window, kConflict.arg(analysisName(), lines.join(QLatin1Char('\n'))),
+                            Icon::Exclamation, Answer::Yes);
+    if (keepMine)
         m_binding.keepMine();
     else
         m_binding.takeStored();
@@ -241,10 +224,9 @@ bool RecordCommands::saveBeforeExit() {
         writeBack();
         return true;
     } catch (const data::DatabaseError& error) {
-        const Answer answer = m_platform.messageBox(
-            &m_window, kExitWithoutSaving.arg(QString::fromUtf8(error.what())), kApplicationTitle,
-            Buttons::YesNo, Icon::Exclamation, Answer::No);
-        return answer == Answer::Yes;
+        return m_platform.askYesNo(&m_window,
+                                   kExitWithoutSaving.arg(QString::fromUtf8(error.what())),
+                                   Icon::Exclamation, Answer::No);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace vantrel::platform {
 class Platform;
 }
@@ -10,7 +12,6 @@ class Platform;
 namespace vantrel::forms {
 
 class DataControl;
-class FrmStrain;
 class RecordBinding;
 
 // What the main window does with the stored analyses: the Reposition handler,
@@ -50,7 +51,9 @@ public:
         "the stored text into the form instead. Your other changes are saved either way.");
     static inline const QString kConflictLine = QStringLiteral("%1: yours \"%2\", stored \"%3\"");
 
-    RecordCommands(FrmStrain& window, DataControl& data1, RecordBinding& binding,
+    // The window owns the messages' boxes and its controls; the commands tell
+    // it what changed through the signals below.
+    RecordCommands(QWidget& window, DataControl& data1, RecordBinding& binding,
                    platform::Platform& platform, QObject* parent = nullptr);
 
     // Runs after every change of the cursor's position.
@@ -77,8 +80,14 @@ public:
     // The analyst gave up the edits that could not be stored.
     void discardChanges();
 
+signals:
+    // After every reposition: whether the cursor stands on a row that File >
+    // Delete can delete.
+    void rowToDelete(bool available);
+    // A new analysis started by New Task waits for Save Task, or no longer does.
+    void newRowPending(bool pending);
+
 private:
-    void showMessage(const QString& text);
     QString analysisName() const;
     bool askKeepStrayEntries();
     void askAboutConflicts();
@@ -86,7 +95,7 @@ private:
     void showPosition();
     bool databaseOpen();
 
-    FrmStrain& m_window;
+    QWidget& m_window;
     DataControl& m_data1;
     RecordBinding& m_binding;
     platform::Platform& m_platform;

@@ -1,8 +1,6 @@
 #include "ReportCommand.h"
 
-#include "AppInfo.h"
 #include "DataControl.h"
-#include "FrmStrain.h"
 #include "RecordBinding.h"
 #include "ReportFileName.h"
 #include "StrainFields.h"
@@ -53,14 +51,13 @@ const QString kPdfNotSaved = QStringLiteral("The report could not be saved as PD
 
 } // namespace
 
-void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
-                 platform::Platform& platform) {
+void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
+                 RecordBinding& binding, platform::Platform& platform) {
     try {
-        const StrainFields& fields = window.fields();
         platform.proposePrintFile(proposedReportPath(
             fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
             fields.qText(model::Column::Task), QStringLiteral("pdf")));
-        const std::optional<int> copies = platform.choosePrintCopies(&window);
+        const std::optional<int> copies = platform.choosePrintCopies(owner);
         if (!copies)
             return;
         const HeldFields held(binding);
@@ -72,23 +69,18 @@ void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
     }
 }
 
-void saveReportAsPdf(FrmStrain& window, DataControl& data1, RecordBinding& binding,
-                     platform::Platform& platform) {
+void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& data1,
+                     RecordBinding& binding, platform::Platform& platform) {
     const data::Cursor* cursor = data1.recordset();
     if (!cursor || (!cursor->hasCurrentRow() && !cursor->isAddingNew())) {
-        platform.messageBox(&window, kNoAnalysisToSave, kApplicationTitle, platform::Buttons::Ok,
-                            platform::Icon::None, platform::Answer::Ok);
+        platform.inform(owner, kNoAnalysisToSave);
         return;
     }
-    const StrainFields& fields = window.fields();
-    const auto shown = [&fields](model::Column column) {
-        return QString::fromStdString(fields.text(column));
-    };
     const QString proposed =
-        proposedReportPath(shown(model::Column::Employer), shown(model::Column::Job),
-                           shown(model::Column::Task), QStringLiteral("pdf"));
+        proposedReportPath(fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
+                           fields.qText(model::Column::Task), QStringLiteral("pdf"));
     std::optional<QString> file =
-        platform.chooseSaveFile(&window, kSavePdfCaption, proposed, kPdfFilter);
+        platform.chooseSaveFile(owner, kSavePdfCaption, proposed, kPdfFilter);
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())
@@ -99,9 +91,8 @@ void saveReportAsPdf(FrmStrain& window, DataControl& data1, RecordBinding& bindi
         report::printStrainReport(pdf.printer(), currentRowOf(data1), 1);
         pdf.finish();
     } catch (const std::runtime_error& error) {
-        platform.messageBox(&window, kPdfNotSaved.arg(QString::fromUtf8(error.what())),
-                            kApplicationTitle, platform::Buttons::Ok, platform::Icon::Exclamation,
-                            platform::Answer::Ok);
+        platform.inform(owner, kPdfNotSaved.arg(QString::fromUtf8(error.what())),
+                        platform::Icon::Exclamation);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace vantrel::platform {
 class Platform;
 }
@@ -7,8 +9,8 @@ class Platform;
 namespace vantrel::forms {
 
 class DataControl;
-class FrmStrain;
 class RecordBinding;
+class StrainFields;
 
 // File > Print: the printer dialog, then the report of the main cursor's
 // current row in the number of copies chosen there.
@@ -18,14 +20,14 @@ class RecordBinding;
 // nothing is written to the file (the edits are stored, as ever, when the
 // cursor leaves the row). Cancel, a failing printer and a row that cannot be
 // read end the command without a word.
-void printReport(FrmStrain& window, DataControl& data1, RecordBinding& binding,
-                 platform::Platform& platform);
+void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
+                 RecordBinding& binding, platform::Platform& platform);
 
 // File > Save Report as PDF...: the same page as File > Print, for the same
 // row as the fields show it, written to the PDF file the analyst names in the
 // save dialog (proposed: the documents folder and a name made from the
 // analysis). The file appears only complete; a failure is said.
-void saveReportAsPdf(FrmStrain& window, DataControl& data1, RecordBinding& binding,
-                     platform::Platform& platform);
+void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& data1,
+                     RecordBinding& binding, platform::Platform& platform);
 
 } // namespace vantrel::forms

@@ -2,9 +2,9 @@
 
 #include "DataControl.h"
 #include "LegacyFont.h"
+#include "Place.h"
 #include "RatingComboBox.h"
 #include "ScoreField.h"
-#include "Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,34 +16,20 @@ namespace {
 
 const QColor kLightGrey(192, 192, 192);
 
-struct Place {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-template <typename W> W* place(W* widget, const QString& name, QWidget* client, Place at) {
-    widget->setParent(client);
-    widget->setObjectName(name);
-    widget->setGeometry(twips::toPixels(at.left, at.top, at.width, at.height));
-    return widget;
-}
-
-QLabel* label(QWidget* client, const QString& name, const QString& caption, Place at) {
+QLabel* label(QWidget* client, const QString& name, const QString& caption, QRect at) {
     auto* widget = place(new QLabel(caption), name, client, at);
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return widget;
 }
 
-QLabel* boldLabel(QWidget* client, const QString& name, const QString& caption, Place at,
+QLabel* boldLabel(QWidget* client, const QString& name, const QString& caption, QRect at,
                   qreal pointSize) {
     QLabel* widget = label(client, name, caption, at);
     widget->setFont(legacyFont(pointSize, true));
     return widget;
 }
 
-QLineEdit* textBox(QWidget* client, const QString& name, Place at) {
+QLineEdit* textBox(QWidget* client, const QString& name, QRect at) {
     return place(new QLineEdit, name, client, at);
 }
 
@@ -69,7 +55,7 @@ void makeGreyReadOnly(QLineEdit* field) {
     field->setPalette(colours);
 }
 
-QPushButton* button(QWidget* client, const QString& name, const QString& caption, Place at,
+QPushButton* button(QWidget* client, const QString& name, const QString& caption, QRect at,
                     const QString& toolTip, qreal pointSize = 8.25) {
     auto* widget = place(new QPushButton(caption), name, client, at);
     widget->setToolTip(toolTip);
@@ -79,7 +65,7 @@ QPushButton* button(QWidget* client, const QString& name, const QString& caption
     return widget;
 }
 
-QPushButton* infoButton(QWidget* client, const QString& name, Place at, const QString& toolTip) {
+QPushButton* infoButton(QWidget* client, const QString& name, QRect at, const QString& toolTip) {
     QPushButton* widget = button(client, name, QStringLiteral("Info"), at, toolTip);
     widget->setFocusPolicy(Qt::ClickFocus);
     return widget;

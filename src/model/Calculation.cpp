@@ -10,97 +10,112 @@ namespace vantrel::model {
 
 namespace {
 
-// Any failure of a step ends the calculation; this carries it to the one handler.
-struct StepFailed {};
+// One run of the steps over one holder of texts. A value that cannot be had
+// (a text that is no number, a division by zero, a result beyond a double)
+// marks the run failed; the next write then records which result it was and
+// writes nothing, and the run ends there.
+class Steps {
+public:
+    explicit Steps(AnalysisFields& fields) : fields_(fields) {}
 
-double leading(const AnalysisFields& fields, Column column) {
-    try {
-        return ParseLeadingNumber(fields.text(column));
-    } catch (const ConversionError&) {
-        throw StepFailed{};
+    double leading(Column column) {
+        return convert([&] { return ParseLeadingNumber(fields_.text(column)); });
     }
-}
-
-double whole(const AnalysisFields& fields, Column column) {
-    try {
-        return ParseWholeNumber(fields.text(column));
-    } catch (const ConversionError&) {
-        throw StepFailed{};
+    double whole(Column column) {
+        return convert([&] { return ParseWholeNumber(fields_.text(column)); });
     }
-}
-
-double finite(double value) {
-    if (!std::isfinite(value))
-        throw StepFailed{};
-    return value;
-}
-
-double divide(double numerator, double denominator) {
-    if (denominator == 0.0)
-        throw StepFailed{};
-    return finite(numerator / denominator);
-}
-
-void write(AnalysisFields& fields, Column column, double value) {
-    fields.setText(column, NumberToText(value));
-}
-
-void writeRatingMultiplier(AnalysisFields& fields, const RatingScale& scale) {
-    if (const auto multiplier = scale.multiplierOf(fields.text(scale.ratingColumn)))
-        write(fields, scale.multiplierColumn, *multiplier);
-}
-
-void runSteps(AnalysisFields& f) {
-    // Efforts per minute.
-    {
-        const double obsMin = leading(f, Column::ObsMin);
-        const double obsSec = leading(f, Column::ObsSec);
-        const double efforts = leading(f, Column::Efforts);
-        const double minutes = finite(obsMin + finite(obsSec / 60));
-        write(f, Column::EffortsPerMinute, divide(efforts, minutes));
+    double finite(double value) {
+        if (!std::isfinite(value))
+            failing_ = true;
+        return value;
     }
+    double divide(double numerator, double denominator) {
+        if (denominator == 0.0) {
+            failing_ = true;
+            return 0.0;
+        }
+        return finite(numerator / denominator);
+    }
+
+    // False, with the result named, when a value this step needed was not had.
+    bool write(Column column, double value) {
+        if (failing_) {
+            result_.failedAt = column;
+            return false;
+        }
+        fields_.setText(column, NumberToText(value));
+        result_.written.push_back(column);
+        return true;
+    }
+
+    // A level that is none of the scale's keeps the stored multiplier.
+    bool writeRatingMultiplier(const RatingScale& scale) {
+        const auto multiplier = scale.multiplierOf(fields_.text(scale.ratingColumn));
+        return !multiplier || write(scale.multiplierColumn, *multiplier);
+    }
+
+    CalculationResult result() const { return result_; }
+
+private:
+    template <typename Parse> double convert(Parse parse) {
+        if (failing_)
+            return 0.0;
+        try {
+            return parse();
+        } catch (const ConversionError&) {
+            failing_ = true;
+            return 0.0;
+        }
+    }
+
+    AnalysisFields& fields_;
+    bool failing_ = false;
+    CalculationResult result_;
+};
+
+void run(Steps& s) {
+    const double minutes =
+        s.finite(s.leading(Column::ObsMin) + s.finite(s.leading(Column::ObsSec) / 60));
+    if (!s.write(Column::EffortsPerMinute, s.divide(s.leading(Column::Efforts), minutes)))
+        return;
+
     // Percentage duration: the observation time now has to be wholly numeric.
-    {
-        const double effMin = leading(f, Column::EffMin);
-        const double effSec = leading(f, Column::EffSec);
-        const double effortSeconds = finite(100 * finite(finite(effMin * 60) + effSec));
-        const double observedSeconds =
-            finite(finite(whole(f, Column::ObsMin) * 60) + whole(f, Column::ObsSec));
-        write(f, Column::PercentDuration, divide(effortSeconds, observedSeconds));
-    }
+    const double effortSeconds = s.finite(
+        100 * s.finite(s.finite(s.leading(Column::EffMin) * 60) + s.leading(Column::EffSec)));
+    const double observedSeconds =
+        s.finite(s.finite(s.whole(Column::ObsMin) * 60) + s.whole(Column::ObsSec));
+    if (!s.write(Column::PercentDuration, s.divide(effortSeconds, observedSeconds)))
+        return;
+
     // The bands read the 15-digit texts just written, not the unrounded values.
-    if (whole(f, Column::PercentDuration) == 100)
-        write(f, Column::EffMinMult, 3);
-    else
-        write(f, Column::EffMinMult,
-              effortsPerMinuteMultiplier(leading(f, Column::EffortsPerMinute)));
-    write(f, Column::DurationMult, durationMultiplier(leading(f, Column::PercentDuration)));
+    const double effortsMultiplier =
+        s.whole(Column::PercentDuration) == 100
+            ? 3
+            : effortsPerMinuteMultiplier(s.leading(Column::EffortsPerMinute));
+    if (!s.write(Column::EffMinMult, effortsMultiplier) ||
+        !s.write(Column::DurationMult, durationMultiplier(s.leading(Column::PercentDuration))))
+        return;
 
-    writeRatingMultiplier(f, intensityScale());
-    writeRatingMultiplier(f, postureScale());
-    writeRatingMultiplier(f, speedScale());
+    if (!s.writeRatingMultiplier(intensityScale()) || !s.writeRatingMultiplier(postureScale()) ||
+        !s.writeRatingMultiplier(speedScale()))
+        return;
 
-    write(f, Column::HoursMult, hoursPerDayMultiplier(leading(f, Column::HoursPerDay)));
+    if (!s.write(Column::HoursMult, hoursPerDayMultiplier(s.leading(Column::HoursPerDay))))
+        return;
 
-    double score = whole(f, Column::EffMinMult);
+    double score = s.whole(Column::EffMinMult);
     for (Column c : {Column::DurationMult, Column::IntensityMult, Column::PostureMult,
                      Column::SpeedMult, Column::HoursMult})
-        score = finite(score * whole(f, c));
-    write(f, Column::StrainIndex, score);
+        score = s.finite(score * s.whole(c));
+    s.write(Column::StrainIndex, score);
 }
 
 } // namespace
 
-bool Calculate(AnalysisFields& fields, CalculationFeedback& feedback) {
-    try {
-        runSteps(fields);
-        return true;
-    } catch (const StepFailed&) {
-    } catch (const ConversionError&) {
-    }
-    feedback.showError(kCalculationErrorMessage);
-    feedback.beep();
-    return false;
+CalculationResult Calculate(AnalysisFields& fields) {
+    Steps steps(fields);
+    run(steps);
+    return steps.result();
 }
 
 } // namespace vantrel::model

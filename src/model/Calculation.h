@@ -2,13 +2,11 @@
 
 #include "Columns.h"
 
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace vantrel::model {
-
-inline constexpr std::string_view kCalculationErrorMessage =
-    "An error has been detected. Please check entries.";
 
 // Whatever holds the texts of one analysis (the main window's fields, a test
 // fixture). A write must be visible to every later read.
@@ -19,19 +17,18 @@ public:
     virtual void setText(Column column, const std::string& text) = 0;
 };
 
-// How a failed calculation reaches the analyst: first the message, then,
-// once it has been dismissed, the beep.
-class CalculationFeedback {
-public:
-    virtual ~CalculationFeedback() = default;
-    virtual void showError(std::string_view message) = 0;
-    virtual void beep() = 0;
+// What a calculation did: the results it wrote, in the order written, and,
+// when it stopped early, the result it was computing when a step failed.
+struct CalculationResult {
+    std::vector<Column> written;
+    std::optional<Column> failedAt;
+
+    bool succeeded() const { return !failedAt; }
 };
 
 // Computes efforts per minute, percentage duration, the six multipliers and
-// the score, writing each result as soon as it is known. On the first failure
-// it stops, reports through the feedback and returns false; results written
-// before the failure stay.
-bool Calculate(AnalysisFields& fields, CalculationFeedback& feedback);
+// the score, writing each result as soon as it is known. It stops at the
+// first step that fails; results written before it stay.
+[[nodiscard]] CalculationResult Calculate(AnalysisFields& fields);
 
 } // namespace vantrel::model

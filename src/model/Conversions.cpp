@@ -1,8 +1,8 @@
 #include "Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace vantrel::model {
@@ -106,9 +106,30 @@ double parseRadix(std::string_view digits, int radix) {
     return value;
 }
 
-// Takes one unit off the last mantissa digit of "d.dddde+XX" (ending at
-// ePos), borrowing from the digits before it.
-void stepLastDigitDown(char* text, std::size_t ePos) {
+// Reads a decimal number from the start of text: a sign, digits, a point
+// and digits, and an exponent when a complete one follows. Returns where the
+// number ends; parts holds no digit when none stands there.
+std::size_t scanDecimal(std::string_view text, DecimalParts& parts) {
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        parts.negative = text[pos] == '-';
+        ++pos;
+    }
+    while (pos < text.size() && isDigit(text[pos]))
+        parts.integerDigits += text[pos++];
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && isDigit(text[pos]))
+            parts.fractionDigits += text[pos++];
+    }
+    if (parts.integerDigits.empty() && parts.fractionDigits.empty())
+        return pos;
+    return readExponent(text, pos, parts.exponent);
+}
+
+// Takes one unit off the last mantissa digit of a number text whose mantissa
+// ends at ePos, borrowing from the digits before it.
+void stepLastDigitDown(std::string& text, std::size_t ePos) {
     for (std::size_t i = ePos; i-- > 0;) {
         if (!isDigit(text[i]))
             continue;
@@ -139,21 +160,9 @@ double ParseLeadingNumber(std::string_view text) {
     }
 
     DecimalParts parts;
-    std::size_t pos = 0;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-        parts.negative = s[pos] == '-';
-        ++pos;
-    }
-    while (pos < s.size() && isDigit(s[pos]))
-        parts.integerDigits += s[pos++];
-    if (pos < s.size() && s[pos] == '.') {
-        ++pos;
-        while (pos < s.size() && isDigit(s[pos]))
-            parts.fractionDigits += s[pos++];
-    }
+    scanDecimal(s, parts);
     if (parts.integerDigits.empty() && parts.fractionDigits.empty())
         return 0.0;
-    readExponent(s, pos, parts.exponent);
     const double value = toDouble(parts);
     return value == 0.0 ? 0.0 : value; // never a negative zero
 }
@@ -166,22 +175,8 @@ double ParseWholeNumber(std::string_view text) {
         text.remove_suffix(1);
 
     DecimalParts parts;
-    std::size_t pos = 0;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        parts.negative = text[pos] == '-';
-        ++pos;
-    }
-    while (pos < text.size() && isDigit(text[pos]))
-        parts.integerDigits += text[pos++];
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        while (pos < text.size() && isDigit(text[pos]))
-            parts.fractionDigits += text[pos++];
-    }
-    if (parts.integerDigits.empty() && parts.fractionDigits.empty())
-        throw ConversionError(std::string(kNotANumber));
-    pos = readExponent(text, pos, parts.exponent);
-    if (pos != text.size())
+    const std::size_t end = scanDecimal(text, parts);
+    if ((parts.integerDigits.empty() && parts.fractionDigits.empty()) || end != text.size())
         throw ConversionError(std::string(kNotANumber));
     const double value = toDouble(parts);
     return value == 0.0 ? 0.0 : value;
@@ -191,67 +186,27 @@ std::string NumberToText(double value) {
     if (!std::isfinite(value))
         throw ConversionError(std::string(kOverflow));
     if (value == 0.0)
-        return "0";
+        return "0"; // a negative zero too
 
-    // Scientific form with 15 significant digits: "d.dddddddddddddde+XX".
-    char buffer[64];
+    // printf's %.15g: 15 significant digits without trailing zeros, the
+    // exponent form below 1e-04 or from 1e+15 on, two exponent digits at least.
+    char buffer[32];
     const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (ec != std::errc())
         throw ConversionError(std::string(kOverflow));
-    std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
-
+    std::string text(buffer, end);
+    const std::size_t ePos = text.find('e');
     // Rounding the largest doubles to 15 digits goes beyond the largest
     // double, a text no parse could read back: step the last digit down.
     double check = 0;
-    if (std::from_chars(sci.data(), sci.data() + sci.size(), check).ec ==
-        std::errc::result_out_of_range) {
-        stepLastDigitDown(buffer, sci.find('e'));
-    }
-
-    const bool negative = sci.front() == '-';
-    const std::size_t mantissaStart = negative ? 1 : 0;
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    for (std::size_t i = mantissaStart; i < ePos; ++i) {
-        if (isDigit(sci[i]))
-            digits += sci[i];
-    }
-    const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string out = negative ? "-" : "";
-    if (exponent < -4 || exponent > 14) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        const std::string expDigits = std::to_string(std::abs(exponent));
-        if (expDigits.size() < 2)
-            out += '0';
-        out += expDigits;
-        return out;
-    }
-    if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-        return out;
-    }
-    const auto integerCount = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= integerCount) {
-        out += digits;
-        out.append(integerCount - digits.size(), '0');
-        return out;
-    }
-    out += digits.substr(0, integerCount);
-    out += '.';
-    out += digits.substr(integerCount);
-    return out;
+    if (ePos != std::string::npos && text.compare(ePos, std::string::npos, "e+308") == 0 &&
+        std::from_chars(text.data(), text.data() + text.size(), check).ec ==
+            std::errc::result_out_of_range)
+        stepLastDigitDown(text, ePos);
+    if (ePos != std::string::npos)
+        text[ePos] = 'E';
+    return text;
 }
 
 } // namespace vantrel::model

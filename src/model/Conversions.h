@@ -24,7 +24,7 @@ double ParseLeadingNumber(std::string_view text);
 double ParseWholeNumber(std::string_view text);
 
 // A double as a field shows it: 15 significant digits, shortest form, exponent
-// form below 1E-04 or from 1E+15 on. Throws ConversionError for infinity or NaN.
+// form below 1E-04 or from 1E+15 on (printf's %.15G). Throws ConversionError for infinity or NaN.
 // Both parses read every text it writes back, to a number it writes alike:
 // near the largest double, where rounding would leave the range, the last
 // digit is rounded down instead (1.79769313486231E+308).

@@ -14,6 +14,9 @@ class QWidget;
 
 namespace vantrel::platform {
 
+// The application title: the caption of every message box that names none.
+inline const QString kApplicationTitle = QStringLiteral("Vantrel");
+
 enum class Buttons { Ok, YesNo };
 
 enum class Icon { None, Question, Exclamation, Information, Critical };
@@ -41,6 +44,19 @@ public:
     // Shows a modal message box and returns the button the user chose.
     virtual Answer messageBox(QWidget* owner, const QString& text, const QString& caption,
                               Buttons buttons, Icon icon, Answer defaultAnswer) = 0;
+
+    // A message the analyst dismisses with OK: the one way to tell them something.
+    void inform(QWidget* owner, const QString& text, Icon icon = Icon::None,
+                const QString& caption = kApplicationTitle) {
+        messageBox(owner, text, caption, Buttons::Ok, icon, Answer::Ok);
+    }
+
+    // A question answered Yes or No; true for Yes.
+    bool askYesNo(QWidget* owner, const QString& question, Icon icon, Answer defaultAnswer,
+                  const QString& caption = kApplicationTitle) {
+        return messageBox(owner, question, caption, Buttons::YesNo, icon, defaultAnswer) ==
+               Answer::Yes;
+    }
 
     virtual void beep() = 0;
 

@@ -165,7 +165,7 @@ QtPlatform::readRegistryValue(RegistryRoot root, const QString& keyPath, const Q
     // Without a registry, the values live in registry files of the config
     // folders; the user's file comes before the system's.
     for (const QString& path : RegistryFile::standardLocations()) {
-        if (auto value = RegistryFile::load(path).value(root, keyPath, valueName))
+        if (auto value = RegistryFile(path).value(root, keyPath, valueName))
             return value;
     }
     return std::nullopt;

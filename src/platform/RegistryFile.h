@@ -2,7 +2,6 @@
 
 #include "Platform.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,22 +9,21 @@
 
 namespace vantrel::platform {
 
-// The registry where the system has none: a text file of keys and typed
-// values in the notation of exported registry files, read only.
+// The registry where the system has none: registry.ini, a plain INI file read
+// through QSettings, one section per key, named with its hive:
 //
 //   [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO]
-//   "PATH"="/usr/bin/hardinfo"        text (stored with its NUL)
-//   "Count"=dword:00000105            32-bit number, stored least significant byte first
-//   "Raw"=hex:05,01,00,00             bytes of type 3
-//   "Other"=hex(7):41,00              bytes of any other type
+//   PATH="/usr/bin/hardinfo"
 //
 // Key paths and value names match without regard to case, as in the registry.
-// Lines that are neither a key nor a value (comments start with ';') are skipped.
+// Of the registry's value types only two are kept: a text (type 1, read with
+// the NUL the registry stores after it) and, written as @ByteArray(...), raw
+// bytes (type 3). INI has no numbers: a number reads as its text. A text that
+// holds a comma is quoted, or QSettings reads a list (joined again with ",").
 class RegistryFile {
 public:
-    // An unreadable or missing file holds no keys.
-    static RegistryFile load(const QString& path);
-    static RegistryFile parse(const QString& text);
+    // A missing or unreadable file holds no keys.
+    explicit RegistryFile(QString path);
 
     // Where the application's registry files are looked for, the user's first.
     static QStringList standardLocations();
@@ -34,8 +32,7 @@ public:
                                        const QString& valueName) const;
 
 private:
-    // Lower-cased "HIVE\key\path" → lower-cased value name → value.
-    QHash<QString, QHash<QString, RegistryValue>> m_keys;
+    QString m_path;
 };
 
 } // namespace vantrel::platform

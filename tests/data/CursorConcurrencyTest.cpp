@@ -36,12 +36,8 @@ std::filesystem::path typedStrainFile(const TempDir& dir) {
             type = "";
         columns += ", \"" + name + "\" " + type;
     }
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    const std::string sql =
-        "CREATE TABLE Strain (uniqueid INTEGER PRIMARY KEY AUTOINCREMENT" + columns + ")";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    RawConnection(file, RawConnection::Open::CreateIfMissing)
+        .execute("CREATE TABLE Strain (uniqueid INTEGER PRIMARY KEY AUTOINCREMENT" + columns + ")");
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include "forms/FrmStrainData.h"
 #include "forms/StandardFormat.h"
 #include "forms/Twips.h"
+#include "support/TempDir.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -269,11 +270,11 @@ TEST_F(BrowserWindowTest, EnterPressesClose) {
 }
 
 TEST_F(BrowserWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowOpensEmpty) {
-    QTemporaryDir noDatabase;
-    openOn(noDatabase.path());
+    vantrel::testing::TempDir noDatabase;
+    openOn(noDatabase.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(QDir(noDatabase.path()).filePath("Strain.mdb")))
+    EXPECT_TRUE(messages[0].text.contains(QDir(noDatabase.folder()).filePath("Strain.mdb")))
         << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].caption, "Vantrel");
     EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);
@@ -521,13 +522,12 @@ TEST_F(BrowserAndMainWindowTest, ExitAnsweredYesEndsTheApplicationWithTheBrowser
 // that were there when a cursor opened), as the grid's Department column.
 QStringList plainSelect(const AppDirWithDatabase& appDir, std::int64_t largestKey) {
     AppDirWithDatabase::Connection db(appDir.databaseFile());
-    sqlite3_stmt* statement =
-        db.prepare("SELECT employer FROM Strain WHERE uniqueid <= ?1 ORDER BY uniqueid");
-    sqlite3_bind_int64(statement, 1, largestKey);
+    vantrel::tools::RawStatement select(
+        db, "SELECT employer FROM Strain WHERE uniqueid <= ?1 ORDER BY uniqueid");
+    select.bind(1, largestKey);
     QStringList rows;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+    while (select.step())
+        rows << QString::fromStdString(select.text(0).value_or(std::string()));
     return rows;
 }
 

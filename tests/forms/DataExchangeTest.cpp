@@ -7,6 +7,7 @@
 #include "forms/ReportFileName.h"
 #include "support/CsvReader.h"
 #include "support/PdfProbe.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 #include <QProgressDialog>
@@ -73,7 +74,7 @@ public:
         m().miExport->trigger();
     }
 
-    QTemporaryDir out;
+    vantrel::testing::TempDir out;
 };
 
 TEST_F(DataExchangeTest, ThePdfReportIsThePrintedPageOfTheSameRow) {
@@ -89,7 +90,7 @@ TEST_F(DataExchangeTest, ThePdfReportIsThePrintedPageOfTheSameRow) {
         QDir(vantrel::forms::documentsFolder()).filePath("Assembly - Fitter - Screw caps.pdf"));
     EXPECT_TRUE(platform.entriesOf(Kind::PrintDialog).isEmpty()) << "no printer dialog";
     EXPECT_TRUE(platform.transcript().isEmpty()) << platform.transcript().join("|").toStdString();
-    EXPECT_EQ(filesIn(out.path()), QStringList{"report.pdf"});
+    EXPECT_EQ(filesIn(out.folder()), QStringList{"report.pdf"});
     EXPECT_EQ(vantrel::testing::pdf::pageCount(file), 1);
     if (!vantrel::testing::pdf::haveTextTool())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the page";
@@ -118,14 +119,14 @@ TEST_F(DataExchangeTest, SavingAPdfCancelledFailedOrWithoutARowWritesNothing) {
     start({kAnalysis});
     savePdf(std::nullopt);
     EXPECT_TRUE(platform.transcript().isEmpty());
-    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+    EXPECT_TRUE(filesIn(out.folder()).isEmpty());
 
     // A folder that is not there: said, and nothing left behind.
     savePdf(out.filePath("gone/report.pdf"));
     ASSERT_EQ(platform.transcript().size(), 1);
     EXPECT_TRUE(platform.transcript()[0].startsWith("The report could not be saved as PDF."))
         << platform.transcript()[0].toStdString();
-    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+    EXPECT_TRUE(filesIn(out.folder()).isEmpty());
 
     // After the last row there is no analysis to save; the dialog is not shown.
     m().miNext->trigger();
@@ -161,14 +162,14 @@ TEST_F(DataExchangeTest, ExportStoresPendingEditsFirstAndWritesEveryRowWhileTheW
     EXPECT_EQ(records[2][2].text, "Sprayer, \"wet\"");
     EXPECT_EQ(records[2][3].text, "Mask parts");
     EXPECT_EQ(records[3][1], (csv::Field{"", false})) << "NULL";
-    EXPECT_EQ(filesIn(out.path()), QStringList{"analyses.csv"});
+    EXPECT_EQ(filesIn(out.folder()), QStringList{"analyses.csv"});
 }
 
 TEST_F(DataExchangeTest, ExportCancelledInTheDialogWritesNothing) {
     start({kAnalysis});
     exportTo(std::nullopt);
     EXPECT_TRUE(platform.transcript().isEmpty());
-    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+    EXPECT_TRUE(filesIn(out.folder()).isEmpty());
 }
 
 TEST_F(DataExchangeTest, ALargeExportShowsItsProgressAndCanBeCancelled) {
@@ -198,7 +199,7 @@ TEST_F(DataExchangeTest, ALargeExportShowsItsProgressAndCanBeCancelled) {
     cancel.stop();
     EXPECT_TRUE(shown) << "the progress dialog was shown";
     EXPECT_TRUE(platform.transcript().isEmpty()) << "a cancelled export says nothing";
-    EXPECT_TRUE(filesIn(out.path()).isEmpty()) << "and leaves no file";
+    EXPECT_TRUE(filesIn(out.folder()).isEmpty()) << "and leaves no file";
     EXPECT_EQ(platform.mousePointer(), vantrel::platform::MousePointer::Default);
 }
 
@@ -240,7 +241,7 @@ TEST_F(DataExchangeTest, AnAccessFileIsOfferedForConversionAndNoWritesNothing) {
 // The conversion itself runs on rows made by the test (no Access file with a
 // table Strain can be made here); the window's part is what it says.
 TEST(AccessConversionOffer, YesConvertsInPlaceAndSaysHowManyCameOver) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const fs::path file = (dir.filePath("Strain.mdb")).toStdString();
     fs::copy_file(VANTREL_ACCESS_TEST_FIXTURES "/DateTestDatabase.mdb", file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);

@@ -1,6 +1,5 @@
 #include "BoundWindowFixture.h"
-
-#include <QTemporaryDir>
+#include "support/TempDir.h"
 
 #include <algorithm>
 
@@ -257,7 +256,7 @@ TEST_F(BoundWindowTest, ARefusedWriteBackKeepsTheEditsAndTheRowUntilARetrySuccee
     platform.clear();
 
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(other.tryExecute("BEGIN EXCLUSIVE"), 0);
     platform.answerNext(Answer::No); // keep them
     clickNextArrow();
 
@@ -272,7 +271,7 @@ TEST_F(BoundWindowTest, ARefusedWriteBackKeepsTheEditsAndTheRowUntilARetrySuccee
     EXPECT_EQ(bar().caption(), "Record: 1 of 3") << "the move did not happen";
     EXPECT_EQ(c().txtEmployer->text(), "Locked out");
 
-    ASSERT_EQ(other.execute("ROLLBACK"), 0);
+    ASSERT_EQ(other.tryExecute("ROLLBACK"), 0);
     EXPECT_EQ(appDir->column("employer")[0], "Assembly");
     platform.clear();
     clickNextArrow();
@@ -287,23 +286,23 @@ TEST_F(BoundWindowTest, ASaveTaskRefusedByALockKeepsTheNewRowForAnotherTry) {
     type(c().txtEmployer, "Dispatch");
     platform.clear();
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(other.tryExecute("BEGIN EXCLUSIVE"), 0);
     c().cmdSave->click();
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
     EXPECT_TRUE(c().cmdSave->isEnabled());
     EXPECT_EQ(c().txtEmployer->text(), "Dispatch");
-    ASSERT_EQ(other.execute("ROLLBACK"), 0);
+    ASSERT_EQ(other.tryExecute("ROLLBACK"), 0);
     c().cmdSave->click();
     EXPECT_EQ(appDir->column("employer")[3], "Dispatch");
     EXPECT_EQ(bar().caption(), "Record: 4 of 4");
 }
 
 TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
-    QTemporaryDir empty;
-    startOn(empty.path());
+    vantrel::testing::TempDir empty;
+    startOn(empty.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(empty.path() + "/Strain.mdb"))
+    EXPECT_TRUE(messages[0].text.contains(empty.folder() + "/Strain.mdb"))
         << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.contains("not found")) << messages[0].text.toStdString();
     EXPECT_EQ(bar().caption(), DataControl::kInitialCaption);
@@ -329,12 +328,12 @@ TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
 }
 
 TEST_F(BoundWindowTest, AFileThatIsNotADatabaseIsNamedInTheMessage) {
-    QTemporaryDir dir;
-    QFile file(QDir(dir.path()).filePath("Strain.mdb"));
+    vantrel::testing::TempDir dir;
+    QFile file(dir.filePath("Strain.mdb"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Standard Jet DB, an old file that is no SQLite database at all");
     file.close();
-    startOn(dir.path());
+    startOn(dir.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(file.fileName())) << messages[0].text.toStdString();

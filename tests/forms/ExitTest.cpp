@@ -21,19 +21,24 @@ void expectTheExitQuestion(const vantrel::testing::RecordingPlatform& platform, 
 
 } // namespace
 
-TEST(ConfirmExit, YesEndsTheApplicationAndNoSetsTheCancelFlag) {
+TEST(ConfirmExit, YesEndsTheApplicationNoAndUnsavedWorkKeepItRunning) {
     vantrel::testing::RecordingPlatform platform;
     platform.answerNext(Answer::Yes);
-    short cancel = 0;
-    vantrel::forms::MyModule::ConfirmExit(cancel, platform, nullptr);
-    EXPECT_EQ(cancel, 0);
+    EXPECT_TRUE(vantrel::forms::MyModule::ConfirmExit(platform, nullptr));
     EXPECT_TRUE(platform.quitCalled());
 
     vantrel::testing::RecordingPlatform answeringNo;
     answeringNo.answerNext(Answer::No);
-    vantrel::forms::MyModule::ConfirmExit(cancel, answeringNo, nullptr);
-    EXPECT_EQ(cancel, 1);
+    bool saved = false;
+    EXPECT_FALSE(
+        vantrel::forms::MyModule::ConfirmExit(answeringNo, nullptr, [&] { return saved = true; }));
+    EXPECT_FALSE(saved) << "No stores nothing";
     EXPECT_FALSE(answeringNo.quitCalled());
+
+    vantrel::testing::RecordingPlatform notStored;
+    notStored.answerNext(Answer::Yes);
+    EXPECT_FALSE(vantrel::forms::MyModule::ConfirmExit(notStored, nullptr, [] { return false; }));
+    EXPECT_FALSE(notStored.quitCalled()) << "work that could not be stored keeps the window";
 }
 
 TEST_F(StrainWindowTest, ExitAnsweredNoKeepsTheWindowAndItsAnalysisButUnloadsThePickers) {

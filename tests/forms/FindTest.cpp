@@ -3,6 +3,7 @@
 #include "forms/FrmFind.h"
 #include "forms/LegacyFont.h"
 #include "forms/Twips.h"
+#include "support/TempDir.h"
 
 #include <QTimer>
 
@@ -312,8 +313,8 @@ TEST_F(FindTest, AfterADeleteItBeepsAndSaysThereIsNothingToSearch) {
 }
 
 TEST_F(FindTest, WithoutADatabaseItSaysThereIsNothingToSearch) {
-    QTemporaryDir empty;
-    startOn(empty.path());
+    vantrel::testing::TempDir empty;
+    startOn(empty.folder());
     platform.clear();
     find("Paint");
     expectNothingToSearch();
@@ -323,7 +324,7 @@ TEST_F(FindTest, WithoutADatabaseItSaysThereIsNothingToSearch) {
 TEST_F(FindTest, AFailureOfTheSearchEndsInTheErrorMessage) {
     startOnRow(2);
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("DELETE FROM Strain WHERE employer = 'Paint'"), 0);
+    ASSERT_EQ(other.tryExecute("DELETE FROM Strain WHERE employer = 'Paint'"), 0);
     find("Welding");
     EXPECT_EQ(platform.transcript(),
               (QStringList{FindCommand::kNotFound, "<beep>", FindCommand::kNothingToSearch}));
@@ -354,7 +355,7 @@ TEST_F(FindTest, ARefusedWriteBackIsReportedOnceAndNothingMoves) {
     c().txtJob->selectAll();
     type(c().txtJob, "Riveter");
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(other.tryExecute("BEGIN EXCLUSIVE"), 0);
     platform.answerNext(vantrel::platform::Answer::No); // keep the edit
     find("Paint");
     const auto messages = platform.entriesOf(Kind::Message);
@@ -366,7 +367,7 @@ TEST_F(FindTest, ARefusedWriteBackIsReportedOnceAndNothingMoves) {
     EXPECT_EQ(c().txtJob->text(), "Riveter") << "the edit is still on screen";
     EXPECT_TRUE(captions.isEmpty());
     EXPECT_EQ(platform.mousePointer(), MousePointer::Default);
-    ASSERT_EQ(other.execute("ROLLBACK"), 0);
+    ASSERT_EQ(other.tryExecute("ROLLBACK"), 0);
 
     platform.clear();
     find("Paint");

@@ -6,6 +6,7 @@
 
 #include "BoundWindowFixture.h"
 #include "forms/FrmFind.h"
+#include "support/TempDir.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -82,8 +83,6 @@ public:
                 type = "NUMERIC";
             columns += ", \"" + name + "\" " + type;
         }
-        sqlite3* db = nullptr;
-        sqlite3_open(file().toUtf8().constData(), &db);
         std::string sql =
             "CREATE TABLE Strain (uniqueid INTEGER PRIMARY KEY AUTOINCREMENT" + columns + ");";
         for (const auto& row : oddRows()) {
@@ -98,13 +97,11 @@ public:
             }
             sql += "INSERT INTO Strain (" + names + ") VALUES (" + values + ");";
         }
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-            ADD_FAILURE() << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
+        vantrel::tools::RawDatabase(file().toStdString(),
+                                    vantrel::tools::RawDatabase::Open::CreateIfMissing)
+            .execute(sql);
     }
-    QString dir() const { return m_dir.path(); }
+    QString dir() const { return m_dir.folder(); }
     QString file() const { return m_dir.filePath(QStringLiteral("Strain.mdb")); }
 
     // Every value of every row as SQLite describes it: type and bytes.
@@ -120,16 +117,14 @@ public:
         }
         sql += " FROM Strain ORDER BY uniqueid";
         AppDirWithDatabase::Connection db(file());
-        sqlite3_stmt* statement = db.prepare(sql);
         std::vector<std::string> rows;
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
+        for (const auto& row : db.column(sql))
+            rows.push_back(row.value_or(std::string()));
         return rows;
     }
 
 private:
-    QTemporaryDir m_dir;
+    vantrel::testing::TempDir m_dir;
 };
 
 class StoredDataTest : public BoundWindowTest {
@@ -300,7 +295,7 @@ TEST_F(StoredDataTest, EditsThatCouldNotBeStoredAreDroppedOnlyWhenTheAnalystSays
     {
         AppDirWithDatabase::Connection locker(appDir->databaseFile());
         // Writing is locked, reading is not: the move itself can go on.
-        ASSERT_EQ(locker.execute("BEGIN IMMEDIATE"), SQLITE_OK);
+        ASSERT_EQ(locker.tryExecute("BEGIN IMMEDIATE"), 0);
         platform.answerNext(Answer::Yes); // discard them
         clickNextArrow();
         locker.execute("ROLLBACK");

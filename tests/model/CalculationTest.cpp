@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -27,15 +28,6 @@ public:
         texts[column] = text;
         written.insert(column);
     }
-};
-
-class FeedbackLog : public CalculationFeedback {
-public:
-    std::vector<std::string> events;
-    void showError(std::string_view message) override {
-        events.push_back("message: " + std::string(message));
-    }
-    void beep() override { events.emplace_back("beep"); }
 };
 
 struct Inputs {
@@ -70,6 +62,12 @@ void expectResults(const FieldMap& f, const Results& r) {
     EXPECT_EQ(f.text(Column::StrainIndex), r.score);
 }
 
+// The results in the order the steps write them.
+const std::vector<Column> kEveryResult{
+    Column::EffortsPerMinute, Column::PercentDuration, Column::EffMinMult,
+    Column::DurationMult,     Column::IntensityMult,   Column::PostureMult,
+    Column::SpeedMult,        Column::HoursMult,       Column::StrainIndex};
+
 struct WorkedExample {
     const char* name;
     Inputs inputs;
@@ -82,9 +80,9 @@ class WorkedExamples : public ::testing::TestWithParam<WorkedExample> {};
 TEST_P(WorkedExamples, ProduceThePublishedTexts) {
     const auto& example = GetParam();
     FieldMap fields = fieldsFrom(example.inputs);
-    FeedbackLog feedback;
-    EXPECT_TRUE(Calculate(fields, feedback));
-    EXPECT_TRUE(feedback.events.empty());
+    const CalculationResult result = Calculate(fields);
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(result.written, kEveryResult);
     expectResults(fields, example.results);
     EXPECT_EQ(riskBandOf(fields.text(Column::StrainIndex)), example.band);
 }
@@ -112,8 +110,7 @@ TEST(Calculation, HundredPercentIsJudgedOnTheFifteenDigitText) {
     FieldMap f =
         fieldsFrom({"3", "0", "0", "179.99999999999997", "1", "8", "Light", "Good", "Slow"});
     ASSERT_NE(100 * 179.99999999999997 / 180, 100.0);
-    FeedbackLog feedback;
-    ASSERT_TRUE(Calculate(f, feedback));
+    ASSERT_TRUE(Calculate(f).succeeded());
     EXPECT_EQ(f.text(Column::PercentDuration), "100");
     EXPECT_EQ(f.text(Column::EffMinMult), "3"); // the table alone would give 0.5
     EXPECT_EQ(f.text(Column::DurationMult), "3");
@@ -121,8 +118,7 @@ TEST(Calculation, HundredPercentIsJudgedOnTheFifteenDigitText) {
 
 TEST(Calculation, AboveHundredPercentUsesTheEffortsTable) {
     FieldMap f = fieldsFrom({"1", "0", "2", "0", "5", "8", "Light", "Good", "Slow"});
-    FeedbackLog feedback;
-    ASSERT_TRUE(Calculate(f, feedback));
+    ASSERT_TRUE(Calculate(f).succeeded());
     EXPECT_EQ(f.text(Column::PercentDuration), "200");
     EXPECT_EQ(f.text(Column::DurationMult), "3");
     EXPECT_EQ(f.text(Column::EffMinMult), "1"); // 5 per minute
@@ -131,8 +127,7 @@ TEST(Calculation, AboveHundredPercentUsesTheEffortsTable) {
 TEST(Calculation, UnmatchedRatingKeepsTheStoredMultiplier) {
     FieldMap f = fieldsFrom({"1", "30", "0", "45", "20", "6", "very hard", "Fair", "Fast"});
     f.texts[Column::IntensityMult] = "9";
-    FeedbackLog feedback;
-    ASSERT_TRUE(Calculate(f, feedback));
+    ASSERT_TRUE(Calculate(f).succeeded());
     EXPECT_FALSE(f.written.contains(Column::IntensityMult));
     EXPECT_EQ(f.text(Column::StrainIndex), "60.75"); // 1.5 x 2 x 9 x 1.5 x 1.5 x 1
 }
@@ -140,68 +135,80 @@ TEST(Calculation, UnmatchedRatingKeepsTheStoredMultiplier) {
 struct FailureCase {
     const char* name;
     Inputs inputs;
-    std::set<Column> changed;
+    Column failedAt;
+    std::vector<Column> written;
 };
 
 class Failures : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(Failures, StopAtTheFailingStepAndReportOnce) {
+TEST_P(Failures, StopAtTheFailingStepAndSayWhich) {
     const auto& c = GetParam();
     FieldMap f = fieldsFrom(c.inputs);
     f.texts[Column::StrainIndex] = "12";
-    FeedbackLog feedback;
-    EXPECT_FALSE(Calculate(f, feedback));
-    EXPECT_EQ(feedback.events,
-              (std::vector<std::string>{
-                  "message: An error has been detected. Please check entries.", "beep"}));
-    EXPECT_EQ(f.written, c.changed);
+    const CalculationResult result = Calculate(f);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(result.failedAt, c.failedAt);
+    EXPECT_EQ(result.written, c.written);
+    EXPECT_EQ(f.written, std::set<Column>(c.written.begin(), c.written.end()));
     EXPECT_EQ(f.text(Column::StrainIndex), "12");
 }
 
-const std::set<Column> kStepsOneToEight{
+// Every step but the score's, the unmatched intensity skipped.
+const std::vector<Column> kAllButIntensityAndScore{
     Column::EffortsPerMinute, Column::PercentDuration, Column::EffMinMult, Column::DurationMult,
     Column::PostureMult,      Column::SpeedMult,       Column::HoursMult};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failures,
-    ::testing::Values(
-        FailureCase{"empty_row", {}, {}},
-        FailureCase{"zero_observation", {"0", "0", "0", "0", "0", "1", "", "", ""}, {}},
-        FailureCase{"empty_seconds",
-                    {"2", "", "0", "30", "4", "1", "", "", ""},
-                    {Column::EffortsPerMinute}},
-        FailureCase{"letters_in_minutes",
-                    {"12 min", "0", "0", "30", "4", "1", "", "", ""},
-                    {Column::EffortsPerMinute}},
-        FailureCase{"zero_whole_observation", {"0", "0.0", "1", "0", "4", "1", "", "", ""}, {}},
-        FailureCase{"efforts_overflow", {"0", "1e-300", "0", "0", "1e300", "1", "", "", ""}, {}},
-        FailureCase{"input_beyond_double", {"1", "0", "0", "0", "1e400", "1", "", "", ""}, {}},
-        // A new row's empty intensity multiplier cannot enter the score.
-        FailureCase{"unmatched_rating_on_new_row",
-                    {"1", "30", "0", "45", "20", "6", "Hardly", "Fair", "Fast"},
-                    kStepsOneToEight}),
+    ::testing::Values(FailureCase{"empty_row", {}, Column::EffortsPerMinute, {}},
+                      FailureCase{"zero_observation",
+                                  {"0", "0", "0", "0", "0", "1", "", "", ""},
+                                  Column::EffortsPerMinute,
+                                  {}},
+                      FailureCase{"empty_seconds",
+                                  {"2", "", "0", "30", "4", "1", "", "", ""},
+                                  Column::PercentDuration,
+                                  {Column::EffortsPerMinute}},
+                      FailureCase{"letters_in_minutes",
+                                  {"12 min", "0", "0", "30", "4", "1", "", "", ""},
+                                  Column::PercentDuration,
+                                  {Column::EffortsPerMinute}},
+                      FailureCase{"zero_whole_observation",
+                                  {"0", "0.0", "1", "0", "4", "1", "", "", ""},
+                                  Column::EffortsPerMinute,
+                                  {}},
+                      FailureCase{"efforts_overflow",
+                                  {"0", "1e-300", "0", "0", "1e300", "1", "", "", ""},
+                                  Column::EffortsPerMinute,
+                                  {}},
+                      FailureCase{"input_beyond_double",
+                                  {"1", "0", "0", "0", "1e400", "1", "", "", ""},
+                                  Column::EffortsPerMinute,
+                                  {}},
+                      // A new row's empty intensity multiplier cannot enter the score.
+                      FailureCase{"unmatched_rating_on_new_row",
+                                  {"1", "30", "0", "45", "20", "6", "Hardly", "Fair", "Fast"},
+                                  Column::StrainIndex,
+                                  kAllButIntensityAndScore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Calculation, NonNumericStoredMultiplierFailsTheScore) {
     FieldMap f = fieldsFrom({"1", "30", "0", "45", "20", "6", "", "Fair", "Fast"});
     f.texts[Column::IntensityMult] = "n/a";
-    FeedbackLog feedback;
-    EXPECT_FALSE(Calculate(f, feedback));
+    EXPECT_EQ(Calculate(f).failedAt, Column::StrainIndex);
     EXPECT_FALSE(f.written.contains(Column::StrainIndex));
 }
 
 TEST(Calculation, EmptyEffortFieldsGiveTheLowestMultipliers) {
     FieldMap f = fieldsFrom({"1", "0", "", "", "", "", "Light", "Very Good", "Very Slow"});
-    FeedbackLog feedback;
-    ASSERT_TRUE(Calculate(f, feedback));
+    ASSERT_TRUE(Calculate(f).succeeded());
     expectResults(f, {"0", "0", "0.5", "0.5", "1", "1", "1", "0.25", "0.0625"});
 }
 
 TEST(Calculation, LargestScoreTheTablesAllow) {
     FieldMap f =
         fieldsFrom({"1", "0", "1", "0", "30", "10", "Near Maximal", "Very Bad", "Very Fast"});
-    FeedbackLog feedback;
-    ASSERT_TRUE(Calculate(f, feedback));
+    ASSERT_TRUE(Calculate(f).succeeded());
     EXPECT_EQ(f.text(Column::StrainIndex), "1053");
 }
 

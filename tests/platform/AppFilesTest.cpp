@@ -2,12 +2,12 @@
 // analyst's data folder made from the shared empty database, or a named file.
 
 #include "platform/AppFiles.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,12 +24,12 @@ class Folders {
 public:
     Folders() {
         for (const char* name : {"program", "share", "home"})
-            QDir(m_root.path()).mkdir(QString::fromLatin1(name));
+            QDir(m_root.folder()).mkdir(QString::fromLatin1(name));
     }
     Installation installation() const {
         return {path("program"), path("share"), path("home/.local/share/Vantrel")};
     }
-    QString path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
+    QString path(const QString& relative) const { return QDir(m_root.folder()).filePath(relative); }
     void write(const QString& relative, const QByteArray& contents) const {
         QFile file(path(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -42,15 +42,15 @@ public:
     // Every file below the root, for "nothing else was created".
     QStringList files() const {
         QStringList found;
-        QDirIterator it(m_root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(m_root.folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
-            found += QDir(m_root.path()).relativeFilePath(it.next());
+            found += QDir(m_root.folder()).relativeFilePath(it.next());
         found.sort();
         return found;
     }
 
 private:
-    QTemporaryDir m_root;
+    vantrel::testing::TempDir m_root;
 };
 
 const QString kUserDatabase = QStringLiteral("home/.local/share/Vantrel/Strain.mdb");

@@ -1,11 +1,11 @@
 #include "platform/HelpWindow.h"
 #include "platform/QtPlatform.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ QList<HelpWindow*> helpWindowsOf(QWidget& owner) {
 } // namespace
 
 TEST(HelpEngine, ShowsTheHelpFileFromItsTopInAWindowOwnedByTheCaller) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString path = dir.filePath("StrainHelp.hlp");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -50,7 +50,7 @@ TEST(HelpEngine, ShowsTheHelpFileFromItsTopInAWindowOwnedByTheCaller) {
 }
 
 TEST(HelpEngine, AMissingHelpFileIsReportedInTheHelpWindow) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString path = dir.filePath("StrainHelp.hlp");
     QWidget owner;
     QtPlatform platform;
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, HelpWindowPlace,
 } // namespace
 
 TEST(HelpEngine, OpensBesideTheMainWindowNotOverIt) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     QWidget owner;
     owner.setGeometry(0, 0, 200, 150);
     owner.show();

@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 #include "support/PdfProbe.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ void whenTheDialogIsUp(std::function<void(QDialog&)> act, int triesLeft = 500) {
 // "Print to File" with three copies in the dialog: the report's printer is
 // that file, and each document goes into it once.
 TEST(QtPlatformPrintTest, TheDialogsChoiceIsThePrinterTheReportDrawsOn) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString file = dir.filePath("chosen.pdf");
     QtPlatform platform;
     bool dialogFound = false;
@@ -68,7 +68,7 @@ TEST(QtPlatformPrintTest, TheDialogsChoiceIsThePrinterTheReportDrawsOn) {
 }
 
 TEST(QtPlatformPrintTest, PrintToFileOffersTheProposedFile) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString proposed = dir.filePath("Assembly - Fitter.pdf");
     QtPlatform platform;
     platform.proposePrintFile(proposed);

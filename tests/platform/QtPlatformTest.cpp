@@ -1,4 +1,5 @@
 #include "platform/QtPlatform.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -136,7 +136,7 @@ TEST(QtPlatformFiles, FileExistsIsTrueOnlyForFiles) {
 // Only the very file named starts: a bare name is not looked up along PATH.
 TEST(QtPlatformFiles, StartProgramStartsOnlyAnAbsolutePathToAnExecutableFile) {
 #ifdef Q_OS_UNIX
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString marker = dir.filePath("started");
     const QString tool = dir.filePath("vantrel-probe-tool");
     {
@@ -146,14 +146,14 @@ TEST(QtPlatformFiles, StartProgramStartsOnlyAnAbsolutePathToAnExecutableFile) {
     }
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
+    qputenv("PATH", dir.folder().toUtf8() + ":" + oldPath);
     const QString oldDir = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(dir.folder());
 
     QtPlatform platform;
     EXPECT_FALSE(platform.startProgram("vantrel-probe-tool")) << "found along PATH";
     EXPECT_FALSE(platform.startProgram("./vantrel-probe-tool")) << "found in the working folder";
-    EXPECT_FALSE(platform.startProgram(dir.path())) << "a folder";
+    EXPECT_FALSE(platform.startProgram(dir.folder())) << "a folder";
     EXPECT_FALSE(platform.startProgram(dir.filePath("missing")));
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(marker));

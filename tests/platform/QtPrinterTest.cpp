@@ -1,12 +1,12 @@
 #include "platform/QtPrinter.h"
 #include "support/PdfProbe.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,7 +34,7 @@ public:
         printer.printLine(text);
     }
 
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     QString file = dir.filePath("out.pdf");
     QPrinter device{QPrinter::HighResolution};
 };

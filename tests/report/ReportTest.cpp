@@ -1,12 +1,12 @@
-#include "BoundWindowFixture.h"
+#include "forms/BoundWindowFixture.h"
 #include "forms/ReportFileName.h"
 #include "support/PdfProbe.h"
+#include "support/TempDir.h"
 
 #include "forms/DataControl.h"
 #include "platform/QtPrinter.h"
 
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -305,12 +305,12 @@ TEST_F(ReportTest, ALockOnTheFileDoesNotStopPrinting) {
     c().txtJob->selectAll();
     type(c().txtJob, "Welder");
     AppDirWithDatabase::Connection other(appDir->databaseFile());
-    ASSERT_EQ(other.execute("BEGIN EXCLUSIVE"), 0);
+    ASSERT_EQ(other.tryExecute("BEGIN EXCLUSIVE"), 0);
     print(1);
     EXPECT_TRUE(platform.transcript().isEmpty()) << "nothing to report: nothing was written";
     EXPECT_EQ(log().documentsEnded(), 1);
     EXPECT_EQ(itemsOf(log().entries, 0)[6].text, "JOB:  Welder");
-    ASSERT_EQ(other.execute("ROLLBACK"), 0);
+    ASSERT_EQ(other.tryExecute("ROLLBACK"), 0);
 }
 
 // A new analysis not saved yet prints as typed; it is not stored by printing,
@@ -337,7 +337,7 @@ TEST_F(ReportTest, AnUnsavedNewAnalysisPrintsAsTypedWithoutBeingStored) {
 // File" in the printer dialog would have it.
 TEST_F(ReportTest, TwoCopiesToAPdfFileAreTwoPagesOfTheReport) {
     start({kAnalysis});
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString file = dir.filePath("report.pdf");
     QPrinter device(QPrinter::HighResolution);
     device.setOutputFormat(QPrinter::PdfFormat);

@@ -1,9 +1,9 @@
 #include "platform/RegistryFile.h"
 #include "platform/QtPlatform.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using vantrel::platform::RegistryFile;
@@ -14,26 +14,27 @@ namespace {
 
 const char* const kSample = R"(; where the system-information tool is
 [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Shared Tools\MSINFO]
-"PATH"="/opt/System Tools/sys info"
-"Quoted"="say \"hi\" in C:\\dir"
-"Count"=dword:00000105
-"Negative"=dword:ffffffff
-"Raw"=hex:05,01,00,00
-"Multi"=hex(7):41,00,00
-"Broken"=dword:xyz
-"Unterminated"="abc
-not a value line
+PATH=/opt/System Tools/sys info
+Quoted="say \"hi\", in C:\\dir"
+Listed=a, b
+Count=261
+Raw=@ByteArray(AB)
 
-[HKEY_CURRENT_USER\Software\Vantrel\]
-"PATH"="/home/user/tool"
+[HKEY_CURRENT_USER\Software\Vantrel]
+PATH=/home/user/tool
 )";
 
 QByteArray withNul(const QByteArray& text) {
     return QByteArray(text).append('\0');
 }
 
-TEST(RegistryFile, ReadsTypedValuesByCaseInsensitiveKeyAndName) {
-    const RegistryFile file = RegistryFile::parse(QString::fromUtf8(kSample));
+TEST(RegistryFile, ReadsTextsAndBytesByCaseInsensitiveKeyAndName) {
+    vantrel::testing::TempDir dir;
+    QFile ini(dir.filePath("registry.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(kSample);
+    ini.close();
+    const RegistryFile file(ini.fileName());
     const QString key = R"(software\microsoft\SHARED TOOLS\msinfo)";
     const struct {
         const char* name;
@@ -41,11 +42,10 @@ TEST(RegistryFile, ReadsTypedValuesByCaseInsensitiveKeyAndName) {
         QByteArray bytes;
     } expected[] = {
         {"path", 1, withNul("/opt/System Tools/sys info")},
-        {"Quoted", 1, withNul(R"(say "hi" in C:\dir)")},
-        {"Count", 4, QByteArray("\x05\x01\x00\x00", 4)},
-        {"Negative", 4, QByteArray("\xff\xff\xff\xff", 4)},
-        {"Raw", 3, QByteArray("\x05\x01\x00\x00", 4)},
-        {"Multi", 7, QByteArray("\x41\x00\x00", 3)},
+        {"Quoted", 1, withNul(R"(say "hi", in C:\dir)")},
+        {"Listed", 1, withNul("a,b")}, // an unquoted comma makes a list
+        {"Count", 1, withNul("261")},  // INI has no numbers
+        {"Raw", 3, QByteArray("AB")},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.name);
@@ -55,14 +55,15 @@ TEST(RegistryFile, ReadsTypedValuesByCaseInsensitiveKeyAndName) {
         EXPECT_EQ(value->type, e.type);
         EXPECT_EQ(value->bytes, e.bytes);
     }
-    for (const char* skipped : {"Broken", "Unterminated", "Missing"})
-        EXPECT_FALSE(file.value(RegistryRoot::LocalMachine, key, skipped).has_value()) << skipped;
+    EXPECT_FALSE(file.value(RegistryRoot::LocalMachine, key, "Missing").has_value());
+    EXPECT_FALSE(file.value(RegistryRoot::LocalMachine, R"(SOFTWARE\Microsoft)", "PATH"))
+        << "a value belongs to its own key only";
     // The hive is part of the key.
     EXPECT_FALSE(file.value(RegistryRoot::CurrentUser, key, "PATH").has_value());
     EXPECT_EQ(file.value(RegistryRoot::CurrentUser, R"(Software\Vantrel)", "PATH")->bytes,
               withNul("/home/user/tool"));
-    EXPECT_FALSE(
-        RegistryFile::load("/no/such/registry.ini").value(RegistryRoot::LocalMachine, key, "PATH"));
+    EXPECT_FALSE(RegistryFile(dir.filePath("missing.ini"))
+                     .value(RegistryRoot::CurrentUser, R"(Software\Vantrel)", "PATH"));
 }
 
 // Points the config folders at a temporary directory for the test's duration.
@@ -93,7 +94,7 @@ private:
         else
             qputenv(name, value);
     }
-    QTemporaryDir m_root;
+    vantrel::testing::TempDir m_root;
     QByteArray m_home;
     QByteArray m_dirs;
 };
@@ -104,24 +105,23 @@ TEST(QtPlatformRegistry, ReadsTheUsersFileBeforeTheSystemsAndNothingWithoutOne) 
     const QString key = R"(SOFTWARE\Microsoft\Shared Tools Location)";
     EXPECT_FALSE(platform.readRegistryValue(RegistryRoot::LocalMachine, key, "MSINFO"));
 
-    folders.write(folders.system(),
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools "
-                  "Location]\n\"MSINFO\"=\"/usr/lib/system\"\n\"Other\"=dword:1\n");
+    folders.write(folders.system(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools "
+                                    "Location]\nMSINFO=/usr/lib/system\nOther=@ByteArray(1)\n");
     EXPECT_EQ(platform.readRegistryString(RegistryRoot::LocalMachine, key, "MSINFO"),
               "/usr/lib/system");
 
     folders.write(folders.user(), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools "
-                                  "Location]\n\"MSINFO\"=\"/home/me/tools\"\n");
+                                  "Location]\nMSINFO=/home/me/tools\n");
     EXPECT_EQ(platform.readRegistryValue(RegistryRoot::LocalMachine, key, "MSINFO")->bytes,
               withNul("/home/me/tools"));
     // A value only the system's file holds is still found there.
-    EXPECT_EQ(platform.readRegistryValue(RegistryRoot::LocalMachine, key, "Other")->type, 4u);
+    EXPECT_EQ(platform.readRegistryValue(RegistryRoot::LocalMachine, key, "Other")->type, 3u);
     EXPECT_FALSE(platform.readRegistryString(RegistryRoot::LocalMachine, key, "Other"))
-        << "a number is no string";
+        << "bytes are no string";
 }
 
 TEST(QtPlatformStart, StartsThePathAsOneProgramWithoutAShell) {
-    QTemporaryDir dir;
+    vantrel::testing::TempDir dir;
     const QString folder = dir.filePath("System Tools");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = folder + "/sys info";

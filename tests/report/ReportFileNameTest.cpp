@@ -1,8 +1,8 @@
 #include "forms/ReportFileName.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using vantrel::forms::proposedReportPath;
@@ -48,16 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportFilePathTest, IsInTheDocumentsFolderWithTheSuffix) {
-    QTemporaryDir home;
+    vantrel::testing::TempDir home;
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldDocuments = qgetenv("XDG_DOCUMENTS_DIR");
-    qputenv("HOME", home.path().toUtf8());
+    qputenv("HOME", home.folder().toUtf8());
     qunsetenv("XDG_DOCUMENTS_DIR");
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
     // A documents folder that does not exist is not offered: the home folder is.
     EXPECT_EQ(proposedReportPath("Assembly", "Fitter", "Screw caps", "pdf"),
-              QDir(home.path()).filePath("Assembly - Fitter - Screw caps.pdf"));
+              QDir(home.folder()).filePath("Assembly - Fitter - Screw caps.pdf"));
 
     ASSERT_TRUE(QDir().mkpath(documents));
     EXPECT_EQ(proposedReportPath("Assembly", "", "", "csv"),

@@ -1,0 +1,117 @@
+#include "RawDatabase.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace vantrel::tools {
+
+RawDatabase::RawDatabase(const std::filesystem::path& file, Open mode) {
+    // The store's own flags: read-write, no mutex (one thread).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == Open::CreateIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        throw std::runtime_error("cannot open " + file.string());
+    }
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+RawDatabase::~RawDatabase() {
+    sqlite3_close_v2(db_);
+}
+
+void RawDatabase::fail(std::string_view what) const {
+    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db_));
+}
+
+int RawDatabase::tryExecute(const std::string& sql) noexcept {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+void RawDatabase::execute(const std::string& sql) {
+    if (tryExecute(sql) != SQLITE_OK)
+        fail(sql);
+}
+
+std::optional<std::string> RawDatabase::scalar(const std::string& sql,
+                                               std::optional<std::int64_t> key) {
+    RawStatement statement(*this, sql);
+    if (key)
+        statement.bind(1, *key);
+    return statement.step() ? statement.text(0) : std::nullopt;
+}
+
+std::vector<std::optional<std::string>> RawDatabase::column(const std::string& sql) {
+    RawStatement statement(*this, sql);
+    std::vector<std::optional<std::string>> values;
+    while (statement.step())
+        values.push_back(statement.text(0));
+    return values;
+}
+
+std::int64_t RawDatabase::insert(const Values& values) {
+    std::string names;
+    std::string marks;
+    for (const auto& [name, value] : values) {
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    RawStatement statement(*this, values.empty() ? "INSERT INTO Strain DEFAULT VALUES"
+                                                 : "INSERT INTO Strain (" + names + ") VALUES (" +
+                                                       marks + ")");
+    int index = 1;
+    for (const auto& [name, value] : values)
+        statement.bind(index++, value ? std::optional<std::string_view>(*value) : std::nullopt);
+    statement.step();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+RawStatement::RawStatement(RawDatabase& database, const std::string& sql) : database_(database) {
+    if (sqlite3_prepare_v2(database.handle(), sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
+        database.fail(sql);
+}
+
+RawStatement::~RawStatement() {
+    sqlite3_finalize(statement_);
+}
+
+void RawStatement::bind(int index, const std::optional<std::string_view>& text) {
+    const int rc = text ? sqlite3_bind_text(statement_, index, text->data(),
+                                            static_cast<int>(text->size()), SQLITE_TRANSIENT)
+                        : sqlite3_bind_null(statement_, index);
+    if (rc != SQLITE_OK)
+        database_.fail("bind");
+}
+
+void RawStatement::bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK)
+        database_.fail("bind");
+}
+
+bool RawStatement::step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    database_.fail(sqlite3_sql(statement_));
+}
+
+void RawStatement::reset() noexcept {
+    sqlite3_reset(statement_);
+}
+
+std::int64_t RawStatement::int64(int column) const noexcept {
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::optional<std::string> RawStatement::text(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+} // namespace vantrel::tools
