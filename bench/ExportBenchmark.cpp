@@ -7,6 +7,7 @@
 //   goal <name>: <measured> (goal <bound>) met|missed
 // Not a test: nothing here decides whether the test run passes.
 
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "SampleRows.h"
 #include "data/CsvExport.h"
@@ -104,43 +105,23 @@ int exportProbe(const fs::path& database, const fs::path& csv) {
     return 0;
 }
 
-fs::path ensureDataFile(const fs::path& file, std::uint64_t rows) {
-    if (!fs::exists(file)) {
-        fs::create_directories(file.parent_path());
-        std::cout << "Generating " << rows << " rows into " << file << " ..." << std::flush;
-        vantrel::tools::generateStrainDatabase(file, rows);
-        std::cout << " done\n";
-    }
-    return file;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t rows = 1'000'000;
-    std::optional<fs::path> file;
+    vantrel::bench::DataArguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--export-probe" && i + 2 < argc)
             return exportProbe(argv[i + 1], argv[i + 2]);
-        if (argument == "--rows" && i + 1 < argc)
-            rows = std::stoull(argv[++i]);
-        else if (argument == "--file" && i + 1 < argc)
-            file = argv[++i];
-        else {
+        if (!vantrel::bench::takeDataArgument(argc, argv, i, arguments)) {
             std::cerr << "usage: run-export-benchmark [--rows N] [--file PATH]\n";
             return 2;
         }
     }
     try {
-        const fs::path folder = fs::temp_directory_path() / "vantrel-bench";
-        if (!file)
-            file = ensureDataFile(folder / ("Strain-" + std::to_string(rows) + ".mdb"), rows);
-        const fs::path empty = folder / "Empty.mdb";
-        if (!fs::exists(empty)) {
-            fs::create_directories(folder);
-            vantrel::data::createStrainDatabase(empty);
-        }
+        const std::optional<fs::path> file = vantrel::bench::dataFile(arguments);
+        const fs::path empty = vantrel::bench::emptyFile();
+        const fs::path folder = vantrel::bench::benchFolder();
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         const fs::path ours = folder / "export-ours.csv";
         const fs::path theirs = folder / "export-sqlite3.csv";
@@ -192,7 +173,7 @@ int main(int argc, char** argv) {
 
         const bool sameRows = ourLines >= theirLines;
         std::vector<Goal> goals{
-            {"csv-export-" + std::to_string(rows) + "-rows",
+            {"csv-export-" + std::to_string(arguments.rows) + "-rows",
              fixed(ratio, 2) + "x sqlite3 -csv" + (sameRows ? "" : " (fewer rows!)"), "1.5x",
              sameRows && ratio <= 1.5},
             {"csv-export-memory", fixed(above, 1) + " MB above an empty table's export",
