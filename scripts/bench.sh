@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export VANTREL_BUILD_DIR=${VANTREL_BUILD_DIR:-$root/build-release}
 export VANTREL_BUILD_TYPE=Release
-"$root/scripts/deps.sh" bench
+"$root/scripts/deps.sh"
 "$root/scripts/build.sh" --target benchmarks
 status=0
 "$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@" || status=$?

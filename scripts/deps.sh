@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build
   qt6-base-dev libgl-dev
-  libxcb1-dev # the browser benchmark watches the X server itself
+  libxcb1-dev # the splash clears its name on X; the browser benchmark watches the X server
   libsqlite3-dev
   libpq-dev postgresql
   pkg-config mdbtools-dev
@@ -16,11 +16,11 @@ packages=(
   poppler-utils
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
+  # an X display of their own for the tests and benchmarks of painted windows
+  xvfb openbox xdotool x11-utils x11-xserver-utils libx11-dev
+  # the accessibility bus, read as a screen reader reads it
+  dbus at-spi2-core python3-pyatspi
 )
-if [ "${1:-}" = bench ]; then
-  # a display of its own for the benchmarks that time painted windows
-  packages+=(xvfb openbox xdotool)
-fi
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes
   packages+=(clang libclang-rt-dev)

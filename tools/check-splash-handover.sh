@@ -3,7 +3,8 @@
 # $DISPLAY, which must have a window manager, and checks that some window of
 # it is on the screen at every moment from the splash until the main window:
 # by the timer, by a key and by a click on the splash's frame. Each run is
-# ended after its check. Needs gcc, libx11-dev and xdotool.
+# ended after its check. Needs xdotool, and gcc with libx11-dev unless
+# $HANDOVER_WATCH names a built tools/x11/handover-watch.c.
 #   DISPLAY=:12 tools/check-splash-handover.sh [build-dir] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,11 @@ build=${1:-$root/build}
 runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-gcc -O1 -o "$work/handover-watch" "$root/tools/x11/handover-watch.c" -lX11
+watch=${HANDOVER_WATCH:-}
+if [ -z "$watch" ]; then
+  watch="$work/handover-watch"
+  gcc -O1 -o "$watch" "$root/tools/x11/handover-watch.c" -lX11
+fi
 # A copy of the application with two analyses, so that no message interrupts the start.
 cp "$build/bin/vantrel" "$work/"
 "$build/tools/vantrel-gen-db" "$work/Strain.mdb" 2 >/dev/null
@@ -19,7 +24,7 @@ cp "$build/bin/vantrel" "$work/"
 failures=0
 for trigger in timer key click; do
   for run in $(seq "$runs"); do
-    "$work/handover-watch" 6500 >"$work/watch.log" &
+    "$watch" 6500 >"$work/watch.log" &
     watcher=$!
     sleep 0.2
     (cd "$work" && exec ./vantrel) >/dev/null 2>&1 &

@@ -9,9 +9,8 @@
 
 namespace vantrel::forms {
 
-BrowserDataControl::BrowserDataControl(QWidget* parent) : QWidget(parent) {
+BrowserDataControl::BrowserDataControl(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("Data1"));
-    hide();
 }
 
 // The cursor must go before the connection it reads through.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QObject>
 
 #include <memory>
 
@@ -13,16 +13,14 @@ namespace vantrel::forms {
 
 class KeyReader;
 
-// The browser's own data control: never shown, it holds a connection and a
+// The browser's own data control, which nothing shows: a connection and a
 // cursor over table Strain of their own, apart from the main window's, so
 // that moving in the grid never moves the main window's row.
-class BrowserDataControl : public QWidget {
+class BrowserDataControl : public QObject {
     Q_OBJECT
 public:
-    explicit BrowserDataControl(QWidget* parent = nullptr);
+    explicit BrowserDataControl(QObject* parent = nullptr);
     ~BrowserDataControl() override;
-
-    QString caption() const { return QStringLiteral("Data1"); }
 
     // Opens the database file on the first row, starting from the keys of
     // keysFrom when it can, and reads the other keys while the application

@@ -6,6 +6,7 @@
 #include "Twips.h"
 #include "VersionInfo.h"
 #include "WindowPlacement.h"
+#include "platform/WindowTitle.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -157,6 +158,12 @@ void FrmSplash::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void FrmSplash::showEvent(QShowEvent* event) {
+    // The native window exists by now and is not yet mapped.
+    platform::clearWindowTitle(*this);
+    QWidget::showEvent(event);
 }
 
 void FrmSplash::keyPressEvent(QKeyEvent* event) {

@@ -38,6 +38,7 @@ public:
     explicit FrmSplash(std::function<QWidget*()> showMain, int timerIntervalMs = kTimerIntervalMs);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -39,7 +39,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
                     {3480, 10680, 1215, 375})),
       m_label(place(new QLabel(QStringLiteral("Vantrel Data")), "Label1", this,
                     {4200, 240, 2655, 375})),
-      m_data(place(new BrowserDataControl, "Data1", this, {720, 4200, 1455, 375})),
+      m_data(new BrowserDataControl(this)),
       m_model(new BrowserModel(this)) {
     setObjectName(QStringLiteral("frmStrainData"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,6 +53,8 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
 
     m_label->setFont(legacyFont(12, true));
     m_label->setFocusPolicy(Qt::NoFocus);
+    // A screen reader names the grid by the caption above it.
+    m_grid->setAccessibleName(m_label->text());
     m_close->setToolTip(QStringLiteral("Return to main screen"));
     m_close->setDefault(true);
     new DefaultButton(this, m_close);

@@ -156,9 +156,9 @@ TEST_F(BrowserWindowTest, WindowAndControlsAsStored) {
     EXPECT_TRUE(close->isDefault());
     EXPECT_EQ(close->geometry(), twips::toPixels(3480, 10680, 1215, 375));
 
-    auto* data1 = browser->findChild<QWidget*>("Data1");
-    ASSERT_NE(data1, nullptr);
-    EXPECT_FALSE(data1->isVisible());
+    // The browser's data control holds its cursor and shows nothing.
+    EXPECT_NE(browser->findChild<QObject*>("Data1"), nullptr);
+    EXPECT_EQ(browser->findChild<QWidget*>("Data1"), nullptr);
     EXPECT_EQ(browser->findChild<QWidget*>("DBGrid1"), &grid());
     EXPECT_EQ(QApplication::focusWidget(), &grid()) << "the grid holds the focus";
     QTest::keyClick(&grid(), Qt::Key_Tab);
