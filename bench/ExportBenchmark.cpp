@@ -1,5 +1,5 @@
 // run-export-benchmark [--rows N] [--file PATH]: exporting every analysis to
-// CSV (Database::open, a cursor, exportCsv) beside the sqlite3 command-line
+// CSV (Database::open, exportCsv) beside the sqlite3 command-line
 // shell writing the same 24 columns of the same file with -csv, each in a
 // process of its own, alternating, in one run. Also the peak memory of an
 // export of the full table against one of an empty table: no row may stay
@@ -7,10 +7,10 @@
 //   goal <name>: <measured> (goal <bound>) met|missed
 // Not a test: nothing here decides whether the test run passes.
 
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "SampleRows.h"
 #include "data/CsvExport.h"
-#include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/StrainDatabaseFile.h"
 #include "model/Columns.h"
@@ -100,49 +100,28 @@ std::uintmax_t linesOf(const fs::path& file) {
 // The export as the program does it, in this process: what the child runs.
 int exportProbe(const fs::path& database, const fs::path& csv) {
     const auto opened = vantrel::data::Database::open(database);
-    vantrel::data::Cursor cursor(*opened);
-    const auto written = vantrel::data::exportCsv(cursor, csv);
+    const auto written = vantrel::data::exportCsv(*opened, csv);
     std::cout << written.value_or(0) << "\n";
     return 0;
-}
-
-fs::path ensureDataFile(const fs::path& file, std::uint64_t rows) {
-    if (!fs::exists(file)) {
-        fs::create_directories(file.parent_path());
-        std::cout << "Generating " << rows << " rows into " << file << " ..." << std::flush;
-        vantrel::tools::generateStrainDatabase(file, rows);
-        std::cout << " done\n";
-    }
-    return file;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t rows = 1'000'000;
-    std::optional<fs::path> file;
+    vantrel::bench::DataArguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--export-probe" && i + 2 < argc)
             return exportProbe(argv[i + 1], argv[i + 2]);
-        if (argument == "--rows" && i + 1 < argc)
-            rows = std::stoull(argv[++i]);
-        else if (argument == "--file" && i + 1 < argc)
-            file = argv[++i];
-        else {
+        if (!vantrel::bench::takeDataArgument(argc, argv, i, arguments)) {
             std::cerr << "usage: run-export-benchmark [--rows N] [--file PATH]\n";
             return 2;
         }
     }
     try {
-        const fs::path folder = fs::temp_directory_path() / "vantrel-bench";
-        if (!file)
-            file = ensureDataFile(folder / ("Strain-" + std::to_string(rows) + ".mdb"), rows);
-        const fs::path empty = folder / "Empty.mdb";
-        if (!fs::exists(empty)) {
-            fs::create_directories(folder);
-            vantrel::data::createStrainDatabase(empty);
-        }
+        const std::optional<fs::path> file = vantrel::bench::dataFile(arguments);
+        const fs::path empty = vantrel::bench::emptyFile();
+        const fs::path folder = vantrel::bench::benchFolder();
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         const fs::path ours = folder / "export-ours.csv";
         const fs::path theirs = folder / "export-sqlite3.csv";
@@ -194,11 +173,11 @@ int main(int argc, char** argv) {
 
         const bool sameRows = ourLines >= theirLines;
         std::vector<Goal> goals{
-            {"csv-export-" + std::to_string(rows) + "-rows",
+            {"csv-export-" + std::to_string(arguments.rows) + "-rows",
              fixed(ratio, 2) + "x sqlite3 -csv" + (sameRows ? "" : " (fewer rows!)"), "1.5x",
              sameRows && ratio <= 1.5},
             {"csv-export-memory", fixed(above, 1) + " MB above an empty table's export",
-             "32 MB (the keys of the cursor, no rows)", above <= 32},
+             "32 MB (no row kept after it is written)", above <= 32},
         };
         return vantrel::bench::reportGoals(goals) ? 0 : 1;
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 // The exit code is 1 when a goal is missed. Not a test: nothing here decides
 // whether the test run passes.
 
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "RawDatabase.h"
 #include "SampleRows.h"
@@ -80,25 +81,6 @@ public:
 };
 
 using vantrel::bench::Goal;
-
-fs::path ensureDataFile(const fs::path& file, std::uint64_t rows) {
-    if (fs::exists(file)) {
-        try {
-            RawDatabase raw(file);
-            if (raw.run("SELECT max(uniqueid) FROM Strain").second ==
-                static_cast<std::int64_t>(rows))
-                return file;
-        } catch (const std::exception&) {
-        }
-        std::cout << "Replacing " << file << ": not the expected " << rows << " rows\n";
-        fs::remove(file);
-    }
-    fs::create_directories(file.parent_path());
-    std::cout << "Generating " << rows << " rows into " << file << " ..." << std::flush;
-    const double took = timed([&] { vantrel::tools::generateStrainDatabase(file, rows); });
-    std::cout << " " << fixed(took, 1) << " s\n";
-    return file;
-}
 
 std::int64_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -275,32 +257,19 @@ Goal benchMemory(const fs::path& self, const fs::path& file, const fs::path& emp
 } // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t rows = 1'000'000;
-    std::optional<fs::path> file;
+    vantrel::bench::DataArguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--memory-probe" && i + 1 < argc)
             return memoryProbe(argv[i + 1]);
-        if (argument == "--rows" && i + 1 < argc)
-            rows = std::stoull(argv[++i]);
-        else if (argument == "--file" && i + 1 < argc)
-            file = argv[++i];
-        else {
+        if (!vantrel::bench::takeDataArgument(argc, argv, i, arguments)) {
             std::cerr << "usage: run-benchmarks [--rows N] [--file PATH]\n";
             return 2;
         }
     }
     try {
-        // A file named with --file is used as it is; the default one is made
-        // (and remade when it is not what it should be) in the temporary folder.
-        const fs::path folder = fs::temp_directory_path() / "vantrel-bench";
-        if (!file)
-            file = ensureDataFile(folder / ("Strain-" + std::to_string(rows) + ".mdb"), rows);
-        const fs::path empty = folder / "Empty.mdb";
-        if (!fs::exists(empty)) {
-            fs::create_directories(folder);
-            vantrel::data::createStrainDatabase(empty);
-        }
+        const std::optional<fs::path> file = vantrel::bench::dataFile(arguments);
+        const fs::path empty = vantrel::bench::emptyFile();
         const fs::path self = fs::read_symlink("/proc/self/exe");
         const std::int64_t count = RawDatabase(*file).run("SELECT count(*) FROM Strain").second;
         std::cout << "SQLite " << sqlite3_libversion() << ", " << count << " rows, "

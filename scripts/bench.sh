@@ -2,7 +2,8 @@
 # Builds an optimised tree and runs every benchmark; ends with one "goal" line per target.
 # The table store's benchmarks run on a 1,000,000-row Strain.mdb and the windows'
 # on 1,000,000 and 10,000,000 rows, on an X display of their own (Xvfb with
-# openbox). The files are generated once into the temporary folder
+# openbox). The team database's run on 1,000,000 rows on a throw-away local
+# PostgreSQL server, started here with a server's usual durability. The files are generated once into the temporary folder
 # (vantrel-bench/) and reused. Arguments go to run-benchmarks (--rows N, --file PATH).
 # DB Browser for SQLite (sqlitebrowser) is the peer the browser is timed
 # against; it is installed here when missing and possible, else its line is skipped.
@@ -14,6 +15,19 @@ export VANTREL_BUILD_TYPE=Release
 "$root/scripts/build.sh" --target benchmarks
 status=0
 "$VANTREL_BUILD_DIR/bench/run-benchmarks" "$@" || status=$?
+
+pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-bench-pg-XXXXXX")
+stop_pg() { "$root/scripts/pg-test-server.sh" stop "$pg_dir" >/dev/null 2>&1 || true; }
+trap stop_pg EXIT
+echo
+echo "== the team database on a local PostgreSQL server =="
+if VANTREL_PG_DURABLE=1 "$root/scripts/pg-test-server.sh" start "$pg_dir"; then
+  "$VANTREL_BUILD_DIR/bench/run-postgres-benchmark" --host "$pg_dir" || status=$?
+else
+  echo "bench.sh: the PostgreSQL server did not start; no team database figures"
+  status=1
+fi
+stop_pg
 
 if ! command -v sqlitebrowser >/dev/null && [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends sqlitebrowser \
@@ -27,7 +41,7 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
 done
 Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
+trap 'kill $wm $xvfb 2>/dev/null || true; stop_pg' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 DISPLAY=":$display" openbox >/dev/null 2>&1 &
 wm=$!

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "data/postgres/ServerAddress.h"
 #include "forms/AppInfo.h"
 #include "forms/VersionInfo.h"
 
@@ -19,9 +20,10 @@ const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
                                QStringLiteral("display this help and exit"));
 const QCommandLineOption kVersion(QStringLiteral("version"),
                                   QStringLiteral("output version information and exit"));
-const QCommandLineOption kDatabase({QStringLiteral("d"), QStringLiteral("database")},
-                                   QStringLiteral("open FILE instead of the usual database"),
-                                   QStringLiteral("FILE"));
+const QCommandLineOption
+    kDatabase({QStringLiteral("d"), QStringLiteral("database")},
+              QStringLiteral("open FILE, or the team database at URI, instead of the usual one"),
+              QStringLiteral("FILE|URI"));
 
 const QCommandLineOption
     kImportAccess(QStringLiteral("import-access"),
@@ -30,11 +32,19 @@ const QCommandLineOption
 const QCommandLineOption kExportCsv(QStringLiteral("export-csv"),
                                     QStringLiteral("write every analysis to FILE.csv and exit"),
                                     QStringLiteral("FILE.csv"));
+const QCommandLineOption kCreateTeamDatabase(
+    QStringLiteral("create-team-database"),
+    QStringLiteral("make table Strain in the team database at URI, unless it is there, and exit"),
+    QStringLiteral("URI"));
+const QCommandLineOption
+    kCopy(QStringLiteral("copy"),
+          QStringLiteral("copy every analysis of FROM into TO (files or URIs) and exit"),
+          QStringLiteral("FROM TO"));
 
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
-    static const std::vector<QCommandLineOption> all{kDatabase, kHelp, kVersion, kImportAccess,
-                                                     kExportCsv};
+    static const std::vector<QCommandLineOption> all{
+        kDatabase, kHelp, kVersion, kImportAccess, kExportCsv, kCreateTeamDatabase, kCopy};
     return all;
 }
 
@@ -68,10 +78,12 @@ QString optionColumn(const QCommandLineOption& option) {
 }
 
 QString helpText() {
-    QString text = QStringLiteral("Usage: %1 [OPTION]... [FILE]\n"
+    QString text = QStringLiteral("Usage: %1 [OPTION]... [FILE|URI]\n"
                                   "Rate the risk of hand-intensive job tasks with the Strain "
                                   "Index.\nFILE, or --database FILE, names the database to open "
-                                  "instead of the usual one.\n\n")
+                                  "instead of the usual one;\na URI "
+                                  "(postgresql://server/database) a team database on a "
+                                  "PostgreSQL server.\n\n")
                        .arg(kProgram);
     qsizetype width = 0;
     for (const QCommandLineOption& option : options())
@@ -83,7 +95,8 @@ QString helpText() {
         "\nWithout FILE the database is Strain.mdb in the program's folder when it is there;\n"
         "otherwise, for an installed program, Strain.mdb in your own data folder\n"
         "(~/.local/share/Vantrel), made from an empty one on first start.\n"
-        "A FILE that does not exist is an error: no database is ever created for it.\n");
+        "A FILE that does not exist is an error: no database is ever created for it.\n"
+        "A team database's password comes from ~/.pgpass or the service file, or is asked for.\n");
     return text;
 }
 
@@ -133,12 +146,32 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine result;
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(kImportAccess)) {
-        if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv))
+        if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
+            parser.isSet(kCreateTeamDatabase) || parser.isSet(kCopy))
             return usageError(
                 QStringLiteral("--import-access needs OLD.mdb NEW.mdb and nothing else"));
         result.action = CommandLine::Action::ImportAccess;
         result.importFrom = parser.value(kImportAccess);
         result.importTo = files.first();
+        return result;
+    }
+    if (parser.isSet(kCreateTeamDatabase)) {
+        result.teamDatabase = parser.value(kCreateTeamDatabase);
+        if (!files.isEmpty() || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
+            parser.isSet(kCopy) || !data::postgres::isServerUri(result.teamDatabase.toStdString()))
+            return usageError(QStringLiteral("--create-team-database needs the URI of a "
+                                             "team database (postgresql://server/database) "
+                                             "and nothing else"));
+        result.action = CommandLine::Action::CreateTeamDatabase;
+        return result;
+    }
+    if (parser.isSet(kCopy)) {
+        if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
+            parser.value(kCopy).isEmpty() || files.first().isEmpty())
+            return usageError(QStringLiteral("--copy needs FROM TO and nothing else"));
+        result.action = CommandLine::Action::CopyAnalyses;
+        result.copyFrom = parser.value(kCopy);
+        result.copyTo = files.first();
         return result;
     }
     if (parser.isSet(kExportCsv)) {
@@ -151,7 +184,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (files.size() + named.size() > 1)
         return usageError(QStringLiteral("only one database can be opened at a time"));
     if (!named.isEmpty() && named.first().isEmpty())
-        return usageError(QStringLiteral("--database needs the name of a file"));
+        return usageError(QStringLiteral("--database needs the name of a file or a URI"));
     result.database = named.isEmpty() ? files.value(0) : named.first();
     return result;
 }

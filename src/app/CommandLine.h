@@ -15,19 +15,24 @@ struct CommandLine {
         // Only options the toolkit takes for itself (-platform, -style, ...)
         // were not understood: parse again once the application has taken them.
         ParseAfterToolkit,
-        ImportAccess, // convert importFrom into the new database importTo, no window
-        ExportCsv,    // write every analysis of the database to csvFile, no window
+        ImportAccess,       // convert importFrom into the new database importTo, no window
+        ExportCsv,          // write every analysis of the database to csvFile, no window
+        CreateTeamDatabase, // make table Strain in the team database teamDatabase, no window
+        CopyAnalyses,       // copy every analysis of copyFrom into copyTo, no window
     };
     Action action = Action::OpenWindow;
     int exitCode = 0;
     QString output; // for standard output: help, version
     QString error;  // for standard error: "vantrel: ..." and a hint
 
-    // FILE or --database FILE; empty for the usual database.
+    // FILE, URI, --database FILE or --database URI (a team database on a
+    // PostgreSQL server); empty for the usual database.
     QString database;
 
     QString importFrom, importTo; // --import-access OLD.mdb NEW.mdb
     QString csvFile;              // --export-csv FILE.csv
+    QString teamDatabase;         // --create-team-database URI
+    QString copyFrom, copyTo;     // --copy FROM TO
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

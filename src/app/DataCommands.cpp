@@ -3,10 +3,17 @@
 #include "access/AccessError.h"
 #include "access/StrainImport.h"
 #include "data/CsvExport.h"
-#include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/OpenStore.h"
+#include "data/postgres/PostgresStore.h"
+#include "data/postgres/ServerAddress.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <ostream>
 
 namespace vantrel::app {
@@ -32,8 +39,7 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
                      std::ostream& out, std::ostream& err) {
     try {
         const auto opened = data::Database::open(database);
-        data::Cursor cursor(*opened);
-        const std::optional<std::uint64_t> written = data::exportCsv(cursor, csvFile);
+        const std::optional<std::uint64_t> written = data::exportCsv(*opened, csvFile);
         out << written.value_or(0) << (written.value_or(0) == 1 ? " analysis" : " analyses")
             << " exported to \"" << csvFile.string() << "\".\n";
         return 0;
@@ -41,6 +47,85 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
         err << "vantrel: " << error.what() << " No file was written.\n";
         return 1;
     }
+}
+
+int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::ostream& err,
+                              const data::PasswordPrompt& prompt) {
+    const std::string name = data::postgres::describeServer(uri).value_or("(unreadable URI)");
+    try {
+        if (data::postgres::createTeamDatabase(uri, prompt) ==
+            data::postgres::TeamDatabaseResult::Created)
+            out << "Table Strain was made in the team database \"" << name << "\".\n";
+        else
+            out << "The team database \"" << name
+                << "\" already has table Strain; it was left as it was.\n";
+        return 0;
+    } catch (const data::DatabaseError& error) {
+        err << "vantrel: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+int copyAnalysesCommand(const std::string& from, const std::string& to, std::ostream& out,
+                        std::ostream& err, const data::PasswordPrompt& prompt) {
+    const bool toFile = !data::postgres::isServerUri(to);
+    const std::filesystem::path toPath(std::u8string(to.begin(), to.end()));
+    std::error_code ignored;
+    const bool madeHere = toFile && !std::filesystem::exists(toPath, ignored);
+    try {
+        const auto source = data::openStore(from, prompt);
+        const auto target = data::openStore(to, prompt, true);
+        if (source->sameTable(*target)) {
+            err << "vantrel: \"" << source->name()
+                << "\" is both FROM and TO; nothing was copied.\n";
+            return 1;
+        }
+        const std::int64_t copied = data::copyAnalyses(*source, *target);
+        out << copied << (copied == 1 ? " analysis" : " analyses") << " copied from \""
+            << source->name() << "\" to \"" << target->name() << "\".\n";
+        return 0;
+    } catch (const data::DatabaseError& error) {
+        err << "vantrel: " << error.what() << " Nothing was copied.\n";
+    }
+    if (madeHere)
+        std::filesystem::remove(toPath, ignored);
+    return 1;
+}
+
+data::PasswordPrompt terminalPasswordPrompt() {
+    return [](const std::string& server, const std::string& user,
+              bool again) -> std::optional<std::string> {
+        const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+        if (tty < 0)
+            return std::nullopt;
+        std::string ask = again ? "That password was not accepted. " : "";
+        ask += "Password of " + user + " for the team database \"" + server + "\": ";
+        (void)!::write(tty, ask.data(), ask.size());
+        termios saved{};
+        const bool isTerminal = tcgetattr(tty, &saved) == 0;
+        if (isTerminal) {
+            termios quiet = saved;
+            quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            tcsetattr(tty, TCSAFLUSH, &quiet);
+        }
+        std::string password;
+        char c = 0;
+        bool ended = false;
+        while (::read(tty, &c, 1) == 1) {
+            if (c == '\n' || c == '\r') {
+                ended = true;
+                break;
+            }
+            password += c;
+        }
+        if (isTerminal)
+            tcsetattr(tty, TCSAFLUSH, &saved);
+        (void)!::write(tty, "\n", 1);
+        ::close(tty);
+        if (!ended)
+            return std::nullopt;
+        return password;
+    };
 }
 
 } // namespace vantrel::app

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/PasswordPrompt.h"
+
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 namespace vantrel::app {
 
@@ -15,5 +18,21 @@ int importAccessCommand(const std::filesystem::path& accessFile,
 // vantrel --export-csv FILE.csv: every analysis of the database to a CSV file.
 int exportCsvCommand(const std::filesystem::path& database, const std::filesystem::path& csvFile,
                      std::ostream& out, std::ostream& err);
+
+// vantrel --create-team-database URI: table Strain in a team database on a
+// PostgreSQL server, made only where it is not there yet; an existing one is
+// checked, never changed.
+int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::ostream& err,
+                              const data::PasswordPrompt& prompt = {});
+
+// vantrel --copy FROM TO: every analysis of one database (a file or a URI)
+// into another, all or nothing; the uniqueids stay when TO holds none yet.
+// A TO file that does not exist is made, and removed again when the copy fails.
+int copyAnalysesCommand(const std::string& from, const std::string& to, std::ostream& out,
+                        std::ostream& err, const data::PasswordPrompt& prompt = {});
+
+// Asks for a team database's password on the terminal, without echo; nothing
+// when there is no terminal.
+data::PasswordPrompt terminalPasswordPrompt();
 
 } // namespace vantrel::app

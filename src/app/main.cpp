@@ -51,6 +51,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (command.action == CommandLine::Action::CreateTeamDatabase)
+        return vantrel::app::createTeamDatabaseCommand(command.teamDatabase.toStdString(),
+                                                       std::cout, std::cerr,
+                                                       vantrel::app::terminalPasswordPrompt());
+    if (command.action == CommandLine::Action::CopyAnalyses)
+        return vantrel::app::copyAnalysesCommand(command.copyFrom.toStdString(),
+                                                 command.copyTo.toStdString(), std::cout, std::cerr,
+                                                 vantrel::app::terminalPasswordPrompt());
     if (command.action == CommandLine::Action::ImportAccess)
         return vantrel::app::importAccessCommand(
             command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);

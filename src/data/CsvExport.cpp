@@ -1,6 +1,7 @@
 #include "data/CsvExport.h"
 
-#include "data/Cursor.h"
+#include "data/Database.h"
+#include "data/Store.h"
 #include "model/Columns.h"
 
 #if __has_include(<unistd.h>)
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -20,8 +22,8 @@ namespace vantrel::data {
 namespace {
 
 constexpr std::size_t kFlushAt = 1u << 20;
-// Progress is told this often; a callback per row would cost more than the row.
-constexpr std::uint64_t kTellEvery = 4096;
+// Rows read in one statement: progress is told after each batch.
+constexpr std::size_t kBatch = 4096;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
@@ -104,7 +106,7 @@ private:
 
 } // namespace
 
-std::optional<std::uint64_t> exportCsv(Cursor& cursor, const std::filesystem::path& file,
+std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
                                        const CsvProgress& progress) {
     PartFile out(file);
     std::string buffer = "\xEF\xBB\xBF";
@@ -114,31 +116,43 @@ std::optional<std::uint64_t> exportCsv(Cursor& cursor, const std::filesystem::pa
     }
     buffer += "\r\n";
 
-    // The last row first, so that the count is the whole table's.
-    cursor.moveLast();
-    const auto total = static_cast<std::uint64_t>(cursor.recordCount());
+    Store& store = database.store();
+    // Rows added after the start are left out, so that the count holds.
+    const std::optional<std::int64_t> largest = store.largestKey();
+    const auto total = largest ? static_cast<std::uint64_t>(store.countRows()) : 0;
     std::uint64_t written = 0;
     if (progress && !progress(0, total))
         return std::nullopt;
-    for (cursor.moveFirst(); cursor.hasCurrentRow(); cursor.moveNext()) {
-        for (int i = 0; i < model::kColumnCount; ++i) {
-            if (i > 0)
-                buffer += ',';
-            appendField(buffer, cursor.field(static_cast<model::Column>(i)));
-        }
-        buffer += "\r\n";
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    bool beyond = !largest;
+    while (!beyond) {
+        const std::size_t read = store.readRows(after, kBatch, [&](const Row& row) {
+            after = std::stoll(*row[0]);
+            if (after > *largest) {
+                beyond = true;
+                return;
+            }
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (i > 0)
+                    buffer += ',';
+                appendField(buffer, row[i]);
+            }
+            buffer += "\r\n";
+            ++written;
+        });
+        if (read < kBatch)
+            beyond = true;
         if (buffer.size() >= kFlushAt) {
             out.write(buffer);
             buffer.clear();
         }
-        ++written;
-        if (progress && written % kTellEvery == 0 && !progress(written, total))
+        if (progress && !beyond && !progress(std::min(written, total), total))
             return std::nullopt;
     }
     out.write(buffer);
     out.complete();
     if (progress)
-        progress(written, total);
+        progress(written, std::max(written, total));
     return written;
 }
 

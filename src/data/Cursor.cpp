@@ -3,17 +3,11 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/Keyset.h"
-#include "data/sqlite/Connection.h"
-#include "data/sqlite/Sql.h"
-#include "data/sqlite/Statement.h"
-#include "data/sqlite/Transaction.h"
-
-#include <sqlite3.h>
+#include "data/Store.h"
 
 #include <algorithm>
 #include <bitset>
 #include <chrono>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -37,9 +31,7 @@ std::size_t columnIndex(Column column) {
     return static_cast<std::size_t>(column);
 }
 
-// The columns of a row exactly as the file holds them, beside their texts.
-using StoredRow = std::array<sqlite::Value, model::kColumnCount>;
-
+// A row's texts, and its columns exactly as the store holds them.
 struct FetchedRow {
     Cursor::Row text;
     StoredRow stored;
@@ -55,25 +47,12 @@ constexpr std::size_t kKeyBulk = 1 << 16;
 constexpr std::chrono::milliseconds kSearchSlice{40};
 constexpr std::int64_t kFirstSearchSpan = 1024;
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
-
 } // namespace
 
 struct Cursor::State {
-    explicit State(sqlite::Connection& c)
-        : connection(c), selectRow(c, sql::selectRow()), deleteRow(c, sql::kDeleteRow),
-          findInRange(c, sql::kFindInRange), dataVersion(c, sql::kDataVersion),
-          keysAfter(c, sql::kKeysAfter) {}
+    explicit State(Store& s) : store(s) {}
 
-    sqlite::Connection& connection;
-    sqlite::Statement selectRow;
-    sqlite::Statement deleteRow;
-    sqlite::Statement findInRange;
-    sqlite::Statement dataVersion;
-    sqlite::Statement keysAfter;
+    Store& store;
 
     // The keys read so far: those up to readThrough. The cursor's rows are
     // the table's rows with keys up to largestKey when it opened (later rows
@@ -82,9 +61,9 @@ struct Cursor::State {
     std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
     std::int64_t largestKey = 0;
     bool keysComplete = false;
-    // The file's version when the keys began to be read: while it stays, the
-    // keys are the table's own, as far as they are read.
-    std::int64_t versionAtOpen = 0;
+    // Others' changes to the table when the keys began to be read: while
+    // the stamp stays, the keys are the table's own, as far as they are read.
+    std::string versionAtOpen;
     std::uint64_t rowsLeft = 0;
     Place place = Place::BeforeFirst;
     // OnRow: the current row's index. OnDeletedPlace: the index the row after
@@ -93,13 +72,13 @@ struct Cursor::State {
     std::int64_t deletedKey = 0;
 
     Row current;
-    // What the file held for each column when it was read (or last written
+    // What the store held for each column when it was read (or last written
     // by this cursor): a column is written only while it still holds this.
     StoredRow read;
     Row edits;
     std::bitset<model::kColumnCount> edited;
     std::vector<Conflict> conflicts;
-    StoredRow conflicting; // what the file holds now, for each conflict
+    StoredRow conflicting; // what the store holds now, for each conflict
 
     bool addingNew = false;
     Row pending;
@@ -112,20 +91,18 @@ struct Cursor::State {
     struct Miss {
         std::string text;
         std::int64_t scannedFrom;
-        std::int64_t dataVersion;
-        long long totalChanges;
+        std::string changeStamp;
         std::uint64_t keysetChanges;
     };
     std::optional<Miss> lastMiss;
     std::uint64_t keysetChanges = 0;
 
     void openOnTable() {
-        versionAtOpen = currentDataVersion();
-        sqlite::Statement largest(connection, sql::kLargestKey);
-        if (!largest.step() || largest.isNull(0))
-            keysComplete = true;
+        versionAtOpen = store.othersChangeStamp();
+        if (const auto largest = store.largestKey())
+            largestKey = *largest;
         else
-            largestKey = largest.int64(0);
+            keysComplete = true;
     }
 
     void startFrom(State& other) {
@@ -133,28 +110,20 @@ struct Cursor::State {
         readThrough = other.readThrough;
         largestKey = other.largestKey;
         keysComplete = other.keysComplete;
-        versionAtOpen = currentDataVersion();
+        versionAtOpen = store.othersChangeStamp();
     }
 
-    bool keysAreTheTables() { return currentDataVersion() == versionAtOpen; }
+    bool keysAreTheTables() { return store.othersChangeStamp() == versionAtOpen; }
 
     // Reads up to `count` keys above readThrough and not above `upTo`.
     void readKeys(std::size_t count, std::int64_t upTo) {
         if (keysComplete || readThrough >= upTo)
             return;
         upTo = std::min(upTo, largestKey);
-        std::size_t read = 0;
-        {
-            sqlite::ResetOnExit reset(keysAfter);
-            keysAfter.bind(1, readThrough);
-            keysAfter.bind(2, upTo);
-            keysAfter.bind(3, static_cast<std::int64_t>(count));
-            while (keysAfter.step()) {
-                readThrough = keysAfter.int64(0);
-                keyset.load(readThrough);
-                ++read;
-            }
-        }
+        const std::size_t read = store.readKeys(readThrough, upTo, count, [this](std::int64_t key) {
+            readThrough = key;
+            keyset.load(key);
+        });
         if (read < count) {
             readThrough = upTo;
             keysComplete = upTo >= largestKey;
@@ -189,15 +158,7 @@ struct Cursor::State {
     std::int64_t lastKey() const { return keysComplete ? keyset.back() : largestKey; }
 
     bool fetch(std::int64_t key, FetchedRow& into) {
-        sqlite::ResetOnExit reset(selectRow);
-        selectRow.bind(1, key);
-        if (!selectRow.step())
-            return false;
-        for (int i = 0; i < model::kColumnCount; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            into.stored[at] = selectRow.value(i, into.text[at]);
-        }
-        return true;
+        return store.readRow(key, into.text, &into.stored);
     }
 
     void dropChanges() noexcept {
@@ -265,12 +226,6 @@ struct Cursor::State {
         }
     }
 
-    std::int64_t currentDataVersion() {
-        sqlite::ResetOnExit reset(dataVersion);
-        dataVersion.step();
-        return dataVersion.int64(0);
-    }
-
     std::optional<std::string> value(Column column) const {
         const std::size_t i = columnIndex(column);
         if (addingNew)
@@ -298,16 +253,13 @@ struct Cursor::State {
                 const Between& between) {
         if (keyset.empty() || low > high)
             return false;
-        std::string pattern = "%";
-        pattern += text;
-        pattern += '%';
         std::int64_t span = kFirstSearchSpan;
         for (;;) {
             std::int64_t spanEnd = high;
             if (between && high - low >= span)
                 spanEnd = low + span - 1;
             const auto started = std::chrono::steady_clock::now();
-            if (searchSpan(pattern, low, spanEnd))
+            if (searchSpan(text, low, spanEnd))
                 return true;
             if (spanEnd >= high)
                 return false;
@@ -322,50 +274,43 @@ struct Cursor::State {
         }
     }
 
-    bool searchSpan(const std::string& pattern, std::int64_t low, std::int64_t high) {
-        {
-            sqlite::ResetOnExit reset(findInRange);
-            findInRange.bind(1, low);
-            findInRange.bind(2, high);
-            findInRange.bind(3, std::string_view(pattern));
-            while (findInRange.step()) {
-                const std::int64_t key = findInRange.int64(0);
-                readThroughKey(key);
-                const auto at = keyset.indexOf(key);
-                if (!at)
-                    continue; // added by another connection after the cursor opened
-                FetchedRow row;
-                if (fetch(key, row)) {
-                    arriveOnRow(*at, std::move(row));
-                    return true;
-                }
-                forget(*at);
+    bool searchSpan(std::string_view text, std::int64_t low, std::int64_t high) {
+        bool found = false;
+        store.findKeys(low, high, text, [&](std::int64_t key) {
+            readThroughKey(key);
+            const auto at = keyset.indexOf(key);
+            if (!at)
+                return false; // added by another connection after the cursor opened
+            FetchedRow row;
+            if (fetch(key, row)) {
+                arriveOnRow(*at, std::move(row));
+                found = true;
+                return true;
             }
-        }
-        return false;
+            forget(*at);
+            return false;
+        });
+        return found;
     }
 
     bool unchangedSince(const Miss& miss) {
-        return miss.keysetChanges == keysetChanges &&
-               miss.totalChanges == connection.totalChanges() &&
-               miss.dataVersion == currentDataVersion();
+        return miss.keysetChanges == keysetChanges && miss.changeStamp == store.changeStamp();
     }
 };
 
-Cursor::Cursor(Database& database) : state_(std::make_unique<State>(database.connection())) {
+Cursor::Cursor(Database& database) : state_(std::make_unique<State>(database.store())) {
     state_->openOnTable();
     state_->land(0, +1);
 }
 
 Cursor::Cursor(Database& database, Cursor& keysFrom)
-    : state_(std::make_unique<State>(database.connection())) {
+    : state_(std::make_unique<State>(database.store())) {
     State& other = *keysFrom.state_;
     bool shared = false;
     try {
-        shared = sameFile(state_->connection.file(), other.connection.file()) &&
-                 other.keysAreTheTables();
+        shared = state_->store.sameTable(other.store) && other.keysAreTheTables();
     } catch (const DatabaseError&) {
-        // The other cursor's file cannot tell: read the keys anew.
+        // The other cursor's store cannot tell: read the keys anew.
     }
     if (shared)
         state_->startFrom(other);
@@ -520,25 +465,17 @@ void Cursor::saveEdits() {
         return;
     }
     const std::int64_t key = s.keyset.at(s.index);
-    sqlite::Transaction transaction(s.connection);
+    StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
     // Twice at most: a column that another writer set to this cursor's own
     // value is taken as read, and the rest is tried once more.
     for (int attempt = 0;; ++attempt) {
-        {
-            sqlite::Statement update(s.connection, sql::updateColumnsIfUnchanged(changed));
-            int parameter = 1;
-            for (const Column column : changed)
-                update.bind(parameter++, s.edits[columnIndex(column)]);
-            update.bind(parameter++, key);
-            for (const Column column : changed)
-                update.bind(parameter++, s.read[columnIndex(column)]);
-            update.step();
-        }
-        if (sqlite3_changes64(s.connection.handle()) > 0)
+        const Store::WriteOutcome outcome =
+            s.store.updateIfUnchanged(key, changed, s.edits, s.read);
+        if (outcome == Store::WriteOutcome::Written)
             break;
         // Nothing written: the row is gone, or a column no longer holds what was read.
         FetchedRow now;
-        if (!s.fetch(key, now)) {
+        if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
             s.forget(s.index);
             throw DatabaseError(Kind::RecordDeleted, 0,
                                 std::string(kRecordGone) +
@@ -568,7 +505,7 @@ void Cursor::saveEdits() {
                 Kind::Storage, 0,
                 "The record could not be written; your changes to it were not saved.");
     }
-    // What the file holds now, after its column types had their say ("05"
+    // What the store holds now, after its column types had their say ("05"
     // into a number column reads back as 5), is what the next write compares with.
     FetchedRow written;
     const bool stillThere = s.fetch(key, written);
@@ -633,15 +570,8 @@ void Cursor::update() {
     s.readAllKeys();
     std::int64_t key = 0;
     {
-        sqlite::Transaction transaction(s.connection);
-        {
-            sqlite::Statement insert(s.connection, sql::insertRow(columns));
-            int parameter = 1;
-            for (const Column column : columns)
-                insert.bind(parameter++, s.pending[columnIndex(column)]);
-            insert.step();
-        }
-        key = sqlite3_last_insert_rowid(s.connection.handle());
+        StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
+        key = s.store.insertRow(columns, s.pending);
         transaction.commit();
     }
     // Keys at the end that are not below the new one belong to rows that
@@ -664,12 +594,8 @@ void Cursor::deleteCurrent() {
     if (s.addingNew || s.place != Place::OnRow)
         noCurrentRecord();
     {
-        sqlite::Transaction transaction(s.connection);
-        {
-            sqlite::ResetOnExit reset(s.deleteRow);
-            s.deleteRow.bind(1, s.keyset.at(s.index));
-            s.deleteRow.step();
-        }
+        StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
+        s.store.deleteRow(s.keyset.at(s.index));
         transaction.commit();
     }
     // Also when another program deleted it first: either way it is gone.
@@ -740,12 +666,11 @@ void Cursor::findNext(std::string_view text, const Between& between) {
     }
     const std::int64_t low = after ? *after + 1 : s.firstKey();
     // Taken before the search, so that a change during it spoils the miss.
-    const std::int64_t version = s.currentDataVersion();
-    const long long changes = s.connection.totalChanges();
+    std::string stamp = s.store.changeStamp();
     const std::uint64_t keysetChanges = s.keysetChanges;
     s.noMatch = !s.search(text, low, s.lastKey(), between);
     if (s.noMatch)
-        s.lastMiss = State::Miss{std::string(text), low, version, changes, keysetChanges};
+        s.lastMiss = State::Miss{std::string(text), low, std::move(stamp), keysetChanges};
 }
 
 bool Cursor::noMatch() const noexcept {

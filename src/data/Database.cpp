@@ -2,8 +2,11 @@
 
 #include "data/DatabaseError.h"
 #include "data/MissingColumns.h"
+#include "data/postgres/PostgresStore.h"
+#include "data/postgres/ServerAddress.h"
 #include "data/sqlite/Connection.h"
 #include "data/sqlite/Sql.h"
+#include "data/sqlite/SqliteStore.h"
 #include "data/sqlite/Statement.h"
 #include "model/Columns.h"
 
@@ -117,27 +120,43 @@ void checkWritable(const sqlite::Connection& connection) {
 
 } // namespace
 
-Database::Database(std::unique_ptr<sqlite::Connection> connection)
-    : connection_(std::move(connection)) {
+Database::Database(std::unique_ptr<Store> store, std::filesystem::path file)
+    : store_(std::move(store)), file_(std::move(file)) {
 }
 
 Database::~Database() = default;
 
 const std::filesystem::path& Database::file() const noexcept {
-    return connection_->file();
+    return file_;
+}
+
+bool Database::onServer() const noexcept {
+    return file_.empty();
+}
+
+const std::string& Database::name() const noexcept {
+    return store_->name();
 }
 
 bool Database::readOnly() const noexcept {
-    return connection_->readOnly();
+    return store_->readOnly();
 }
 
 void Database::requireWritable() const {
     if (readOnly())
-        connection_->fail(Kind::ReadOnly, sqlite::kOpenedForReading);
+        throw DatabaseError(Kind::ReadOnly, 0,
+                            sqlite::fileMessage(file_, sqlite::kOpenedForReading));
 }
 
-std::unique_ptr<Database> Database::open(const std::filesystem::path& file,
-                                         std::chrono::milliseconds busyTimeout, Access access) {
+std::unique_ptr<Database> Database::open(const std::filesystem::path& location,
+                                         std::chrono::milliseconds busyTimeout, Access access,
+                                         const PasswordPrompt& prompt) {
+    const std::u8string text = location.u8string();
+    const std::string_view uri(reinterpret_cast<const char*>(text.data()), text.size());
+    if (postgres::isServerUri(uri))
+        return std::unique_ptr<Database>(
+            new Database(postgres::PostgresStore::open(uri, prompt), {}));
+    const std::filesystem::path& file = location;
     checkFileItself(file);
     auto connection = sqlite::Connection::openExisting(file, busyTimeout);
     checkTable(*connection);
@@ -149,7 +168,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file,
         // Opened for reading, SQLite never tries the journal the folder cannot take.
         connection = sqlite::Connection::openExisting(file, busyTimeout, true);
     }
-    return std::unique_ptr<Database>(new Database(std::move(connection)));
+    return std::unique_ptr<Database>(
+        new Database(sqlite::SqliteStore::over(std::move(connection)), file));
 }
 
 } // namespace vantrel::data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/StoredValue.h"
 #include "model/Columns.h"
 
 #include <array>
@@ -16,6 +17,8 @@ namespace vantrel::data {
 
 // The 24 values of one analysis in model::Column order; nullopt is NULL.
 using Row = std::array<std::optional<std::string>, model::kColumnCount>;
+
+using StoredRow = std::array<StoredValue, model::kColumnCount>;
 
 // Table Strain in one kind of database: the Strain.mdb file (SQLite) or a
 // team database on a PostgreSQL server. Whatever is the same for both (the
@@ -42,6 +45,9 @@ public:
     virtual void beginWrite() = 0;
     // A read that sees one moment of the table throughout (for copying).
     virtual void beginSnapshot() = 0;
+    // A few writes of single rows, all or nothing, while others go on
+    // writing other rows.
+    virtual void beginChange() = 0;
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
 
@@ -51,19 +57,26 @@ public:
     // each row a new key.
     virtual void insertRows(std::span<const Row> rows, bool keepKeys) = 0;
 
-    // What a cursor asks of the table, each on its own (no transaction).
+    // What a cursor asks of the table, each on its own (no transaction) or
+    // inside beginChange()...commit().
 
-    // Every row's key, ascending.
-    virtual void readKeys(const std::function<void(std::int64_t)>& take) = 0;
-    // The row with key into `into`; false when there is none.
-    virtual bool readRow(std::int64_t key, Row& into) = 0;
+    // The largest key; nullopt when the table is empty.
+    virtual std::optional<std::int64_t> largestKey() = 0;
+    // Up to `limit` keys above `after` and not above `upTo`, ascending,
+    // passed to take; returns how many there were.
+    virtual std::size_t readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
+                                 const std::function<void(std::int64_t)>& take) = 0;
+    // The row with key into `into`, and with `stored` each column's exact
+    // value as well; false when there is none.
+    virtual bool readRow(std::int64_t key, Row& into, StoredRow* stored = nullptr) = 0;
 
     enum class WriteOutcome { Written, Changed, Gone };
     // Sets columns of the row with key to their values, in one statement,
-    // only while each still holds what `shown` gives for it (NULL equals
-    // NULL); Changed when one does not, Gone when there is no such row.
+    // only while each still holds exactly what `shown` gives for it (NULL
+    // equals NULL; letter case, type and bytes count); Changed when one does
+    // not, Gone when there is no such row.
     virtual WriteOutcome updateIfUnchanged(std::int64_t key, std::span<const model::Column> columns,
-                                           const Row& values, const Row& shown) = 0;
+                                           const Row& values, const StoredRow& shown) = 0;
     // A new row with the given columns set; returns the key the store gave it.
     virtual std::int64_t insertRow(std::span<const model::Column> columns, const Row& values) = 0;
     // False when there was no such row.
@@ -77,14 +90,32 @@ public:
 
     // Equal stamps taken at two moments: nothing in the table changed in between.
     virtual std::string changeStamp() = 0;
+    // Equal stamps: nothing in the table changed in between but through this
+    // store itself.
+    virtual std::string othersChangeStamp() = 0;
+    // True when other is open on this very table (so that keys read through
+    // one are the other's too).
+    virtual bool sameTable(const Store& other) const = 0;
+    // Writes are refused at once (the file could only be opened for reading).
+    virtual bool readOnly() const noexcept = 0;
 };
 
 // Rolls back unless committed.
 class StoreTransaction {
 public:
-    enum class Kind { Write, Snapshot };
+    enum class Kind { Write, Change, Snapshot };
     StoreTransaction(Store& store, Kind kind) : store_(store) {
-        kind == Kind::Write ? store_.beginWrite() : store_.beginSnapshot();
+        switch (kind) {
+        case Kind::Write:
+            store_.beginWrite();
+            break;
+        case Kind::Change:
+            store_.beginChange();
+            break;
+        case Kind::Snapshot:
+            store_.beginSnapshot();
+            break;
+        }
     }
     ~StoreTransaction() {
         if (!finished_)

@@ -1,6 +1,7 @@
 #include "BrowserDataControl.h"
 
 #include "KeyReader.h"
+#include "TeamPassword.h"
 
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -22,8 +23,11 @@ BrowserDataControl::~BrowserDataControl() {
 QString BrowserDataControl::openDatabase(const QString& file, data::Cursor* keysFrom) {
     try {
         // The grid only reads, so a read-only file shows as well as any.
+        // A team database's password, when the server wants one, is the
+        // one the main window logged in with.
         auto database = data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
-                                             data::Database::Access::ReadIfNotWritable);
+                                             data::Database::Access::ReadIfNotWritable,
+                                             teamPasswordPrompt(nullptr, nullptr));
         auto cursor = keysFrom ? std::make_unique<data::Cursor>(*database, *keysFrom)
                                : std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);

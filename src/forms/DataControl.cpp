@@ -1,10 +1,12 @@
 #include "DataControl.h"
 
 #include "AccessConversion.h"
+#include "TeamPassword.h"
 #include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "platform/AppFiles.h"
 #include "platform/Platform.h"
 
 #include <QHBoxLayout>
@@ -92,17 +94,23 @@ void DataControl::warn(const QString& text) {
 
 bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
     const std::filesystem::path file = path.toStdString();
-    if (m_platform)
+    if (m_platform && !platform::isServerAddress(path))
         offerAccessConversion(file, *m_platform, window());
     try {
         std::error_code error;
-        if (openedAhead.cursor &&
-            std::filesystem::equivalent(openedAhead.database->file(), file, error)) {
+        // Opened ahead on the same location: on a server, the URI start-up had.
+        const bool sameAhead =
+            openedAhead.cursor &&
+            (openedAhead.database->onServer()
+                 ? platform::isServerAddress(path)
+                 : std::filesystem::equivalent(openedAhead.database->file(), file, error));
+        if (sameAhead) {
             m_database = std::move(openedAhead.database);
             m_cursor = std::move(openedAhead.cursor);
         } else {
             auto database = data::Database::open(file, data::kDefaultBusyTimeout,
-                                                 data::Database::Access::ReadIfNotWritable);
+                                                 data::Database::Access::ReadIfNotWritable,
+                                                 teamPasswordPrompt(m_platform, window()));
             auto cursor = std::make_unique<data::Cursor>(*database);
             m_database = std::move(database);
             m_cursor = std::move(cursor);

@@ -69,9 +69,8 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
     std::optional<std::uint64_t> written;
     try {
         const Hourglass hourglass(platform);
-        data::Cursor cursor(*data1.database());
         written =
-            data::exportCsv(cursor, std::filesystem::path(file->toStdU16String()),
+            data::exportCsv(*data1.database(), std::filesystem::path(file->toStdU16String()),
                             [&progress](std::uint64_t done, std::uint64_t total) {
                                 progress.setValue(total == 0 ? 1000 : int(done * 1000 / total));
                                 return !progress.wasCanceled();

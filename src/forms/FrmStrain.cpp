@@ -20,6 +20,7 @@
 #include "StrainFields.h"
 #include "Twips.h"
 #include "WindowPlacement.h"
+#include "data/Database.h"
 #include "model/RatingScale.h"
 #include "platform/Platform.h"
 #include <QLineEdit>
@@ -154,6 +155,9 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
         m_menus.miDelete->setEnabled(false);
     else if (data1.isReadOnly())
         setWindowTitle(kReadOnlyCaption.arg(kApplicationTitle));
+    else if (data1.database()->onServer())
+        setWindowTitle(
+            kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name())));
 }
 
 // A text longer than its field shows its beginning, as a person reads it;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 #ifndef VANTREL_SHARED_FROM_PROGRAM
@@ -48,10 +49,21 @@ Installation Installation::ofThisProgram() {
     const QString programDir = QCoreApplication::applicationDirPath();
     return {programDir,
             QDir::cleanPath(inDir(programDir, QStringLiteral(VANTREL_SHARED_FROM_PROGRAM))),
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+            inDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                  QStringLiteral("vantrel.ini"))};
+}
+
+bool isServerAddress(const QString& database) {
+    // As libpq reads them: the scheme in lower case only.
+    return database.startsWith(QLatin1String("postgresql://")) ||
+           database.startsWith(QLatin1String("postgres://"));
 }
 
 QString checkChosenDatabase(const QString& database) {
+    // A team database is checked when it is opened, on the server.
+    if (isServerAddress(database))
+        return {};
     const QFileInfo file(database);
     if (!file.exists())
         return QStringLiteral("%1: no such file. Vantrel opens an existing database and never "
@@ -73,8 +85,22 @@ LocatedFiles locateAppFiles(const Installation& where, const QString& chosenData
 
     if (!chosenDatabase.isEmpty()) {
         located.error = checkChosenDatabase(chosenDatabase);
-        located.files.database = QFileInfo(chosenDatabase).absoluteFilePath();
+        located.files.database = isServerAddress(chosenDatabase)
+                                     ? chosenDatabase
+                                     : QFileInfo(chosenDatabase).absoluteFilePath();
         return located;
+    }
+    if (!where.settingsFile.isEmpty() && QFileInfo::exists(where.settingsFile)) {
+        // Only a team database: the settings file never stores a password of
+        // its own (libpq's password file does), and a file is named on the
+        // command line.
+        const QString team = QSettings(where.settingsFile, QSettings::IniFormat)
+                                 .value(QStringLiteral("database"))
+                                 .toString();
+        if (isServerAddress(team)) {
+            located.files.database = team;
+            return located;
+        }
     }
     located.files.database = portable.database;
     if (QFileInfo::exists(portable.database))

@@ -22,6 +22,9 @@ struct Installation {
     QString programDir;  // the folder of the executable
     QString sharedDir;   // where an installed program finds the empty database and the help
     QString userDataDir; // the analyst's own data folder
+    // The analyst's settings file: its line database=postgresql://... names
+    // the team database to open when the command line names none.
+    QString settingsFile;
 
     // The running program's: its folder, the shared folder the install rules
     // place beside it (../share/vantrel), the application's data location.
@@ -33,11 +36,17 @@ struct LocatedFiles {
     QString error; // empty when the files can be used
 };
 
+// True for a connection URI of a team database on a PostgreSQL server
+// (postgresql:// or postgres://) rather than a file.
+bool isServerAddress(const QString& database);
+
 // Empty when `database`, a file the analyst named, can be opened as the
-// database; otherwise why not. A file is never created for a name.
+// database; otherwise why not. A file is never created for a name; a team
+// database's URI is taken as it is (the server checks it when it is opened).
 QString checkChosenDatabase(const QString& database);
 
-// The database, in this order: the one the analyst named; Strain.mdb in the
+// The database, in this order: the one the analyst named; the team database
+// the settings file names; Strain.mdb in the
 // program's folder (portable use); for an installed program (the shared
 // empty database is there, or the program's folder cannot be written) the
 // analyst's data folder, whose Strain.mdb is made once from the shared empty

@@ -89,6 +89,15 @@ public:
         return std::nullopt;
     }
 
+    // Asks for the password of user for the team database `server` (named as
+    // the caption names it); `again` when the last one was refused. What was
+    // typed, or nothing when cancelled. Nothing of it is stored or shown.
+    virtual std::optional<QString> askPassword(QWidget* owner, const QString& server,
+                                               const QString& user, bool again) {
+        (void)owner, (void)server, (void)user, (void)again;
+        return std::nullopt;
+    }
+
     // A string value of the registry, or nothing where the key or value is missing.
     virtual std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                                       const QString& valueName) = 0;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -136,6 +137,18 @@ std::optional<QString> QtPlatform::chooseSaveFile(QWidget* owner, const QString&
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
+}
+
+std::optional<QString> QtPlatform::askPassword(QWidget* owner, const QString& server,
+                                               const QString& user, bool again) {
+    QString text = again ? QStringLiteral("The password was not accepted.\n\n") : QString();
+    text += QStringLiteral("Password of %1 for the team database \"%2\":").arg(user, server);
+    bool ok = false;
+    QString password = QInputDialog::getText(owner, QStringLiteral("Team database"), text,
+                                             QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
 }
 
 std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const QString& keyPath,

@@ -34,6 +34,8 @@ public:
                                               const QString& valueName) override;
     std::optional<RegistryValue> readRegistryValue(RegistryRoot root, const QString& keyPath,
                                                    const QString& valueName) override;
+    std::optional<QString> askPassword(QWidget* owner, const QString& server, const QString& user,
+                                       bool again) override;
     bool startProgram(const QString& path) override;
     bool fileExists(const QString& path) override;
 

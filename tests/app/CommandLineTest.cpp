@@ -44,15 +44,21 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
         const CommandLine help = parse(arguments);
         EXPECT_EQ(help.action, CommandLine::Action::Exit);
         EXPECT_EQ(help.exitCode, 0);
-        EXPECT_TRUE(help.output.startsWith("Usage: vantrel [OPTION]... [FILE]\n"))
+        EXPECT_TRUE(help.output.startsWith("Usage: vantrel [OPTION]... [FILE|URI]\n"))
             << help.output.toStdString();
         for (const char* line :
-             {"  -d, --database FILE                  open FILE instead of the usual database\n",
+             {"  -d, --database FILE|URI              open FILE, or the team database at URI, "
+              "instead of the usual one\n",
               "  -h, --help                           display this help and exit\n",
               "      --version                        output version information and exit\n",
               "      --import-access OLD.mdb NEW.mdb  convert the Access database OLD.mdb into "
               "NEW.mdb and exit\n",
-              "      --export-csv FILE.csv            write every analysis to FILE.csv and exit\n"})
+              "      --export-csv FILE.csv            write every analysis to FILE.csv and exit\n",
+              "      --create-team-database URI       make table Strain in the team database at "
+              "URI, unless it is there, and exit\n",
+              "      --copy FROM TO                   copy every analysis of FROM into TO (files "
+              "or "
+              "URIs) and exit\n"})
             EXPECT_TRUE(help.output.contains(QString::fromLatin1(line))) << line;
         EXPECT_TRUE(help.error.isEmpty());
     }
@@ -109,10 +115,26 @@ TEST(CommandLine, ImportAndExportRunWithoutAWindow) {
     EXPECT_EQ(named.action, CommandLine::Action::ExportCsv);
     EXPECT_EQ(named.database, "site.mdb");
 
-    for (const QStringList& wrong : {QStringList{"--import-access", "old.mdb"},
-                                     QStringList{"--import-access", "old.mdb", "a.mdb", "b.mdb"},
-                                     QStringList{"--import-access", "old.mdb", "-d", "x.mdb"},
-                                     QStringList{"--export-csv", ""}}) {
+    const CommandLine create = parse({"--create-team-database", "postgresql://db/team"});
+    EXPECT_EQ(create.action, CommandLine::Action::CreateTeamDatabase);
+    EXPECT_EQ(create.teamDatabase, "postgresql://db/team");
+    const CommandLine copy = parse({"--copy", "Strain.mdb", "postgres://db/team"});
+    EXPECT_EQ(copy.action, CommandLine::Action::CopyAnalyses);
+    EXPECT_EQ(copy.copyFrom, "Strain.mdb");
+    EXPECT_EQ(copy.copyTo, "postgres://db/team");
+    const CommandLine team = parse({"postgresql://db/team"});
+    EXPECT_EQ(team.action, CommandLine::Action::OpenWindow);
+    EXPECT_EQ(team.database, "postgresql://db/team");
+
+    for (const QStringList& wrong :
+         {QStringList{"--create-team-database", "team.mdb"},
+          QStringList{"--create-team-database", "postgresql://db/t", "x.mdb"},
+          QStringList{"--copy", "a.mdb"}, QStringList{"--copy", "a.mdb", "b.mdb", "c.mdb"},
+          QStringList{"--copy", "a.mdb", "-d", "b.mdb", "c.mdb"},
+          QStringList{"--import-access", "old.mdb"},
+          QStringList{"--import-access", "old.mdb", "a.mdb", "b.mdb"},
+          QStringList{"--import-access", "old.mdb", "-d", "x.mdb"},
+          QStringList{"--export-csv", ""}}) {
         const CommandLine refused = parse(wrong);
         EXPECT_EQ(refused.action, CommandLine::Action::Exit) << wrong.join(' ').toStdString();
         EXPECT_EQ(refused.exitCode, 2) << wrong.join(' ').toStdString();

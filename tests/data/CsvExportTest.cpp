@@ -67,8 +67,7 @@ TEST(CsvExport, RoundTripKeepsEveryTextAndTellsNullFromEmpty) {
     }
     const std::filesystem::path out = strain.dir() / "analyses.csv";
     const auto database = Database::open(strain.file());
-    Cursor cursor(*database);
-    ASSERT_EQ(exportCsv(cursor, out), std::size(kTexts));
+    ASSERT_EQ(exportCsv(*database, out), std::size(kTexts));
 
     const std::string bytes = readFile(out);
     ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "UTF-8 byte-order mark";
@@ -104,11 +103,10 @@ TEST(CsvExport, RowsComeInTheCursorsOrderWithoutRowsDeletedMeanwhile) {
     StrainFile strain(5);
     RawConnection raw(strain.file());
     const auto database = Database::open(strain.file());
-    Cursor cursor(*database);
-    // Deleted by another program after the cursor read its keys.
+    // Deleted by another program after the database was opened.
     raw.execute("DELETE FROM Strain WHERE employer = 'row 3'");
     const std::filesystem::path out = strain.dir() / "out.csv";
-    ASSERT_EQ(exportCsv(cursor, out), 4u);
+    ASSERT_EQ(exportCsv(*database, out), 4u);
     const std::vector<csv::Record> records = csv::parse(readFile(out).substr(3));
     std::vector<std::string> shown;
     for (std::size_t r = 1; r < records.size(); ++r)
@@ -119,10 +117,9 @@ TEST(CsvExport, RowsComeInTheCursorsOrderWithoutRowsDeletedMeanwhile) {
 TEST(CsvExport, AnEmptyTableGivesTheHeaderAlone) {
     StrainFile strain;
     const auto database = Database::open(strain.file());
-    Cursor cursor(*database);
     const std::filesystem::path out = strain.dir() / "out.csv";
     std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
-    EXPECT_EQ(exportCsv(cursor, out,
+    EXPECT_EQ(exportCsv(*database, out,
                         [&](std::uint64_t done, std::uint64_t total) {
                             told.emplace_back(done, total);
                             return true;
@@ -140,10 +137,9 @@ TEST(CsvExport, CancelledOrFailedExportsLeaveNoFileAndKeepAnOldOne) {
         std::ofstream old(out, std::ios::binary);
         old << "the export of last week";
     }
-    Cursor cursor(*database);
     std::vector<std::uint64_t> told;
     // The analyst cancels when the progress first moves on.
-    EXPECT_EQ(exportCsv(cursor, out,
+    EXPECT_EQ(exportCsv(*database, out,
                         [&](std::uint64_t done, std::uint64_t total) {
                             EXPECT_EQ(total, 10000u);
                             told.push_back(done);
@@ -158,7 +154,7 @@ TEST(CsvExport, CancelledOrFailedExportsLeaveNoFileAndKeepAnOldOne) {
 
     const std::filesystem::path nowhere = strain.dir() / "no such folder" / "out.csv";
     try {
-        exportCsv(cursor, nowhere);
+        exportCsv(*database, nowhere);
         ADD_FAILURE() << "written";
     } catch (const CsvExportError& error) {
         EXPECT_NE(
@@ -168,7 +164,7 @@ TEST(CsvExport, CancelledOrFailedExportsLeaveNoFileAndKeepAnOldOne) {
     }
 
     // Completed, it replaces the old file.
-    EXPECT_EQ(exportCsv(cursor, out), 10000u);
+    EXPECT_EQ(exportCsv(*database, out), 10000u);
     EXPECT_EQ(csv::parse(readFile(out).substr(3)).size(), 10001u);
     EXPECT_EQ(filesIn(strain.dir()), (std::vector<std::string>{"Strain.mdb", "out.csv"}));
 }

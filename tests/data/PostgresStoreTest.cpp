@@ -174,11 +174,31 @@ TEST(PostgresConnection, ReconnectsAfterTheServerDroppedTheSession) {
     const auto connection = postgres::Connection::open(schema.uri());
     const std::string pid = std::string(connection->execute("SELECT pg_backend_pid()").text(0, 0));
     schema.admin().execute("SELECT pg_terminate_backend(" + pid + ")");
-    EXPECT_EQ(kindOf([&] { connection->executePrepared("one", "SELECT 1"); }),
-              Kind::Unreachable);
+    EXPECT_EQ(kindOf([&] { connection->executePrepared("one", "SELECT 1"); }), Kind::Unreachable);
     // The next statement runs on a new session, prepared statements included.
     EXPECT_EQ(connection->executePrepared("one", "SELECT 1").text(0, 0), "1");
     EXPECT_NE(connection->execute("SELECT pg_backend_pid()").text(0, 0), pid);
+}
+
+// What a transaction did before the link broke is gone with it: the rest of
+// it must fail too, not go on alone in the new session.
+TEST(PostgresConnection, ATransactionCutByALostLinkIsNotContinued) {
+    TestSchema schema;
+    postgres::createTeamDatabase(schema.uri());
+    const auto connection = postgres::Connection::open(schema.uri());
+    const std::string insert = "INSERT INTO \"Strain\" (employer) VALUES ('half')";
+    {
+        postgres::Transaction transaction(*connection);
+        connection->execute(insert);
+        const std::string pid =
+            std::string(connection->execute("SELECT pg_backend_pid()").text(0, 0));
+        schema.admin().execute("SELECT pg_terminate_backend(" + pid + ")");
+        EXPECT_EQ(kindOf([&] { connection->execute(insert); }), Kind::Unreachable);
+        EXPECT_EQ(kindOf([&] { connection->execute(insert); }), Kind::Unreachable)
+            << "the transaction's next statement";
+    }
+    // Once it is rolled back, the next one reconnects.
+    EXPECT_EQ(connection->execute("SELECT count(*) FROM \"Strain\"").text(0, 0), "0");
 }
 
 TEST(TeamDatabase, CreatesTableStrainOnce) {

@@ -76,9 +76,12 @@ protected:
         return store().insertRow(columns, row);
     }
 
-    std::vector<std::int64_t> keys() {
+    std::vector<std::int64_t> keys(std::int64_t after = std::numeric_limits<std::int64_t>::min(),
+                                   std::int64_t upTo = kAll, std::size_t limit = 1000) {
         std::vector<std::int64_t> all;
-        store().readKeys([&](std::int64_t key) { all.push_back(key); });
+        const std::size_t count =
+            store().readKeys(after, upTo, limit, [&](std::int64_t key) { all.push_back(key); });
+        EXPECT_EQ(count, all.size());
         return all;
     }
 
@@ -96,6 +99,14 @@ protected:
         Row row;
         EXPECT_TRUE(store().readRow(key, row)) << key;
         return row;
+    }
+
+    // What the store holds for the row, exactly, as the optimistic write takes it.
+    StoredRow stored(std::int64_t key) {
+        Row row;
+        StoredRow exact;
+        EXPECT_TRUE(store().readRow(key, row, &exact)) << key;
+        return exact;
     }
 
 private:
@@ -147,8 +158,8 @@ TEST_P(StoreTest, KeysAscendAndAreNeverGivenTwice) {
 // The optimistic write: each column only while it still holds what was shown.
 TEST_P(StoreTest, WritesOnlyWhatWasShownUnchanged) {
     const std::int64_t key = add("shown", "job", std::nullopt);
-    const Row shown = read(key);
-    Row mine = shown;
+    const StoredRow shown = stored(key);
+    Row mine = read(key);
     mine[1] = "mine";
     mine[3] = "task typed"; // was NULL: NULL equals NULL
     const Column both[] = {Column::Employer, Column::Task};
@@ -158,46 +169,63 @@ TEST_P(StoreTest, WritesOnlyWhatWasShownUnchanged) {
 
     // The other analyst changes the job; this store's next write of the
     // employer from the same old view still goes through, and keeps the job.
-    const Row seen = read(key);
+    const StoredRow seen = stored(key);
     {
         auto analyst = other();
-        Row theirs = seen;
+        Row theirs = read(key);
         theirs[2] = "their job";
         const Column job[] = {Column::Job};
         EXPECT_EQ(analyst->updateIfUnchanged(key, job, theirs, seen), Outcome::Written);
     }
-    mine = seen;
+    mine = read(key);
     mine[1] = "mine again";
     const Column employer[] = {Column::Employer};
     EXPECT_EQ(store().updateIfUnchanged(key, employer, mine, seen), Outcome::Written);
     EXPECT_EQ(read(key)[2], "their job");
 
     // A column changed since it was shown is not written over.
-    const Row before = read(key);
+    const StoredRow before = stored(key);
     {
         auto analyst = other();
-        Row theirs = before;
+        Row theirs = read(key);
         theirs[1] = "Their Employer";
         EXPECT_EQ(analyst->updateIfUnchanged(key, employer, theirs, before), Outcome::Written);
     }
-    mine = before;
     mine[1] = "lost?";
     EXPECT_EQ(store().updateIfUnchanged(key, employer, mine, before), Outcome::Changed);
     EXPECT_EQ(read(key)[1], "Their Employer");
 
     // A change of letter case alone is a change.
-    const Row cased = read(key);
+    const StoredRow cased = stored(key);
     {
         auto analyst = other();
-        Row theirs = cased;
+        Row theirs = read(key);
         theirs[1] = "their employer";
         EXPECT_EQ(analyst->updateIfUnchanged(key, employer, theirs, cased), Outcome::Written);
     }
     EXPECT_EQ(store().updateIfUnchanged(key, employer, mine, cased), Outcome::Changed);
 
-    const Row last = read(key);
+    const StoredRow last = stored(key);
     other()->deleteRow(key);
     EXPECT_EQ(store().updateIfUnchanged(key, employer, mine, last), Outcome::Gone);
+}
+
+// The keys in steps, as a cursor reads them: above one key, not above
+// another, so many at a time; and the largest.
+TEST_P(StoreTest, KeysComeInStepsWithinBounds) {
+    EXPECT_EQ(store().largestKey(), std::nullopt);
+    EXPECT_TRUE(keys().empty());
+    std::vector<std::int64_t> all;
+    for (int i = 0; i < 7; ++i)
+        all.push_back(add("row " + std::to_string(i)));
+    store().deleteRow(all[3]);
+    all.erase(all.begin() + 3);
+    EXPECT_EQ(store().largestKey(), all.back());
+    EXPECT_EQ(keys(), all);
+    EXPECT_EQ(keys(all[0], kAll, 2), (std::vector<std::int64_t>{all[1], all[2]}));
+    EXPECT_EQ(keys(all[2], kAll, 1), (std::vector<std::int64_t>{all[3]})) << "over the gap";
+    EXPECT_EQ(keys(all[1], all[4]), (std::vector<std::int64_t>{all[2], all[3], all[4]}));
+    EXPECT_TRUE(keys(all.back()).empty());
 }
 
 struct FindCase {

@@ -175,9 +175,10 @@ TEST_F(DataExchangeTest, ExportCancelledInTheDialogWritesNothing) {
 TEST_F(DataExchangeTest, ALargeExportShowsItsProgressAndCanBeCancelled) {
     start({kAnalysis});
     {
+        // Enough rows that the export outlasts the dialog's delay on a fast machine.
         AppDirWithDatabase::Connection db(appDir->databaseFile());
         db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                   "400000) INSERT INTO Strain (employer, job, task) SELECT 'Dept ' || i, "
+                   "1500000) INSERT INTO Strain (employer, job, task) SELECT 'Dept ' || i, "
                    "'Job', 'Task' FROM n");
     }
     // A new window sees the new rows.

@@ -40,7 +40,7 @@ run() { env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$@"; }
 
 # Help and version need no display: there is none here.
 out=$(run QT_QPA_PLATFORM=xcb "$vantrel" --help 2>"$work/err") || fail "--help exited $?"
-[[ $out == "Usage: vantrel [OPTION]... [FILE]"* ]] || fail "--help printed: $out"
+[[ $out == "Usage: vantrel [OPTION]... [FILE|URI]"* ]] || fail "--help printed: $out"
 [ -s "$work/err" ] && fail "--help wrote to standard error: $(cat "$work/err")"
 out=$(run QT_QPA_PLATFORM=xcb "$vantrel" --version) || fail "--version exited $?"
 [[ $out == "vantrel "[0-9]*.[0-9]*.[0-9]* ]] || fail "--version printed: $out"

@@ -184,3 +184,34 @@ TEST(LocateAppFiles, TheHelpFileIsTheProgramsOwnElseTheSharedOne) {
             << c.expected;
     }
 }
+
+// A team database comes from the command line or from the analyst's settings
+// file, which names nothing else; the URI is taken as it is.
+TEST(LocateAppFiles, ATeamDatabaseComesFromTheCommandLineOrTheSettingsFile) {
+    const QString team = QStringLiteral("postgresql://db.example.org/team?sslmode=verify-full");
+    Folders folders;
+    folders.write("program/Strain.mdb", "portable");
+    Installation where = folders.installation();
+    where.settingsFile = folders.path("home/.config/Vantrel/vantrel.ini");
+    EXPECT_EQ(locateAppFiles(where).files.database, folders.path("program/Strain.mdb"))
+        << "no settings file: the usual database";
+
+    const auto named = locateAppFiles(where, team);
+    EXPECT_EQ(named.files.database, team);
+    EXPECT_TRUE(named.error.isEmpty()) << named.error.toStdString();
+
+    QDir().mkpath(folders.path("home/.config/Vantrel"));
+    folders.write("home/.config/Vantrel/vantrel.ini",
+                  "[General]\ndatabase=" + team.toUtf8() + "\n");
+    const auto fromSettings = locateAppFiles(where);
+    EXPECT_EQ(fromSettings.files.database, team);
+    EXPECT_TRUE(fromSettings.error.isEmpty());
+    EXPECT_EQ(locateAppFiles(where, folders.path("program/Strain.mdb")).files.database,
+              folders.path("program/Strain.mdb"))
+        << "the command line goes first";
+
+    folders.write("home/.config/Vantrel/vantrel.ini",
+                  "[General]\ndatabase=/elsewhere/Strain.mdb\n");
+    EXPECT_EQ(locateAppFiles(where).files.database, folders.path("program/Strain.mdb"))
+        << "a file in the settings is not taken";
+}

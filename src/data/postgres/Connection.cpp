@@ -239,6 +239,12 @@ void Connection::fail(Kind kind, std::string_view problem) const {
 void Connection::reconnectIfLost() {
     if (PQstatus(connection_) != CONNECTION_BAD)
         return;
+    // The server rolled back what the lost session had begun: the rest of
+    // that transaction must not go on in a new session as if on its own.
+    if (transactionLost_) {
+        transactionLost_ = false;
+        fail(Kind::Unreachable, classify("08006", "").problem);
+    }
     // Prepared statements live in the session that was lost.
     prepared_.clear();
     PQreset(connection_);
@@ -249,12 +255,13 @@ void Connection::reconnectIfLost() {
     PQsetNoticeProcessor(connection_, ignoreNotice, nullptr);
 }
 
-Result Connection::check(pg_result* raw) const {
+Result Connection::check(pg_result* raw, bool wasInTransaction) {
     Result result(raw);
     const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(raw);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
     if (raw == nullptr || PQstatus(connection_) == CONNECTION_BAD) {
+        transactionLost_ = wasInTransaction;
         fail(Kind::Unreachable, classify("08006", "").problem);
     }
     const std::string message =
@@ -265,23 +272,43 @@ Result Connection::check(pg_result* raw) const {
 
 Result Connection::execute(std::string_view sql, const Params& params) {
     reconnectIfLost();
+    const bool wasInTransaction = inTransaction();
     const std::string text(sql);
     const std::vector<const char*> values = params.pointers();
     return check(PQexecParams(connection_, text.c_str(), params.size(), nullptr, values.data(),
-                              nullptr, nullptr, 0));
+                              nullptr, nullptr, 0),
+                 wasInTransaction);
 }
 
 Result Connection::executePrepared(const std::string& key, std::string_view sql,
                                    const Params& params) {
     reconnectIfLost();
+    const bool wasInTransaction = inTransaction();
     if (!prepared_.contains(key)) {
         const std::string text(sql);
-        check(PQprepare(connection_, key.c_str(), text.c_str(), 0, nullptr));
+        check(PQprepare(connection_, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
         prepared_.insert(key);
     }
     const std::vector<const char*> values = params.pointers();
-    return check(PQexecPrepared(connection_, key.c_str(), params.size(), values.data(), nullptr,
-                                nullptr, 0));
+    return check(
+        PQexecPrepared(connection_, key.c_str(), params.size(), values.data(), nullptr, nullptr, 0),
+        wasInTransaction);
+}
+
+void Connection::rollback() noexcept {
+    if (transactionLost_) {
+        // The server rolled it back when the link broke.
+        transactionLost_ = false;
+        return;
+    }
+    if (!inTransaction())
+        return;
+    try {
+        execute("ROLLBACK");
+    } catch (...) {
+        // A connection lost now has rolled the transaction back all the same.
+        transactionLost_ = false;
+    }
 }
 
 bool Connection::inTransaction() const noexcept {
@@ -295,13 +322,8 @@ Transaction::Transaction(Connection& connection, Isolation isolation) : connecti
 }
 
 Transaction::~Transaction() {
-    if (finished_ || !connection_.inTransaction())
-        return;
-    try {
-        connection_.execute("ROLLBACK");
-    } catch (...) {
-        // A lost connection has rolled the transaction back already.
-    }
+    if (!finished_)
+        connection_.rollback();
 }
 
 void Transaction::commit() {

@@ -82,6 +82,8 @@ public:
     Result executePrepared(const std::string& key, std::string_view sql, const Params& params = {});
 
     bool inTransaction() const noexcept;
+    // Ends the open transaction, also one that a lost link has ended already.
+    void rollback() noexcept;
 
     // "The team database "<name>" <problem>".
     [[noreturn]] void fail(DatabaseError::Kind kind, std::string_view problem) const;
@@ -89,13 +91,15 @@ public:
 private:
     Connection(pg_conn* connection, std::string name, std::string password);
     void reconnectIfLost();
-    Result check(pg_result* result) const;
+    Result check(pg_result* result, bool wasInTransaction);
     [[noreturn]] void failConnection() const;
 
     pg_conn* connection_;
     std::string name_;
     std::string password_;
     std::unordered_set<std::string> prepared_;
+    // The link broke inside a transaction that the caller has not ended yet.
+    bool transactionLost_ = false;
 };
 
 // Begins in the constructor, rolls back in the destructor unless committed.

@@ -99,7 +99,9 @@ void PostgresStore::readColumns() {
     selectColumns_ = columnList();
     const std::string& key = quoted(Column::UniqueId);
     selectRow_ = "SELECT " + selectColumns_ + " FROM " + kTable + " WHERE " + key + " = $1";
-    keys_ = "SELECT " + key + " FROM " + kTable + " ORDER BY " + key;
+    keysAfter_ = "SELECT " + key + " FROM " + kTable + " WHERE " + key + " > $1 AND " + key +
+                 " <= $2 ORDER BY " + key + " LIMIT $3";
+    largestKey_ = "SELECT max(" + key + ") FROM " + kTable;
     // $1, $2 the key range, $3 the folded pattern; for the exact form also
     // $4 the class of letters lower() gets wrong, $5 and $6 their
     // translation, $7 the pattern for translated texts.
@@ -124,27 +126,56 @@ void PostgresStore::readColumns() {
                  quoted(Column::Job) + ", " + quoted(Column::Task) + ") ~ $4 THEN (" + translated +
                  ") ELSE (" + plain("$3") + ") END" + order;
     fold_ = ServerFold::learn(*connection_);
+    // The server (by its address and start), the database and the table's
+    // own number in it.
+    tableIdentity_ =
+        name() + '|' +
+        std::string(
+            connection_
+                ->execute("SELECT current_database() || '|' || "
+                          "to_regclass('\"Strain\"')::oid || '|' || pg_postmaster_start_time()")
+                .text(0, 0));
 }
 
-void PostgresStore::readKeys(const std::function<void(std::int64_t)>& take) {
-    const Result keys = connection_->execute(keys_);
+std::optional<std::int64_t> PostgresStore::largestKey() {
+    const Result largest = connection_->executePrepared("largest_key", largestKey_);
+    if (largest.isNull(0, 0))
+        return std::nullopt;
+    return largest.int64(0, 0);
+}
+
+std::size_t PostgresStore::readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
+                                    const std::function<void(std::int64_t)>& take) {
+    const Result keys = connection_->executePrepared(
+        "keys_after", keysAfter_,
+        Params().add(after).add(upTo).add(static_cast<std::int64_t>(limit)));
     const int rows = keys.rows();
     for (int r = 0; r < rows; ++r)
         take(keys.int64(r, 0));
+    return static_cast<std::size_t>(rows);
 }
 
-bool PostgresStore::readRow(std::int64_t key, Row& into) {
+bool PostgresStore::readRow(std::int64_t key, Row& into, StoredRow* stored) {
     const Result row = connection_->executePrepared("select_row", selectRow_, Params().add(key));
     if (row.rows() == 0)
         return false;
-    for (int c = 0; c < model::kColumnCount; ++c)
-        into[static_cast<std::size_t>(c)] = row.optionalText(0, c);
+    for (int c = 0; c < model::kColumnCount; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        into[at] = row.optionalText(0, c);
+        if (stored == nullptr)
+            continue;
+        // The server's text of a value is the value: two texts are the
+        // same value exactly when their bytes are the same.
+        StoredValue& value = (*stored)[at];
+        value.type = into[at] ? StoredValue::Type::Text : StoredValue::Type::Null;
+        value.bytes = into[at] ? *into[at] : std::string();
+    }
     return true;
 }
 
 Store::WriteOutcome PostgresStore::updateIfUnchanged(std::int64_t key,
                                                      std::span<const Column> columns,
-                                                     const Row& values, const Row& shown) {
+                                                     const Row& values, const StoredRow& shown) {
     std::string sql = std::string("UPDATE ") + kTable + " SET ";
     std::string condition = " WHERE " + quoted(Column::UniqueId) + " = $1";
     Params params;
@@ -155,9 +186,13 @@ Store::WriteOutcome PostgresStore::updateIfUnchanged(std::int64_t key,
         sql += parameter > 2 ? ", " : "";
         sql += quoted(column) + " = $" + std::to_string(parameter++);
         params.add(values[i]);
-        condition +=
-            " AND " + quoted(column) + " IS NOT DISTINCT FROM $" + std::to_string(parameter++);
-        params.add(shown[i]);
+        // Compared as the texts the cursor was given, byte for byte: a
+        // change of letter case, or of a number's written form, is a change.
+        condition += " AND " + quoted(column) + "::text IS NOT DISTINCT FROM $" +
+                     std::to_string(parameter++) + "::text COLLATE \"C\"";
+        const StoredValue& value = shown[i];
+        params.add(value.type == StoredValue::Type::Null ? std::optional<std::string>()
+                                                         : std::optional<std::string>(value.bytes));
     }
     // Two writers of one row: the second waits for the first and then finds
     // the value it was shown gone, so nothing is written over unseen.
@@ -256,9 +291,22 @@ bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t
 }
 
 std::string PostgresStore::changeStamp() {
-    // The server's snapshot changes with every write transaction that starts
-    // or ends anywhere on it, so an equal one means nothing was changed.
-    return std::string(connection_->execute("SELECT pg_current_snapshot()::text").text(0, 0));
+    // The server's snapshot changes with every write transaction that ends
+    // anywhere on it, so an equal one means nothing was changed.
+    return std::string(
+        connection_->executePrepared("change_stamp", "SELECT pg_current_snapshot()::text")
+            .text(0, 0));
+}
+
+std::string PostgresStore::othersChangeStamp() {
+    // This store's own writes change it too: a stamp that says too much only
+    // costs the cursor a second reading of the keys.
+    return changeStamp();
+}
+
+bool PostgresStore::sameTable(const Store& other) const {
+    const auto* server = dynamic_cast<const PostgresStore*>(&other);
+    return server != nullptr && server->tableIdentity_ == tableIdentity_;
 }
 
 const std::string& PostgresStore::quoted(Column column) const {
@@ -288,8 +336,15 @@ std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
         "read_rows", sql, Params().add(after).add(static_cast<std::int64_t>(limit)));
     Row row;
     for (int r = 0; r < result.rows(); ++r) {
-        for (int c = 0; c < model::kColumnCount; ++c)
-            row[static_cast<std::size_t>(c)] = result.optionalText(r, c);
+        for (int c = 0; c < model::kColumnCount; ++c) {
+            auto& value = row[static_cast<std::size_t>(c)];
+            if (result.isNull(r, c))
+                value.reset();
+            else if (value)
+                value->assign(result.text(r, c));
+            else
+                value.emplace(result.text(r, c));
+        }
         take(row);
     }
     return static_cast<std::size_t>(result.rows());
@@ -301,6 +356,11 @@ void PostgresStore::beginWrite() {
     connection_->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE");
 }
 
+void PostgresStore::beginChange() {
+    // Each row written is locked until the end; others write other rows.
+    connection_->execute("BEGIN");
+}
+
 void PostgresStore::beginSnapshot() {
     connection_->execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
@@ -310,13 +370,7 @@ void PostgresStore::commit() {
 }
 
 void PostgresStore::rollback() noexcept {
-    if (!connection_->inTransaction())
-        return;
-    try {
-        connection_->execute("ROLLBACK");
-    } catch (...) {
-        // A lost connection has rolled the transaction back already.
-    }
+    connection_->rollback();
 }
 
 void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {

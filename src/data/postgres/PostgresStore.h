@@ -33,19 +33,25 @@ public:
                          const std::function<void(const Row&)>& take) override;
     void beginWrite() override;
     void beginSnapshot() override;
+    void beginChange() override;
     void commit() override;
     void rollback() noexcept override;
     void insertRows(std::span<const Row> rows, bool keepKeys) override;
 
-    void readKeys(const std::function<void(std::int64_t)>& take) override;
-    bool readRow(std::int64_t key, Row& into) override;
+    std::optional<std::int64_t> largestKey() override;
+    std::size_t readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
+                         const std::function<void(std::int64_t)>& take) override;
+    bool readRow(std::int64_t key, Row& into, StoredRow* stored = nullptr) override;
     WriteOutcome updateIfUnchanged(std::int64_t key, std::span<const model::Column> columns,
-                                   const Row& values, const Row& shown) override;
+                                   const Row& values, const StoredRow& shown) override;
     std::int64_t insertRow(std::span<const model::Column> columns, const Row& values) override;
     bool deleteRow(std::int64_t key) override;
     void findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                   const std::function<bool(std::int64_t)>& visit) override;
     std::string changeStamp() override;
+    std::string othersChangeStamp() override;
+    bool sameTable(const Store& other) const override;
+    bool readOnly() const noexcept override { return false; }
 
     Connection& connection() noexcept { return *connection_; }
 
@@ -65,7 +71,9 @@ private:
     bool identityAlways_ = false;
     std::string selectColumns_;
     std::string selectRow_;
-    std::string keys_;
+    std::string keysAfter_;
+    std::string largestKey_;
+    std::string tableIdentity_;
     std::string findPlain_;
     std::string findExact_;
     ServerFold fold_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Store.h"
+#include "data/sqlite/Statement.h"
 
 #include <chrono>
 #include <filesystem>
@@ -10,38 +11,56 @@ namespace vantrel::data::sqlite {
 
 class Connection;
 
-// Table Strain of a Strain.mdb file, opened with the checks of Database::open.
+// Table Strain of a Strain.mdb file. The statements a cursor runs at every
+// move are prepared once and kept.
 class SqliteStore : public Store {
 public:
+    // Opens the file with the checks of Database::open.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+    // Over a connection that Database::open has checked.
+    static std::unique_ptr<SqliteStore> over(std::unique_ptr<Connection> connection);
     ~SqliteStore() override;
 
     const std::string& name() const noexcept override { return name_; }
+    const std::filesystem::path& file() const noexcept;
 
     std::int64_t countRows() override;
     std::size_t readRows(std::int64_t after, std::size_t limit,
                          const std::function<void(const Row&)>& take) override;
     void beginWrite() override;
     void beginSnapshot() override;
+    void beginChange() override;
     void commit() override;
     void rollback() noexcept override;
     void insertRows(std::span<const Row> rows, bool keepKeys) override;
 
-    void readKeys(const std::function<void(std::int64_t)>& take) override;
-    bool readRow(std::int64_t key, Row& into) override;
+    std::optional<std::int64_t> largestKey() override;
+    std::size_t readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
+                         const std::function<void(std::int64_t)>& take) override;
+    bool readRow(std::int64_t key, Row& into, StoredRow* stored = nullptr) override;
     WriteOutcome updateIfUnchanged(std::int64_t key, std::span<const model::Column> columns,
-                                   const Row& values, const Row& shown) override;
+                                   const Row& values, const StoredRow& shown) override;
     std::int64_t insertRow(std::span<const model::Column> columns, const Row& values) override;
     bool deleteRow(std::int64_t key) override;
     void findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                   const std::function<bool(std::int64_t)>& visit) override;
     std::string changeStamp() override;
+    std::string othersChangeStamp() override;
+    bool sameTable(const Store& other) const override;
+    bool readOnly() const noexcept override;
 
 private:
     explicit SqliteStore(std::unique_ptr<Connection> connection);
+    void requireWritable() const;
 
     std::unique_ptr<Connection> connection_;
     std::string name_;
+    Statement selectRow_;
+    Statement keysAfter_;
+    Statement largestKey_;
+    Statement findInRange_;
+    Statement dataVersion_;
+    Statement deleteRow_;
 };
 
 } // namespace vantrel::data::sqlite

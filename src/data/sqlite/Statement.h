@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/StoredValue.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,16 +13,9 @@ namespace vantrel::data::sqlite {
 
 class Connection;
 
-// A column's value exactly as the file holds it: its storage class and its
-// number or bytes. Bound back, it compares equal to what was read.
-struct Value {
-    enum class Type { Null, Integer, Real, Text, Blob };
-    Type type = Type::Null;
-    std::int64_t integer = 0;
-    double real = 0;
-    std::string bytes; // Text and Blob
-    friend bool operator==(const Value&, const Value&) = default;
-};
+// A column's value exactly as the file holds it. Bound back, it compares
+// equal to what was read.
+using Value = StoredValue;
 
 // A prepared statement of one connection. Every failure goes through the
 // connection's check, so it arrives as a DatabaseError.
