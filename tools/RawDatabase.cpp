@@ -11,23 +11,23 @@ RawDatabase::RawDatabase(const std::filesystem::path& file, Open mode) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Open::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db_);
+    if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(m_db);
         throw std::runtime_error("cannot open " + file.string());
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(m_db, 2000);
 }
 
 RawDatabase::~RawDatabase() {
-    sqlite3_close_v2(db_);
+    sqlite3_close_v2(m_db);
 }
 
 void RawDatabase::fail(std::string_view what) const {
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db_));
+    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(m_db));
 }
 
 int RawDatabase::tryExecute(const std::string& sql) noexcept {
-    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 void RawDatabase::execute(const std::string& sql) {
@@ -65,53 +65,53 @@ std::int64_t RawDatabase::insert(const Values& values) {
     for (const auto& [name, value] : values)
         statement.bind(index++, value ? std::optional<std::string_view>(*value) : std::nullopt);
     statement.step();
-    return sqlite3_last_insert_rowid(db_);
+    return sqlite3_last_insert_rowid(m_db);
 }
 
-RawStatement::RawStatement(RawDatabase& database, const std::string& sql) : database_(database) {
-    if (sqlite3_prepare_v2(database.handle(), sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
+RawStatement::RawStatement(RawDatabase& database, const std::string& sql) : m_database(database) {
+    if (sqlite3_prepare_v2(database.handle(), sql.c_str(), -1, &m_statement, nullptr) != SQLITE_OK)
         database.fail(sql);
 }
 
 RawStatement::~RawStatement() {
-    sqlite3_finalize(statement_);
+    sqlite3_finalize(m_statement);
 }
 
 void RawStatement::bind(int index, const std::optional<std::string_view>& text) {
-    const int rc = text ? sqlite3_bind_text(statement_, index, text->data(),
+    const int rc = text ? sqlite3_bind_text(m_statement, index, text->data(),
                                             static_cast<int>(text->size()), SQLITE_TRANSIENT)
-                        : sqlite3_bind_null(statement_, index);
+                        : sqlite3_bind_null(m_statement, index);
     if (rc != SQLITE_OK)
-        database_.fail("bind");
+        m_database.fail("bind");
 }
 
 void RawStatement::bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK)
-        database_.fail("bind");
+    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+        m_database.fail("bind");
 }
 
 bool RawStatement::step() {
-    const int rc = sqlite3_step(statement_);
+    const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    database_.fail(sqlite3_sql(statement_));
+    m_database.fail(sqlite3_sql(m_statement));
 }
 
 void RawStatement::reset() noexcept {
-    sqlite3_reset(statement_);
+    sqlite3_reset(m_statement);
 }
 
 std::int64_t RawStatement::int64(int column) const noexcept {
-    return sqlite3_column_int64(statement_, column);
+    return sqlite3_column_int64(m_statement, column);
 }
 
 std::optional<std::string> RawStatement::text(int column) const {
-    if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
+    if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
         return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
 }
 
 } // namespace vantrel::tools

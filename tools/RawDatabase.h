@@ -40,11 +40,11 @@ public:
     using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
     std::int64_t insert(const Values& values);
 
-    sqlite3* handle() const noexcept { return db_; }
+    sqlite3* handle() const noexcept { return m_db; }
     [[noreturn]] void fail(std::string_view what) const;
 
 private:
-    sqlite3* db_ = nullptr;
+    sqlite3* m_db = nullptr;
 };
 
 // A prepared statement of a RawDatabase, finalized when it goes.
@@ -66,8 +66,8 @@ public:
     std::optional<std::string> text(int column) const;
 
 private:
-    RawDatabase& database_;
-    sqlite3_stmt* statement_ = nullptr;
+    RawDatabase& m_database;
+    sqlite3_stmt* m_statement = nullptr;
 };
 
 } // namespace vantrel::tools

@@ -81,30 +81,30 @@ constexpr std::string_view kAnalysts[] = {
 // Whatever holds one row's texts for the calculation.
 class RowFields : public model::AnalysisFields {
 public:
-    explicit RowFields(SampleRow& row) : row_(row) {}
+    explicit RowFields(SampleRow& row) : m_row(row) {}
     std::string text(Column column) const override {
-        const auto& value = row_[static_cast<std::size_t>(column)];
+        const auto& value = m_row[static_cast<std::size_t>(column)];
         return value ? *value : std::string();
     }
     void setText(Column column, const std::string& text) override {
-        row_[static_cast<std::size_t>(column)] = text;
+        m_row[static_cast<std::size_t>(column)] = text;
     }
 
 private:
-    SampleRow& row_;
+    SampleRow& m_row;
 };
 
 } // namespace
 
-SampleRows::SampleRows(std::uint64_t seed) : random_(seed) {
+SampleRows::SampleRows(std::uint64_t seed) : m_random(seed) {
 }
 
 SampleRow SampleRows::next() {
     const auto pick = [this](const auto& list) -> std::string {
-        return std::string(list[random_() % std::size(list)]);
+        return std::string(list[m_random() % std::size(list)]);
     };
     const auto number = [this](int low, int high) {
-        return low + static_cast<int>(random_() % static_cast<std::uint64_t>(high - low + 1));
+        return low + static_cast<int>(m_random() % static_cast<std::uint64_t>(high - low + 1));
     };
     const auto sometimesNull = [&](std::string value) -> std::optional<std::string> {
         if (number(0, 99) < 3)
@@ -112,7 +112,7 @@ SampleRow SampleRows::next() {
         return value;
     };
     const auto level = [&](const model::RatingScale& scale) {
-        return std::string(scale.levels[random_() % scale.levels.size()].name);
+        return std::string(scale.levels[m_random() % scale.levels.size()].name);
     };
 
     SampleRow row;

@@ -26,7 +26,7 @@ public:
     SampleRow next();
 
 private:
-    std::mt19937_64 random_;
+    std::mt19937_64 m_random;
 };
 
 // Writes a new Strain.mdb (never over an existing file) holding `rows`

@@ -18,12 +18,13 @@ public:
         Target,         // the new database cannot be written
     };
 
-    AccessError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    AccessError(Kind kind, const std::string& message)
+        : std::runtime_error(message), m_kind(kind) {}
 
-    Kind kind() const noexcept { return kind_; }
+    Kind kind() const noexcept { return m_kind; }
 
 private:
-    Kind kind_;
+    Kind m_kind;
 };
 
 } // namespace vantrel::access

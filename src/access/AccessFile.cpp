@@ -87,17 +87,17 @@ template <typename T> T readLittleEndian(const unsigned char* bytes) {
 // change a decimal point on the way.
 class CLocaleScope {
 public:
-    CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", nullptr)), previous_(uselocale(c_)) {}
+    CLocaleScope() : m_c(newlocale(LC_ALL_MASK, "C", nullptr)), m_previous(uselocale(m_c)) {}
     ~CLocaleScope() {
-        uselocale(previous_);
-        freelocale(c_);
+        uselocale(m_previous);
+        freelocale(m_c);
     }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
 private:
-    locale_t c_;
-    locale_t previous_;
+    locale_t m_c;
+    locale_t m_previous;
 };
 
 struct GFree {
@@ -109,37 +109,37 @@ using GText = std::unique_ptr<char, GFree>;
 class MdbTableReader : public TableReader {
 public:
     MdbTableReader(const std::filesystem::path& file, MdbHandle* mdb, MdbTableDef* table)
-        : file_(file), mdb_(mdb), table_(table) {
-        for (unsigned i = 0; i < table_->num_cols; ++i) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
-            columns_.push_back({column->name, jetType(column->col_type)});
+        : m_file(file), m_mdb(mdb), m_table(table) {
+        for (unsigned i = 0; i < m_table->num_cols; ++i) {
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+            m_columns.push_back({column->name, jetType(column->col_type)});
             // OLE objects are read through their bound header.
             if (column->col_type == MDB_OLE) {
-                oleBuffers_.emplace_back(kBindSize);
-                mdb_bind_column(table_, int(i) + 1, oleBuffers_.back().data(), nullptr);
+                m_oleBuffers.emplace_back(kBindSize);
+                mdb_bind_column(m_table, int(i) + 1, m_oleBuffers.back().data(), nullptr);
             }
         }
-        fields_.resize(std::max<std::size_t>(table_->num_cols, MDB_MAX_COLS));
-        mdb_rewind_table(table_);
+        m_fields.resize(std::max<std::size_t>(m_table->num_cols, MDB_MAX_COLS));
+        mdb_rewind_table(m_table);
     }
 
-    ~MdbTableReader() override { mdb_free_tabledef(table_); }
+    ~MdbTableReader() override { mdb_free_tabledef(m_table); }
 
-    const std::vector<JetColumn>& columns() const override { return columns_; }
+    const std::vector<JetColumn>& columns() const override { return m_columns; }
 
     bool next(JetRow& row) override {
         const CLocaleScope cLocale;
-        if (!mdb_fetch_row(table_))
+        if (!mdb_fetch_row(m_table))
             return false;
         int start = 0;
         std::size_t length = 0;
-        if (mdb_find_row(mdb_, int(table_->cur_row) - 1, &start, &length) != 0 ||
-            mdb_crack_row(table_, start, length, fields_.data()) == 0)
-            fail(file_, Kind::Unreadable, kUnreadable);
-        row.resize(columns_.size());
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
-            row[i] = value(*column, fields_[i]);
+        if (mdb_find_row(m_mdb, int(m_table->cur_row) - 1, &start, &length) != 0 ||
+            mdb_crack_row(m_table, start, length, m_fields.data()) == 0)
+            fail(m_file, Kind::Unreadable, kUnreadable);
+        row.resize(m_columns.size());
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
+            row[i] = value(*column, m_fields[i]);
         }
         return true;
     }
@@ -151,11 +151,11 @@ private:
             return JetValue(std::in_place_type<bool>, !field.is_null);
         if (field.is_null)
             return Null{};
-        const unsigned char* bytes = mdb_->pg_buf + field.start;
+        const unsigned char* bytes = m_mdb->pg_buf + field.start;
         const auto fits = [&](int size) {
             if (field.siz < size || field.start < 0 ||
-                std::size_t(field.start) + std::size_t(size) > sizeof mdb_->pg_buf)
-                fail(file_, Kind::Unreadable, kUnreadable);
+                std::size_t(field.start) + std::size_t(size) > sizeof m_mdb->pg_buf)
+                fail(m_file, Kind::Unreadable, kUnreadable);
         };
         switch (column.col_type) {
         case MDB_BYTE:
@@ -188,14 +188,14 @@ private:
             return text(column, field);
         case MDB_NUMERIC: {
             const GText digits(
-                mdb_numeric_to_string(mdb_, field.start, column.col_scale, column.col_prec));
+                mdb_numeric_to_string(m_mdb, field.start, column.col_scale, column.col_prec));
             if (!digits)
-                fail(file_, Kind::Unreadable, kUnreadable);
+                fail(m_file, Kind::Unreadable, kUnreadable);
             return Decimal{digits.get()};
         }
         case MDB_OLE: {
             std::size_t size = 0;
-            const std::unique_ptr<void, GFree> data(mdb_ole_read_full(mdb_, &column, &size));
+            const std::unique_ptr<void, GFree> data(mdb_ole_read_full(m_mdb, &column, &size));
             if (!data)
                 return Bytes{};
             const auto* begin = static_cast<const unsigned char*>(data.get());
@@ -209,23 +209,23 @@ private:
 
     std::string text(const MdbColumn& column, const MdbField& field) {
         const GText converted(
-            mdb_col_to_string(mdb_, mdb_->pg_buf, field.start, column.col_type, field.siz));
+            mdb_col_to_string(m_mdb, m_mdb->pg_buf, field.start, column.col_type, field.siz));
         if (!converted)
-            fail(file_, Kind::Unreadable, kUnreadable);
+            fail(m_file, Kind::Unreadable, kUnreadable);
         std::string result(converted.get());
         if (result.size() + 8 >= kBindSize)
-            fail(file_, Kind::Unreadable,
+            fail(m_file, Kind::Unreadable,
                  "holds a text in column " + std::string(column.name) +
                      " that is too long for Vantrel to read whole.");
         return result;
     }
 
-    std::filesystem::path file_;
-    MdbHandle* mdb_;
-    MdbTableDef* table_;
-    std::vector<JetColumn> columns_;
-    std::vector<MdbField> fields_;
-    std::vector<std::vector<char>> oleBuffers_;
+    std::filesystem::path m_file;
+    MdbHandle* m_mdb;
+    MdbTableDef* m_table;
+    std::vector<JetColumn> m_columns;
+    std::vector<MdbField> m_fields;
+    std::vector<std::vector<char>> m_oleBuffers;
 };
 
 } // namespace
@@ -258,7 +258,7 @@ struct AccessFile::Handle {
 };
 
 AccessFile::AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handle)
-    : file_(std::move(file)), handle_(std::move(handle)) {
+    : m_file(std::move(file)), m_handle(std::move(handle)) {
 }
 
 AccessFile::~AccessFile() = default;
@@ -280,19 +280,19 @@ std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) 
 }
 
 int AccessFile::jetVersion() const noexcept {
-    switch (handle_->mdb->f->jet_version) {
+    switch (m_handle->mdb->f->jet_version) {
     case MDB_VER_JET3:
         return 3;
     case MDB_VER_JET4:
         return 4;
     default:
-        return 4 + int(handle_->mdb->f->jet_version) - MDB_VER_JET4;
+        return 4 + int(m_handle->mdb->f->jet_version) - MDB_VER_JET4;
     }
 }
 
 std::vector<std::string> AccessFile::tableNames() const {
     std::vector<std::string> names;
-    GPtrArray* catalog = handle_->mdb->catalog;
+    GPtrArray* catalog = m_handle->mdb->catalog;
     for (guint i = 0; catalog && i < catalog->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
         if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
@@ -303,7 +303,7 @@ std::vector<std::string> AccessFile::tableNames() const {
 
 std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
     const CLocaleScope cLocale;
-    GPtrArray* catalog = handle_->mdb->catalog;
+    GPtrArray* catalog = m_handle->mdb->catalog;
     for (guint i = 0; catalog && i < catalog->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) ||
@@ -311,14 +311,14 @@ std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
             continue;
         MdbTableDef* table = mdb_read_table(entry);
         if (!table)
-            fail(file_, Kind::Unreadable, kUnreadable);
+            fail(m_file, Kind::Unreadable, kUnreadable);
         if (!mdb_read_columns(table)) {
             mdb_free_tabledef(table);
-            fail(file_, Kind::Unreadable, kUnreadable);
+            fail(m_file, Kind::Unreadable, kUnreadable);
         }
-        return std::make_unique<MdbTableReader>(file_, handle_->mdb, table);
+        return std::make_unique<MdbTableReader>(m_file, m_handle->mdb, table);
     }
-    fail(file_, Kind::NoSuchTable, "has no table " + name + ".");
+    fail(m_file, Kind::NoSuchTable, "has no table " + name + ".");
 }
 
 } // namespace vantrel::access

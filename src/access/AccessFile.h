@@ -24,7 +24,7 @@ public:
     AccessFile(const AccessFile&) = delete;
     AccessFile& operator=(const AccessFile&) = delete;
 
-    const std::filesystem::path& file() const noexcept { return file_; }
+    const std::filesystem::path& file() const noexcept { return m_file; }
     // 3 for Access 97 files, 4 for Access 2000-2003, higher for later ones.
     int jetVersion() const noexcept;
 
@@ -38,8 +38,8 @@ private:
     struct Handle;
     AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handle);
 
-    std::filesystem::path file_;
-    std::unique_ptr<Handle> handle_;
+    std::filesystem::path m_file;
+    std::unique_ptr<Handle> m_handle;
 };
 
 // "The Access database "<file>" <problem>".

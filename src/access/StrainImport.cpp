@@ -204,13 +204,13 @@ ImportResult importStrainTable(TableReader& strain, const std::filesystem::path&
         data::StrainDatabaseWriter::Row texts;
         while (strain.next(row)) {
             const std::uint64_t number = result.analyses + 1;
-            const auto where_ = [&] { return " (row " + std::to_string(number) + ")"; };
+            const auto m_where = [&] { return " (row " + std::to_string(number) + ")"; };
             const std::optional<std::int64_t> key = uniqueIdOf(row[keyAt]);
             if (!key)
                 throw AccessError(Kind::BadValue,
                                   accessMessage(source, "holds an analysis in table Strain whose "
                                                         "uniqueid is not a whole number" +
-                                                            where_() + "."));
+                                                            m_where() + "."));
             if (!keys.insert(*key).second)
                 throw AccessError(Kind::BadValue,
                                   accessMessage(source, "holds two analyses with uniqueid " +

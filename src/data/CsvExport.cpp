@@ -59,17 +59,17 @@ void appendField(std::string& out, const std::optional<std::string>& value) {
 // The temporary file: removed unless it has been given its name.
 class PartFile {
 public:
-    explicit PartFile(const std::filesystem::path& file) : final_(file), part_(file) {
-        part_ += ".part";
-        stream_.reset(std::fopen(part_.c_str(), "wb"));
-        if (!stream_)
+    explicit PartFile(const std::filesystem::path& file) : m_final(file), m_part(file) {
+        m_part += ".part";
+        m_stream.reset(std::fopen(m_part.c_str(), "wb"));
+        if (!m_stream)
             cannotWrite(file, errno);
     }
     ~PartFile() {
-        stream_.reset();
-        if (!done_) {
+        m_stream.reset();
+        if (!m_done) {
             std::error_code ignored;
-            std::filesystem::remove(part_, ignored);
+            std::filesystem::remove(m_part, ignored);
         }
     }
     PartFile(const PartFile&) = delete;
@@ -77,31 +77,31 @@ public:
 
     void write(const std::string& bytes) {
         if (!bytes.empty() &&
-            std::fwrite(bytes.data(), 1, bytes.size(), stream_.get()) != bytes.size())
-            cannotWrite(final_, errno);
+            std::fwrite(bytes.data(), 1, bytes.size(), m_stream.get()) != bytes.size())
+            cannotWrite(m_final, errno);
     }
 
     void complete() {
-        if (std::fflush(stream_.get()) != 0)
-            cannotWrite(final_, errno);
+        if (std::fflush(m_stream.get()) != 0)
+            cannotWrite(m_final, errno);
 #ifdef VANTREL_HAS_FSYNC
-        if (::fsync(::fileno(stream_.get())) != 0)
-            cannotWrite(final_, errno);
+        if (::fsync(::fileno(m_stream.get())) != 0)
+            cannotWrite(m_final, errno);
 #endif
-        if (std::fclose(stream_.release()) != 0)
-            cannotWrite(final_, errno);
+        if (std::fclose(m_stream.release()) != 0)
+            cannotWrite(m_final, errno);
         std::error_code error;
-        std::filesystem::rename(part_, final_, error);
+        std::filesystem::rename(m_part, m_final, error);
         if (error)
-            cannotWrite(final_, error.value());
-        done_ = true;
+            cannotWrite(m_final, error.value());
+        m_done = true;
     }
 
 private:
-    std::filesystem::path final_;
-    std::filesystem::path part_;
-    std::unique_ptr<std::FILE, FileCloser> stream_;
-    bool done_ = false;
+    std::filesystem::path m_final;
+    std::filesystem::path m_part;
+    std::unique_ptr<std::FILE, FileCloser> m_stream;
+    bool m_done = false;
 };
 
 } // namespace

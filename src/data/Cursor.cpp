@@ -298,62 +298,62 @@ struct Cursor::State {
     }
 };
 
-Cursor::Cursor(Database& database) : state_(std::make_unique<State>(database.store())) {
-    state_->openOnTable();
-    state_->land(0, +1);
+Cursor::Cursor(Database& database) : m_state(std::make_unique<State>(database.store())) {
+    m_state->openOnTable();
+    m_state->land(0, +1);
 }
 
 Cursor::Cursor(Database& database, Cursor& keysFrom)
-    : state_(std::make_unique<State>(database.store())) {
-    State& other = *keysFrom.state_;
+    : m_state(std::make_unique<State>(database.store())) {
+    State& other = *keysFrom.m_state;
     bool shared = false;
     try {
-        shared = state_->store.sameTable(other.store) && other.keysAreTheTables();
+        shared = m_state->store.sameTable(other.store) && other.keysAreTheTables();
     } catch (const DatabaseError&) {
         // The other cursor's store cannot tell: read the keys anew.
     }
     if (shared)
-        state_->startFrom(other);
+        m_state->startFrom(other);
     else
-        state_->openOnTable();
-    state_->land(0, +1);
+        m_state->openOnTable();
+    m_state->land(0, +1);
 }
 
 Cursor::~Cursor() = default;
 
 bool Cursor::bof() const noexcept {
-    return state_->place == Place::BeforeFirst ||
-           (state_->place == Place::AfterLast && state_->keyset.empty());
+    return m_state->place == Place::BeforeFirst ||
+           (m_state->place == Place::AfterLast && m_state->keyset.empty());
 }
 
 bool Cursor::eof() const noexcept {
-    return state_->place == Place::AfterLast ||
-           (state_->place == Place::BeforeFirst && state_->keyset.empty());
+    return m_state->place == Place::AfterLast ||
+           (m_state->place == Place::BeforeFirst && m_state->keyset.empty());
 }
 
 bool Cursor::hasCurrentRow() const noexcept {
-    return state_->place == Place::OnRow;
+    return m_state->place == Place::OnRow;
 }
 
 std::int64_t Cursor::absolutePosition() const noexcept {
-    return hasCurrentRow() ? static_cast<std::int64_t>(state_->index) : -1;
+    return hasCurrentRow() ? static_cast<std::int64_t>(m_state->index) : -1;
 }
 
 std::int64_t Cursor::recordCount() const noexcept {
-    return static_cast<std::int64_t>(state_->keyset.recordCount());
+    return static_cast<std::int64_t>(m_state->keyset.recordCount());
 }
 
 void Cursor::moveFirst() {
-    state_->land(0, +1);
+    m_state->land(0, +1);
 }
 
 void Cursor::moveLast() {
-    state_->readAllKeys();
-    state_->land(static_cast<std::ptrdiff_t>(state_->keyset.size()) - 1, -1);
+    m_state->readAllKeys();
+    m_state->land(static_cast<std::ptrdiff_t>(m_state->keyset.size()) - 1, -1);
 }
 
 void Cursor::moveNext() {
-    State& s = *state_;
+    State& s = *m_state;
     switch (s.place) {
     case Place::BeforeFirst:
         if (s.noRows())
@@ -369,7 +369,7 @@ void Cursor::moveNext() {
 }
 
 void Cursor::movePrevious() {
-    State& s = *state_;
+    State& s = *m_state;
     switch (s.place) {
     case Place::BeforeFirst:
         noCurrentRecord();
@@ -385,28 +385,28 @@ void Cursor::movePrevious() {
 }
 
 void Cursor::setAbsolutePosition(std::int64_t position) {
-    if (position < 0 || !state_->readThroughIndex(static_cast<std::size_t>(position)))
+    if (position < 0 || !m_state->readThroughIndex(static_cast<std::size_t>(position)))
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "There is no record at position " + std::to_string(position + 1) + ".");
-    state_->land(static_cast<std::ptrdiff_t>(position), +1);
+    m_state->land(static_cast<std::ptrdiff_t>(position), +1);
 }
 
 bool Cursor::readKeys(std::size_t count) {
-    State& s = *state_;
+    State& s = *m_state;
     s.readKeys(count, s.largestKey);
     return s.keysComplete;
 }
 
 bool Cursor::keysComplete() const noexcept {
-    return state_->keysComplete;
+    return m_state->keysComplete;
 }
 
 std::int64_t Cursor::knownRowCount() const noexcept {
-    return static_cast<std::int64_t>(state_->keyset.size());
+    return static_cast<std::int64_t>(m_state->keyset.size());
 }
 
 std::uint64_t Cursor::rowsLeft() const noexcept {
-    return state_->rowsLeft;
+    return m_state->rowsLeft;
 }
 
 std::optional<std::string> Cursor::field(std::string_view name) const {
@@ -418,18 +418,18 @@ std::optional<std::string> Cursor::field(std::string_view name) const {
 }
 
 std::optional<std::string> Cursor::field(Column column) const {
-    return state_->value(column);
+    return m_state->value(column);
 }
 
 Cursor::Row Cursor::row() const {
     Row values;
     for (int i = 0; i < model::kColumnCount; ++i)
-        values[static_cast<std::size_t>(i)] = state_->value(static_cast<Column>(i));
+        values[static_cast<std::size_t>(i)] = m_state->value(static_cast<Column>(i));
     return values;
 }
 
 void Cursor::setField(Column column, std::optional<std::string> value) {
-    State& s = *state_;
+    State& s = *m_state;
     if (column == Column::UniqueId)
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "The ID of a record is given by the database and cannot be changed.");
@@ -446,7 +446,7 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
 }
 
 bool Cursor::hasUnsavedEdits() const noexcept {
-    const State& s = *state_;
+    const State& s = *m_state;
     if (s.place != Place::OnRow)
         return false;
     for (std::size_t i = 0; i < s.edited.size(); ++i) {
@@ -457,7 +457,7 @@ bool Cursor::hasUnsavedEdits() const noexcept {
 }
 
 void Cursor::saveEdits() {
-    State& s = *state_;
+    State& s = *m_state;
     s.conflicts.clear();
     std::vector<Column> changed = s.changedColumns();
     if (changed.empty()) {
@@ -523,15 +523,15 @@ void Cursor::saveEdits() {
 }
 
 void Cursor::discardEdits() noexcept {
-    state_->edited.reset();
+    m_state->edited.reset();
 }
 
 const std::vector<Cursor::Conflict>& Cursor::conflicts() const noexcept {
-    return state_->conflicts;
+    return m_state->conflicts;
 }
 
 void Cursor::resolveConflict(Column column, Resolution resolution) {
-    State& s = *state_;
+    State& s = *m_state;
     const auto it = std::ranges::find(s.conflicts, column, &Conflict::column);
     if (it == s.conflicts.end())
         throw DatabaseError(Kind::InvalidOperation, 0,
@@ -546,7 +546,7 @@ void Cursor::resolveConflict(Column column, Resolution resolution) {
 }
 
 void Cursor::addNew() {
-    State& s = *state_;
+    State& s = *m_state;
     s.edited.reset();
     s.pending = Row{};
     s.pendingSet.reset();
@@ -554,11 +554,11 @@ void Cursor::addNew() {
 }
 
 bool Cursor::isAddingNew() const noexcept {
-    return state_->addingNew;
+    return m_state->addingNew;
 }
 
 void Cursor::update() {
-    State& s = *state_;
+    State& s = *m_state;
     if (!s.addingNew)
         throw DatabaseError(Kind::InvalidOperation, 0, "There is no new record to store.");
     std::vector<Column> columns;
@@ -585,12 +585,12 @@ void Cursor::update() {
 }
 
 void Cursor::cancelNew() noexcept {
-    state_->addingNew = false;
-    state_->pendingSet.reset();
+    m_state->addingNew = false;
+    m_state->pendingSet.reset();
 }
 
 void Cursor::deleteCurrent() {
-    State& s = *state_;
+    State& s = *m_state;
     if (s.addingNew || s.place != Place::OnRow)
         noCurrentRecord();
     {
@@ -603,13 +603,13 @@ void Cursor::deleteCurrent() {
 }
 
 Bookmark Cursor::bookmark() const {
-    if (state_->place != Place::OnRow)
+    if (m_state->place != Place::OnRow)
         noCurrentRecord();
-    return Bookmark{state_->keyset.at(state_->index)};
+    return Bookmark{m_state->keyset.at(m_state->index)};
 }
 
 void Cursor::setBookmark(const Bookmark& bookmark) {
-    State& s = *state_;
+    State& s = *m_state;
     s.readThroughKey(bookmark.key);
     const auto at = s.keyset.indexOf(bookmark.key);
     if (!at)
@@ -623,7 +623,7 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
 }
 
 void Cursor::findFirst(std::string_view text, const Between& between) {
-    State& s = *state_;
+    State& s = *m_state;
     std::optional<State::Miss> miss = std::move(s.lastMiss);
     s.lastMiss.reset();
     if (s.noRows()) {
@@ -644,7 +644,7 @@ void Cursor::findFirst(std::string_view text, const Between& between) {
 }
 
 void Cursor::findNext(std::string_view text, const Between& between) {
-    State& s = *state_;
+    State& s = *m_state;
     s.lastMiss.reset();
     std::optional<std::int64_t> after;
     switch (s.place) {
@@ -674,7 +674,7 @@ void Cursor::findNext(std::string_view text, const Between& between) {
 }
 
 bool Cursor::noMatch() const noexcept {
-    return state_->noMatch;
+    return m_state->noMatch;
 }
 
 } // namespace vantrel::data

@@ -121,31 +121,31 @@ void checkWritable(const sqlite::Connection& connection) {
 } // namespace
 
 Database::Database(std::unique_ptr<Store> store, std::filesystem::path file)
-    : store_(std::move(store)), file_(std::move(file)) {
+    : m_store(std::move(store)), m_file(std::move(file)) {
 }
 
 Database::~Database() = default;
 
 const std::filesystem::path& Database::file() const noexcept {
-    return file_;
+    return m_file;
 }
 
 bool Database::onServer() const noexcept {
-    return file_.empty();
+    return m_file.empty();
 }
 
 const std::string& Database::name() const noexcept {
-    return store_->name();
+    return m_store->name();
 }
 
 bool Database::readOnly() const noexcept {
-    return store_->readOnly();
+    return m_store->readOnly();
 }
 
 void Database::requireWritable() const {
     if (readOnly())
         throw DatabaseError(Kind::ReadOnly, 0,
-                            sqlite::fileMessage(file_, sqlite::kOpenedForReading));
+                            sqlite::fileMessage(m_file, sqlite::kOpenedForReading));
 }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& location,

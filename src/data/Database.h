@@ -53,13 +53,13 @@ public:
 
     // The table itself, for work on all of it at once (an export); a window
     // moves through it with a Cursor.
-    Store& store() const noexcept { return *store_; }
+    Store& store() const noexcept { return *m_store; }
 
 private:
     Database(std::unique_ptr<Store> store, std::filesystem::path file);
 
-    std::unique_ptr<Store> store_;
-    std::filesystem::path file_;
+    std::unique_ptr<Store> m_store;
+    std::filesystem::path m_file;
 };
 
 } // namespace vantrel::data

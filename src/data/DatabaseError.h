@@ -31,14 +31,14 @@ public:
     };
 
     DatabaseError(Kind kind, int code, const std::string& message)
-        : std::runtime_error(message), kind_(kind), code_(code) {}
+        : std::runtime_error(message), m_kind(kind), m_code(code) {}
 
-    Kind kind() const noexcept { return kind_; }
-    int code() const noexcept { return code_; }
+    Kind kind() const noexcept { return m_kind; }
+    int code() const noexcept { return m_code; }
 
 private:
-    Kind kind_;
-    int code_;
+    Kind m_kind;
+    int m_code;
 };
 
 } // namespace vantrel::data

@@ -6,93 +6,93 @@
 namespace vantrel::data {
 
 void Keyset::load(std::int64_t key) {
-    if (runs_.empty() || key != back() + 1)
-        runs_.push_back(Run{key, size_});
-    ++size_;
+    if (m_runs.empty() || key != back() + 1)
+        m_runs.push_back(Run{key, m_size});
+    ++m_size;
 }
 
 std::size_t Keyset::runLength(std::size_t run) const {
-    const std::size_t end = run + 1 < runs_.size() ? runs_[run + 1].startIndex : size_;
-    return end - runs_[run].startIndex;
+    const std::size_t end = run + 1 < m_runs.size() ? m_runs[run + 1].startIndex : m_size;
+    return end - m_runs[run].startIndex;
 }
 
 std::size_t Keyset::runOf(std::size_t index) const {
-    if (index >= size_)
+    if (index >= m_size)
         throw std::out_of_range("Keyset: no row at that index");
     const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), index,
+        std::upper_bound(m_runs.begin(), m_runs.end(), index,
                          [](std::size_t i, const Run& r) { return i < r.startIndex; });
-    return static_cast<std::size_t>(after - runs_.begin()) - 1;
+    return static_cast<std::size_t>(after - m_runs.begin()) - 1;
 }
 
 std::int64_t Keyset::at(std::size_t index) const {
-    const Run& run = runs_[runOf(index)];
+    const Run& run = m_runs[runOf(index)];
     return run.firstKey + static_cast<std::int64_t>(index - run.startIndex);
 }
 
 std::int64_t Keyset::back() const {
-    const Run& run = runs_.back();
-    return run.firstKey + static_cast<std::int64_t>(size_ - 1 - run.startIndex);
+    const Run& run = m_runs.back();
+    return run.firstKey + static_cast<std::int64_t>(m_size - 1 - run.startIndex);
 }
 
 std::optional<std::size_t> Keyset::indexOf(std::int64_t key) const {
     const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), key,
+        std::upper_bound(m_runs.begin(), m_runs.end(), key,
                          [](std::int64_t k, const Run& r) { return k < r.firstKey; });
-    if (after == runs_.begin())
+    if (after == m_runs.begin())
         return std::nullopt;
-    const std::size_t run = static_cast<std::size_t>(after - runs_.begin()) - 1;
-    const auto offset = static_cast<std::uint64_t>(key - runs_[run].firstKey);
+    const std::size_t run = static_cast<std::size_t>(after - m_runs.begin()) - 1;
+    const auto offset = static_cast<std::uint64_t>(key - m_runs[run].firstKey);
     if (offset >= runLength(run))
         return std::nullopt;
-    return runs_[run].startIndex + offset;
+    return m_runs[run].startIndex + offset;
 }
 
 void Keyset::reach(std::size_t index) {
-    if (index < reached_)
+    if (index < m_reached)
         return;
-    reached_ = index + 1;
-    addedBeyond_ = std::min(addedBeyond_, size_ - reached_);
+    m_reached = index + 1;
+    m_addedBeyond = std::min(m_addedBeyond, m_size - m_reached);
 }
 
 void Keyset::append(std::int64_t key) {
     if (!empty() && key <= back())
         throw std::logic_error("Keyset: a new key must be above every other");
     load(key);
-    ++addedBeyond_;
+    ++m_addedBeyond;
 }
 
 void Keyset::erase(std::size_t index) {
-    if (index < reached_)
-        --reached_;
-    else if (index >= size_ - addedBeyond_)
-        --addedBeyond_;
+    if (index < m_reached)
+        --m_reached;
+    else if (index >= m_size - m_addedBeyond)
+        --m_addedBeyond;
 
     std::size_t run = runOf(index);
-    const std::size_t offset = index - runs_[run].startIndex;
+    const std::size_t offset = index - m_runs[run].startIndex;
     const std::size_t length = runLength(run);
     if (length == 1) {
-        runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(run));
+        m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(run));
     } else if (offset == 0) {
-        ++runs_[run].firstKey;
+        ++m_runs[run].firstKey;
         ++run;
     } else if (offset == length - 1) {
         ++run;
     } else {
         // Split: the keys after the erased one start a run of their own.
-        const Run tail{runs_[run].firstKey + static_cast<std::int64_t>(offset) + 1, index + 1};
-        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(run) + 1, tail);
+        const Run tail{m_runs[run].firstKey + static_cast<std::int64_t>(offset) + 1, index + 1};
+        m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(run) + 1, tail);
         run += 1;
     }
-    for (std::size_t r = run; r < runs_.size(); ++r)
-        --runs_[r].startIndex;
-    --size_;
+    for (std::size_t r = run; r < m_runs.size(); ++r)
+        --m_runs[r].startIndex;
+    --m_size;
 }
 
 Keyset Keyset::freshCopy() const {
     Keyset copy;
-    copy.runs_ = runs_;
-    copy.size_ = size_;
+    copy.m_runs = m_runs;
+    copy.m_size = m_size;
     return copy;
 }
 

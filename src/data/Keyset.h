@@ -24,10 +24,10 @@ public:
     // Appends a key read when the cursor opened (ascending order).
     void load(std::int64_t key);
 
-    std::size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
+    std::size_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
     std::int64_t at(std::size_t index) const;
-    std::int64_t front() const { return runs_.front().firstKey; }
+    std::int64_t front() const { return m_runs.front().firstKey; }
     std::int64_t back() const;
 
     std::optional<std::size_t> indexOf(std::int64_t key) const;
@@ -40,7 +40,7 @@ public:
     // A row deleted through the cursor, or found gone.
     void erase(std::size_t index);
 
-    std::size_t recordCount() const noexcept { return reached_ + addedBeyond_; }
+    std::size_t recordCount() const noexcept { return m_reached + m_addedBeyond; }
 
     // The same keys, with no row reached yet: the keyset of a cursor that
     // has just opened on them.
@@ -56,13 +56,13 @@ private:
     std::size_t runOf(std::size_t index) const;
     std::size_t runLength(std::size_t run) const;
 
-    std::vector<Run> runs_;
-    std::size_t size_ = 0;
-    // Rows [0, reached_) have been reached.
-    std::size_t reached_ = 0;
-    // Rows added through the cursor that lie at or beyond reached_; they are
-    // always the last addedBeyond_ keys.
-    std::size_t addedBeyond_ = 0;
+    std::vector<Run> m_runs;
+    std::size_t m_size = 0;
+    // Rows [0, m_reached) have been reached.
+    std::size_t m_reached = 0;
+    // Rows added through the cursor that lie at or beyond m_reached; they are
+    // always the last m_addedBeyond keys.
+    std::size_t m_addedBeyond = 0;
 };
 
 } // namespace vantrel::data

@@ -50,13 +50,13 @@ LikePattern::LikePattern(std::string_view pattern, std::optional<char32_t> escap
         endsInPercent = false;
         if (!escaped && c == U'%') {
             if (atStart)
-                anchoredStart_ = false;
-            segments_.push_back(std::move(current));
+                m_anchoredStart = false;
+            m_segments.push_back(std::move(current));
             current = Segment{};
             endsInPercent = true;
         } else if (!escaped && c == U'_') {
             current.chars += kAnyOne;
-            hasAnyOne_ = true;
+            m_hasAnyOne = true;
         } else {
             appendFolded(character, current.bytes);
             appendFoldedCodePoints(character, current.chars);
@@ -64,24 +64,24 @@ LikePattern::LikePattern(std::string_view pattern, std::optional<char32_t> escap
         escaped = false;
         atStart = false;
     }
-    neverMatches_ = escaped;
-    anchoredEnd_ = !endsInPercent;
-    segments_.push_back(std::move(current));
-    asciiContains_ = !neverMatches_ && !hasAnyOne_ && !anchoredStart_ && !anchoredEnd_ &&
-                     segments_.size() == 3 && !segments_[1].bytes.empty() &&
-                     std::ranges::all_of(segments_[1].bytes, [](char c) {
-                         return static_cast<unsigned char>(c) < 0x80;
-                     });
+    m_neverMatches = escaped;
+    m_anchoredEnd = !endsInPercent;
+    m_segments.push_back(std::move(current));
+    m_asciiContains = !m_neverMatches && !m_hasAnyOne && !m_anchoredStart && !m_anchoredEnd &&
+                      m_segments.size() == 3 && !m_segments[1].bytes.empty() &&
+                      std::ranges::all_of(m_segments[1].bytes, [](char c) {
+                          return static_cast<unsigned char>(c) < 0x80;
+                      });
 }
 
 bool LikePattern::matches(std::string_view subject) const {
-    if (asciiContains_)
+    if (m_asciiContains)
         return containsAscii(subject);
     return matchesFolded(subject);
 }
 
 bool LikePattern::containsAscii(std::string_view subject) const {
-    const std::string_view text = segments_[1].bytes; // folded: lower case
+    const std::string_view text = m_segments[1].bytes; // folded: lower case
     const auto* s = reinterpret_cast<const unsigned char*>(subject.data());
     const std::size_t n = subject.size();
     const std::size_t m = text.size();
@@ -103,9 +103,9 @@ bool LikePattern::containsAscii(std::string_view subject) const {
 }
 
 bool LikePattern::matchesFolded(std::string_view subject) const {
-    if (neverMatches_)
+    if (m_neverMatches)
         return false;
-    if (hasAnyOne_) {
+    if (m_hasAnyOne) {
         thread_local std::u32string folded;
         folded.clear();
         appendFoldedCodePoints(subject, folded);
@@ -118,27 +118,27 @@ bool LikePattern::matchesFolded(std::string_view subject) const {
 }
 
 bool LikePattern::matchesBytes(std::string_view folded) const {
-    const std::string_view first = segments_.front().bytes;
-    if (segments_.size() == 1) // no '%' at all
+    const std::string_view first = m_segments.front().bytes;
+    if (m_segments.size() == 1) // no '%' at all
         return folded == first;
     std::size_t begin = 0;
     std::size_t end = folded.size();
-    if (anchoredStart_) {
+    if (m_anchoredStart) {
         if (!folded.starts_with(first))
             return false;
         begin = first.size();
     }
-    const std::string_view last = segments_.back().bytes;
-    if (anchoredEnd_) {
+    const std::string_view last = m_segments.back().bytes;
+    if (m_anchoredEnd) {
         if (end - begin < last.size() || !folded.ends_with(last))
             return false;
         end -= last.size();
     }
-    const std::size_t from = anchoredStart_ ? 1 : 0;
-    const std::size_t to = segments_.size() - (anchoredEnd_ ? 1 : 0);
+    const std::size_t from = m_anchoredStart ? 1 : 0;
+    const std::size_t to = m_segments.size() - (m_anchoredEnd ? 1 : 0);
     std::string_view rest = folded.substr(begin, end - begin);
     for (std::size_t s = from; s < to; ++s) {
-        const std::string_view segment = segments_[s].bytes;
+        const std::string_view segment = m_segments[s].bytes;
         if (segment.empty())
             continue;
         const std::size_t at = rest.find(segment);
@@ -150,27 +150,27 @@ bool LikePattern::matchesBytes(std::string_view folded) const {
 }
 
 bool LikePattern::matchesChars(std::u32string_view folded) const {
-    const std::u32string_view first = segments_.front().chars;
-    if (segments_.size() == 1)
+    const std::u32string_view first = m_segments.front().chars;
+    if (m_segments.size() == 1)
         return folded.size() == first.size() && sameAt(folded, 0, first);
     std::size_t begin = 0;
     std::size_t end = folded.size();
-    if (anchoredStart_) {
+    if (m_anchoredStart) {
         if (folded.size() < first.size() || !sameAt(folded, 0, first))
             return false;
         begin = first.size();
     }
-    const std::u32string_view last = segments_.back().chars;
-    if (anchoredEnd_) {
+    const std::u32string_view last = m_segments.back().chars;
+    if (m_anchoredEnd) {
         if (end - begin < last.size() || !sameAt(folded, end - last.size(), last))
             return false;
         end -= last.size();
     }
-    const std::size_t from = anchoredStart_ ? 1 : 0;
-    const std::size_t to = segments_.size() - (anchoredEnd_ ? 1 : 0);
+    const std::size_t from = m_anchoredStart ? 1 : 0;
+    const std::size_t to = m_segments.size() - (m_anchoredEnd ? 1 : 0);
     std::size_t at = begin;
     for (std::size_t s = from; s < to; ++s) {
-        const std::u32string_view segment = segments_[s].chars;
+        const std::u32string_view segment = m_segments[s].chars;
         if (segment.empty())
             continue;
         // Leftmost match: segments between '%' have fixed lengths, so the

@@ -32,14 +32,14 @@ private:
     bool matchesBytes(std::string_view folded) const;
     bool matchesChars(std::u32string_view folded) const;
 
-    std::vector<Segment> segments_;
-    bool anchoredStart_ = true; // no '%' before the first segment
-    bool anchoredEnd_ = true;   // no '%' after the last segment
-    bool hasAnyOne_ = false;    // some segment holds '_'
-    bool neverMatches_ = false; // the pattern ends in a lone escape character
+    std::vector<Segment> m_segments;
+    bool m_anchoredStart = true; // no '%' before the first segment
+    bool m_anchoredEnd = true;   // no '%' after the last segment
+    bool m_hasAnyOne = false;    // some segment holds '_'
+    bool m_neverMatches = false; // the pattern ends in a lone escape character
     // The find's usual pattern, '%' text '%' with ASCII text: searched for
     // in ASCII subjects without folding them first.
-    bool asciiContains_ = false;
+    bool m_asciiContains = false;
 };
 
 } // namespace vantrel::data

@@ -104,33 +104,33 @@ public:
 class StoreTransaction {
 public:
     enum class Kind { Write, Change, Snapshot };
-    StoreTransaction(Store& store, Kind kind) : store_(store) {
+    StoreTransaction(Store& store, Kind kind) : m_store(store) {
         switch (kind) {
         case Kind::Write:
-            store_.beginWrite();
+            m_store.beginWrite();
             break;
         case Kind::Change:
-            store_.beginChange();
+            m_store.beginChange();
             break;
         case Kind::Snapshot:
-            store_.beginSnapshot();
+            m_store.beginSnapshot();
             break;
         }
     }
     ~StoreTransaction() {
-        if (!finished_)
-            store_.rollback();
+        if (!m_finished)
+            m_store.rollback();
     }
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;
     void commit() {
-        store_.commit();
-        finished_ = true;
+        m_store.commit();
+        m_finished = true;
     }
 
 private:
-    Store& store_;
-    bool finished_ = false;
+    Store& m_store;
+    bool m_finished = false;
 };
 
 } // namespace vantrel::data

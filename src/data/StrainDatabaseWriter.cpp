@@ -66,8 +66,8 @@ struct StrainDatabaseWriter::State {
 };
 
 StrainDatabaseWriter::StrainDatabaseWriter(const std::filesystem::path& target)
-    : state_(std::make_unique<State>()) {
-    State& s = *state_;
+    : m_state(std::make_unique<State>()) {
+    State& s = *m_state;
     s.target = target;
     s.work = withSuffix(target, ".converting");
     // What a killed conversion left behind.
@@ -91,7 +91,7 @@ StrainDatabaseWriter::StrainDatabaseWriter(const std::filesystem::path& target)
 }
 
 StrainDatabaseWriter::~StrainDatabaseWriter() {
-    State& s = *state_;
+    State& s = *m_state;
     s.insert.reset();
     s.connection.reset();
     if (!s.published)
@@ -99,11 +99,11 @@ StrainDatabaseWriter::~StrainDatabaseWriter() {
 }
 
 const std::filesystem::path& StrainDatabaseWriter::workFile() const noexcept {
-    return state_->work;
+    return m_state->work;
 }
 
 void StrainDatabaseWriter::append(std::int64_t uniqueid, const Row& row) {
-    State& s = *state_;
+    State& s = *m_state;
     if (!s.insert)
         throw DatabaseError(Kind::InvalidOperation, 0, "The new database is already complete.");
     sqlite::ResetOnExit reset(*s.insert);
@@ -114,7 +114,7 @@ void StrainDatabaseWriter::append(std::int64_t uniqueid, const Row& row) {
 }
 
 void StrainDatabaseWriter::publish(bool replaceExisting) {
-    State& s = *state_;
+    State& s = *m_state;
     if (!s.insert)
         throw DatabaseError(Kind::InvalidOperation, 0, "The new database is already complete.");
     s.insert.reset();

@@ -88,52 +88,52 @@ std::string serverMessage(std::string_view name, std::string_view problem) {
 }
 
 Params& Params::add(std::int64_t value) {
-    values_.emplace_back(std::to_string(value));
+    m_values.emplace_back(std::to_string(value));
     return *this;
 }
 
 Params& Params::add(std::string_view value) {
-    values_.emplace_back(std::string(value));
+    m_values.emplace_back(std::string(value));
     return *this;
 }
 
 Params& Params::add(const std::optional<std::string>& value) {
-    values_.push_back(value);
+    m_values.push_back(value);
     return *this;
 }
 
 std::vector<const char*> Params::pointers() const {
     std::vector<const char*> pointers;
-    pointers.reserve(values_.size());
-    for (const auto& value : values_)
+    pointers.reserve(m_values.size());
+    for (const auto& value : m_values)
         pointers.push_back(value ? value->c_str() : nullptr);
     return pointers;
 }
 
 Result::~Result() {
-    PQclear(result_);
+    PQclear(m_result);
 }
 
 Result& Result::operator=(Result&& other) noexcept {
     if (this != &other) {
-        PQclear(result_);
-        result_ = other.result_;
-        other.result_ = nullptr;
+        PQclear(m_result);
+        m_result = other.m_result;
+        other.m_result = nullptr;
     }
     return *this;
 }
 
 int Result::rows() const noexcept {
-    return PQntuples(result_);
+    return PQntuples(m_result);
 }
 
 bool Result::isNull(int row, int column) const noexcept {
-    return PQgetisnull(result_, row, column) != 0;
+    return PQgetisnull(m_result, row, column) != 0;
 }
 
 std::string_view Result::text(int row, int column) const noexcept {
-    return {PQgetvalue(result_, row, column),
-            static_cast<std::size_t>(PQgetlength(result_, row, column))};
+    return {PQgetvalue(m_result, row, column),
+            static_cast<std::size_t>(PQgetlength(m_result, row, column))};
 }
 
 std::optional<std::string> Result::optionalText(int row, int column) const {
@@ -151,18 +151,18 @@ std::int64_t Result::int64(int row, int column) const {
 
 std::int64_t Result::affected() const {
     std::int64_t value = 0;
-    parseInt64(PQcmdTuples(result_), value);
+    parseInt64(PQcmdTuples(m_result), value);
     return value;
 }
 
 Connection::Connection(pg_conn* connection, std::string name, std::string password)
-    : connection_(connection), name_(std::move(name)), password_(std::move(password)) {
-    PQsetNoticeProcessor(connection_, ignoreNotice, nullptr);
+    : m_connection(connection), m_name(std::move(name)), m_password(std::move(password)) {
+    PQsetNoticeProcessor(m_connection, ignoreNotice, nullptr);
 }
 
 Connection::~Connection() {
-    PQfinish(connection_);
-    wipe(password_);
+    PQfinish(m_connection);
+    wipe(m_password);
 }
 
 std::unique_ptr<Connection> Connection::open(std::string_view uri, const PasswordPrompt& prompt) {
@@ -212,7 +212,7 @@ void Connection::failConnection() const {
     // libpq's text names the server and the reason, never the password; the
     // password the analyst typed is taken out all the same, in case a server
     // echoes it.
-    std::string reason = withoutSecret(firstLine(PQerrorMessage(connection_)), password_);
+    std::string reason = withoutSecret(firstLine(PQerrorMessage(m_connection)), m_password);
     const std::string_view text = reason;
     Kind kind = Kind::Unreachable;
     std::string problem = "could not be opened: " + reason + '.';
@@ -233,26 +233,26 @@ void Connection::failConnection() const {
 }
 
 void Connection::fail(Kind kind, std::string_view problem) const {
-    throw DatabaseError(kind, 0, serverMessage(name_, problem));
+    throw DatabaseError(kind, 0, serverMessage(m_name, problem));
 }
 
 void Connection::reconnectIfLost() {
-    if (PQstatus(connection_) != CONNECTION_BAD)
+    if (PQstatus(m_connection) != CONNECTION_BAD)
         return;
     // The server rolled back what the lost session had begun: the rest of
     // that transaction must not go on in a new session as if on its own.
-    if (transactionLost_) {
-        transactionLost_ = false;
+    if (m_transactionLost) {
+        m_transactionLost = false;
         fail(Kind::Unreachable, classify("08006", "").problem);
     }
     // Prepared statements live in the session that was lost.
-    prepared_.clear();
-    PQreset(connection_);
-    if (PQstatus(connection_) != CONNECTION_OK)
+    m_prepared.clear();
+    PQreset(m_connection);
+    if (PQstatus(m_connection) != CONNECTION_OK)
         fail(Kind::Unreachable,
              "cannot be reached: the server does not answer. What you typed is kept; try again "
              "when the server is back.");
-    PQsetNoticeProcessor(connection_, ignoreNotice, nullptr);
+    PQsetNoticeProcessor(m_connection, ignoreNotice, nullptr);
 }
 
 Result Connection::check(pg_result* raw, bool wasInTransaction) {
@@ -260,12 +260,12 @@ Result Connection::check(pg_result* raw, bool wasInTransaction) {
     const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(raw);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
-    if (raw == nullptr || PQstatus(connection_) == CONNECTION_BAD) {
-        transactionLost_ = wasInTransaction;
+    if (raw == nullptr || PQstatus(m_connection) == CONNECTION_BAD) {
+        m_transactionLost = wasInTransaction;
         fail(Kind::Unreachable, classify("08006", "").problem);
     }
     const std::string message =
-        withoutSecret(std::string(field(raw, PG_DIAG_MESSAGE_PRIMARY)), password_);
+        withoutSecret(std::string(field(raw, PG_DIAG_MESSAGE_PRIMARY)), m_password);
     const Failure failure = classify(field(raw, PG_DIAG_SQLSTATE), message);
     fail(failure.kind, failure.problem);
 }
@@ -275,7 +275,7 @@ Result Connection::execute(std::string_view sql, const Params& params) {
     const bool wasInTransaction = inTransaction();
     const std::string text(sql);
     const std::vector<const char*> values = params.pointers();
-    return check(PQexecParams(connection_, text.c_str(), params.size(), nullptr, values.data(),
+    return check(PQexecParams(m_connection, text.c_str(), params.size(), nullptr, values.data(),
                               nullptr, nullptr, 0),
                  wasInTransaction);
 }
@@ -284,21 +284,21 @@ Result Connection::executePrepared(const std::string& key, std::string_view sql,
                                    const Params& params) {
     reconnectIfLost();
     const bool wasInTransaction = inTransaction();
-    if (!prepared_.contains(key)) {
+    if (!m_prepared.contains(key)) {
         const std::string text(sql);
-        check(PQprepare(connection_, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
-        prepared_.insert(key);
+        check(PQprepare(m_connection, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
+        m_prepared.insert(key);
     }
     const std::vector<const char*> values = params.pointers();
-    return check(
-        PQexecPrepared(connection_, key.c_str(), params.size(), values.data(), nullptr, nullptr, 0),
-        wasInTransaction);
+    return check(PQexecPrepared(m_connection, key.c_str(), params.size(), values.data(), nullptr,
+                                nullptr, 0),
+                 wasInTransaction);
 }
 
 void Connection::rollback() noexcept {
-    if (transactionLost_) {
+    if (m_transactionLost) {
         // The server rolled it back when the link broke.
-        transactionLost_ = false;
+        m_transactionLost = false;
         return;
     }
     if (!inTransaction())
@@ -307,28 +307,28 @@ void Connection::rollback() noexcept {
         execute("ROLLBACK");
     } catch (...) {
         // A connection lost now has rolled the transaction back all the same.
-        transactionLost_ = false;
+        m_transactionLost = false;
     }
 }
 
 bool Connection::inTransaction() const noexcept {
-    const PGTransactionStatusType status = PQtransactionStatus(connection_);
+    const PGTransactionStatusType status = PQtransactionStatus(m_connection);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
-Transaction::Transaction(Connection& connection, Isolation isolation) : connection_(connection) {
-    connection_.execute(
+Transaction::Transaction(Connection& connection, Isolation isolation) : m_connection(connection) {
+    m_connection.execute(
         isolation == Isolation::RepeatableRead ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN");
 }
 
 Transaction::~Transaction() {
-    if (!finished_)
-        connection_.rollback();
+    if (!m_finished)
+        m_connection.rollback();
 }
 
 void Transaction::commit() {
-    connection_.execute("COMMIT");
-    finished_ = true;
+    m_connection.execute("COMMIT");
+    m_finished = true;
 }
 
 } // namespace vantrel::data::postgres

@@ -26,20 +26,20 @@ public:
     Params& add(std::string_view value);
     Params& add(const std::optional<std::string>& value);
 
-    int size() const noexcept { return static_cast<int>(values_.size()); }
+    int size() const noexcept { return static_cast<int>(m_values.size()); }
     // Pointers into this object, valid while it lives unchanged.
     std::vector<const char*> pointers() const;
 
 private:
-    std::vector<std::optional<std::string>> values_;
+    std::vector<std::optional<std::string>> m_values;
 };
 
 // The rows a statement returned.
 class Result {
 public:
-    explicit Result(pg_result* result) noexcept : result_(result) {}
+    explicit Result(pg_result* result) noexcept : m_result(result) {}
     ~Result();
-    Result(Result&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
+    Result(Result&& other) noexcept : m_result(other.m_result) { other.m_result = nullptr; }
     Result& operator=(Result&& other) noexcept;
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
@@ -53,7 +53,7 @@ public:
     std::int64_t affected() const;
 
 private:
-    pg_result* result_;
+    pg_result* m_result;
 };
 
 // One libpq connection to a team database. Every statement goes with its
@@ -74,7 +74,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // "team on db.example.org": how messages and captions name the database.
-    const std::string& name() const noexcept { return name_; }
+    const std::string& name() const noexcept { return m_name; }
 
     Result execute(std::string_view sql, const Params& params = {});
     // The same, prepared once per session under `key` (a name of the
@@ -94,12 +94,12 @@ private:
     Result check(pg_result* result, bool wasInTransaction);
     [[noreturn]] void failConnection() const;
 
-    pg_conn* connection_;
-    std::string name_;
-    std::string password_;
-    std::unordered_set<std::string> prepared_;
+    pg_conn* m_connection;
+    std::string m_name;
+    std::string m_password;
+    std::unordered_set<std::string> m_prepared;
     // The link broke inside a transaction that the caller has not ended yet.
-    bool transactionLost_ = false;
+    bool m_transactionLost = false;
 };
 
 // Begins in the constructor, rolls back in the destructor unless committed.
@@ -114,8 +114,8 @@ public:
     void commit();
 
 private:
-    Connection& connection_;
-    bool finished_ = false;
+    Connection& m_connection;
+    bool m_finished = false;
 };
 
 // "The team database "<name>" <problem>".

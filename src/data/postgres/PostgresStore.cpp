@@ -54,7 +54,7 @@ bool isIntegerType(std::string_view type) {
 } // namespace
 
 PostgresStore::PostgresStore(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection)) {
+    : m_connection(std::move(connection)) {
 }
 
 PostgresStore::~PostgresStore() = default;
@@ -71,9 +71,9 @@ std::unique_ptr<PostgresStore> PostgresStore::open(std::unique_ptr<Connection> c
 }
 
 void PostgresStore::readColumns() {
-    const Result columns = connection_->execute(kColumns);
+    const Result columns = m_connection->execute(kColumns);
     if (columns.rows() == 0)
-        connection_->fail(Kind::NoStrainTable, "has no table Strain.");
+        m_connection->fail(Kind::NoStrainTable, "has no table Strain.");
     std::bitset<model::kColumnCount> present;
     bool keyFromServer = false;
     for (int row = 0; row < columns.rows(); ++row) {
@@ -82,26 +82,26 @@ void PostgresStore::readColumns() {
             continue;
         const auto i = static_cast<std::size_t>(*column);
         present.set(i);
-        quotedNames_[i] = quote(columns.text(row, 0));
+        m_quotedNames[i] = quote(columns.text(row, 0));
         if (*column == Column::UniqueId) {
-            uniqueIdName_ = std::string(columns.text(row, 0));
-            identityAlways_ = columns.text(row, 2) == "a";
+            m_uniqueIdName = std::string(columns.text(row, 0));
+            m_identityAlways = columns.text(row, 2) == "a";
             keyFromServer = isIntegerType(columns.text(row, 1)) &&
                             (!columns.text(row, 2).empty() || columns.text(row, 3) == "t");
         }
     }
     if (!present.all())
-        connection_->fail(Kind::MissingColumns, missingColumnsText(present));
+        m_connection->fail(Kind::MissingColumns, missingColumnsText(present));
     if (!keyFromServer)
-        connection_->fail(Kind::NotADatabase,
-                          "is not a Vantrel database: uniqueid of table Strain is not an integer "
-                          "that the server gives (an identity column).");
-    selectColumns_ = columnList();
+        m_connection->fail(Kind::NotADatabase,
+                           "is not a Vantrel database: uniqueid of table Strain is not an integer "
+                           "that the server gives (an identity column).");
+    m_selectColumns = columnList();
     const std::string& key = quoted(Column::UniqueId);
-    selectRow_ = "SELECT " + selectColumns_ + " FROM " + kTable + " WHERE " + key + " = $1";
-    keysAfter_ = "SELECT " + key + " FROM " + kTable + " WHERE " + key + " > $1 AND " + key +
-                 " <= $2 ORDER BY " + key + " LIMIT $3";
-    largestKey_ = "SELECT max(" + key + ") FROM " + kTable;
+    m_selectRow = "SELECT " + m_selectColumns + " FROM " + kTable + " WHERE " + key + " = $1";
+    m_keysAfter = "SELECT " + key + " FROM " + kTable + " WHERE " + key + " > $1 AND " + key +
+                  " <= $2 ORDER BY " + key + " LIMIT $3";
+    m_largestKey = "SELECT max(" + key + ") FROM " + kTable;
     // $1, $2 the key range, $3 the folded pattern; for the exact form also
     // $4 the class of letters lower() gets wrong, $5 and $6 their
     // translation, $7 the pattern for translated texts.
@@ -121,24 +121,24 @@ void PostgresStore::readColumns() {
     const std::string range =
         std::string(" FROM ") + kTable + " WHERE " + key + " BETWEEN $1 AND $2 AND ";
     const std::string order = " ORDER BY " + key + " LIMIT " + std::to_string(kFindBatch);
-    findPlain_ = "SELECT " + key + range + "(" + plain("$3") + ")" + order;
-    findExact_ = "SELECT " + key + range + "CASE WHEN concat(" + quoted(Column::Employer) + ", " +
-                 quoted(Column::Job) + ", " + quoted(Column::Task) + ") ~ $4 THEN (" + translated +
-                 ") ELSE (" + plain("$3") + ") END" + order;
-    fold_ = ServerFold::learn(*connection_);
+    m_findPlain = "SELECT " + key + range + "(" + plain("$3") + ")" + order;
+    m_findExact = "SELECT " + key + range + "CASE WHEN concat(" + quoted(Column::Employer) + ", " +
+                  quoted(Column::Job) + ", " + quoted(Column::Task) + ") ~ $4 THEN (" + translated +
+                  ") ELSE (" + plain("$3") + ") END" + order;
+    m_fold = ServerFold::learn(*m_connection);
     // The server (by its address and start), the database and the table's
     // own number in it.
-    tableIdentity_ =
+    m_tableIdentity =
         name() + '|' +
         std::string(
-            connection_
+            m_connection
                 ->execute("SELECT current_database() || '|' || "
                           "to_regclass('\"Strain\"')::oid || '|' || pg_postmaster_start_time()")
                 .text(0, 0));
 }
 
 std::optional<std::int64_t> PostgresStore::largestKey() {
-    const Result largest = connection_->executePrepared("largest_key", largestKey_);
+    const Result largest = m_connection->executePrepared("largest_key", m_largestKey);
     if (largest.isNull(0, 0))
         return std::nullopt;
     return largest.int64(0, 0);
@@ -146,8 +146,8 @@ std::optional<std::int64_t> PostgresStore::largestKey() {
 
 std::size_t PostgresStore::readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
                                     const std::function<void(std::int64_t)>& take) {
-    const Result keys = connection_->executePrepared(
-        "keys_after", keysAfter_,
+    const Result keys = m_connection->executePrepared(
+        "keys_after", m_keysAfter,
         Params().add(after).add(upTo).add(static_cast<std::int64_t>(limit)));
     const int rows = keys.rows();
     for (int r = 0; r < rows; ++r)
@@ -156,7 +156,7 @@ std::size_t PostgresStore::readKeys(std::int64_t after, std::int64_t upTo, std::
 }
 
 bool PostgresStore::readRow(std::int64_t key, Row& into, StoredRow* stored) {
-    const Result row = connection_->executePrepared("select_row", selectRow_, Params().add(key));
+    const Result row = m_connection->executePrepared("select_row", m_selectRow, Params().add(key));
     if (row.rows() == 0)
         return false;
     for (int c = 0; c < model::kColumnCount; ++c) {
@@ -196,12 +196,12 @@ Store::WriteOutcome PostgresStore::updateIfUnchanged(std::int64_t key,
     }
     // Two writers of one row: the second waits for the first and then finds
     // the value it was shown gone, so nothing is written over unseen.
-    if (connection_->execute(sql + condition, params).affected() > 0)
+    if (m_connection->execute(sql + condition, params).affected() > 0)
         return WriteOutcome::Written;
     const std::string exists =
         std::string("SELECT 1 FROM ") + kTable + " WHERE " + quoted(Column::UniqueId) + " = $1";
-    return connection_->execute(exists, Params().add(key)).rows() > 0 ? WriteOutcome::Changed
-                                                                      : WriteOutcome::Gone;
+    return m_connection->execute(exists, Params().add(key)).rows() > 0 ? WriteOutcome::Changed
+                                                                       : WriteOutcome::Gone;
 }
 
 std::int64_t PostgresStore::insertRow(std::span<const Column> columns, const Row& values) {
@@ -223,20 +223,20 @@ std::int64_t PostgresStore::insertRow(std::span<const Column> columns, const Row
         sql += " (" + names + ") VALUES (" + placeholders + ")";
     }
     sql += " RETURNING " + quoted(Column::UniqueId);
-    return connection_->execute(sql, params).int64(0, 0);
+    return m_connection->execute(sql, params).int64(0, 0);
 }
 
 bool PostgresStore::deleteRow(std::int64_t key) {
     const std::string sql =
         std::string("DELETE FROM ") + kTable + " WHERE " + quoted(Column::UniqueId) + " = $1";
-    return connection_->execute(sql, Params().add(key)).affected() > 0;
+    return m_connection->execute(sql, Params().add(key)).affected() > 0;
 }
 
 void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                              const std::function<bool(std::int64_t)>& visit) {
     if (low > high)
         return;
-    const ServerFold::Search search = fold_.search(text);
+    const ServerFold::Search search = m_fold.search(text);
     // First a stretch by the key's index, so that a match near the current
     // row comes back at once; then the rest in one pass over the table,
     // which a search that finds nothing must make anyway, and which by the
@@ -264,17 +264,17 @@ bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t
                 .add(std::string_view(search.exactPattern));
         }
         std::string key = search.exact ? "find_exact" : "find_plain";
-        const std::string& sql = search.exact ? findExact_ : findPlain_;
+        const std::string& sql = search.exact ? m_findExact : m_findPlain;
         Result keys(nullptr);
         if (scan) {
             // Its own prepared statement: a plan is kept with the settings it was made under.
             key += "_scan";
-            Transaction transaction(*connection_);
-            connection_->execute("SET LOCAL enable_indexscan = off");
-            keys = connection_->executePrepared(key, sql, params);
+            Transaction transaction(*m_connection);
+            m_connection->execute("SET LOCAL enable_indexscan = off");
+            keys = m_connection->executePrepared(key, sql, params);
             transaction.commit();
         } else {
-            keys = connection_->executePrepared(key, sql, params);
+            keys = m_connection->executePrepared(key, sql, params);
         }
         for (int r = 0; r < keys.rows(); ++r) {
             if (visit(keys.int64(r, 0)))
@@ -294,7 +294,7 @@ std::string PostgresStore::changeStamp() {
     // The server's snapshot changes with every write transaction that ends
     // anywhere on it, so an equal one means nothing was changed.
     return std::string(
-        connection_->executePrepared("change_stamp", "SELECT pg_current_snapshot()::text")
+        m_connection->executePrepared("change_stamp", "SELECT pg_current_snapshot()::text")
             .text(0, 0));
 }
 
@@ -306,11 +306,11 @@ std::string PostgresStore::othersChangeStamp() {
 
 bool PostgresStore::sameTable(const Store& other) const {
     const auto* server = dynamic_cast<const PostgresStore*>(&other);
-    return server != nullptr && server->tableIdentity_ == tableIdentity_;
+    return server != nullptr && server->m_tableIdentity == m_tableIdentity;
 }
 
 const std::string& PostgresStore::quoted(Column column) const {
-    return quotedNames_[static_cast<std::size_t>(column)];
+    return m_quotedNames[static_cast<std::size_t>(column)];
 }
 
 std::string PostgresStore::columnList() const {
@@ -324,15 +324,15 @@ std::string PostgresStore::columnList() const {
 }
 
 std::int64_t PostgresStore::countRows() {
-    return connection_->execute(std::string("SELECT count(*) FROM ") + kTable).int64(0, 0);
+    return m_connection->execute(std::string("SELECT count(*) FROM ") + kTable).int64(0, 0);
 }
 
 std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
                                     const std::function<void(const Row&)>& take) {
     const std::string& key = quoted(Column::UniqueId);
-    const std::string sql = "SELECT " + selectColumns_ + " FROM " + kTable + " WHERE " + key +
+    const std::string sql = "SELECT " + m_selectColumns + " FROM " + kTable + " WHERE " + key +
                             " > $1 ORDER BY " + key + " LIMIT $2";
-    const Result result = connection_->executePrepared(
+    const Result result = m_connection->executePrepared(
         "read_rows", sql, Params().add(after).add(static_cast<std::int64_t>(limit)));
     Row row;
     for (int r = 0; r < result.rows(); ++r) {
@@ -351,26 +351,26 @@ std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
 }
 
 void PostgresStore::beginWrite() {
-    connection_->execute("BEGIN");
+    m_connection->execute("BEGIN");
     // Others may read, but not add, change or delete rows until the end.
-    connection_->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE");
+    m_connection->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE");
 }
 
 void PostgresStore::beginChange() {
     // Each row written is locked until the end; others write other rows.
-    connection_->execute("BEGIN");
+    m_connection->execute("BEGIN");
 }
 
 void PostgresStore::beginSnapshot() {
-    connection_->execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    m_connection->execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
 void PostgresStore::commit() {
-    connection_->execute("COMMIT");
+    m_connection->execute("COMMIT");
 }
 
 void PostgresStore::rollback() noexcept {
-    connection_->rollback();
+    m_connection->rollback();
 }
 
 void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
@@ -382,7 +382,7 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
         head += quoted(static_cast<Column>(c));
     }
     head += ") ";
-    if (keepKeys && identityAlways_)
+    if (keepKeys && m_identityAlways)
         head += "OVERRIDING SYSTEM VALUE ";
     head += "VALUES ";
     std::int64_t largestKey = 0;
@@ -403,7 +403,7 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
             }
             sql += ')';
         }
-        connection_->execute(sql, params);
+        m_connection->execute(sql, params);
         if (keepKeys) {
             for (std::size_t r = 0; r < count; ++r) {
                 const auto& key = rows[start + r][0];
@@ -414,9 +414,9 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
     }
     if (keepKeys && largestKey > 0) {
         // The next key the server gives comes after the copied ones.
-        connection_->execute(std::string("SELECT setval(pg_get_serial_sequence('") + kTable +
-                                 "', $1), $2)",
-                             Params().add(std::string_view(uniqueIdName_)).add(largestKey));
+        m_connection->execute(std::string("SELECT setval(pg_get_serial_sequence('") + kTable +
+                                  "', $1), $2)",
+                              Params().add(std::string_view(m_uniqueIdName)).add(largestKey));
     }
 }
 

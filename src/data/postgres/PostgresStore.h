@@ -26,7 +26,7 @@ public:
     static std::unique_ptr<PostgresStore> open(std::unique_ptr<Connection> connection);
     ~PostgresStore() override;
 
-    const std::string& name() const noexcept override { return connection_->name(); }
+    const std::string& name() const noexcept override { return m_connection->name(); }
 
     std::int64_t countRows() override;
     std::size_t readRows(std::int64_t after, std::size_t limit,
@@ -53,7 +53,7 @@ public:
     bool sameTable(const Store& other) const override;
     bool readOnly() const noexcept override { return false; }
 
-    Connection& connection() noexcept { return *connection_; }
+    Connection& connection() noexcept { return *m_connection; }
 
 private:
     explicit PostgresStore(std::unique_ptr<Connection> connection);
@@ -65,18 +65,18 @@ private:
     bool findInBatches(const ServerFold::Search& search, std::int64_t low, std::int64_t high,
                        bool scan, const std::function<bool(std::int64_t)>& visit);
 
-    std::unique_ptr<Connection> connection_;
-    std::array<std::string, model::kColumnCount> quotedNames_;
-    std::string uniqueIdName_;
-    bool identityAlways_ = false;
-    std::string selectColumns_;
-    std::string selectRow_;
-    std::string keysAfter_;
-    std::string largestKey_;
-    std::string tableIdentity_;
-    std::string findPlain_;
-    std::string findExact_;
-    ServerFold fold_;
+    std::unique_ptr<Connection> m_connection;
+    std::array<std::string, model::kColumnCount> m_quotedNames;
+    std::string m_uniqueIdName;
+    bool m_identityAlways = false;
+    std::string m_selectColumns;
+    std::string m_selectRow;
+    std::string m_keysAfter;
+    std::string m_largestKey;
+    std::string m_tableIdentity;
+    std::string m_findPlain;
+    std::string m_findExact;
+    ServerFold m_fold;
 };
 
 enum class TeamDatabaseResult { Created, AlreadyThere };

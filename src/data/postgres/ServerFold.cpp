@@ -59,7 +59,7 @@ ServerFold ServerFold::learn(Connection& connection) {
         const char32_t folded = foldCase(c);
         if (lower.size() == 1 && lower[0] == folded)
             continue;
-        fold.from_ += c;
+        fold.m_from += c;
         risky.insert(folded);
         for (const char32_t l : lower)
             risky.insert(l);
@@ -69,21 +69,21 @@ ServerFold ServerFold::learn(Connection& connection) {
     // A letter whose folded form lower() would change again (dotted capital I
     // folds to itself, lower() makes it i) becomes a stand-in, in the row and
     // in the pattern alike.
-    for (const char32_t c : fold.from_) {
+    for (const char32_t c : fold.m_from) {
         const char32_t folded = foldCase(c);
         const auto at = unstable.find(folded);
         if (at == std::u32string::npos) {
-            fold.to_ += folded;
+            fold.m_to += folded;
         } else {
             const char32_t standIn = kStandIn + static_cast<char32_t>(at);
-            fold.to_ += standIn;
-            if (fold.patternFrom_.find(folded) == std::u32string::npos) {
-                fold.patternFrom_ += folded;
-                fold.patternTo_ += standIn;
+            fold.m_to += standIn;
+            if (fold.m_patternFrom.find(folded) == std::u32string::npos) {
+                fold.m_patternFrom += folded;
+                fold.m_patternTo += standIn;
             }
         }
     }
-    fold.risky_.assign(risky.begin(), risky.end());
+    fold.m_risky.assign(risky.begin(), risky.end());
     return fold;
 }
 
@@ -93,7 +93,7 @@ ServerFold::Search ServerFold::search(std::string_view text) const {
     appendFoldedCodePoints(text, folded);
     search.pattern = "%" + utf8(folded) + "%";
     for (const char32_t c : folded) {
-        if (risky_.find(c) != std::u32string::npos) {
+        if (m_risky.find(c) != std::u32string::npos) {
             search.exact = true;
             break;
         }
@@ -101,20 +101,20 @@ ServerFold::Search ServerFold::search(std::string_view text) const {
     if (!search.exact)
         return search;
     search.odd = "[";
-    for (const char32_t c : from_) {
+    for (const char32_t c : m_from) {
         // Letters only, but a class must never see its own syntax unescaped.
         if (c == U']' || c == U'\\' || c == U'^' || c == U'-' || c == U'[')
             search.odd += '\\';
         appendUtf8(c, search.odd);
     }
     search.odd += "]";
-    search.from = utf8(from_);
-    search.to = utf8(to_);
+    search.from = utf8(m_from);
+    search.to = utf8(m_to);
     std::u32string exact = folded;
     for (char32_t& c : exact) {
-        const auto at = patternFrom_.find(c);
+        const auto at = m_patternFrom.find(c);
         if (at != std::u32string::npos)
-            c = patternTo_[at];
+            c = m_patternTo[at];
     }
     search.exactPattern = "%" + utf8(exact) + "%";
     return search;

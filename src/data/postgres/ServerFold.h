@@ -31,11 +31,11 @@ public:
     Search search(std::string_view text) const;
 
 private:
-    std::u32string from_;        // letters whose lower() differs from their folding
-    std::u32string to_;          // what translate() makes of each
-    std::u32string risky_;       // pattern letters that can meet them
-    std::u32string patternFrom_; // pattern letters that to_ stands in for
-    std::u32string patternTo_;
+    std::u32string m_from;        // letters whose lower() differs from their folding
+    std::u32string m_to;          // what translate() makes of each
+    std::u32string m_risky;       // pattern letters that can meet them
+    std::u32string m_patternFrom; // pattern letters that m_to stands in for
+    std::u32string m_patternTo;
 };
 
 } // namespace vantrel::data::postgres

@@ -36,7 +36,8 @@ void Connection::Closer::operator()(sqlite3* db) const noexcept {
     sqlite3_close_v2(db);
 }
 
-Connection::Connection(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {
+Connection::Connection(sqlite3* db, std::filesystem::path file)
+    : m_db(db), m_file(std::move(file)) {
 }
 
 std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path& file,
@@ -93,7 +94,7 @@ bool Connection::readOnly() const noexcept {
 }
 
 void Connection::fail(Kind kind, std::string_view problem, int rc) const {
-    throw DatabaseError(kind, rc, fileMessage(file_, problem));
+    throw DatabaseError(kind, rc, fileMessage(m_file, problem));
 }
 
 void Connection::fail(int rc) const {
@@ -121,7 +122,7 @@ void Connection::fail(int rc) const {
         throw DatabaseError(Kind::Storage, rc, "Not enough memory to work with the database.");
     default: {
         std::string problem = "reported an error: ";
-        problem += db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
+        problem += m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc);
         problem += '.';
         fail(Kind::Storage, problem, rc);
     }
@@ -130,11 +131,11 @@ void Connection::fail(int rc) const {
 
 void Connection::execute(std::string_view sql) const {
     const std::string text(sql);
-    check(sqlite3_exec(db_.get(), text.c_str(), nullptr, nullptr, nullptr));
+    check(sqlite3_exec(m_db.get(), text.c_str(), nullptr, nullptr, nullptr));
 }
 
 long long Connection::totalChanges() const noexcept {
-    return sqlite3_total_changes64(db_.get());
+    return sqlite3_total_changes64(m_db.get());
 }
 
 } // namespace vantrel::data::sqlite

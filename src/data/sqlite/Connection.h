@@ -28,8 +28,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    sqlite3* handle() const noexcept { return db_.get(); }
-    const std::filesystem::path& file() const noexcept { return file_; }
+    sqlite3* handle() const noexcept { return m_db.get(); }
+    const std::filesystem::path& file() const noexcept { return m_file; }
 
     // Throws the DatabaseError that describes rc unless rc is a success code.
     void check(int rc) const;
@@ -53,8 +53,8 @@ private:
 
     Connection(sqlite3* db, std::filesystem::path file);
 
-    std::unique_ptr<sqlite3, Closer> db_;
-    std::filesystem::path file_;
+    std::unique_ptr<sqlite3, Closer> m_db;
+    std::filesystem::path m_file;
 };
 
 // The file's name as the messages quote it, UTF-8.

@@ -26,10 +26,11 @@ std::string columnList(int first) {
 } // namespace
 
 SqliteStore::SqliteStore(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection)), name_(displayName(connection_->file())),
-      selectRow_(*connection_, sql::selectRow()), keysAfter_(*connection_, sql::kKeysAfter),
-      largestKey_(*connection_, sql::kLargestKey), findInRange_(*connection_, sql::kFindInRange),
-      dataVersion_(*connection_, sql::kDataVersion), deleteRow_(*connection_, sql::kDeleteRow) {
+    : m_connection(std::move(connection)), m_name(displayName(m_connection->file())),
+      m_selectRow(*m_connection, sql::selectRow()), m_keysAfter(*m_connection, sql::kKeysAfter),
+      m_largestKey(*m_connection, sql::kLargestKey),
+      m_findInRange(*m_connection, sql::kFindInRange),
+      m_dataVersion(*m_connection, sql::kDataVersion), m_deleteRow(*m_connection, sql::kDeleteRow) {
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -45,27 +46,27 @@ std::unique_ptr<SqliteStore> SqliteStore::over(std::unique_ptr<Connection> conne
 }
 
 const std::filesystem::path& SqliteStore::file() const noexcept {
-    return connection_->file();
+    return m_connection->file();
 }
 
 bool SqliteStore::readOnly() const noexcept {
-    return connection_->readOnly();
+    return m_connection->readOnly();
 }
 
 void SqliteStore::requireWritable() const {
     if (readOnly())
-        connection_->fail(DatabaseError::Kind::ReadOnly, kOpenedForReading);
+        m_connection->fail(DatabaseError::Kind::ReadOnly, kOpenedForReading);
 }
 
 std::int64_t SqliteStore::countRows() {
-    Statement count(*connection_, "SELECT count(*) FROM Strain");
+    Statement count(*m_connection, "SELECT count(*) FROM Strain");
     count.step();
     return count.int64(0);
 }
 
 std::size_t SqliteStore::readRows(std::int64_t after, std::size_t limit,
                                   const std::function<void(const Row&)>& take) {
-    Statement select(*connection_,
+    Statement select(*m_connection,
                      "SELECT " + columnList(0) +
                          " FROM Strain WHERE uniqueid > ?1 ORDER BY uniqueid LIMIT ?2");
     select.bind(1, after);
@@ -91,7 +92,7 @@ std::size_t SqliteStore::readRows(std::int64_t after, std::size_t limit,
 
 void SqliteStore::beginWrite() {
     requireWritable();
-    connection_->execute(sql::kBeginImmediate);
+    m_connection->execute(sql::kBeginImmediate);
 }
 
 void SqliteStore::beginChange() {
@@ -100,18 +101,18 @@ void SqliteStore::beginChange() {
 }
 
 void SqliteStore::beginSnapshot() {
-    connection_->execute("BEGIN");
+    m_connection->execute("BEGIN");
 }
 
 void SqliteStore::commit() {
-    connection_->execute(sql::kCommit);
+    m_connection->execute(sql::kCommit);
 }
 
 void SqliteStore::rollback() noexcept {
     // A failed COMMIT can leave the transaction open; SQLite may also have
     // rolled back on its own already, in which case there is nothing to do.
-    if (!sqlite3_get_autocommit(connection_->handle()))
-        sqlite3_exec(connection_->handle(), sql::kRollback, nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_connection->handle()))
+        sqlite3_exec(m_connection->handle(), sql::kRollback, nullptr, nullptr, nullptr);
 }
 
 void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys) {
@@ -122,7 +123,7 @@ void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys) {
         sql += std::to_string(c - first + 1);
     }
     sql += ')';
-    Statement insert(*connection_, sql);
+    Statement insert(*m_connection, sql);
     for (const Row& row : rows) {
         for (int c = first; c < model::kColumnCount; ++c)
             insert.bind(c - first + 1, row[static_cast<std::size_t>(c)]);
@@ -132,37 +133,37 @@ void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys) {
 }
 
 std::optional<std::int64_t> SqliteStore::largestKey() {
-    ResetOnExit reset(largestKey_);
-    if (!largestKey_.step() || largestKey_.isNull(0))
+    ResetOnExit reset(m_largestKey);
+    if (!m_largestKey.step() || m_largestKey.isNull(0))
         return std::nullopt;
-    return largestKey_.int64(0);
+    return m_largestKey.int64(0);
 }
 
 std::size_t SqliteStore::readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
                                   const std::function<void(std::int64_t)>& take) {
-    ResetOnExit reset(keysAfter_);
-    keysAfter_.bind(1, after);
-    keysAfter_.bind(2, upTo);
-    keysAfter_.bind(3, static_cast<std::int64_t>(limit));
+    ResetOnExit reset(m_keysAfter);
+    m_keysAfter.bind(1, after);
+    m_keysAfter.bind(2, upTo);
+    m_keysAfter.bind(3, static_cast<std::int64_t>(limit));
     std::size_t count = 0;
-    while (keysAfter_.step()) {
-        take(keysAfter_.int64(0));
+    while (m_keysAfter.step()) {
+        take(m_keysAfter.int64(0));
         ++count;
     }
     return count;
 }
 
 bool SqliteStore::readRow(std::int64_t key, Row& into, StoredRow* stored) {
-    ResetOnExit reset(selectRow_);
-    selectRow_.bind(1, key);
-    if (!selectRow_.step())
+    ResetOnExit reset(m_selectRow);
+    m_selectRow.bind(1, key);
+    if (!m_selectRow.step())
         return false;
     for (int c = 0; c < model::kColumnCount; ++c) {
         const auto at = static_cast<std::size_t>(c);
         if (stored != nullptr)
-            (*stored)[at] = selectRow_.value(c, into[at]);
+            (*stored)[at] = m_selectRow.value(c, into[at]);
         else
-            into[at] = selectRow_.optionalText(c);
+            into[at] = m_selectRow.optionalText(c);
     }
     return true;
 }
@@ -171,7 +172,7 @@ Store::WriteOutcome SqliteStore::updateIfUnchanged(std::int64_t key,
                                                    std::span<const model::Column> columns,
                                                    const Row& values, const StoredRow& shown) {
     {
-        Statement update(*connection_, sql::updateColumnsIfUnchanged(columns));
+        Statement update(*m_connection, sql::updateColumnsIfUnchanged(columns));
         int parameter = 1;
         for (const model::Column column : columns)
             update.bind(parameter++, values[static_cast<std::size_t>(column)]);
@@ -180,27 +181,27 @@ Store::WriteOutcome SqliteStore::updateIfUnchanged(std::int64_t key,
             update.bind(parameter++, shown[static_cast<std::size_t>(column)]);
         update.step();
     }
-    if (sqlite3_changes64(connection_->handle()) > 0)
+    if (sqlite3_changes64(m_connection->handle()) > 0)
         return WriteOutcome::Written;
-    Statement exists(*connection_, "SELECT 1 FROM Strain WHERE uniqueid = ?1");
+    Statement exists(*m_connection, "SELECT 1 FROM Strain WHERE uniqueid = ?1");
     exists.bind(1, key);
     return exists.step() ? WriteOutcome::Changed : WriteOutcome::Gone;
 }
 
 std::int64_t SqliteStore::insertRow(std::span<const model::Column> columns, const Row& values) {
-    Statement insert(*connection_, sql::insertRow(columns));
+    Statement insert(*m_connection, sql::insertRow(columns));
     int parameter = 1;
     for (const model::Column column : columns)
         insert.bind(parameter++, values[static_cast<std::size_t>(column)]);
     insert.step();
-    return sqlite3_last_insert_rowid(connection_->handle());
+    return sqlite3_last_insert_rowid(m_connection->handle());
 }
 
 bool SqliteStore::deleteRow(std::int64_t key) {
-    ResetOnExit reset(deleteRow_);
-    deleteRow_.bind(1, key);
-    deleteRow_.step();
-    return sqlite3_changes64(connection_->handle()) > 0;
+    ResetOnExit reset(m_deleteRow);
+    m_deleteRow.bind(1, key);
+    m_deleteRow.step();
+    return sqlite3_changes64(m_connection->handle()) > 0;
 }
 
 void SqliteStore::findKeys(std::int64_t low, std::int64_t high, std::string_view text,
@@ -208,25 +209,25 @@ void SqliteStore::findKeys(std::int64_t low, std::int64_t high, std::string_view
     std::string pattern = "%";
     pattern += text;
     pattern += '%';
-    ResetOnExit reset(findInRange_);
-    findInRange_.bind(1, low);
-    findInRange_.bind(2, high);
-    findInRange_.bind(3, std::string_view(pattern));
-    while (findInRange_.step()) {
-        if (visit(findInRange_.int64(0)))
+    ResetOnExit reset(m_findInRange);
+    m_findInRange.bind(1, low);
+    m_findInRange.bind(2, high);
+    m_findInRange.bind(3, std::string_view(pattern));
+    while (m_findInRange.step()) {
+        if (visit(m_findInRange.int64(0)))
             return;
     }
 }
 
 std::string SqliteStore::othersChangeStamp() {
     // Changes when another connection commits to the file, not with this one's own writes.
-    ResetOnExit reset(dataVersion_);
-    dataVersion_.step();
-    return std::to_string(dataVersion_.int64(0));
+    ResetOnExit reset(m_dataVersion);
+    m_dataVersion.step();
+    return std::to_string(m_dataVersion.int64(0));
 }
 
 std::string SqliteStore::changeStamp() {
-    return othersChangeStamp() + ":" + std::to_string(connection_->totalChanges());
+    return othersChangeStamp() + ":" + std::to_string(m_connection->totalChanges());
 }
 
 bool SqliteStore::sameTable(const Store& other) const {

@@ -21,7 +21,7 @@ public:
     static std::unique_ptr<SqliteStore> over(std::unique_ptr<Connection> connection);
     ~SqliteStore() override;
 
-    const std::string& name() const noexcept override { return name_; }
+    const std::string& name() const noexcept override { return m_name; }
     const std::filesystem::path& file() const noexcept;
 
     std::int64_t countRows() override;
@@ -53,14 +53,14 @@ private:
     explicit SqliteStore(std::unique_ptr<Connection> connection);
     void requireWritable() const;
 
-    std::unique_ptr<Connection> connection_;
-    std::string name_;
-    Statement selectRow_;
-    Statement keysAfter_;
-    Statement largestKey_;
-    Statement findInRange_;
-    Statement dataVersion_;
-    Statement deleteRow_;
+    std::unique_ptr<Connection> m_connection;
+    std::string m_name;
+    Statement m_selectRow;
+    Statement m_keysAfter;
+    Statement m_largestKey;
+    Statement m_findInRange;
+    Statement m_dataVersion;
+    Statement m_deleteRow;
 };
 
 } // namespace vantrel::data::sqlite

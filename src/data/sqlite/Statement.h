@@ -47,20 +47,20 @@ public:
     Value value(int column, std::optional<std::string>& text) const;
 
 private:
-    const Connection& connection_;
-    sqlite3_stmt* statement_ = nullptr;
+    const Connection& m_connection;
+    sqlite3_stmt* m_statement = nullptr;
 };
 
 // Resets a statement when the scope ends, so that no read or lock outlives its use.
 class ResetOnExit {
 public:
-    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
-    ~ResetOnExit() { statement_.reset(); }
+    explicit ResetOnExit(Statement& statement) : m_statement(statement) {}
+    ~ResetOnExit() { m_statement.reset(); }
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
 
 private:
-    Statement& statement_;
+    Statement& m_statement;
 };
 
 } // namespace vantrel::data::sqlite

@@ -7,23 +7,23 @@
 
 namespace vantrel::data::sqlite {
 
-Transaction::Transaction(const Connection& connection) : connection_(connection) {
+Transaction::Transaction(const Connection& connection) : m_connection(connection) {
     // Every write is a transaction; on a file opened for reading none begins.
-    if (connection_.readOnly())
-        connection_.fail(DatabaseError::Kind::ReadOnly, kOpenedForReading);
-    connection_.execute(sql::kBeginImmediate);
+    if (m_connection.readOnly())
+        m_connection.fail(DatabaseError::Kind::ReadOnly, kOpenedForReading);
+    m_connection.execute(sql::kBeginImmediate);
 }
 
 Transaction::~Transaction() {
     // A failed COMMIT can leave the transaction open; SQLite may also have
     // rolled back on its own already, in which case there is nothing to do.
-    if (!finished_ && !sqlite3_get_autocommit(connection_.handle()))
-        sqlite3_exec(connection_.handle(), sql::kRollback, nullptr, nullptr, nullptr);
+    if (!m_finished && !sqlite3_get_autocommit(m_connection.handle()))
+        sqlite3_exec(m_connection.handle(), sql::kRollback, nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit() {
-    connection_.execute(sql::kCommit);
-    finished_ = true;
+    m_connection.execute(sql::kCommit);
+    m_finished = true;
 }
 
 } // namespace vantrel::data::sqlite

@@ -17,8 +17,8 @@ public:
     void commit();
 
 private:
-    const Connection& connection_;
-    bool finished_ = false;
+    const Connection& m_connection;
+    bool m_finished = false;
 };
 
 } // namespace vantrel::data::sqlite
