@@ -253,6 +253,9 @@ struct Cursor::State {
                 const Between& between) {
         if (keyset.empty() || low > high)
             return false;
+        // A store that searches while the window paints takes the range at once.
+        if (between && store.searchesWhileWaiting())
+            return searchSpan(text, low, high, between);
         std::int64_t span = kFirstSearchSpan;
         for (;;) {
             std::int64_t spanEnd = high;
@@ -274,9 +277,10 @@ struct Cursor::State {
         }
     }
 
-    bool searchSpan(std::string_view text, std::int64_t low, std::int64_t high) {
+    bool searchSpan(std::string_view text, std::int64_t low, std::int64_t high,
+                    const Between& waiting = {}) {
         bool found = false;
-        store.findKeys(low, high, text, [&](std::int64_t key) {
+        const auto visit = [&](std::int64_t key) {
             readThroughKey(key);
             const auto at = keyset.indexOf(key);
             if (!at)
@@ -289,7 +293,11 @@ struct Cursor::State {
             }
             forget(*at);
             return false;
-        });
+        };
+        if (waiting)
+            store.findKeysWaiting(low, high, text, visit, waiting);
+        else
+            store.findKeys(low, high, text, visit);
         return found;
     }
 

@@ -87,6 +87,17 @@ public:
     // wildcards, ascending, passed to visit until it returns true.
     virtual void findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                           const std::function<bool(std::int64_t)>& visit) = 0;
+    // The same as one search that calls waiting every few dozen milliseconds
+    // while the store waits for it: for a store that searches faster in one
+    // go than in many short steps (a server scanning with all its cores).
+    // waiting may use the store for anything but another search.
+    virtual bool searchesWhileWaiting() const noexcept { return false; }
+    virtual void findKeysWaiting(std::int64_t low, std::int64_t high, std::string_view text,
+                                 const std::function<bool(std::int64_t)>& visit,
+                                 const std::function<void()>& waiting) {
+        (void)waiting;
+        findKeys(low, high, text, visit);
+    }
 
     // Equal stamps taken at two moments: nothing in the table changed in between.
     virtual std::string changeStamp() = 0;

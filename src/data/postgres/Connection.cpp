@@ -3,6 +3,7 @@
 #include "data/postgres/ServerAddress.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cstring>
@@ -293,6 +294,61 @@ Result Connection::executePrepared(const std::string& key, std::string_view sql,
     return check(PQexecPrepared(m_connection, key.c_str(), params.size(), values.data(), nullptr,
                                 nullptr, 0),
                  wasInTransaction);
+}
+
+Result Connection::executePreparedWaiting(const std::string& key, std::string_view sql,
+                                          const Params& params,
+                                          const std::function<void()>& waiting) {
+    reconnectIfLost();
+    const bool wasInTransaction = inTransaction();
+    if (!m_prepared.contains(key)) {
+        const std::string text(sql);
+        check(PQprepare(m_connection, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
+        m_prepared.insert(key);
+    }
+    const std::vector<const char*> values = params.pointers();
+    if (PQsendQueryPrepared(m_connection, key.c_str(), params.size(), values.data(), nullptr,
+                            nullptr, 0) == 0)
+        return check(nullptr, wasInTransaction);
+    // Once as the statement starts, then whenever the server keeps silent a while.
+    if (waiting)
+        waiting();
+    while (PQconsumeInput(m_connection) != 0 && PQisBusy(m_connection) != 0) {
+        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+        if (::poll(&socket, 1, 40) == 0 && waiting)
+            waiting();
+    }
+    // The last result is the statement's; a lost link leaves none or an error.
+    pg_result* last = nullptr;
+    while (pg_result* next = PQgetResult(m_connection)) {
+        PQclear(last);
+        last = next;
+    }
+    return check(last, wasInTransaction);
+}
+
+std::unique_ptr<Connection> Connection::twin() const {
+    PQconninfoOption* options = PQconninfo(m_connection);
+    if (options == nullptr)
+        throw DatabaseError(Kind::Storage, 0, "Not enough memory to connect to a server.");
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+        if (option->val != nullptr && *option->val != '\0') {
+            keywords.push_back(option->keyword);
+            values.push_back(option->val);
+        }
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* raw = PQconnectdbParams(keywords.data(), values.data(), 0);
+    PQconninfoFree(options);
+    if (raw == nullptr)
+        throw DatabaseError(Kind::Storage, 0, "Not enough memory to connect to a server.");
+    auto connection = std::unique_ptr<Connection>(new Connection(raw, m_name, m_password));
+    if (PQstatus(raw) != CONNECTION_OK)
+        connection->failConnection();
+    return connection;
 }
 
 void Connection::rollback() noexcept {

@@ -4,6 +4,7 @@
 #include "data/PasswordPrompt.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,14 @@ public:
     // The same, prepared once per session under `key` (a name of the
     // store's own; sql must always be the same text for it).
     Result executePrepared(const std::string& key, std::string_view sql, const Params& params = {});
+    // The same, calling waiting as the statement starts and then every few
+    // dozen milliseconds until the server answers, so that a window can paint
+    // during a long statement. waiting must not use this connection.
+    Result executePreparedWaiting(const std::string& key, std::string_view sql,
+                                  const Params& params, const std::function<void()>& waiting);
+
+    // A second session with this one's settings and password, asking nothing.
+    std::unique_ptr<Connection> twin() const;
 
     bool inTransaction() const noexcept;
     // Ends the open transaction, also one that a lost link has ended already.

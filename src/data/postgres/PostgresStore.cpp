@@ -250,9 +250,25 @@ void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_vi
     findInBatches(search, probeEnd + 1, high, true, visit);
 }
 
+void PostgresStore::findKeysWaiting(std::int64_t low, std::int64_t high, std::string_view text,
+                                    const std::function<bool(std::int64_t)>& visit,
+                                    const std::function<void()>& waiting) {
+    if (low > high)
+        return;
+    const ServerFold::Search search = m_fold.search(text);
+    const bool probeOnly =
+        static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) < kProbeKeys;
+    const std::int64_t probeEnd =
+        probeOnly ? high : low + static_cast<std::int64_t>(kProbeKeys) - 1;
+    if (findInBatches(search, low, probeEnd, false, visit) || probeOnly)
+        return;
+    findInBatches(search, probeEnd + 1, high, true, visit, waiting);
+}
+
 bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t low,
                                   std::int64_t high, bool scan,
-                                  const std::function<bool(std::int64_t)>& visit) {
+                                  const std::function<bool(std::int64_t)>& visit,
+                                  const std::function<void()>& waiting) {
     // In batches, so that the first match comes back without the rest.
     while (low <= high) {
         Params params;
@@ -266,7 +282,17 @@ bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t
         std::string key = search.exact ? "find_exact" : "find_plain";
         const std::string& sql = search.exact ? m_findExact : m_findPlain;
         Result keys(nullptr);
-        if (scan) {
+        if (scan && waiting) {
+            // One scan on a session of its own, which the server may spread over
+            // its cores, while the window paints and reads on the other.
+            if (!m_searchConnection)
+                m_searchConnection = m_connection->twin();
+            key += "_scan";
+            Transaction transaction(*m_searchConnection);
+            m_searchConnection->execute("SET LOCAL enable_indexscan = off");
+            keys = m_searchConnection->executePreparedWaiting(key, sql, params, waiting);
+            transaction.commit();
+        } else if (scan) {
             // Its own prepared statement: a plan is kept with the settings it was made under.
             key += "_scan";
             Transaction transaction(*m_connection);

@@ -48,6 +48,10 @@ public:
     bool deleteRow(std::int64_t key) override;
     void findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                   const std::function<bool(std::int64_t)>& visit) override;
+    bool searchesWhileWaiting() const noexcept override { return true; }
+    void findKeysWaiting(std::int64_t low, std::int64_t high, std::string_view text,
+                         const std::function<bool(std::int64_t)>& visit,
+                         const std::function<void()>& waiting) override;
     std::string changeStamp() override;
     std::string othersChangeStamp() override;
     bool sameTable(const Store& other) const override;
@@ -63,9 +67,13 @@ private:
     std::string columnList() const;
     // True when visit asked to stop.
     bool findInBatches(const ServerFold::Search& search, std::int64_t low, std::int64_t high,
-                       bool scan, const std::function<bool(std::int64_t)>& visit);
+                       bool scan, const std::function<bool(std::int64_t)>& visit,
+                       const std::function<void()>& waiting = {});
 
     std::unique_ptr<Connection> m_connection;
+    // The long scans of findKeysWaiting, so that the window's own reading on
+    // m_connection can go on meanwhile; opened at the first one.
+    std::unique_ptr<Connection> m_searchConnection;
     std::array<std::string, model::kColumnCount> m_quotedNames;
     std::string m_uniqueIdName;
     bool m_identityAlways = false;
