@@ -18,6 +18,8 @@ dbus-run-session -- bash -c '
   app=$!
   status=0
   /usr/bin/python3 "$HERE/accessible_tree.py" || status=$?
-  kill $app $bus 2>/dev/null
-  wait 2>/dev/null
-  exit $status' 2> >(grep -v "Failed to set fd limit" >&2)
+  kill -9 $app 2>/dev/null
+  # The launcher ends the accessibility bus it started.
+  kill $bus 2>/dev/null
+  exit $status' 2>&1 | grep -v "Failed to set fd limit"
+exit "${PIPESTATUS[0]}"

@@ -20,9 +20,8 @@ main_size() {
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$main")"
   echo "$WIDTH $HEIGHT"
-  kill "$app"
-  wait "$app" 2>/dev/null || true
-  app=
+  end_app
+
 }
 
 read -r w96 h96 < <(main_size 96)

@@ -4,11 +4,20 @@
 #   portable_copy VANTREL MAKE_DB [SQL]   sets $work; SQL fills the database
 #   start_vantrel                         sets $app
 #   wait_for_main                         sets $main, the main window
+#   end_app                               ends the program
 work=
 app=
+# Ends the program, outright when it has not gone within a second.
+end_app() {
+  if [ -n "$app" ]; then
+    kill "$app" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$app" 2>/dev/null || true
+  fi
+  app=
+}
 end_copy() {
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
+  end_app
   if [ -n "$work" ]; then rm -rf "$work"; fi
 }
 trap end_copy EXIT

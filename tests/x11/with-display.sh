@@ -6,10 +6,16 @@ set -euo pipefail
 work=$(mktemp -d)
 xvfb=
 wm=
+# Ends a process, and kills it outright when it has not gone within a second.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  kill -9 "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
+  stop "$wm"
+  stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,4 +34,9 @@ for _ in $(seq 100); do
 done
 sleep 0.3
 export QT_QPA_PLATFORM=xcb
-"$@"
+# Into a file, not through the caller's pipes: a helper the desktop started
+# for the program (a bus, a registry) may outlive it with them open.
+status=0
+"$@" >"$work/output" 2>&1 </dev/null || status=$?
+cat "$work/output"
+exit "$status"
