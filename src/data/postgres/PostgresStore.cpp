@@ -234,20 +234,7 @@ bool PostgresStore::deleteRow(std::int64_t key) {
 
 void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_view text,
                              const std::function<bool(std::int64_t)>& visit) {
-    if (low > high)
-        return;
-    const ServerFold::Search search = m_fold.search(text);
-    // First a stretch by the key's index, so that a match near the current
-    // row comes back at once; then the rest in one pass over the table,
-    // which a search that finds nothing must make anyway, and which by the
-    // index would take half as long again.
-    const bool probeOnly =
-        static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) < kProbeKeys;
-    const std::int64_t probeEnd =
-        probeOnly ? high : low + static_cast<std::int64_t>(kProbeKeys) - 1;
-    if (findInBatches(search, low, probeEnd, false, visit) || probeOnly)
-        return;
-    findInBatches(search, probeEnd + 1, high, true, visit);
+    findKeysWaiting(low, high, text, visit, {});
 }
 
 void PostgresStore::findKeysWaiting(std::int64_t low, std::int64_t high, std::string_view text,
@@ -256,6 +243,10 @@ void PostgresStore::findKeysWaiting(std::int64_t low, std::int64_t high, std::st
     if (low > high)
         return;
     const ServerFold::Search search = m_fold.search(text);
+    // First a stretch by the key's index, so that a match near the current
+    // row comes back at once; then the rest in one pass over the table,
+    // which a search that finds nothing must make anyway, and which by the
+    // index would take half as long again.
     const bool probeOnly =
         static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) < kProbeKeys;
     const std::int64_t probeEnd =
