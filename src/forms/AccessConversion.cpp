@@ -1,6 +1,5 @@
 #include "AccessConversion.h"
 
-#include "AppInfo.h"
 #include "access/AccessError.h"
 #include "access/AccessFile.h"
 #include "access/StrainImport.h"
@@ -43,10 +42,8 @@ void offerAccessConversion(const std::filesystem::path& file, platform::Platform
                            QWidget* owner, const AccessConverter& convert) {
     if (!access::looksLikeAccessFile(file))
         return;
-    const platform::Answer answer = platform.messageBox(
-        owner, kConvertQuestion.arg(shown(file), keptName(file)), kApplicationTitle,
-        platform::Buttons::YesNo, platform::Icon::Question, platform::Answer::Yes);
-    if (answer != platform::Answer::Yes)
+    if (!platform.askYesNo(owner, kConvertQuestion.arg(shown(file), keptName(file)),
+                           platform::Icon::Question, platform::Answer::Yes))
         return;
     access::ImportResult result;
     try {
@@ -55,18 +52,15 @@ void offerAccessConversion(const std::filesystem::path& file, platform::Platform
         platform.setMousePointer(platform::MousePointer::Default);
     } catch (const access::AccessError& error) {
         platform.setMousePointer(platform::MousePointer::Default);
-        platform.messageBox(owner, kNotConverted.arg(QString::fromUtf8(error.what())),
-                            kApplicationTitle, platform::Buttons::Ok, platform::Icon::Exclamation,
-                            platform::Answer::Ok);
+        platform.inform(owner, kNotConverted.arg(QString::fromUtf8(error.what())),
+                        platform::Icon::Exclamation);
         return;
     }
     const QString kept = shown(result.keptOriginal);
-    platform.messageBox(owner,
-                        result.analyses == 1
-                            ? kConvertedOne.arg(kept)
-                            : kConverted.arg(QString::number(result.analyses), kept),
-                        kApplicationTitle, platform::Buttons::Ok, platform::Icon::Information,
-                        platform::Answer::Ok);
+    platform.inform(owner,
+                    result.analyses == 1 ? kConvertedOne.arg(kept)
+                                         : kConverted.arg(QString::number(result.analyses), kept),
+                    platform::Icon::Information);
 }
 
 } // namespace vantrel::forms
