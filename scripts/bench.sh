@@ -3,8 +3,9 @@
 # The table store's benchmarks run on a 1,000,000-row Strain.mdb and the windows'
 # on 1,000,000 and 10,000,000 rows, on an X display of their own (Xvfb with
 # openbox). The team database's run on 1,000,000 rows on a throw-away local
-# PostgreSQL server, started here with a server's usual durability. The files are generated once into the temporary folder
-# (vantrel-bench/) and reused. Arguments go to run-benchmarks (--rows N, --file PATH).
+# PostgreSQL server, started here with a server's usual durability. The files
+# are generated once into the temporary folder (vantrel-bench/) and reused.
+# Arguments go to run-benchmarks (--rows N, --file PATH).
 # DB Browser for SQLite (sqlitebrowser) is the peer the browser is timed
 # against; it is installed here when missing and possible, else its line is skipped.
 set -euo pipefail

@@ -21,7 +21,6 @@ main_size() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   echo "$WIDTH $HEIGHT"
   end_app
-
 }
 
 read -r w96 h96 < <(main_size 96)
