@@ -8,6 +8,7 @@
 // The exit code is 1 when a goal is missed. Not a test.
 
 #include "BenchSupport.h"
+#include "CursorMoves.h"
 #include "SampleRows.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -163,38 +164,10 @@ Goal benchMoves(const std::string& uri) {
     std::cout << "\n[move] one move plus reading all 24 fields, over the socket\n";
     const auto database = Database::open(uri);
     Cursor cursor(*database);
-    cursor.moveLast();
-    cursor.moveFirst();
-    const std::int64_t count = cursor.recordCount();
-    std::mt19937_64 random(7);
-    std::vector<double> stepping;
-    std::vector<double> jumping;
-    std::size_t bytes = 0;
-    const auto readAll = [&] {
-        for (const auto& value : cursor.row())
-            bytes += value ? value->size() : 0;
-    };
-    for (int run = 0; run < 50; ++run) {
-        cursor.setAbsolutePosition(static_cast<std::int64_t>(random() % count));
-        for (int i = 0; i < 100; ++i) {
-            const bool forward = (i / 50) % 2 == 0;
-            stepping.push_back(timed([&] {
-                if (forward && !cursor.eof())
-                    cursor.moveNext();
-                else if (!cursor.bof())
-                    cursor.movePrevious();
-                if (cursor.hasCurrentRow())
-                    readAll();
-            }));
-        }
-    }
-    for (int i = 0; i < 5000; ++i) {
-        const auto position = static_cast<std::int64_t>(random() % count);
-        jumping.push_back(timed([&] {
-            cursor.setAbsolutePosition(position);
-            readAll();
-        }));
-    }
+    const vantrel::bench::MoveTimes times = vantrel::bench::timeMoves(cursor, 50, 5000);
+    const std::vector<double>& stepping = times.stepping;
+    const std::vector<double>& jumping = times.jumping;
+    const std::size_t bytes = times.bytes;
     const double step = median(stepping) * 1e3;
     const double jump = median(jumping) * 1e3;
     std::cout << "  MoveNext/MovePrevious + 24 fields: median " << fixed(step, 3) << " ms over "

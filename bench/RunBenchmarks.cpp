@@ -9,6 +9,7 @@
 
 #include "BenchData.h"
 #include "BenchSupport.h"
+#include "CursorMoves.h"
 #include "RawDatabase.h"
 #include "SampleRows.h"
 #include "data/Cursor.h"
@@ -153,38 +154,10 @@ Goal benchMoves(const fs::path& file) {
     std::cout << "\n[move] one move plus reading all 24 fields\n";
     const auto database = Database::open(file);
     Cursor cursor(*database);
-    cursor.moveLast();
-    cursor.moveFirst();
-    const std::int64_t count = cursor.recordCount();
-    std::mt19937_64 random(7);
-    std::vector<double> stepping;
-    std::vector<double> jumping;
-    std::size_t bytes = 0;
-    const auto readAll = [&] {
-        for (const auto& value : cursor.row())
-            bytes += value ? value->size() : 0;
-    };
-    for (int run = 0; run < 100; ++run) {
-        cursor.setAbsolutePosition(static_cast<std::int64_t>(random() % count));
-        for (int i = 0; i < 100; ++i) {
-            const bool forward = (i / 50) % 2 == 0;
-            stepping.push_back(timed([&] {
-                if (forward && !cursor.eof())
-                    cursor.moveNext();
-                else if (!cursor.bof())
-                    cursor.movePrevious();
-                if (cursor.hasCurrentRow())
-                    readAll();
-            }));
-        }
-    }
-    for (int i = 0; i < 10000; ++i) {
-        const auto position = static_cast<std::int64_t>(random() % count);
-        jumping.push_back(timed([&] {
-            cursor.setAbsolutePosition(position);
-            readAll();
-        }));
-    }
+    const vantrel::bench::MoveTimes times = vantrel::bench::timeMoves(cursor, 100, 10000);
+    const std::vector<double>& stepping = times.stepping;
+    const std::vector<double>& jumping = times.jumping;
+    const std::size_t bytes = times.bytes;
     const double step = median(stepping) * 1e6;
     const double jump = median(jumping) * 1e6;
     std::cout << "  MoveNext/MovePrevious + 24 fields: median " << fixed(step, 2) << " us over "

@@ -281,15 +281,19 @@ Result Connection::execute(std::string_view sql, const Params& params) {
                  wasInTransaction);
 }
 
+void Connection::prepareOnce(const std::string& key, std::string_view sql, bool wasInTransaction) {
+    if (m_prepared.contains(key))
+        return;
+    const std::string text(sql);
+    check(PQprepare(m_connection, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
+    m_prepared.insert(key);
+}
+
 Result Connection::executePrepared(const std::string& key, std::string_view sql,
                                    const Params& params) {
     reconnectIfLost();
     const bool wasInTransaction = inTransaction();
-    if (!m_prepared.contains(key)) {
-        const std::string text(sql);
-        check(PQprepare(m_connection, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
-        m_prepared.insert(key);
-    }
+    prepareOnce(key, sql, wasInTransaction);
     const std::vector<const char*> values = params.pointers();
     return check(PQexecPrepared(m_connection, key.c_str(), params.size(), values.data(), nullptr,
                                 nullptr, 0),
@@ -301,11 +305,7 @@ Result Connection::executePreparedWaiting(const std::string& key, std::string_vi
                                           const std::function<void()>& waiting) {
     reconnectIfLost();
     const bool wasInTransaction = inTransaction();
-    if (!m_prepared.contains(key)) {
-        const std::string text(sql);
-        check(PQprepare(m_connection, key.c_str(), text.c_str(), 0, nullptr), wasInTransaction);
-        m_prepared.insert(key);
-    }
+    prepareOnce(key, sql, wasInTransaction);
     const std::vector<const char*> values = params.pointers();
     if (PQsendQueryPrepared(m_connection, key.c_str(), params.size(), values.data(), nullptr,
                             nullptr, 0) == 0)

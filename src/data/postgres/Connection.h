@@ -100,6 +100,8 @@ public:
 private:
     Connection(pg_conn* connection, std::string name, std::string password);
     void reconnectIfLost();
+    // Prepares sql under key once per session.
+    void prepareOnce(const std::string& key, std::string_view sql, bool wasInTransaction);
     Result check(pg_result* result, bool wasInTransaction);
     [[noreturn]] void failConnection() const;
 
