@@ -1,6 +1,7 @@
 #include "data/CaseFold.h"
 
-#include <algorithm>
+#include <unicode/uchar.h>
+
 #include <array>
 #include <cstdint>
 
@@ -8,41 +9,24 @@ namespace vantrel::data {
 
 namespace {
 
-struct FoldPair {
-    char32_t from;
-    char32_t to;
-};
-
-constexpr FoldPair kFoldPairs[] = {
-#include "data/CaseFoldTable.inc"
-};
-
 // Code points below U+0800 (one and two UTF-8 bytes) by direct lookup; the
-// rest, rarer in analysts' texts, by binary search.
+// rest, rarer in analysts' texts, through ICU.
 constexpr char32_t kDirectLimit = 0x800;
 
-constexpr auto kDirect = [] {
-    std::array<char16_t, kDirectLimit> table{};
-    for (char32_t c = 0; c < kDirectLimit; ++c)
-        table[c] = static_cast<char16_t>(c >= U'A' && c <= U'Z' ? c + 32 : c);
-    for (const FoldPair& pair : kFoldPairs) {
-        if (pair.from < kDirectLimit) {
-            if (pair.to > 0xFFFF)
-                throw "a fold below U+0800 must stay in the BMP";
-            table[pair.from] = static_cast<char16_t>(pair.to);
-        }
-    }
-    return table;
-}();
-
-constexpr bool sortedPairs() {
-    for (std::size_t i = 1; i < std::size(kFoldPairs); ++i) {
-        if (kFoldPairs[i - 1].from >= kFoldPairs[i].from)
-            return false;
-    }
-    return true;
+char32_t icuFold(char32_t c) noexcept {
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
-static_assert(sortedPairs(), "CaseFoldTable.inc must be in ascending order");
+
+// Every fold below U+0800 stays below it.
+const std::array<char16_t, kDirectLimit>& direct() noexcept {
+    static const std::array<char16_t, kDirectLimit> table = [] {
+        std::array<char16_t, kDirectLimit> folds{};
+        for (char32_t c = 0; c < kDirectLimit; ++c)
+            folds[c] = static_cast<char16_t>(icuFold(c));
+        return folds;
+    }();
+    return table;
+}
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
@@ -105,21 +89,19 @@ char32_t decodeUtf8(std::string_view text, std::size_t at, std::size_t& length) 
 }
 
 std::u32string foldingCodePoints() {
-    std::u32string points;
-    for (char32_t c = U'A'; c <= U'Z'; ++c)
-        points += c;
-    for (const FoldPair& pair : kFoldPairs)
-        points += pair.from;
+    static const std::u32string points = [] {
+        std::u32string all;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (icuFold(c) != c)
+                all += c;
+        }
+        return all;
+    }();
     return points;
 }
 
 char32_t foldCase(char32_t c) noexcept {
-    if (c < kDirectLimit)
-        return kDirect[c];
-    const auto* end = std::end(kFoldPairs);
-    const auto* found = std::lower_bound(std::begin(kFoldPairs), end, c,
-                                         [](const FoldPair& p, char32_t v) { return p.from < v; });
-    return found != end && found->from == c ? found->to : c;
+    return c < kDirectLimit ? direct()[c] : icuFold(c);
 }
 
 void appendUtf8(char32_t c, std::string& out) {
@@ -131,7 +113,7 @@ void appendFolded(std::string_view utf8, std::string& out) {
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            out += static_cast<char>(kDirect[b]);
+            out += static_cast<char>(direct()[b]);
             ++i;
             continue;
         }
@@ -150,7 +132,7 @@ void appendFoldedCodePoints(std::string_view utf8, std::u32string& out) {
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            out += kDirect[b];
+            out += direct()[b];
             ++i;
             continue;
         }
