@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build
+  clang-format # the formatting check CI runs (14 on Debian 12)
   qt6-base-dev libgl-dev
   libxcb1-dev # the splash clears its name on X; the browser benchmark watches the X server
   libsqlite3-dev
+  libicu-dev # Unicode case folding for the find
   libpq-dev postgresql
   pkg-config mdbtools-dev
   mdbtools # mdb-export, which the Access reader's tests compare with
