@@ -68,7 +68,7 @@ TEST_F(AboutBoxTest, ShowsTitleVersionDescriptionAndCopyright) {
     EXPECT_EQ(about->objectName(), "frmAbout");
     EXPECT_EQ(about->windowTitle(), "About Vantrel");
     EXPECT_EQ(find<QLabel>("lblTitle")->text(), "Vantrel");
-    EXPECT_EQ(find<QLabel>("lblVersion")->text(), "Version 1.0.1");
+    EXPECT_EQ(find<QLabel>("lblVersion")->text(), "Version " VANTREL_TEST_VERSION);
     EXPECT_EQ(find<QLabel>("lblDescription")->text(),
               "A progam for the calculation of job risk for upper extremity"
               " work related musculoskeletal disorders, based on"
@@ -170,7 +170,7 @@ TEST_F(StrainWindowTest, HelpAboutShowsOneModelessBoxAndBringsItBack) {
     window->menus().miAbout->trigger();
     auto* second = window->findChild<FrmAbout*>();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->findChild<QLabel*>("lblVersion")->text(), "Version 1.0.1");
+    EXPECT_EQ(second->findChild<QLabel*>("lblVersion")->text(), "Version " VANTREL_TEST_VERSION);
 }
 
 TEST_F(StrainWindowTest, ExitAnsweredYesEndsTheRunWithTheAboutBox) {

@@ -107,7 +107,7 @@ TEST_F(SplashTest, WindowFrameAndLabelsStandAtTheirPlacesWithTheirFontsAndTexts)
          vantrel::forms::kCompanyName},
         {"lblProductName", {1920, 1140, 4485, 765}, 32.25, true, LabelCase::AutoLeft, "Vantrel"},
         {"lblPlatform", {5580, 2340, 1275, 360}, 15.75, true, LabelCase::AutoRight, "Platform"},
-        {"lblVersion", {5970, 2700, 885, 285}, 12, true, LabelCase::AutoRight, "Version 1.0.1"},
+        {"lblVersion", {5970, 2700, 885, 285}, 12, true, LabelCase::AutoRight, "Version " VANTREL_TEST_VERSION},
         {"lblCopyright",
          {4560, 3360, 2415, 255},
          8.25,
@@ -153,7 +153,7 @@ TEST_F(SplashTest, WindowFrameAndLabelsStandAtTheirPlacesWithTheirFontsAndTexts)
 }
 
 TEST(SplashVersion, IsVersionAndTheThreeNumbersWithoutLeadingZeros) {
-    EXPECT_EQ(vantrel::forms::versionText(), "Version 1.0.1");
+    EXPECT_EQ(vantrel::forms::versionText(), "Version " VANTREL_TEST_VERSION);
     EXPECT_EQ(vantrel::forms::versionText(), "Version " + vantrel::forms::kApplicationVersion);
     EXPECT_EQ(vantrel::forms::versionText(10, 0, 12), "Version 10.0.12");
 }
