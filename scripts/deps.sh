@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build
   qt6-base-dev libgl-dev
+  qt6-svg-dev # the icon theme's sizes are rendered from the scalable icon
   libxcb1-dev # the splash clears its name on X; the browser benchmark watches the X server
   libsqlite3-dev
   libpq-dev postgresql
@@ -16,6 +17,8 @@ packages=(
   poppler-utils
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
+  # the installed package as a desktop and a shell see it
+  shared-mime-info libglib2.0-bin xdg-utils bash-completion
   # an X display of their own for the tests and benchmarks of painted windows
   xvfb openbox xdotool x11-utils x11-xserver-utils libx11-dev
   # the accessibility bus, read as a screen reader reads it
