@@ -15,6 +15,7 @@ packages=(
   libgtest-dev
   fonts-liberation
   poppler-utils
+  locales # the definitions a test compiles a US locale from, for its Letter paper
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
   # the installed package as a desktop and a shell see it
