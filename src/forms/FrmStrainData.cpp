@@ -10,9 +10,11 @@
 #include "LegacyFont.h"
 #include "Place.h"
 #include "Twips.h"
+#include "data/Cursor.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -39,8 +41,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
                     {3480, 10680, 1215, 375})),
       m_label(place(new QLabel(QStringLiteral("Vantrel Data")), "Label1", this,
                     {4200, 240, 2655, 375})),
-      m_data(new BrowserDataControl(this)),
-      m_model(new BrowserModel(this)) {
+      m_data(new BrowserDataControl(this)), m_model(new BrowserModel(this)) {
     setObjectName(QStringLiteral("frmStrainData"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
@@ -63,6 +64,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
     m_close->raise();
     setTabOrder(m_grid, m_close);
     m_grid->setFocus();
+    connect(m_grid, &DbGrid::rowChosen, this, &FrmStrainData::chooseRow);
 
     load(keysFrom);
 }
@@ -115,6 +117,22 @@ void FrmStrainData::bringToFront() {
 void FrmStrainData::activate() {
     m_grid->refresh();
     emit activated();
+}
+
+void FrmStrainData::chooseRow(int row) {
+    m_model->setCurrentRow(row);
+    const data::Cursor* cursor = m_data->recordset();
+    if (!cursor || !cursor->hasCurrentRow())
+        return;
+    emit analysisChosen(cursor->bookmark().key);
+}
+
+void FrmStrainData::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FrmStrainData::event(QEvent* event) {

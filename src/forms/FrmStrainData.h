@@ -29,6 +29,9 @@ class DbGrid;
 //
 // When Strain.mdb cannot be opened the analyst is told once, naming the file
 // and the problem, and the window opens with the column headers and no rows.
+//
+// Escape closes it as Close does. Enter on a row, or a double-click, asks
+// for that analysis in the main window (analysisChosen()).
 class FrmStrainData : public QWidget {
     Q_OBJECT
 public:
@@ -57,14 +60,18 @@ public:
 signals:
     // Every activation, the first showing included, after the grid has been refreshed.
     void activated();
+    // Enter or a double-click on a row: the analysis (its uniqueid) the analyst wants to work on.
+    void analysisChosen(qint64 key);
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void load(data::Cursor* keysFrom);
     void placeOnScreen();
     void activate();
+    void chooseRow(int row);
 
     platform::Platform& m_platform;
     QString m_database;

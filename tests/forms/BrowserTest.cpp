@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 using vantrel::forms::BrowserGeometry;
 using vantrel::forms::FrmStrainData;
@@ -267,9 +268,50 @@ TEST_F(BrowserWindowTest, ArrowKeysMoveTheCurrentCellAndTheCursorWithIt) {
         << "record selectors carry no numbers";
 }
 
-TEST_F(BrowserWindowTest, EnterPressesClose) {
+// Enter on a row asks for its analysis; Close, and the grid of an empty
+// table, still take Enter as the window's default button.
+TEST_F(BrowserWindowTest, EnterPressesCloseWhereNoRowIsCurrent) {
     open(BoundWindowTest::threeRows());
+    QSignalSpy chosen(browser.get(), &FrmStrainData::analysisChosen);
+    browser->cmdClose()->setFocus();
+    QTest::keyClick(browser->cmdClose(), Qt::Key_Return);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(chosen.count(), 0);
+
+    open({});
+    QSignalSpy none(browser.get(), &FrmStrainData::analysisChosen);
+    grid().setFocus();
     QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(BrowserWindowTest, EnterOrADoubleClickOnARowAsksForItsAnalysis) {
+    open(BoundWindowTest::threeRows());
+    QSignalSpy chosen(browser.get(), &FrmStrainData::analysisChosen);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Down);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    QTest::keyClick(&grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    // The third row's cell, and the first row's record selector.
+    const QRect third = grid().visualRect(model().index(2, 1));
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, third.center());
+    QHeaderView* selectors = grid().verticalHeader();
+    QTest::mouseDClick(selectors->viewport(), Qt::LeftButton, {},
+                       QPoint(selectors->width() / 2, selectors->sectionViewportPosition(0) +
+                                                          selectors->sectionSize(0) / 2));
+    ASSERT_EQ(chosen.count(), 4);
+    const qint64 keys[] = {2, 2, 3, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(chosen[i][0].toLongLong(), keys[i]) << "choice " << i;
+    EXPECT_TRUE(browser->isVisible()) << "the browser stays open";
+    EXPECT_EQ(grid().currentRow(), 0) << "the row chosen last is the grid's current one";
+}
+
+TEST_F(BrowserWindowTest, EscapeClosesTheWindow) {
+    open(BoundWindowTest::threeRows());
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Escape);
     EXPECT_FALSE(browser->isVisible());
 }
 
@@ -445,6 +487,25 @@ TEST_F(BrowserAndMainWindowTest, BrowseRightAfterCloseKeepsTheNewWindow) {
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(window->browser().window(), nullptr);
     EXPECT_TRUE(window->browser().window()->isVisible());
+}
+
+// The analysis chosen in the browser becomes the main window's current one,
+// after the edits of the row on show have been stored as when it is left.
+TEST_F(BrowserAndMainWindowTest, ARowChosenInTheBrowserBecomesTheMainWindowsAnalysis) {
+    start(threeRows());
+    type(c().txtJob, " (left)");
+    FrmStrainData* browser = browse();
+    ASSERT_NE(browser, nullptr);
+    browser->DBGrid1()->setFocus();
+    QTest::keyClick(browser->DBGrid1(), Qt::Key_Down);
+    QTest::keyClick(browser->DBGrid1(), Qt::Key_Down);
+    QTest::keyClick(browser->DBGrid1(), Qt::Key_Return);
+
+    EXPECT_EQ(c().txtEmployer->text(), "Paint");
+    EXPECT_EQ(bar().caption(), "Record: 3 of 3");
+    EXPECT_EQ(appDir->column("job")[0], "Fitter (left)") << "the edit was stored";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the main window comes forward";
+    EXPECT_TRUE(browser->isVisible());
 }
 
 TEST_F(BrowserAndMainWindowTest, TheTwoCursorsMoveIndependently) {
