@@ -61,6 +61,8 @@ add_custom_target(install_files ALL DEPENDS ${VANTREL_ICONS} ${VANTREL_TEMPLATE}
 install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VANTREL_TEMPLATE} ${PROJECT_SOURCE_DIR}/resources/help/StrainHelp.hlp
     DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/StrainHelp
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The type of Vantrel's own databases, so that the desktop offers Vantrel for
