@@ -22,6 +22,7 @@ packages=(
   shared-mime-info libglib2.0-bin xdg-utils bash-completion
   # an X display of their own for the tests and benchmarks of painted windows
   xvfb openbox xdotool x11-utils x11-xserver-utils libx11-dev
+  imagemagick # import: screenshots of the display, for the tests that keep them
   # the accessibility bus, read as a screen reader reads it
   dbus at-spi2-core python3-pyatspi
 )

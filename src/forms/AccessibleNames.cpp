@@ -59,9 +59,10 @@ QString bandName(const QString& score) {
 // what they hold, read when the button has the focus.
 void describeResults(const StrainControls& c) {
     QStringList results;
-    for (const QLineEdit* field :
-         {c.txtStrainIndex, c.txtEffPerMin, c.txtEffMinMult, c.txtDurationPerc, c.txtDurationMult,
-          c.txtIntensityMult, c.txtPostureMult, c.txtSpeedMult, c.txtHoursMult}) {
+    for (const QLineEdit* field : std::initializer_list<const QLineEdit*>{
+             c.txtStrainIndex, c.txtEffPerMin, c.txtEffMinMult, c.txtDurationPerc,
+             c.txtDurationMult, c.txtIntensityMult, c.txtPostureMult, c.txtSpeedMult,
+             c.txtHoursMult}) {
         if (field->text().isEmpty())
             continue;
         QString result = QStringLiteral("%1: %2").arg(field->accessibleName(), field->text());
@@ -132,8 +133,9 @@ void nameForAssistiveTechnology(const StrainControls& c) {
     }
 
     for (QLineEdit* result :
-         {c.txtStrainIndex, c.txtEffPerMin, c.txtEffMinMult, c.txtDurationPerc, c.txtDurationMult,
-          c.txtIntensityMult, c.txtPostureMult, c.txtSpeedMult, c.txtHoursMult})
+         std::initializer_list<QLineEdit*>{c.txtStrainIndex, c.txtEffPerMin, c.txtEffMinMult,
+                                           c.txtDurationPerc, c.txtDurationMult, c.txtIntensityMult,
+                                           c.txtPostureMult, c.txtSpeedMult, c.txtHoursMult})
         QObject::connect(result, &QLineEdit::textChanged, c.cmdCalculate,
                          [c] { describeResults(c); });
     describeResults(c);

@@ -65,6 +65,7 @@ struct GeometryCase {
     QSize screen;
     QMargins frame;
     QRect grid;
+    QRect close;
 };
 
 void PrintTo(const GeometryCase& c, std::ostream* out) {
@@ -78,6 +79,7 @@ TEST_P(BrowserPlacement, CoversTheScreenWithTheGridAcrossTheInnerWidth) {
     const BrowserGeometry placed = vantrel::forms::browserGeometry(c.screen, c.frame);
     EXPECT_EQ(placed.window, QRect(QPoint(0, 0), c.screen));
     EXPECT_EQ(placed.grid, c.grid);
+    EXPECT_EQ(placed.close, c.close);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,11 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1024 x 768 with a 4-pixel frame and a 23-pixel title bar: the grid
         // ends at 10140, above the Close button at 10680.
-        GeometryCase{{15360, 11520}, {60, 405, 60, 60}, {0, 720, 15240, 9420}},
-        // No frame at all.
-        GeometryCase{{12000, 9000}, {}, {0, 720, 12000, 6900}},
+        // The inner area ends where Close does: it keeps its stored place.
+        GeometryCase{
+            {15360, 11520}, {60, 405, 60, 60}, {0, 720, 15240, 9420}, {3480, 10680, 1215, 375}},
+        // No frame at all; 600 pixels high, Close comes up to be seen whole.
+        GeometryCase{{12000, 9000}, {}, {0, 720, 12000, 6900}, {3480, 8505, 1215, 375}},
+        // 1280 x 1024 at 144 dpi (853 x 683 at 96) with a 20-pixel title bar:
+        // the stored place (10680) lies below the inner area (9930 high).
+        GeometryCase{
+            {12795, 10245}, {15, 300, 15, 15}, {0, 720, 12765, 8145}, {3480, 9435, 1215, 375}},
         // 1600 x 1200: the grid reaches down past the button's top (720 + 15900 > 10680).
-        GeometryCase{{24000, 18000}, {45, 300, 45, 45}, {0, 720, 23910, 15900}}));
+        GeometryCase{
+            {24000, 18000}, {45, 300, 45, 45}, {0, 720, 23910, 15900}, {3480, 10680, 1215, 375}}));
 
 // ---- The window on its own -------------------------------------------------
 
@@ -159,7 +168,17 @@ TEST_F(BrowserWindowTest, WindowAndControlsAsStored) {
     EXPECT_EQ(close->text(), "&Close");
     EXPECT_EQ(close->toolTip(), "Return to main screen");
     EXPECT_TRUE(close->isDefault());
-    EXPECT_EQ(close->geometry(), twips::toPixels(3480, 10680, 1215, 375));
+    // Its stored place, or higher where the screen is too low to show it there.
+    const QRect screen = browser->screen()->availableGeometry();
+    const QRect placedClose =
+        vantrel::forms::browserGeometry(
+            QSize(twips::fromPixels(screen.width()), twips::fromPixels(screen.height())),
+            QMargins())
+            .close;
+    EXPECT_EQ(close->geometry(), twips::toPixels(placedClose.x(), placedClose.y(),
+                                                 placedClose.width(), placedClose.height()));
+    EXPECT_EQ(placedClose.x(), 3480);
+    EXPECT_EQ(placedClose.top(), std::min(10680, twips::fromPixels(browser->height()) - 495));
 
     // The browser's data control holds its cursor and shows nothing.
     EXPECT_NE(browser->findChild<QObject*>("Data1"), nullptr);
@@ -172,7 +191,7 @@ TEST_F(BrowserWindowTest, WindowAndControlsAsStored) {
 
 TEST_F(BrowserWindowTest, CoversTheScreenAndTheGridSpansItsWidth) {
     open({});
-    const QRect screen = browser->screen()->geometry();
+    const QRect screen = browser->screen()->availableGeometry();
     EXPECT_EQ(browser->frameGeometry(), screen);
     const QSize screenTwips(twips::fromPixels(screen.width()), twips::fromPixels(screen.height()));
     const QRect outer = browser->frameGeometry();
@@ -466,7 +485,7 @@ TEST_F(BrowserAndMainWindowTest, CloseReleasesTheWindowAndBrowseOpensANewCursor)
     EXPECT_EQ(browserCount(), 1);
     EXPECT_EQ(second->DBGrid1()->browserModel()->rows(), 4);
     EXPECT_EQ(cell(second, 3, 0), "Added later");
-    EXPECT_EQ(second->frameGeometry(), second->screen()->geometry()) << "placed again";
+    EXPECT_EQ(second->frameGeometry(), second->screen()->availableGeometry()) << "placed again";
 
     // The close box releases it as well.
     QPointer<FrmStrainData> closing = second;
