@@ -38,7 +38,7 @@ QPageSize paperOfTerritory(QLocale::Territory territory) {
 }
 
 QPageSize localePaper() {
-#if defined(__GLIBC__) && defined(_NL_PAPER_HEIGHT)
+#if defined(__GLIBC__)
     // glibc hands these numbers back in the place of the string pointer.
     union {
         char* string;

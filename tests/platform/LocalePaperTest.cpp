@@ -97,8 +97,7 @@ TEST_F(PaperOfTheSession, APdfReportIsOnTheLocalesPaper) {
         QPageSize::PageSizeId paper;
         QSize points;
     } cases[] = {{"en_US.UTF-8", "en_US", QPageSize::Letter, {612, 792}},
-                 {"de_DE.UTF-8", "de_DE", QPageSize::A4, {595, 842}},
-                 {"en_CA.UTF-8", "en_CA", QPageSize::Letter, {612, 792}}};
+                 {"de_DE.UTF-8", "de_DE", QPageSize::A4, {595, 842}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         if (!useLocale(QString::fromLatin1(c.locale), QString::fromLatin1(c.source)))

@@ -68,7 +68,7 @@ private:
             return;
         }
         dialog->selectFile(choose);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     }
 
     bool m_hadConfig = false;
