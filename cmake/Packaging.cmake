@@ -10,9 +10,11 @@ include(GNUInstallDirs)
 set(VANTREL_APP_ID org.vantrel.Vantrel)
 set(VANTREL_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
-# The icon theme's sizes, drawn from the two pixel drawings of the icon.
+# The icon theme's sizes: the two pixel drawings of the icon, and the larger
+# ones rendered from its scalable drawing.
+find_package(Qt6 REQUIRED COMPONENTS Svg)
 add_executable(vantrel-make-icons ${PROJECT_SOURCE_DIR}/tools/MakeIcons.cpp)
-target_link_libraries(vantrel-make-icons PRIVATE Qt6::Gui)
+target_link_libraries(vantrel-make-icons PRIVATE Qt6::Gui Qt6::Svg)
 set_target_properties(vantrel-make-icons PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools AUTOMOC OFF AUTORCC OFF)
 set(VANTREL_ICON_SIZES 16 32 48 64 128 256)
@@ -23,9 +25,11 @@ endforeach()
 add_custom_command(
     OUTPUT ${VANTREL_ICONS}
     COMMAND vantrel-make-icons ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-16.xpm
-            ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-32.xpm ${VANTREL_PACKAGING_DIR}/hicolor
+            ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-32.xpm
+            ${PROJECT_SOURCE_DIR}/resources/icons/vantrel.svg ${VANTREL_PACKAGING_DIR}/hicolor
     DEPENDS vantrel-make-icons ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-16.xpm
             ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-32.xpm
+            ${PROJECT_SOURCE_DIR}/resources/icons/vantrel.svg
     COMMENT "Drawing the icon theme's icons"
     VERBATIM)
 
@@ -57,8 +61,18 @@ add_custom_target(install_files ALL DEPENDS ${VANTREL_ICONS} ${VANTREL_TEMPLATE}
 install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VANTREL_TEMPLATE} ${PROJECT_SOURCE_DIR}/resources/help/StrainHelp.hlp
     DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/StrainHelp
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The type of Vantrel's own databases, so that the desktop offers Vantrel for
+# them and for no other SQLite file.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${VANTREL_APP_ID}.xml)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completions/vantrel.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vantrel)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completions/_vantrel
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 install(FILES ${VANTREL_PACKAGING_DIR}/${VANTREL_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${VANTREL_PACKAGING_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

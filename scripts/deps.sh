@@ -7,6 +7,7 @@ packages=(
   cmake g++ ninja-build
   clang-format # the formatting check CI runs (14 on Debian 12)
   qt6-base-dev libgl-dev
+  qt6-svg-dev # the icon theme's sizes are rendered from the scalable icon
   libxcb1-dev # the splash clears its name on X; the browser benchmark watches the X server
   libsqlite3-dev
   libicu-dev # Unicode case folding for the find
@@ -16,10 +17,14 @@ packages=(
   libgtest-dev
   fonts-liberation
   poppler-utils
+  locales # the definitions a test compiles a US locale from, for its Letter paper
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
+  # the installed package as a desktop and a shell see it
+  shared-mime-info libglib2.0-bin xdg-utils bash-completion
   # an X display of their own for the tests and benchmarks of painted windows
   xvfb openbox xdotool x11-utils x11-xserver-utils libx11-dev
+  imagemagick # import: screenshots of the display, for the tests that keep them
   # the accessibility bus, read as a screen reader reads it
   dbus at-spi2-core python3-pyatspi
 )

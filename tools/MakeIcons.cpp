@@ -1,76 +1,62 @@
-// vantrel-make-icons <16.xpm> <32.xpm> <folder>: writes the application icon
-// for the desktop's hicolor theme into <folder>: <n>x<n>/apps/vantrel.png for
-// every usual size and scalable/apps/vantrel.svg. The icon is pixel art, so
-// each size is a whole multiple of one of the two drawings, never a blur,
-// and the scalable one draws the 32-pixel picture as squares.
+// vantrel-make-icons <16.xpm> <32.xpm> <icon.svg> <folder>: writes the
+// application icon for the desktop's hicolor theme into <folder>:
+// scalable/apps/vantrel.svg (the drawing itself) and <n>x<n>/apps/vantrel.png
+// for every usual size. 16 and 32 pixels are the pixel drawings, which stay
+// crisp where a rendering would blur; the larger sizes are rendered from the
+// scalable drawing.
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QString>
-#include <QTextStream>
+#include <QSvgRenderer>
 
 #include <cstdio>
 
 namespace {
 
-bool writePng(const QImage& drawing, int size, const QString& folder) {
+bool savePng(const QImage& image, int size, const QString& folder) {
     const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
-    if (!QDir().mkpath(dir))
-        return false;
-    const QImage scaled = drawing.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return scaled.convertToFormat(QImage::Format_ARGB32).save(dir + QStringLiteral("/vantrel.png"));
+    return QDir().mkpath(dir) &&
+           image.convertToFormat(QImage::Format_ARGB32).save(dir + QStringLiteral("/vantrel.png"));
 }
 
-// One square per run of equal pixels in a row keeps the file short.
-bool writeSvg(const QImage& drawing, const QString& folder) {
-    const QString dir = folder + QStringLiteral("/scalable/apps");
-    QFile file(dir + QStringLiteral("/vantrel.svg"));
-    if (!QDir().mkpath(dir) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream out(&file);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << drawing.width() << "\" height=\""
-        << drawing.height() << "\" viewBox=\"0 0 " << drawing.width() << ' ' << drawing.height()
-        << "\" shape-rendering=\"crispEdges\">\n";
-    for (int y = 0; y < drawing.height(); ++y) {
-        int x = 0;
-        while (x < drawing.width()) {
-            const QRgb colour = drawing.pixel(x, y);
-            int end = x + 1;
-            while (end < drawing.width() && drawing.pixel(end, y) == colour)
-                ++end;
-            if (qAlpha(colour) != 0)
-                out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
-                    << "\" height=\"1\" fill=\"" << QColor(colour).name() << "\"/>\n";
-            x = end;
-        }
-    }
-    out << "</svg>\n";
-    return out.status() == QTextStream::Ok && file.flush();
+QImage render(QSvgRenderer& drawing, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing.render(&painter);
+    painter.end();
+    return image;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: vantrel-make-icons <16.xpm> <32.xpm> <folder>\n", stderr);
+    if (argc != 5) {
+        std::fputs("usage: vantrel-make-icons <16.xpm> <32.xpm> <icon.svg> <folder>\n", stderr);
         return 2;
     }
     const QImage small(QString::fromLocal8Bit(argv[1]));
     const QImage large(QString::fromLocal8Bit(argv[2]));
-    const QString folder = QString::fromLocal8Bit(argv[3]);
-    if (small.isNull() || large.isNull()) {
-        std::fputs("vantrel-make-icons: cannot read the two XPM drawings\n", stderr);
+    const QString svg = QString::fromLocal8Bit(argv[3]);
+    const QString folder = QString::fromLocal8Bit(argv[4]);
+    QSvgRenderer drawing(svg);
+    if (small.isNull() || large.isNull() || !drawing.isValid()) {
+        std::fputs("vantrel-make-icons: cannot read the two XPM drawings and the SVG icon\n",
+                   stderr);
         return 1;
     }
-    bool ok = writePng(small, 16, folder) && writePng(small, 48, folder);
-    for (int size : {32, 64, 128, 256})
-        ok = ok && writePng(large, size, folder);
-    ok = ok && writeSvg(large.convertToFormat(QImage::Format_ARGB32), folder);
+    const QString scalable = folder + QStringLiteral("/scalable/apps");
+    const QString copy = scalable + QStringLiteral("/vantrel.svg");
+    bool ok = savePng(small, 16, folder) && savePng(large, 32, folder) && QDir().mkpath(scalable) &&
+              (!QFile::exists(copy) || QFile::remove(copy)) && QFile::copy(svg, copy);
+    for (int size : {48, 64, 128, 256})
+        ok = ok && savePng(render(drawing, size), size, folder);
     if (!ok) {
-        std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", argv[3]);
+        std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", argv[4]);
         return 1;
     }
     return 0;

@@ -5,13 +5,18 @@
 #include "ScoreField.h"
 #include "StrainControls.h"
 
+#include "model/RiskBand.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <initializer_list>
+#include <tuple>
 
 namespace vantrel::forms {
 
@@ -29,6 +34,46 @@ QString nameFrom(std::initializer_list<const QLabel*> captions) {
         parts += text;
     }
     return parts.join(QStringLiteral(", "));
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("AccessibleNames", text);
+}
+
+// A screen reader has no colour to go by: the band is said in words.
+QString bandName(const QString& score) {
+    switch (model::riskBandOf(score.toStdString())) {
+    case model::RiskBand::Red:
+        return tr("red, 7 or more");
+    case model::RiskBand::Green:
+        return tr("green, 3 or less");
+    case model::RiskBand::Yellow:
+        return tr("yellow, between 3 and 7");
+    case model::RiskBand::White:
+        break;
+    }
+    return {};
+}
+
+// The grey result fields take no focus from Tab; Calculate, which does, tells
+// what they hold, read when the button has the focus.
+void describeResults(const StrainControls& c) {
+    QStringList results;
+    for (const QLineEdit* field : std::initializer_list<const QLineEdit*>{
+             c.txtStrainIndex, c.txtEffPerMin, c.txtEffMinMult, c.txtDurationPerc,
+             c.txtDurationMult, c.txtIntensityMult, c.txtPostureMult, c.txtSpeedMult,
+             c.txtHoursMult}) {
+        if (field->text().isEmpty())
+            continue;
+        QString result = QStringLiteral("%1: %2").arg(field->accessibleName(), field->text());
+        if (field == c.txtStrainIndex)
+            result += QStringLiteral(" (%1)").arg(bandName(field->text()));
+        results += result;
+    }
+    c.cmdCalculate->setAccessibleDescription(
+        results.isEmpty() ? tr("Nothing calculated yet.")
+                          : tr("Results: %1.").arg(results.join(QStringLiteral("; "))));
+    c.txtStrainIndex->setAccessibleDescription(bandName(c.txtStrainIndex->text()));
 }
 
 } // namespace
@@ -70,10 +115,30 @@ void nameForAssistiveTechnology(const StrainControls& c) {
             list->lineEdit()->setAccessibleName(named.widget->accessibleName());
     }
 
-    for (auto [info, list] : {std::pair{c.Command1, c.Label15}, std::pair{c.Command2, c.Label16},
-                              std::pair{c.Command3, c.Label17}})
+    for (auto [info, list, box] : {std::tuple{c.Command1, c.Label15, c.cboIntensity},
+                                   std::tuple{c.Command2, c.Label16, c.cboPostures},
+                                   std::tuple{c.Command3, c.Label17, c.cboSpeed}}) {
         info->setAccessibleName(
             QStringLiteral("%1 %2").arg(info->text().remove(QLatin1Char('&')), nameFrom({list})));
+        info->setAccessibleDescription(info->toolTip());
+        // The Info buttons are no tab stops; the rating box opens its criteria with a key.
+        auto* key =
+            new QShortcut(kInfoKey, box, info, &QPushButton::click, Qt::WidgetWithChildrenShortcut);
+        key->setObjectName(QStringLiteral("infoKey"));
+        const QString hint =
+            tr("%1 shows the selection criteria.").arg(kInfoKey.toString(QKeySequence::NativeText));
+        box->setAccessibleDescription(hint);
+        if (box->lineEdit())
+            box->lineEdit()->setAccessibleDescription(hint);
+    }
+
+    for (QLineEdit* result :
+         std::initializer_list<QLineEdit*>{c.txtStrainIndex, c.txtEffPerMin, c.txtEffMinMult,
+                                           c.txtDurationPerc, c.txtDurationMult, c.txtIntensityMult,
+                                           c.txtPostureMult, c.txtSpeedMult, c.txtHoursMult})
+        QObject::connect(result, &QLineEdit::textChanged, c.cmdCalculate,
+                         [c] { describeResults(c); });
+    describeResults(c);
 
     c.Data1->setAccessibleName(c.Data1->toolTip());
     for (auto [arrow, name] : {std::pair{c.Data1->firstButton(), "First record"},

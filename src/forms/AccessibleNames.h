@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 namespace vantrel::forms {
 
 class StrainControls;
@@ -8,6 +10,13 @@ class StrainControls;
 // reader speaks, taken from the caption that shows beside it ("Department"
 // for txtEmployer), since a text box has no caption of its own. Buttons whose
 // captions repeat ("Info") are told apart by the list they serve.
+//
+// What only the mouse or the eye reached gets a route of its own: a rating
+// box opens its Info picker with kInfoKey, and Calculate's description tells
+// the results and the score's band, which the grey fields show.
 void nameForAssistiveTechnology(const StrainControls& controls);
+
+// The key a rating box opens its selection criteria with, as F1 opens the help.
+inline const QKeySequence kInfoKey{Qt::SHIFT | Qt::Key_F1};
 
 } // namespace vantrel::forms

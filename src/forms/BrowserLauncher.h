@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -16,6 +17,7 @@ class Cursor;
 
 namespace vantrel::forms {
 
+class DataControl;
 class FrmStrainData;
 
 // Keeps the one browser window of a main window: Browse Database makes it
@@ -37,12 +39,20 @@ public:
 
     // The cursor whose keys a new browser may start from, asked at each opening.
     void setKeysFrom(std::function<data::Cursor*()> keysFrom) { m_keysFrom = std::move(keysFrom); }
+    // Where an analysis chosen in the browser becomes the current one: the
+    // main window's data control (which stores pending edits first, as when
+    // the row is left), and the main window, brought forward once it has moved.
+    void showChosenIn(DataControl& data1, QWidget& mainWindow);
 
 private:
     platform::Platform& m_platform;
     QString m_database;
     QPointer<FrmStrainData> m_window;
     std::function<data::Cursor*()> m_keysFrom;
+    QPointer<DataControl> m_data1;
+    QPointer<QWidget> m_mainWindow;
+
+    void showAnalysis(qint64 key);
 };
 
 } // namespace vantrel::forms

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -53,6 +54,10 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     selectors->setFixedWidth(kRecordSelectorWidth);
     connect(selectors, &QHeaderView::sectionResized, this,
             [this](int, int, int newSize) { rowHeightChanged(newSize); });
+    connect(selectors, &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        if (m_model && section < m_model->rowCount())
+            emit rowChosen(topRow() + section);
+    });
 
     setVerticalScrollMode(ScrollPerItem);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
@@ -176,6 +181,13 @@ QModelIndex DbGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers 
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event) {
+    // Without a row, Enter is left to the window's default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && currentRow() >= 0) {
+        event->accept();
+        emit rowChosen(currentRow());
+        return;
+    }
     QTableView::keyPressEvent(event);
     // A move that left the current cell where it is on the screen has still been made.
     switch (event->key()) {
@@ -190,6 +202,13 @@ void DbGrid::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (m_model && cell.isValid() && event->button() == Qt::LeftButton)
+        emit rowChosen(topRow() + cell.row());
 }
 
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -43,6 +43,10 @@ FrmFind::FrmFind(QWidget* owner)
 
     m_txtFind->setObjectName(QStringLiteral("txtFind"));
     m_txtFind->setGeometry(twips::toPixels(240, 120, 4095, 375));
+    // The box has no caption beside it for a screen reader to name it by.
+    m_txtFind->setAccessibleName(tr("Text to find"));
+    m_txtFind->setAccessibleDescription(
+        tr("Finds the next analysis whose department, job title or job task contains it."));
     setTabOrder(m_txtFind, m_cmdFind);
     setTabOrder(m_cmdFind, m_cmdCancel);
     m_txtFind->setFocus();

@@ -100,6 +100,7 @@ void FrmStrain::connectControls() {
     m_browser = new BrowserLauncher(m_platform, m_files.database, this);
     // The browser starts from the main cursor's keys rather than reading them again.
     m_browser->setKeysFrom([this] { return m_controls.Data1->recordset(); });
+    m_browser->showChosenIn(*m_controls.Data1, *this);
     connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
 }
 

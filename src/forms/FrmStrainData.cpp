@@ -10,12 +10,16 @@
 #include "LegacyFont.h"
 #include "Place.h"
 #include "Twips.h"
+#include "data/Cursor.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace vantrel::forms {
 
@@ -39,8 +43,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
                     {3480, 10680, 1215, 375})),
       m_label(place(new QLabel(QStringLiteral("Vantrel Data")), "Label1", this,
                     {4200, 240, 2655, 375})),
-      m_data(new BrowserDataControl(this)),
-      m_model(new BrowserModel(this)) {
+      m_data(new BrowserDataControl(this)), m_model(new BrowserModel(this)) {
     setObjectName(QStringLiteral("frmStrainData"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
@@ -63,6 +66,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
     m_close->raise();
     setTabOrder(m_grid, m_close);
     m_grid->setFocus();
+    connect(m_grid, &DbGrid::rowChosen, this, &FrmStrainData::chooseRow);
 
     load(keysFrom);
 }
@@ -84,26 +88,81 @@ void FrmStrainData::load(data::Cursor* keysFrom) {
         connect(reader, &KeyReader::keysRead, m_model, &BrowserModel::keysRead);
 }
 
+namespace {
+
+// The frame the window manager has put around a window, as it announces it;
+// nothing before it has framed the window. QWidget's own frame geometry may
+// lag behind: it follows only the moves the window system reports.
+QMargins frameOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (!handle)
+        return {};
+    const QMargins frame = handle->frameMargins();
+    const QSize limit = window->screen() ? window->screen()->size() / 4 : QSize(400, 400);
+    const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+                           frame.bottom() >= 0 && frame.left() + frame.right() < limit.width() &&
+                           frame.top() + frame.bottom() < limit.height();
+    return plausible ? frame : QMargins();
+}
+
+} // namespace
+
+// Until the window manager has framed the browser, the frame of another
+// window of the program stands in for it, so that the outer size is nearly
+// right from the start.
+QMargins FrmStrainData::expectedFrame() const {
+    if (const QMargins own = frameOf(this); !own.isNull())
+        return own;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == this || !other->isVisible())
+            continue;
+        if (const QMargins frame = frameOf(other); !frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
 void FrmStrainData::placeOnScreen() {
     const QScreen* current = screen();
     if (!current)
         return;
-    // The native window knows its frame, which belongs to the outer size.
     create();
-    const QRect area = current->geometry();
-    const QMargins frame(geometry().left() - frameGeometry().left(),
-                         geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(),
-                         frameGeometry().bottom() - geometry().bottom());
+    // The part of the screen windows may take: a desktop's panels stay in view.
+    const QRect area = current->availableGeometry();
+    const QMargins frame = expectedFrame();
+    m_placedFrame = frame;
     const BrowserGeometry placed = browserGeometry(
         QSize(twips::fromPixels(area.width()), twips::fromPixels(area.height())), toTwips(frame));
-    m_placedFrame = frame;
-    const QSize inner(area.width() - frame.left() - frame.right(),
-                      area.height() - frame.top() - frame.bottom());
-    move(area.topLeft() + twips::toPixels(placed.window.topLeft()));
+    // At a fractional scale the device pixels of the inner size are rounded,
+    // up as often as not: a pixel less never reaches past the screen's edge.
+    const qreal ratio = current->devicePixelRatio();
+    const int rounding = ratio != qreal(qRound(ratio)) ? 1 : 0;
+    const QSize inner(area.width() - frame.left() - frame.right() - rounding,
+                      area.height() - frame.top() - frame.bottom() - rounding);
+    // The inner area goes inside the frame: the frame's top-left corner then
+    // lies on the screen's, whatever the window system knew of the frame.
     setFixedSize(inner);
+    setGeometry(QRect(area.topLeft() + twips::toPixels(placed.window.topLeft()) +
+                          QPoint(frame.left(), frame.top()),
+                      inner));
     m_grid->setGeometry(twips::toPixels(placed.grid.x(), placed.grid.y(), placed.grid.width(),
                                         placed.grid.height()));
+    m_close->setGeometry(twips::toPixels(placed.close.x(), placed.close.y(), placed.close.width(),
+                                         placed.close.height()));
+}
+
+// Looks again now and then until the window manager has framed the window,
+// and places it again when its frame is not the one it was placed with.
+void FrmStrainData::fitToFrame(int checksLeft) {
+    const QMargins frame = frameOf(this);
+    if (frame.isNull()) {
+        if (checksLeft > 0)
+            QTimer::singleShot(kFrameCheckMs, this,
+                               [this, checksLeft] { fitToFrame(checksLeft - 1); });
+        return;
+    }
+    if (frame != m_placedFrame)
+        placeOnScreen();
 }
 
 void FrmStrainData::bringToFront() {
@@ -117,11 +176,37 @@ void FrmStrainData::activate() {
     emit activated();
 }
 
+void FrmStrainData::chooseRow(int row) {
+    m_model->setCurrentRow(row);
+    const data::Cursor* cursor = m_data->recordset();
+    if (!cursor || !cursor->hasCurrentRow())
+        return;
+    emit analysisChosen(cursor->bookmark().key);
+}
+
+void FrmStrainData::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool FrmStrainData::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        if (frameGeometry().marginsRemoved(m_placedFrame) != geometry())
-            placeOnScreen();
+    switch (event->type()) {
+    case QEvent::Show:
+        QTimer::singleShot(0, this, [this] { fitToFrame(kFrameChecks); });
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        fitToFrame(0);
+        break;
+    case QEvent::WindowActivate:
+        fitToFrame(0);
         activate();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }

@@ -3,6 +3,7 @@
 #include "LegacyFont.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -56,6 +57,13 @@ StrainMenus::StrainMenus(QMenuBar* bar) {
     miContents = item(mnuHelp, "miContents", "Contents");
     miHelpLine = separator(mnuHelp, "miHelpLine");
     miAbout = item(mnuHelp, "miAbout", "About");
+
+    // The keys desktop programs give these commands, where no key of the
+    // window's own stands in the way. Ctrl+O is left for opening a database.
+    miFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    miPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    miExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    miContents->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 } // namespace vantrel::forms

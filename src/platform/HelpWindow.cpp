@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -65,6 +66,14 @@ void HelpWindow::placeBesideOwner() {
     const QRect ownerFrame = owner ? owner->frameGeometry() : QRect(available.center(), QSize());
     const QRect frame = besideOwner(ownerFrame, outer, available);
     setGeometry(frame.marginsRemoved(frameMargins));
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::showContents(const QString& helpFilePath) {

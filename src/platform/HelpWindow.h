@@ -27,6 +27,10 @@ public:
 
     QTextBrowser* browser() const { return m_browser; }
 
+protected:
+    // Escape closes the window, as it closes the browser.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void placeBesideOwner();
 

@@ -1,5 +1,6 @@
 #include "PdfFile.h"
 
+#include "LocalePaper.h"
 #include "QtPrinter.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ PdfFile::PdfFile(QString fileName)
     : m_file(std::move(fileName)), m_part(m_file + QStringLiteral(".part")),
       m_device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     m_device->setOutputFormat(QPrinter::PdfFormat);
-    m_device->setPageSize(QPageSize(QPageSize::Letter));
+    m_device->setPageSize(localePaper());
     m_device->setOutputFileName(m_part);
     m_device->setCreator(QStringLiteral("Vantrel"));
     m_printer = std::make_unique<QtPrinter>(*m_device);

@@ -12,10 +12,10 @@ namespace vantrel::platform {
 
 class QtPrinter;
 
-// A PDF file that a report is drawn into as on a printer, in US-letter
-// pages: written under a temporary name beside the file and given its name
-// (replacing a file of that name) only by finish(), complete. Dropped before
-// that, it leaves nothing.
+// A PDF file that a report is drawn into as on a printer, on the paper of
+// the analyst's locale (localePaper()): written under a temporary name
+// beside the file and given its name (replacing a file of that name) only by
+// finish(), complete. Dropped before that, it leaves nothing.
 class PdfFile {
 public:
     explicit PdfFile(QString fileName);

@@ -1,6 +1,7 @@
 #include "QtPlatform.h"
 
 #include "HelpWindow.h"
+#include "LocalePaper.h"
 #include "QtPrinter.h"
 #include "RegistryFile.h"
 
@@ -17,7 +18,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace vantrel::platform {
@@ -102,9 +105,22 @@ void QtPlatform::quit() {
     QCoreApplication::exit(0);
 }
 
+namespace {
+
+// A printer prints on its own paper; without any on the system, printing
+// goes to a file, on the paper of the analyst's locale.
+std::unique_ptr<QPrinter> newPrinter() {
+    auto printer = std::make_unique<QPrinter>();
+    if (printer->outputFormat() == QPrinter::PdfFormat)
+        printer->setPageSize(localePaper());
+    return printer;
+}
+
+} // namespace
+
 std::optional<int> QtPlatform::choosePrintCopies(QWidget* owner) {
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
+        m_printer = newPrinter();
     if (!m_proposedPrintFile.isEmpty())
         m_printer->setDocName(QFileInfo(m_proposedPrintFile).completeBaseName());
     QPrintDialog dialog(m_printer.get(), owner);
@@ -127,15 +143,38 @@ void QtPlatform::proposePrintFile(const QString& path) {
 
 std::unique_ptr<Printer> QtPlatform::openPrinter() {
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
+        m_printer = newPrinter();
     return std::make_unique<QtPrinter>(*m_printer);
 }
 
+namespace {
+
+// The folder a save dialog of each kind of file (the filter's first suffix)
+// chose last, kept across runs in a file of its own beside the settings, so
+// that the analyst's hand-written settings file is never rewritten.
+QString lastFoldersFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/folders.ini");
+}
+
+QString folderKey(const QString& filter) {
+    static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
+    return QStringLiteral("lastFolder/") + suffix.match(filter).captured(1).toLower();
+}
+
+} // namespace
+
 std::optional<QString> QtPlatform::chooseSaveFile(QWidget* owner, const QString& caption,
                                                   const QString& proposed, const QString& filter) {
-    const QString chosen = QFileDialog::getSaveFileName(owner, caption, proposed, filter);
+    QString start = proposed;
+    QSettings folders(lastFoldersFile(), QSettings::IniFormat);
+    const QString last = folders.value(folderKey(filter)).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        start = QDir(last).filePath(QFileInfo(proposed).fileName());
+    const QString chosen = QFileDialog::getSaveFileName(owner, caption, start, filter);
     if (chosen.isEmpty())
         return std::nullopt;
+    folders.setValue(folderKey(filter), QFileInfo(chosen).absolutePath());
     return chosen;
 }
 

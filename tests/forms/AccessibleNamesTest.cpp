@@ -3,6 +3,7 @@
 // interface (the one the AT-SPI bridge reads).
 
 #include "StrainWindowFixture.h"
+#include "forms/FrmFind.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -88,6 +89,90 @@ TEST_F(AccessibleNamesTest, TheBarsArrowsAndItsRecordTextAreReadable) {
     for (int i = 0; i < bar->childCount(); ++i)
         texts += bar->child(i)->text(QAccessible::Name);
     EXPECT_TRUE(texts.contains(c().Data1->caption())) << texts.join(" | ").toStdString();
+}
+
+QString accessibleDescription(QObject* object) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Description) : QString();
+}
+
+TEST_F(AccessibleNamesTest, TheFindBoxIsNamedThoughNoCaptionStandsBesideIt) {
+    vantrel::forms::FrmFind dialog(window.get());
+    EXPECT_EQ(accessibleName(dialog.txtFind()), "Text to find");
+    EXPECT_TRUE(
+        accessibleDescription(dialog.txtFind()).contains("department, job title or job task"));
+}
+
+// The Info buttons are no tab stops: Shift+F1 in the rating box opens the
+// same picker, and each box says so.
+TEST_F(AccessibleNamesTest, ShiftF1InARatingBoxOpensItsSelectionCriteria) {
+    const struct {
+        const char* box;
+        const char* info;
+        const char* picker;
+    } cases[] = {{"cboIntensity", "Command1", "frmInt"},
+                 {"cboPostures", "Command2", "frmPos"},
+                 {"cboSpeed", "Command3", "frmSpd"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QWidget* box = find(c.box);
+        EXPECT_EQ(accessibleDescription(box), "Shift+F1 shows the selection criteria.");
+        EXPECT_EQ(accessibleDescription(find(c.info)), find(c.info)->toolTip());
+        box->setFocus();
+        QTest::keyClick(box->focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
+        auto* picker = window->findChild<QWidget*>(QString::fromLatin1(c.picker));
+        ASSERT_NE(picker, nullptr) << "no picker opened";
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), picker);
+        picker->close();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Elsewhere the key opens nothing.
+    c().txtEmployer->setFocus();
+    QTest::keyClick(c().txtEmployer, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The grey result fields take no focus from Tab; Calculate tells what they
+// hold, with the score's band in words instead of its colour.
+TEST_F(AccessibleNamesTest, CalculateTellsTheResultsAndTheScoresBand) {
+    EXPECT_EQ(accessibleDescription(c().cmdCalculate), "Nothing calculated yet.");
+    for (auto [field, text] : {std::pair{c().txtObsMin, "10"}, std::pair{c().txtObsSec, "0"},
+                               std::pair{c().txtEffMin, "6"}, std::pair{c().txtEffSec, "0"},
+                               std::pair{c().txtEfforts, "200"}, std::pair{c().txtHours, "8"}})
+        field->setText(QString::fromLatin1(text));
+    c().cboIntensity->setRatingText("Very Hard");
+    c().cboPostures->setRatingText("Bad");
+    c().cboSpeed->setRatingText("Fast");
+    c().cmdCalculate->click();
+    const QString score = c().txtStrainIndex->text();
+    ASSERT_GE(score.toDouble(), 7) << score.toStdString();
+
+    const QString described = accessibleDescription(c().cmdCalculate);
+    EXPECT_TRUE(described.startsWith(
+        QStringLiteral("Results: STRAIN INDEX: %1 (red, 7 or more); ").arg(score)))
+        << described.toStdString();
+    for (QLineEdit* result :
+         {c().txtEffPerMin, c().txtEffMinMult, c().txtDurationPerc, c().txtDurationMult,
+          c().txtIntensityMult, c().txtPostureMult, c().txtSpeedMult, c().txtHoursMult}) {
+        ASSERT_FALSE(result->text().isEmpty()) << result->objectName().toStdString();
+        EXPECT_TRUE(described.contains(
+            QStringLiteral("%1: %2").arg(accessibleName(result), result->text())))
+            << result->objectName().toStdString();
+    }
+    EXPECT_EQ(accessibleDescription(c().txtStrainIndex), "red, 7 or more");
+
+    // A lower score, and its band follows.
+    c().cboIntensity->setRatingText("Light");
+    c().cboPostures->setRatingText("Very Good");
+    c().cboSpeed->setRatingText("Very Slow");
+    c().txtEfforts->setText("5");
+    c().cmdCalculate->click();
+    ASSERT_LE(c().txtStrainIndex->text().toDouble(), 3);
+    EXPECT_TRUE(accessibleDescription(c().cmdCalculate)
+                    .contains(QStringLiteral("STRAIN INDEX: %1 (green, 3 or less)")
+                                  .arg(c().txtStrainIndex->text())));
 }
 
 } // namespace

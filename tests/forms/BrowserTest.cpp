@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 using vantrel::forms::BrowserGeometry;
 using vantrel::forms::FrmStrainData;
@@ -64,6 +65,7 @@ struct GeometryCase {
     QSize screen;
     QMargins frame;
     QRect grid;
+    QRect close;
 };
 
 void PrintTo(const GeometryCase& c, std::ostream* out) {
@@ -77,6 +79,7 @@ TEST_P(BrowserPlacement, CoversTheScreenWithTheGridAcrossTheInnerWidth) {
     const BrowserGeometry placed = vantrel::forms::browserGeometry(c.screen, c.frame);
     EXPECT_EQ(placed.window, QRect(QPoint(0, 0), c.screen));
     EXPECT_EQ(placed.grid, c.grid);
+    EXPECT_EQ(placed.close, c.close);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,11 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1024 x 768 with a 4-pixel frame and a 23-pixel title bar: the grid
         // ends at 10140, above the Close button at 10680.
-        GeometryCase{{15360, 11520}, {60, 405, 60, 60}, {0, 720, 15240, 9420}},
-        // No frame at all.
-        GeometryCase{{12000, 9000}, {}, {0, 720, 12000, 6900}},
+        // The inner area ends where Close does: it keeps its stored place.
+        GeometryCase{
+            {15360, 11520}, {60, 405, 60, 60}, {0, 720, 15240, 9420}, {3480, 10680, 1215, 375}},
+        // No frame at all; 600 pixels high, Close comes up to be seen whole.
+        GeometryCase{{12000, 9000}, {}, {0, 720, 12000, 6900}, {3480, 8505, 1215, 375}},
+        // 1280 x 1024 at 144 dpi (853 x 683 at 96) with a 20-pixel title bar:
+        // the stored place (10680) lies below the inner area (9930 high).
+        GeometryCase{
+            {12795, 10245}, {15, 300, 15, 15}, {0, 720, 12765, 8145}, {3480, 9435, 1215, 375}},
         // 1600 x 1200: the grid reaches down past the button's top (720 + 15900 > 10680).
-        GeometryCase{{24000, 18000}, {45, 300, 45, 45}, {0, 720, 23910, 15900}}));
+        GeometryCase{
+            {24000, 18000}, {45, 300, 45, 45}, {0, 720, 23910, 15900}, {3480, 10680, 1215, 375}}));
 
 // ---- The window on its own -------------------------------------------------
 
@@ -158,7 +168,17 @@ TEST_F(BrowserWindowTest, WindowAndControlsAsStored) {
     EXPECT_EQ(close->text(), "&Close");
     EXPECT_EQ(close->toolTip(), "Return to main screen");
     EXPECT_TRUE(close->isDefault());
-    EXPECT_EQ(close->geometry(), twips::toPixels(3480, 10680, 1215, 375));
+    // Its stored place, or higher where the screen is too low to show it there.
+    const QRect screen = browser->screen()->availableGeometry();
+    const QRect placedClose =
+        vantrel::forms::browserGeometry(
+            QSize(twips::fromPixels(screen.width()), twips::fromPixels(screen.height())),
+            QMargins())
+            .close;
+    EXPECT_EQ(close->geometry(), twips::toPixels(placedClose.x(), placedClose.y(),
+                                                 placedClose.width(), placedClose.height()));
+    EXPECT_EQ(placedClose.x(), 3480);
+    EXPECT_EQ(placedClose.top(), std::min(10680, twips::fromPixels(browser->height()) - 495));
 
     // The browser's data control holds its cursor and shows nothing.
     EXPECT_NE(browser->findChild<QObject*>("Data1"), nullptr);
@@ -171,7 +191,7 @@ TEST_F(BrowserWindowTest, WindowAndControlsAsStored) {
 
 TEST_F(BrowserWindowTest, CoversTheScreenAndTheGridSpansItsWidth) {
     open({});
-    const QRect screen = browser->screen()->geometry();
+    const QRect screen = browser->screen()->availableGeometry();
     EXPECT_EQ(browser->frameGeometry(), screen);
     const QSize screenTwips(twips::fromPixels(screen.width()), twips::fromPixels(screen.height()));
     const QRect outer = browser->frameGeometry();
@@ -267,9 +287,50 @@ TEST_F(BrowserWindowTest, ArrowKeysMoveTheCurrentCellAndTheCursorWithIt) {
         << "record selectors carry no numbers";
 }
 
-TEST_F(BrowserWindowTest, EnterPressesClose) {
+// Enter on a row asks for its analysis; Close, and the grid of an empty
+// table, still take Enter as the window's default button.
+TEST_F(BrowserWindowTest, EnterPressesCloseWhereNoRowIsCurrent) {
     open(BoundWindowTest::threeRows());
+    QSignalSpy chosen(browser.get(), &FrmStrainData::analysisChosen);
+    browser->cmdClose()->setFocus();
+    QTest::keyClick(browser->cmdClose(), Qt::Key_Return);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(chosen.count(), 0);
+
+    open({});
+    QSignalSpy none(browser.get(), &FrmStrainData::analysisChosen);
+    grid().setFocus();
     QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(BrowserWindowTest, EnterOrADoubleClickOnARowAsksForItsAnalysis) {
+    open(BoundWindowTest::threeRows());
+    QSignalSpy chosen(browser.get(), &FrmStrainData::analysisChosen);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Down);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    QTest::keyClick(&grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    // The third row's cell, and the first row's record selector.
+    const QRect third = grid().visualRect(model().index(2, 1));
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, third.center());
+    QHeaderView* selectors = grid().verticalHeader();
+    QTest::mouseDClick(selectors->viewport(), Qt::LeftButton, {},
+                       QPoint(selectors->width() / 2, selectors->sectionViewportPosition(0) +
+                                                          selectors->sectionSize(0) / 2));
+    ASSERT_EQ(chosen.count(), 4);
+    const qint64 keys[] = {2, 2, 3, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(chosen[i][0].toLongLong(), keys[i]) << "choice " << i;
+    EXPECT_TRUE(browser->isVisible()) << "the browser stays open";
+    EXPECT_EQ(grid().currentRow(), 0) << "the row chosen last is the grid's current one";
+}
+
+TEST_F(BrowserWindowTest, EscapeClosesTheWindow) {
+    open(BoundWindowTest::threeRows());
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Escape);
     EXPECT_FALSE(browser->isVisible());
 }
 
@@ -424,7 +485,7 @@ TEST_F(BrowserAndMainWindowTest, CloseReleasesTheWindowAndBrowseOpensANewCursor)
     EXPECT_EQ(browserCount(), 1);
     EXPECT_EQ(second->DBGrid1()->browserModel()->rows(), 4);
     EXPECT_EQ(cell(second, 3, 0), "Added later");
-    EXPECT_EQ(second->frameGeometry(), second->screen()->geometry()) << "placed again";
+    EXPECT_EQ(second->frameGeometry(), second->screen()->availableGeometry()) << "placed again";
 
     // The close box releases it as well.
     QPointer<FrmStrainData> closing = second;
@@ -445,6 +506,25 @@ TEST_F(BrowserAndMainWindowTest, BrowseRightAfterCloseKeepsTheNewWindow) {
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(window->browser().window(), nullptr);
     EXPECT_TRUE(window->browser().window()->isVisible());
+}
+
+// The analysis chosen in the browser becomes the main window's current one,
+// after the edits of the row on show have been stored as when it is left.
+TEST_F(BrowserAndMainWindowTest, ARowChosenInTheBrowserBecomesTheMainWindowsAnalysis) {
+    start(threeRows());
+    type(c().txtJob, " (left)");
+    FrmStrainData* browser = browse();
+    ASSERT_NE(browser, nullptr);
+    browser->DBGrid1()->setFocus();
+    QTest::keyClick(browser->DBGrid1(), Qt::Key_Down);
+    QTest::keyClick(browser->DBGrid1(), Qt::Key_Down);
+    QTest::keyClick(browser->DBGrid1(), Qt::Key_Return);
+
+    EXPECT_EQ(c().txtEmployer->text(), "Paint");
+    EXPECT_EQ(bar().caption(), "Record: 3 of 3");
+    EXPECT_EQ(appDir->column("job")[0], "Fitter (left)") << "the edit was stored";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the main window comes forward";
+    EXPECT_TRUE(browser->isVisible());
 }
 
 TEST_F(BrowserAndMainWindowTest, TheTwoCursorsMoveIndependently) {

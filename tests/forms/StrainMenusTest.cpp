@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 
 namespace {
 
 struct MenuRow {
     const char* name;
-    const char* caption; // "-" for a separator
+    const char* caption;      // "-" for a separator
+    const char* shortcut{""}; // as QKeySequence writes it
 };
 
 struct ExpectedMenu {
@@ -20,17 +22,19 @@ struct ExpectedMenu {
 const ExpectedMenu kMenus[] = {
     {"mnuFile",
      "&File",
-     {{"miFind", "Fi&nd"},
+     {{"miFind", "Fi&nd", "Ctrl+F"},
       {"miDelete", "&Delete"},
       {"miFileLine1", "-"},
-      {"miPrint", "&Print"},
+      {"miPrint", "&Print", "Ctrl+P"},
       {"miSavePdf", "Sa&ve Report as PDF..."},
       {"miExport", "&Export Analyses..."},
       {"miFileLine2", "-"},
-      {"miExit", "E&xit"}}},
+      {"miExit", "E&xit", "Ctrl+Q"}}},
     {"mnuEdit", "&Edit", {{"miCut", "Cu&t"}, {"miCopy", "&Copy"}, {"miPaste", "&Paste"}}},
     {"mnuJobs", "&Jobs", {{"miNext", "Ne&xt"}, {"miPrevious", "&Previous"}}},
-    {"mnuHelp", "&Help", {{"miContents", "Contents"}, {"miHelpLine", "-"}, {"miAbout", "About"}}},
+    {"mnuHelp",
+     "&Help",
+     {{"miContents", "Contents", "F1"}, {"miHelpLine", "-"}, {"miAbout", "About"}}},
 };
 
 } // namespace
@@ -59,7 +63,7 @@ TEST_F(StrainWindowTest, MenuBarHoldsTheFourMenusWithTheirItemsInOrder) {
                 EXPECT_EQ(action->text(), row.caption);
             }
             EXPECT_TRUE(action->isEnabled());
-            EXPECT_TRUE(action->shortcut().isEmpty()) << "menus have no shortcut keys";
+            EXPECT_EQ(action->shortcut().toString(), row.shortcut);
         }
     }
 }
@@ -71,4 +75,33 @@ TEST_F(StrainWindowTest, HelpContentsOpensTheHelpFileOfTheApplicationDirectory) 
     EXPECT_EQ(help[0].text, appDir.path() + "/StrainHelp.hlp");
     EXPECT_EQ(help[0].owner, window.get());
     EXPECT_EQ(platform.entries().size(), 1) << "nothing else is shown or sounded";
+}
+
+// The keys reach their commands from any control of the window, the rating
+// boxes (which take no typed character) included, and type nothing.
+TEST_F(StrainWindowTest, ShortcutKeysChooseTheirMenuItemsFromTheFields) {
+    const vantrel::forms::StrainMenus& m = window->menus();
+    const struct {
+        QAction* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{m.miFind, Qt::Key_F, Qt::ControlModifier},
+                {m.miPrint, Qt::Key_P, Qt::ControlModifier},
+                {m.miExit, Qt::Key_Q, Qt::ControlModifier},
+                {m.miContents, Qt::Key_F1, Qt::NoModifier}};
+    for (QWidget* control : std::initializer_list<QWidget*>{c().txtEmployer, c().txtObsMin,
+                                                            c().cboIntensity, c().cmdCalculate}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.item->objectName().toStdString());
+            // Only the choice is looked at here: the commands have tests of their own.
+            QObject::disconnect(k.item, &QAction::triggered, nullptr, nullptr);
+            QSignalSpy chosen(k.item, &QAction::triggered);
+            control->setFocus();
+            QTest::keyClick(control, k.key, k.modifiers);
+            EXPECT_EQ(chosen.count(), 1);
+        }
+    }
+    EXPECT_EQ(c().txtEmployer->text(), QString()) << "no key typed a letter";
+    EXPECT_EQ(c().txtObsMin->text(), QString());
 }

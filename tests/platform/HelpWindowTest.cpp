@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,30 @@ TEST(HelpEngine, ShowsTheHelpFileFromItsTopInAWindowOwnedByTheCaller) {
     platform.showHelpContents(&owner, path);
     EXPECT_EQ(helpWindowsOf(owner).size(), 1) << "a second call opened a second help window";
     EXPECT_EQ(window->browser()->verticalScrollBar()->value(), 0);
+}
+
+TEST(HelpEngine, EscapeClosesTheHelpWindowAndTheNextCallOpensItAgain) {
+    vantrel::testing::TempDir dir;
+    const QString path = dir.filePath("StrainHelp.hlp");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1>Contents</h1></body></html>");
+    file.close();
+
+    QWidget owner;
+    QtPlatform platform;
+    platform.showHelpContents(&owner, path);
+    ASSERT_EQ(helpWindowsOf(owner).size(), 1);
+    QPointer<HelpWindow> window = helpWindowsOf(owner).front();
+    window->browser()->setFocus();
+    QTest::keyClick(window->browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window && window->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+
+    platform.showHelpContents(&owner, path);
+    ASSERT_EQ(helpWindowsOf(owner).size(), 1);
+    EXPECT_TRUE(helpWindowsOf(owner).front()->isVisible());
 }
 
 TEST(HelpEngine, AMissingHelpFileIsReportedInTheHelpWindow) {

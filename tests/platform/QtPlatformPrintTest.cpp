@@ -1,3 +1,4 @@
+#include "platform/LocalePaper.h"
 #include "platform/QtPlatform.h"
 #include "support/PdfProbe.h"
 #include "support/TempDir.h"
@@ -7,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,6 +67,10 @@ TEST(QtPlatformPrintTest, TheDialogsChoiceIsThePrinterTheReportDrawsOn) {
         printer->endDocument();
     }
     EXPECT_EQ(vantrel::testing::pdf::pageCount(file), 1) << "the device prints it once";
+    // A machine without a printer prints to files on the paper of the analyst's locale.
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        EXPECT_EQ(vantrel::testing::pdf::sheetSize(file),
+                  vantrel::platform::localePaper().sizePoints());
 }
 
 TEST(QtPlatformPrintTest, PrintToFileOffersTheProposedFile) {

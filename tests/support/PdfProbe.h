@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 
@@ -26,6 +27,19 @@ inline int pageCount(const QString& path) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
     const QString text = QString::fromLatin1(file.readAll());
     return int(text.count(page));
+}
+
+// The width and height, in whole points, of the first page's sheet; empty when there is none.
+inline QSize sheetSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+    const QRegularExpressionMatch match = box.match(QString::fromLatin1(file.readAll()));
+    if (!match.hasMatch())
+        return {};
+    return {qRound(match.captured(1).toDouble()), qRound(match.captured(2).toDouble())};
 }
 
 inline bool haveTextTool() {

@@ -1,0 +1,35 @@
+# bash completion for vantrel
+
+_vantrel() {
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    local options='-d --database -h --help --version --import-access --export-csv
+        --create-team-database --copy'
+
+    case $prev in
+    -h | --help | --version)
+        return
+        ;;
+    --export-csv)
+        _filedir csv
+        return
+        ;;
+    --create-team-database)
+        # A server URI: nothing on the disk to offer.
+        return
+        ;;
+    -d | --database | --import-access | --copy)
+        _filedir
+        return
+        ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    # The database to open, or the second file of --import-access and --copy.
+    _filedir
+}
+complete -F _vantrel vantrel

@@ -1,0 +1,149 @@
+// The help tells of every command of the program: each menu command (as
+// "Menu > Command", with its key) and each command-line option is on a page,
+// every link leads to a page that is there, and every page can be reached
+// from the contents.
+
+#include "app/CommandLine.h"
+#include "forms/StrainMenus.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHelpDir = QStringLiteral(VANTREL_HELP_DIR);
+const QString kContents = kHelpDir + QStringLiteral("/StrainHelp.hlp");
+
+QString markup(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text a reader sees on a page.
+QString plainText(const QString& path) {
+    QTextDocument document;
+    document.setHtml(markup(path));
+    return document.toPlainText();
+}
+
+QStringList pages() {
+    QStringList all{kContents};
+    for (const QFileInfo& page :
+         QDir(kHelpDir + QStringLiteral("/StrainHelp")).entryInfoList({QStringLiteral("*.html")}))
+        all += page.absoluteFilePath();
+    return all;
+}
+
+QString allText() {
+    QString text;
+    for (const QString& page : pages())
+        text += plainText(page) + QLatin1Char('\n');
+    return text.simplified();
+}
+
+QString withoutMarks(QString caption) {
+    caption.remove(QLatin1Char('&'));
+    if (caption.endsWith(QStringLiteral("...")))
+        caption.chop(3);
+    return caption;
+}
+
+TEST(HelpContent, EveryMenuCommandIsToldOfWithItsKey) {
+    ASSERT_GT(pages().size(), 10) << "a page per task";
+    const QString text = allText();
+    QMenuBar bar;
+    const vantrel::forms::StrainMenus menus(&bar);
+    int commands = 0;
+    for (const QAction* title : bar.actions()) {
+        for (const QAction* item : title->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            ++commands;
+            const QString command = QStringLiteral("%1 > %2").arg(withoutMarks(title->text()),
+                                                                  withoutMarks(item->text()));
+            EXPECT_TRUE(text.contains(command)) << command.toStdString();
+            if (!item->shortcut().isEmpty()) {
+                const QString key = item->shortcut().toString(QKeySequence::NativeText);
+                EXPECT_TRUE(text.contains(key))
+                    << command.toStdString() << ": " << key.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(commands, 10);
+}
+
+TEST(HelpContent, EveryCommandLineOptionIsOnTheCommandLinePage) {
+    const QString help =
+        vantrel::app::parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("--help")})
+            .output;
+    static const QRegularExpression option(QStringLiteral("^\\s+(?:(-\\w), )?(--[\\w-]+)"),
+                                           QRegularExpression::MultilineOption);
+    const QString page = plainText(kHelpDir + QStringLiteral("/StrainHelp/command-line.html"));
+    int options = 0;
+    for (const QRegularExpressionMatch& match : option.globalMatch(help)) {
+        ++options;
+        for (const QString& name : {match.captured(1), match.captured(2)})
+            if (!name.isEmpty())
+                EXPECT_TRUE(page.contains(name)) << name.toStdString();
+    }
+    EXPECT_GE(options, 7) << help.toStdString();
+}
+
+TEST(HelpContent, EveryLinkLeadsToAPageAndEveryPageCanBeReached) {
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+    QSet<QString> reached{QFileInfo(kContents).canonicalFilePath()};
+    for (const QString& page : pages()) {
+        const QFileInfo from(page);
+        for (const QRegularExpressionMatch& match : link.globalMatch(markup(page))) {
+            const QString target = match.captured(1);
+            if (target.startsWith(QStringLiteral("http")))
+                continue;
+            const QFileInfo to(from.dir().filePath(target.isEmpty() ? from.fileName() : target));
+            ASSERT_TRUE(to.isFile())
+                << from.fileName().toStdString() << " links to " << target.toStdString();
+            reached.insert(to.canonicalFilePath());
+            if (!match.captured(2).isEmpty())
+                EXPECT_TRUE(markup(to.filePath())
+                                .contains(QStringLiteral("name=\"%1\"").arg(match.captured(2))))
+                    << target.toStdString() << "#" << match.captured(2).toStdString();
+        }
+    }
+    for (const QString& page : pages())
+        EXPECT_TRUE(reached.contains(QFileInfo(page).canonicalFilePath()))
+            << "nothing links to " << page.toStdString();
+}
+
+// The help window follows a link to a page and the page's link back to the
+// contents, whose name (.hlp) does not say that it is HTML.
+TEST(HelpContent, ThePagesOpenInTheHelpWindowAndLeadBack) {
+    QTextBrowser browser;
+    browser.setSource(QUrl::fromLocalFile(kContents), QTextDocument::HtmlResource);
+    EXPECT_TRUE(browser.toPlainText().startsWith(QStringLiteral("Vantrel Help")));
+    browser.setSource(QUrl(QStringLiteral("StrainHelp/command-line.html")));
+    EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("--export-csv")));
+    EXPECT_FALSE(browser.toPlainText().contains(QStringLiteral("<table")));
+    browser.setSource(QUrl(QStringLiteral("../StrainHelp.hlp")));
+    EXPECT_TRUE(browser.toPlainText().startsWith(QStringLiteral("Vantrel Help")))
+        << browser.toPlainText().left(200).toStdString();
+    EXPECT_FALSE(browser.toPlainText().contains(QStringLiteral("<h1>")));
+}
+
+// What the help got wrong before: the file is not always beside the program,
+// and a backup is never restored into the program's folder.
+TEST(HelpContent, TheHelpTellsWhereAnInstalledVantrelKeepsTheAnalyses) {
+    const QString text = allText();
+    EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/Vantrel/Strain.mdb")));
+    EXPECT_TRUE(text.contains(QStringLiteral("portable")));
+    EXPECT_FALSE(text.contains(QStringLiteral("HKEY_"))) << "no registry keys";
+}
+
+} // namespace
