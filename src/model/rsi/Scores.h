@@ -17,6 +17,7 @@ struct Subtask {
     double secondsPerExertion = 0; // above 0
     Posture posture = Posture::Extension;
     double postureDegrees = 0; // 0 to 90
+    friend bool operator==(const Subtask&, const Subtask&) = default;
 };
 
 // Sub-tasks share their task's hours per day.
