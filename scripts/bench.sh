@@ -60,4 +60,7 @@ done
 
 # The text/number conversions, per call.
 "$VANTREL_BUILD_DIR/bench/run-conversions-benchmark" || status=$?
+
+# Recomputing a job of the Revised Strain Index after one keystroke.
+"$VANTREL_BUILD_DIR/bench/run-job-scores-benchmark" || status=$?
 exit $status

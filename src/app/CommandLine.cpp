@@ -40,11 +40,17 @@ const QCommandLineOption
     kCopy(QStringLiteral("copy"),
           QStringLiteral("copy every analysis of FROM into TO (files or URIs) and exit"),
           QStringLiteral("FROM TO"));
+const QCommandLineOption kScoreJobs(
+    QStringLiteral("score-jobs"),
+    QStringLiteral("score the sub-tasks of IN.csv with the Revised Strain Index into OUT.csv and "
+                   "exit"),
+    QStringLiteral("IN.csv OUT.csv"));
 
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
-    static const std::vector<QCommandLineOption> all{
-        kDatabase, kHelp, kVersion, kImportAccess, kExportCsv, kCreateTeamDatabase, kCopy};
+    static const std::vector<QCommandLineOption> all{kDatabase,     kHelp,      kVersion,
+                                                     kImportAccess, kExportCsv, kCreateTeamDatabase,
+                                                     kCopy,         kScoreJobs};
     return all;
 }
 
@@ -145,6 +151,17 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     CommandLine result;
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(kScoreJobs)) {
+        if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
+            parser.isSet(kCopy) || parser.isSet(kImportAccess) ||
+            parser.isSet(kCreateTeamDatabase) || parser.value(kScoreJobs).isEmpty() ||
+            files.first().isEmpty())
+            return usageError(QStringLiteral("--score-jobs needs IN.csv OUT.csv and nothing else"));
+        result.action = CommandLine::Action::ScoreJobs;
+        result.scoreJobsIn = parser.value(kScoreJobs);
+        result.scoreJobsOut = files.first();
+        return result;
+    }
     if (parser.isSet(kImportAccess)) {
         if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
             parser.isSet(kCreateTeamDatabase) || parser.isSet(kCopy))

@@ -19,6 +19,7 @@ struct CommandLine {
         ExportCsv,          // write every analysis of the database to csvFile, no window
         CreateTeamDatabase, // make table Strain in the team database teamDatabase, no window
         CopyAnalyses,       // copy every analysis of copyFrom into copyTo, no window
+        ScoreJobs,          // score the sub-tasks of scoreJobsIn into scoreJobsOut, no window
     };
     Action action = Action::OpenWindow;
     int exitCode = 0;
@@ -29,10 +30,11 @@ struct CommandLine {
     // PostgreSQL server); empty for the usual database.
     QString database;
 
-    QString importFrom, importTo; // --import-access OLD.mdb NEW.mdb
-    QString csvFile;              // --export-csv FILE.csv
-    QString teamDatabase;         // --create-team-database URI
-    QString copyFrom, copyTo;     // --copy FROM TO
+    QString importFrom, importTo;      // --import-access OLD.mdb NEW.mdb
+    QString csvFile;                   // --export-csv FILE.csv
+    QString teamDatabase;              // --create-team-database URI
+    QString copyFrom, copyTo;          // --copy FROM TO
+    QString scoreJobsIn, scoreJobsOut; // --score-jobs IN.csv OUT.csv
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

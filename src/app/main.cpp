@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "DataCommands.h"
+#include "ScoreJobs.h"
 #include "forms/AppIcon.h"
 #include "forms/AppInfo.h"
 #include "forms/FrmSplash.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
         return vantrel::app::copyAnalysesCommand(command.copyFrom.toStdString(),
                                                  command.copyTo.toStdString(), std::cout, std::cerr,
                                                  vantrel::app::terminalPasswordPrompt());
+    if (command.action == CommandLine::Action::ScoreJobs)
+        return vantrel::app::scoreJobsCommand(command.scoreJobsIn.toStdU16String(),
+                                              command.scoreJobsOut.toStdU16String(), std::cout,
+                                              std::cerr);
     if (command.action == CommandLine::Action::ImportAccess)
         return vantrel::app::importAccessCommand(
             command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);

@@ -1,0 +1,130 @@
+#include "CsvRecords.h"
+
+namespace vantrel::app {
+
+namespace {
+
+// The length of the UTF-8 sequence at text[i], or 0 when it is not one
+// (overlong forms, surrogates and code points above U+10FFFF included).
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (i + length > text.size())
+        return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+void checkUtf8(std::string_view text) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8Length(text, i);
+        if (length == 0)
+            throw CsvSyntaxError(line, "the text is not UTF-8");
+        if (text[i] == '\n')
+            ++line;
+        i += length;
+    }
+}
+
+} // namespace
+
+std::vector<CsvRecord> readCsvRecords(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    checkUtf8(text);
+
+    std::vector<CsvRecord> records;
+    std::size_t line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        CsvRecord record;
+        record.line = line;
+        std::string field;
+        bool recordEnded = false;
+        while (!recordEnded) {
+            if (i < text.size() && text[i] == '"') {
+                const std::size_t opened = line;
+                ++i;
+                for (;;) {
+                    if (i >= text.size())
+                        throw CsvSyntaxError(opened, "a quoted field is not closed");
+                    if (text[i] == '"') {
+                        if (i + 1 < text.size() && text[i + 1] == '"') {
+                            field += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (text[i] == '\n')
+                        ++line;
+                    field += text[i++];
+                }
+                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                    throw CsvSyntaxError(line, "text follows a closing quote");
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                    field += text[i++];
+            }
+            record.fields.push_back(std::move(field));
+            field.clear();
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            // The end of the record: CRLF, LF, or the end of the text.
+            if (i < text.size() && text[i] == '\r') {
+                if (i + 1 >= text.size() || text[i + 1] != '\n')
+                    throw CsvSyntaxError(line, "a carriage return stands alone");
+                ++i;
+            }
+            if (i < text.size() && text[i] == '\n') {
+                ++i;
+                ++line;
+            }
+            recordEnded = true;
+        }
+        const bool emptyLine = record.fields.size() == 1 && record.fields[0].empty();
+        if (!emptyLine)
+            records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void appendCsvField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace vantrel::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::app {
+
+// A record of a CSV text and the line it starts on (1 for the first), so that
+// a message can point the analyst at it in a text editor or a spreadsheet.
+struct CsvRecord {
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+};
+
+// The text is not CSV as RFC 4180 writes it; what() says why, line() where.
+class CsvSyntaxError : public std::runtime_error {
+public:
+    CsvSyntaxError(std::size_t line, const std::string& what)
+        : std::runtime_error(what), m_line(line) {}
+    std::size_t line() const { return m_line; }
+
+private:
+    std::size_t m_line;
+};
+
+// Reads RFC 4180: fields separated by commas, records by CRLF (or a bare LF),
+// quoted fields with doubled quotes and line breaks inside. A byte-order mark
+// at the start is skipped; the text must be UTF-8. Empty lines are no
+// records. Throws CsvSyntaxError.
+std::vector<CsvRecord> readCsvRecords(std::string_view text);
+
+// One field as RFC 4180 writes it: quoted when it holds a comma, a quote or
+// a line break, quotes doubled.
+void appendCsvField(std::string& out, std::string_view field);
+
+} // namespace vantrel::app

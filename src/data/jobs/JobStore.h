@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/DatabaseError.h"
+#include "data/jobs/Job.h"
+#include "model/rsi/Inputs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::data::jobs {
+
+// Jobs beside table Strain, in tables of their own that the first saved job
+// creates; Strain is never touched. Reading never writes (a database without
+// the tables simply has no jobs), and a file opened for reading gets no
+// tables. Every write is one transaction, checked against the job as it was
+// shown: a field changed here is written only if it still holds what was
+// shown, else JobConflict names the job and the field and nothing is written.
+class JobStore {
+public:
+    virtual ~JobStore() = default;
+
+    // True once the tables are there.
+    virtual bool hasJobTables() = 0;
+
+    // Up to `limit` jobs with ids above `afterId`, in id order, for a list
+    // that reads only what it shows.
+    virtual std::vector<JobSummary> readJobSummaries(std::int64_t afterId, std::size_t limit) = 0;
+    virtual std::int64_t countJobs() = 0;
+
+    // The job with its tasks and sub-tasks, or nothing when there is none.
+    virtual std::optional<Job> readJob(std::int64_t id) = 0;
+
+    // Stores a new job (its ids and those of its tasks and sub-tasks are
+    // ignored) and returns it as stored, with its ids.
+    virtual Job addJob(const Job& job) = 0;
+
+    // Writes the changes from `shown` (the job as read) to `edited`: fields
+    // changed, tasks and sub-tasks added (id 0), removed or reordered.
+    // Returns the job as stored afterwards.
+    virtual Job saveJob(const Job& shown, const Job& edited) = 0;
+
+    // Deletes the job with its tasks and sub-tasks, if it is still as shown.
+    // Proposals made from it stay, no longer linked to it.
+    virtual void deleteJob(const Job& shown) = 0;
+};
+
+// Someone else changed what this write would change, since it was shown.
+class JobConflict : public DatabaseError {
+public:
+    JobConflict(const std::string& jobTitle, const std::string& field, const std::string& message)
+        : DatabaseError(Kind::Conflict, 0, message), m_jobTitle(jobTitle), m_field(field) {}
+    const std::string& jobTitle() const noexcept { return m_jobTitle; }
+    // The field as the analyst knows it, with the task or sub-task it belongs to.
+    const std::string& field() const noexcept { return m_field; }
+
+private:
+    std::string m_jobTitle;
+    std::string m_field;
+};
+
+// A job no person can do (model::rsi::checkJob): nothing is stored.
+class JobRefused : public DatabaseError {
+public:
+    explicit JobRefused(const model::rsi::Refusal& refusal)
+        : DatabaseError(Kind::InvalidOperation, 0, model::rsi::describe(refusal)),
+          m_refusal(refusal) {}
+    const model::rsi::Refusal& refusal() const noexcept { return m_refusal; }
+
+private:
+    model::rsi::Refusal m_refusal;
+};
+
+} // namespace vantrel::data::jobs

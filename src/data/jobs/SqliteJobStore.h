@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/jobs/JobStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace vantrel::data::sqlite {
+class Connection;
+}
+
+namespace vantrel::data::jobs {
+
+// The jobs in a Strain.mdb file, in tables RevisedStrainJob,
+// RevisedStrainTask and RevisedStrainSubtask beside Strain.
+class SqliteJobStore : public JobStore {
+public:
+    // Over a connection someone else keeps open for as long as this store.
+    explicit SqliteJobStore(const sqlite::Connection& connection);
+    // Over a connection of its own to an existing file (never created).
+    static std::unique_ptr<SqliteJobStore> open(const std::filesystem::path& file,
+                                                bool readOnly = false);
+    ~SqliteJobStore() override;
+
+    bool hasJobTables() override;
+    std::vector<JobSummary> readJobSummaries(std::int64_t afterId, std::size_t limit) override;
+    std::int64_t countJobs() override;
+    std::optional<Job> readJob(std::int64_t id) override;
+    Job addJob(const Job& job) override;
+    Job saveJob(const Job& shown, const Job& edited) override;
+    void deleteJob(const Job& shown) override;
+
+private:
+    SqliteJobStore(std::unique_ptr<sqlite::Connection> owned);
+    void createTables();
+    std::optional<Job> read(std::int64_t id);
+    void insertTask(std::int64_t jobId, std::int64_t position, const Task& task);
+    void insertSubtask(std::int64_t taskId, std::int64_t position, const Subtask& subtask);
+
+    std::unique_ptr<sqlite::Connection> m_owned;
+    const sqlite::Connection& m_connection;
+};
+
+} // namespace vantrel::data::jobs

@@ -1,0 +1,397 @@
+// vantrel --score-jobs IN.csv OUT.csv: spreadsheet rows in, scored rows out,
+// and every row that cannot be scored named with its line, nothing written.
+
+#include "app/ScoreJobs.h"
+#include "app/CommandLine.h"
+#include "model/rsi/Scores.h"
+#include "support/CsvReader.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace csv = vantrel::testing::csv;
+using vantrel::testing::TempDir;
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+double number(const std::string& text) {
+    double value = NAN;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+    return value;
+}
+
+struct Outcome {
+    int status = 0;
+    std::string out, err;
+};
+
+Outcome score(const std::filesystem::path& in, const std::filesystem::path& out) {
+    std::ostringstream o, e;
+    Outcome run;
+    run.status = vantrel::app::scoreJobsCommand(in, out, o, e);
+    run.out = o.str();
+    run.err = e.str();
+    return run;
+}
+
+// The output as rows of named fields, the header first.
+struct Table {
+    std::vector<std::string> names;
+    std::vector<std::map<std::string, std::string>> rows;
+};
+
+Table readTable(const std::string& bytes) {
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
+    const std::vector<csv::Record> records = csv::parse(std::string_view(bytes).substr(3));
+    Table table;
+    for (const csv::Field& f : records.at(0))
+        table.names.push_back(f.text);
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        EXPECT_EQ(records[r].size(), table.names.size()) << "row " << r;
+        std::map<std::string, std::string> row;
+        for (std::size_t i = 0; i < records[r].size(); ++i)
+            row[table.names[i]] = records[r][i].text;
+        table.rows.push_back(row);
+    }
+    return table;
+}
+
+// Columns in an order of their own, a column the program does not know
+// (holding a comma, quotes and a line break), two jobs, one task seen again
+// after another, and the three tasks of unequal hours of rsi_expected.py.
+const std::string kJobs =
+    "note,task,job,subtask,task_hours,posture,posture_degrees,intensity,efforts_per_minute,"
+    "seconds_per_exertion\r\n"
+    "the example,Insert,Cell 1,press,8,extension,20,0.3,10,2\r\n"
+    "\"rotation, \"\"A\"\"\nsecond line\",Sort,Line 3,pick,0.5,extension,0,0.2,8,1\r\n"
+    ",Pack,Line 3,fold,6,flexion,30,0.5,15,2\r\n"
+    ",Tape,Line 3,seal,1.5,extension,50,0.7,4,5\r\n"
+    ",Pack,Line 3,stack, 6 ,Extension,10,0.3,20,1\r\n";
+
+TEST(ScoreJobs, RepeatsEveryRowAndAddsTheScores) {
+    TempDir dir;
+    writeFile(dir.path() / "in.csv", kJobs);
+    const Outcome run = score(dir.path() / "in.csv", dir.path() / "out.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "5 sub-tasks of 4 tasks in 2 jobs scored into \"" +
+                           (dir.path() / "out.csv").string() + "\".\n");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.csv.part"));
+
+    const std::string bytes = readFile(dir.path() / "out.csv");
+    const Table table = readTable(bytes);
+    EXPECT_EQ(table.names,
+              (std::vector<std::string>{"note", "task", "job", "subtask", "task_hours", "posture",
+                                        "posture_degrees", "intensity", "efforts_per_minute",
+                                        "seconds_per_exertion", "IM", "EM", "DM", "PM", "HM", "RSI",
+                                        "COSI", "CUSI"}));
+    ASSERT_EQ(table.rows.size(), 5u);
+    // The inputs as they were, in the order they were.
+    EXPECT_EQ(table.rows[1].at("note"), "rotation, \"A\"\nsecond line");
+    EXPECT_EQ(table.rows[4].at("task_hours"), " 6 ");
+    EXPECT_EQ(table.rows[4].at("posture"), "Extension");
+    EXPECT_EQ(table.rows[3].at("subtask"), "seal");
+
+    // By hand: 3.706 x 2.6 x 1.07 x 1 x 1.00015 = 10.31; the decimal reckoning
+    // of rsi_expected.py gives the rest.
+    const auto& example = table.rows[0];
+    EXPECT_EQ(example.at("IM"), "3.706");
+    EXPECT_EQ(example.at("EM"), "2.6");
+    EXPECT_EQ(example.at("DM"), "1.07");
+    EXPECT_EQ(example.at("PM"), "1");
+    EXPECT_NEAR(number(example.at("HM")), 1.00015, 0.000005);
+    EXPECT_NEAR(number(example.at("RSI")), 10.311635820300685, 1e-12);
+    EXPECT_EQ(example.at("COSI"), example.at("RSI"));
+    EXPECT_EQ(example.at("CUSI"), example.at("RSI"));
+    const std::vector<std::pair<std::size_t, double>> cosi{{1, 1.8187591907831107},
+                                                           {2, 46.24866712328083},
+                                                           {3, 16.232894681748892},
+                                                           {4, 46.24866712328083}};
+    for (const auto& [row, expected] : cosi) {
+        EXPECT_NEAR(number(table.rows[row].at("COSI")), expected, 1e-11) << "row " << row;
+        EXPECT_NEAR(number(table.rows[row].at("CUSI")), 48.70005028646813, 1e-11) << row;
+    }
+    EXPECT_NEAR(number(table.rows[2].at("RSI")), 33.7113368004888, 1e-11);
+    EXPECT_NEAR(number(table.rows[4].at("RSI")), 12.788076929247877, 1e-11);
+    // RFC 4180 as written: CRLF after every record, quotes where needed.
+    EXPECT_NE(bytes.find("\"rotation, \"\"A\"\"\nsecond line\",Sort,"), std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+}
+
+// Each figure is the shortest text that reads back as the very double the
+// calculation gave.
+TEST(ScoreJobs, NumbersReadBackAsTheSameDoubles) {
+    TempDir dir;
+    writeFile(dir.path() / "in.csv", kJobs);
+    ASSERT_EQ(score(dir.path() / "in.csv", dir.path() / "out.csv").status, 0);
+    const Table table = readTable(readFile(dir.path() / "out.csv"));
+    using namespace vantrel::model::rsi;
+    const Task pack{{{0.5, 15, 2, Posture::Flexion, 30}, {0.3, 20, 1, Posture::Extension, 10}}, 6};
+    const Task sort{{{0.2, 8, 1, Posture::Extension, 0}}, 0.5};
+    const Task tape{{{0.7, 4, 5, Posture::Extension, 50}}, 1.5};
+    const JobScore line3 = scoreJob({sort, pack, tape});
+    const SubtaskScore& fold = line3.tasks[1].subtasks[0];
+    const auto& row = table.rows[2];
+    const std::vector<std::pair<const char*, double>> figures{{"IM", fold.im},
+                                                              {"EM", fold.em},
+                                                              {"DM", fold.dm},
+                                                              {"PM", fold.pm},
+                                                              {"HM", fold.hm},
+                                                              {"RSI", fold.rsi},
+                                                              {"COSI", line3.tasks[1].cosi},
+                                                              {"CUSI", line3.cusi}};
+    for (const auto& [name, value] : figures) {
+        EXPECT_EQ(number(row.at(name)), value) << name;
+        char shorter[32];
+        // One digit fewer would no longer read back as the same double.
+        const std::string& text = row.at(name);
+        const std::size_t digits = text.find_first_of("eE") == std::string::npos
+                                       ? text.size() - (text.find('.') != std::string::npos)
+                                       : 0;
+        if (digits > 2) {
+            const int n = std::snprintf(shorter, sizeof shorter, "%.*g", int(digits) - 2, value);
+            EXPECT_NE(number(std::string(shorter, std::size_t(n))), value) << name << " " << text;
+        }
+    }
+}
+
+TEST(ScoreJobs, TakesBorgCR10InsteadOfIntensity) {
+    TempDir dir;
+    writeFile(dir.path() / "in.csv",
+              "job,task,task_hours,subtask,borg_cr10,efforts_per_minute,seconds_per_exertion,"
+              "posture,posture_degrees\n"
+              "Cell 1,Insert,8,press,3,10,2,extension,20\n");
+    ASSERT_EQ(score(dir.path() / "in.csv", dir.path() / "out.csv").status, 0);
+    const Table table = readTable(readFile(dir.path() / "out.csv"));
+    EXPECT_EQ(table.rows.at(0).at("IM"), "3.706");
+    EXPECT_NEAR(number(table.rows[0].at("RSI")), 10.311635820300685, 1e-12);
+}
+
+// Equal RSIs with different efforts: the order of the rows decides.
+TEST(ScoreJobs, TiedSubtasksCountInTheOrderOfTheRows) {
+    const std::string header = "job,task,task_hours,subtask,intensity,efforts_per_minute,"
+                               "seconds_per_exertion,posture,posture_degrees\n";
+    const std::string a = "J,T,4,A,0.3,1.5,11,extension,10\n";
+    const std::string b = "J,T,4,B,0.3,9.25,1,extension,20\n";
+    TempDir dir;
+    writeFile(dir.path() / "ab.csv", header + a + b);
+    writeFile(dir.path() / "ba.csv", header + b + a);
+    ASSERT_EQ(score(dir.path() / "ab.csv", dir.path() / "ab.out.csv").status, 0);
+    ASSERT_EQ(score(dir.path() / "ba.csv", dir.path() / "ba.out.csv").status, 0);
+    EXPECT_NEAR(number(readTable(readFile(dir.path() / "ab.out.csv")).rows[0].at("COSI")),
+                10.24424184475767, 1e-11);
+    EXPECT_NEAR(number(readTable(readFile(dir.path() / "ba.out.csv")).rows[0].at("COSI")),
+                9.359887912183213, 1e-11);
+}
+
+const std::string kHeader = "job,task,task_hours,subtask,intensity,efforts_per_minute,"
+                            "seconds_per_exertion,posture,posture_degrees\r\n";
+
+struct Refused {
+    const char* name;
+    std::string in;
+    std::vector<std::string> messages; // each must appear on stderr, one to a line
+};
+
+TEST(ScoreJobs, NamesEveryRowItCannotScoreAndWritesNothing) {
+    const std::string ok = "J,T,8,s,0.3,10,2,extension,20\r\n";
+    const std::vector<Refused> cases{
+        {"an empty file", "", {"in.csv, line 1: the file is empty"}},
+        {"a missing column",
+         "job,task,subtask,intensity,efforts_per_minute,seconds_per_exertion,posture\r\n",
+         {"in.csv, line 1: the header row lacks the columns task_hours, posture_degrees"}},
+        {"no intensity at all",
+         "job,task,task_hours,subtask,efforts_per_minute,seconds_per_exertion,posture,"
+         "posture_degrees\r\n",
+         {"line 1: the header row lacks the column intensity (or borg_cr10)"}},
+        {"intensity and CR-10 both",
+         "borg_cr10," + kHeader,
+         {"line 1: there are columns intensity and borg_cr10; keep one of them"}},
+        {"a column named twice", "job," + kHeader, {"line 1: the column \"job\" is named twice"}},
+        {"a column the scores go to",
+         "rsi," + kHeader,
+         {"line 1: the column \"rsi\" is one the scores are written to"}},
+        {"a row short of fields",
+         kHeader + ok + "J,T,8,s,0.3,10,2,extension\r\n",
+         {"in.csv, line 3: 8 fields where the header row has 9"}},
+        {"text for a number",
+         kHeader + "J,T,8,s,abc,10,2,extension,20\r\n",
+         {"in.csv, line 2: intensity: Intensity \"abc\" is not one number; enter a number from "
+          "0 to 1, with \".\" as the decimal point."}},
+        {"a decimal comma",
+         kHeader + "J,T,8,s,\"0,3\",10,2,extension,20\r\n",
+         {"line 2: intensity: Intensity \"0,3\" is not one number"}},
+        {"an empty field",
+         kHeader + "J,T,8,s,0.3,,2,extension,20\r\n",
+         {"line 2: efforts_per_minute: Efforts per minute is empty; enter a number above 0."}},
+        {"intensity above 1",
+         kHeader + "J,T,8,s,1.5,10,2,extension,20\r\n",
+         {"line 2: intensity: Intensity 1.5 is outside the allowed range; enter a number from 0 "
+          "to 1."}},
+        {"CR-10 above 10",
+         "job,task,task_hours,subtask,borg_cr10,efforts_per_minute,seconds_per_exertion,posture,"
+         "posture_degrees\r\nJ,T,8,s,11,10,2,extension,20\r\n",
+         {"line 2: borg_cr10: Borg CR-10 11 is outside the allowed range; enter a number from 0 "
+          "to 10."}},
+        {"no efforts",
+         kHeader + "J,T,8,s,0.3,0,2,extension,20\r\n",
+         {"line 2: efforts_per_minute: Efforts per minute 0 is outside the allowed range; enter "
+          "a number above 0."}},
+        {"negative seconds",
+         kHeader + "J,T,8,s,0.3,10,-2,extension,20\r\n",
+         {"line 2: seconds_per_exertion: Seconds per exertion -2 is outside"}},
+        {"an unknown posture",
+         kHeader + "J,T,8,s,0.3,10,2,bent,20\r\n",
+         {"line 2: posture: Posture \"bent\" is neither flexion nor extension."}},
+        {"an angle beyond 90",
+         kHeader + "J,T,8,s,0.3,10,2,flexion,95\r\n",
+         {"line 2: posture_degrees: Posture degrees 95 is outside the allowed range; enter a "
+          "number from 0 to 90."}},
+        {"no hours",
+         kHeader + "J,T,0,s,0.3,10,2,extension,20\r\n",
+         {"line 2: task_hours: Hours per day 0 is outside the allowed range; enter a number "
+          "above 0 and at most 24."}},
+        {"more than a day",
+         kHeader + "J,T,25,s,0.3,10,2,extension,20\r\n",
+         {"line 2: task_hours: Hours per day 25 is outside"}},
+        {"more than a minute of exertion",
+         kHeader + "J,T,8,s,0.3,20,3.5,extension,20\r\n",
+         {"line 2: efforts_per_minute × seconds_per_exertion: Efforts per minute × seconds per "
+          "exertion is 70 seconds of exertion per minute; it can be at most 60."}},
+        {"sub-tasks over a minute together",
+         kHeader + "J,T,8,a,0.3,10,3,extension,20\r\nK,T,8,b,0.3,10,3,extension,20\r\n"
+                   "J,T,8,c,0.3,10,3.5,extension,20\r\n",
+         {"in.csv, line 2: job \"J\", task \"T\" (lines 2, 4): The sub-tasks of the task "
+          "together exert for 65 seconds per minute"}},
+        {"tasks over a day",
+         kHeader + "J,A,16,a,0.3,10,2,extension,20\r\nJ,B,8.5,b,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 2: job \"J\" (lines 2, 3): The tasks of the job add up to 24.5 hours "
+          "per day; together they can be at most 24."}},
+        {"hours that disagree",
+         kHeader + ok + "J,T,6,t,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: task_hours 6 differs from 8 on line 2 for job \"J\", task \"T\"; the "
+          "sub-tasks of a task share its hours"}},
+        {"every bad row, each on its line",
+         kHeader + "J,T,8,s,x,10,2,extension,20\r\n\"multi\nline\",T,8,s,0.3,10,2,extension,20\r\n"
+                   "K,T,8,s,0.3,10,2,sideways,20\r\n",
+         {"line 2: intensity:", "line 5: posture:", "vantrel: 2 problems in "}},
+        {"a quote left open",
+         kHeader + ok + "J,\"T,8,s,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: a quoted field is not closed. No file was written."}},
+        {"not UTF-8",
+         kHeader + ok + "J,T\xE9,8,s,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: the text is not UTF-8. No file was written."}},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.path() / "in.csv", c.in);
+        writeFile(dir.path() / "out.csv", "kept");
+        const Outcome run = score(dir.path() / "in.csv", dir.path() / "out.csv");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        for (const std::string& message : c.messages)
+            EXPECT_NE(run.err.find(message), std::string::npos)
+                << "wanted: " << message << "\ngot: " << run.err;
+        EXPECT_TRUE(run.err.ends_with("No file was written.\n")) << run.err;
+        // An OUT.csv that was there stays as it was, and nothing else appears.
+        EXPECT_EQ(readFile(dir.path() / "out.csv"), "kept");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
+}
+
+TEST(ScoreJobs, SaysWhenAFileCannotBeReadOrWritten) {
+    TempDir dir;
+    const Outcome missing = score(dir.path() / "none.csv", dir.path() / "out.csv");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("none.csv: could not be read: No such file or directory. No file "
+                               "was written."),
+              std::string::npos)
+        << missing.err;
+
+    writeFile(dir.path() / "in.csv", kJobs);
+    const Outcome nowhere = score(dir.path() / "in.csv", dir.path() / "no folder" / "out.csv");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("out.csv: could not be written: No such file or directory."),
+              std::string::npos)
+        << nowhere.err;
+}
+
+TEST(ScoreJobs, InAndOutMayBeTheSameFile) {
+    TempDir dir;
+    writeFile(dir.path() / "jobs.csv", kJobs);
+    ASSERT_EQ(score(dir.path() / "jobs.csv", dir.path() / "jobs.csv").status, 0);
+    EXPECT_EQ(readTable(readFile(dir.path() / "jobs.csv")).rows.size(), 5u);
+}
+
+TEST(ScoreJobs, TheCommandLineTakesInAndOut) {
+    using vantrel::app::CommandLine;
+    const CommandLine command =
+        vantrel::app::parseCommandLine({"vantrel", "--score-jobs", "in.csv", "out.csv"});
+    EXPECT_EQ(command.action, CommandLine::Action::ScoreJobs);
+    EXPECT_EQ(command.scoreJobsIn, "in.csv");
+    EXPECT_EQ(command.scoreJobsOut, "out.csv");
+    const CommandLine help = vantrel::app::parseCommandLine({"vantrel", "--help"});
+    EXPECT_TRUE(help.output.contains("      --score-jobs IN.csv OUT.csv      score the sub-tasks "
+                                     "of IN.csv with the Revised Strain Index into OUT.csv and "
+                                     "exit\n"))
+        << help.output.toStdString();
+    for (const QStringList& wrong :
+         {QStringList{"vantrel", "--score-jobs", "in.csv"},
+          QStringList{"vantrel", "--score-jobs", "in.csv", "out.csv", "x.csv"},
+          QStringList{"vantrel", "--score-jobs", "in.csv", "-d", "x.mdb", "out.csv"},
+          QStringList{"vantrel", "--import-access", "old.mdb", "--score-jobs", "in.csv",
+                      "out.csv"}}) {
+        const CommandLine refused = vantrel::app::parseCommandLine(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << wrong.join(' ').toStdString();
+    }
+}
+
+// The program itself, as a script would run it.
+TEST(ScoreJobs, TheProgramExitsOneAndWritesNothingOnAFault) {
+    TempDir dir;
+    writeFile(dir.path() / "bad.csv", kHeader + "J,T,8,s,0.3,10,2,extension,200\r\n");
+    writeFile(dir.path() / "good.csv", kJobs);
+    const std::string program = VANTREL_PROGRAM;
+    const auto run = [&](const std::string& in, const std::string& out) {
+        const std::string command =
+            "'" + program + "' --score-jobs '" + (dir.path() / in).string() + "' '" +
+            (dir.path() / out).string() + "' >'" + (dir.path() / "stdout").string() + "' 2>'" +
+            (dir.path() / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("bad.csv", "bad.out.csv"), 1);
+    EXPECT_NE(readFile(dir.path() / "stderr").find("bad.csv, line 2: posture_degrees:"),
+              std::string::npos)
+        << readFile(dir.path() / "stderr");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "bad.out.csv"));
+    EXPECT_EQ(run("good.csv", "good.out.csv"), 0);
+    EXPECT_EQ(readTable(readFile(dir.path() / "good.out.csv")).rows.size(), 5u);
+    EXPECT_TRUE(readFile(dir.path() / "stderr").empty());
+}
+
+} // namespace
