@@ -61,13 +61,25 @@ void FindCommand::find() {
             cursor->setBookmark(remembered);
         }
         showNewPosition();
-    } catch (const data::DatabaseError&) {
+    } catch (const data::DatabaseError& error) {
         // The new row has been stored or dropped: the fields show the cursor's row again.
         if (newRowLeft)
             showNewPosition();
-        nothingToSearch();
+        // Without a current row there is nothing to search; any other
+        // failure (a lost server, a refused session) is said as it is.
+        if (error.kind() == data::DatabaseError::Kind::NoCurrentRecord)
+            nothingToSearch();
+        else
+            searchFailed(QString::fromUtf8(error.what()));
         return;
     }
+    m_platform.setMousePointer(MousePointer::Default);
+}
+
+void FindCommand::searchFailed(const QString& reason) {
+    m_platform.beep();
+    m_platform.inform(&m_window, tr("The search could not be made.\n\n%1").arg(reason),
+                      Icon::Exclamation);
     m_platform.setMousePointer(MousePointer::Default);
 }
 
