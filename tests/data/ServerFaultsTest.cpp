@@ -174,6 +174,8 @@ TEST(CommitCutOff, ANewAnalysisIsStoredOnce) {
     ASSERT_TRUE(cut) << "the COMMIT never waited";
     EXPECT_FALSE(cursor.isAddingNew());
     EXPECT_EQ(table.count("employer = 'exactly once'"), "1");
+    cursor.moveLast();
+    EXPECT_EQ(cursor.field(Column::Employer), "exactly once");
     EXPECT_EQ(cursor.recordCount(), 4);
 }
 
@@ -389,11 +391,14 @@ TEST(ScopedTransactions, AFailingLockLeavesNothingOpen) {
 TEST(ScopedTransactions, ABeginRefusedHalfWayIsRolledBack) {
     TeamTable table;
     auto store = postgres::PostgresStore::open(table.location());
-    // BEGIN goes through; taking the transaction's id is refused.
-    store->connection().execute("SET default_transaction_read_only = on");
-    EXPECT_EQ(kindOf([&] { (void)store->transaction(TransactionKind::Change); }), Kind::ReadOnly);
+    // BEGIN goes through; taking the transaction's id is refused, by a
+    // function of the schema's own that the session finds first.
+    table.raw().execute("CREATE FUNCTION txid_current() RETURNS bigint LANGUAGE plpgsql AS "
+                        "$$BEGIN RAISE EXCEPTION 'refused'; END$$");
+    store->connection().execute("SET search_path = " + table.schema().name() + ", pg_catalog");
+    EXPECT_EQ(kindOf([&] { (void)store->transaction(TransactionKind::Change); }), Kind::Storage);
     EXPECT_FALSE(store->connection().inTransaction());
-    store->connection().execute("SET default_transaction_read_only = off");
+    store->connection().execute("SET search_path = " + table.schema().name());
     StoreTransaction change = store->transaction(TransactionKind::Change);
     EXPECT_TRUE(store->deleteRow(1));
     change.commit();
