@@ -65,12 +65,19 @@ void FindCommand::find() {
         // The new row has been stored or dropped: the fields show the cursor's row again.
         if (newRowLeft)
             showNewPosition();
-        // Without a current row there is nothing to search; any other
-        // failure (a lost server, a refused session) is said as it is.
-        if (error.kind() == data::DatabaseError::Kind::NoCurrentRecord)
-            nothingToSearch();
-        else
+        // A database that cannot be reached or is in use is said to be so;
+        // nothing to search is the one message of every other failure.
+        using Kind = data::DatabaseError::Kind;
+        switch (error.kind()) {
+        case Kind::Unreachable:
+        case Kind::AccessDenied:
+        case Kind::Busy:
+        case Kind::Cancelled:
             searchFailed(QString::fromUtf8(error.what()));
+            break;
+        default:
+            nothingToSearch();
+        }
         return;
     }
     m_platform.setMousePointer(MousePointer::Default);
