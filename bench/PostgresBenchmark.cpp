@@ -113,7 +113,8 @@ void ensureRows(const std::string& host, std::uint64_t rows) {
     std::cout << "Filling the server with " << rows << " rows ..." << std::flush;
     const double took = timed([&] {
         vantrel::tools::SampleRows sample;
-        vantrel::data::StoreTransaction write(*store, vantrel::data::StoreTransaction::Kind::Write);
+        vantrel::data::StoreTransaction write =
+            store->transaction(vantrel::data::TransactionKind::Write);
         std::vector<vantrel::data::Row> batch;
         for (std::uint64_t done = 0; done < rows;) {
             batch.clear();

@@ -102,7 +102,10 @@ QString helpText() {
         "otherwise, for an installed program, Strain.mdb in your own data folder\n"
         "(~/.local/share/Vantrel), made from an empty one on first start.\n"
         "A FILE that does not exist is an error: no database is ever created for it.\n"
-        "A team database's password comes from ~/.pgpass or the service file, or is asked for.\n");
+        "A team database's password comes from ~/.pgpass or the service file, or is asked for.\n"
+        "A URI that holds a password is refused (every user of the computer could read it):\n"
+        "keep the password in ~/.pgpass or the service file (~/.pg_service.conf), or type it\n"
+        "in the password dialog when asked.\n");
     return text;
 }
 
@@ -118,6 +121,20 @@ CommandLine exitWith(int code, QString output, QString error = {}) {
     result.output = std::move(output);
     result.error = std::move(error);
     return result;
+}
+
+// A team database's URI that holds a password: every local user can read
+// the command line for as long as the program runs.
+bool holdsPassword(const QString& location) {
+    const std::string text = location.toStdString();
+    return data::postgres::isServerUri(text) && data::postgres::passwordInUri(text).has_value();
+}
+
+CommandLine passwordRefused() {
+    return exitWith(2, {},
+                    QStringLiteral("%1: %2\n")
+                        .arg(kProgram, QString::fromUtf8(data::postgres::kPasswordInUri.data(),
+                                                         qsizetype(data::postgres::kPasswordInUri.size()))));
 }
 
 CommandLine usageError(const QString& problem) {
@@ -151,6 +168,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     CommandLine result;
     const QStringList files = parser.positionalArguments();
+    QStringList locations = files + parser.values(kDatabase);
+    for (const QCommandLineOption& named : {kCreateTeamDatabase, kCopy})
+        locations += parser.values(named);
+    if (std::ranges::any_of(locations, holdsPassword))
+        return passwordRefused();
     if (parser.isSet(kScoreJobs)) {
         if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
             parser.isSet(kCopy) || parser.isSet(kImportAccess) ||

@@ -85,7 +85,12 @@ int copyAnalysesCommand(const std::string& from, const std::string& to, std::ost
             << source->name() << "\" to \"" << target->name() << "\".\n";
         return 0;
     } catch (const data::DatabaseError& error) {
-        err << "vantrel: " << error.what() << " Nothing was copied.\n";
+        if (error.kind() == data::DatabaseError::Kind::OutcomeUnknown)
+            err << "vantrel: " << error.what()
+                << " Look at the analyses in TO before you copy again, so that none is copied "
+                   "twice.\n";
+        else
+            err << "vantrel: " << error.what() << " Nothing was copied.\n";
     }
     if (madeHere)
         std::filesystem::remove(toPath, ignored);
@@ -93,13 +98,13 @@ int copyAnalysesCommand(const std::string& from, const std::string& to, std::ost
 }
 
 data::PasswordPrompt terminalPasswordPrompt() {
-    return [](const std::string& server, const std::string& user,
-              bool again) -> std::optional<std::string> {
+    return [](const data::PasswordRequest& request) -> std::optional<std::string> {
         const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
         if (tty < 0)
             return std::nullopt;
-        std::string ask = again ? "That password was not accepted. " : "";
-        ask += "Password of " + user + " for the team database \"" + server + "\": ";
+        std::string ask = request.again ? "That password was not accepted. " : "";
+        ask += "Password of " + request.user + " for the team database \"" + request.server +
+               "\": ";
         (void)!::write(tty, ask.data(), ask.size());
         termios saved{};
         const bool isTerminal = tcgetattr(tty, &saved) == 0;

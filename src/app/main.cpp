@@ -6,6 +6,7 @@
 #include "forms/FrmSplash.h"
 #include "forms/FrmStrain.h"
 #include "forms/StartUp.h"
+#include "forms/TeamPassword.h"
 #include "forms/VersionInfo.h"
 #include "platform/AppFiles.h"
 #include "platform/QtPlatform.h"
@@ -107,5 +108,8 @@ int main(int argc, char** argv) {
     splash->activateWindow();
     const int result = QApplication::exec();
     delete splash;
+    // The team database's password is overwritten, not left to the freed memory.
+    window.reset();
+    vantrel::forms::forgetTeamPasswords();
     return result;
 }

@@ -83,6 +83,16 @@ struct Cursor::State {
     bool addingNew = false;
     Row pending;
     std::bitset<model::kColumnCount> pendingSet;
+    // The pending row's last update(), whose commit the store could not
+    // confirm (the link broke meanwhile): it is settled before the row is
+    // sent again, so that it is stored once.
+    struct UnsettledInsert {
+        std::int64_t key;
+        Row sent;
+        std::bitset<model::kColumnCount> sentSet;
+        std::optional<bool> stored;
+    };
+    std::optional<UnsettledInsert> unsettledInsert;
 
     bool noMatch = false;
     // A findNext that found nothing in the keys from `scannedFrom` on: a
@@ -166,6 +176,50 @@ struct Cursor::State {
         conflicts.clear();
         addingNew = false;
         pendingSet.reset();
+        unsettledInsert.reset();
+    }
+
+    // The pending row is in the table now, with key.
+    void finishInsert(std::int64_t key) {
+        // Keys at the end that are not below the new one belong to rows that
+        // are gone: the store gives a new row a key above every existing one.
+        while (!keyset.empty() && keyset.back() >= key)
+            forget(keyset.size() - 1);
+        keyset.append(key);
+        ++keysetChanges;
+        addingNew = false;
+        pendingSet.reset();
+        unsettledInsert.reset();
+    }
+
+    // True when the unsettled insert was stored after all; then what was
+    // set on the pending row since is written into it too.
+    bool settledAsStored() {
+        UnsettledInsert& last = *unsettledInsert;
+        if (!last.stored)
+            last.stored = store.lastCommitStored();
+        if (!*last.stored) {
+            unsettledInsert.reset();
+            return false;
+        }
+        std::vector<Column> later;
+        StoredRow sent;
+        for (std::size_t i = 0; i < pendingSet.size(); ++i) {
+            const bool wasSent = last.sentSet.test(i);
+            if (pendingSet.test(i) && (!wasSent || pending[i] != last.sent[i]))
+                later.push_back(static_cast<Column>(i));
+            if (wasSent && last.sent[i]) {
+                sent[i].type = StoredValue::Type::Text;
+                sent[i].bytes = *last.sent[i];
+            }
+        }
+        if (!later.empty()) {
+            StoreTransaction transaction = store.transaction(TransactionKind::Change);
+            store.updateIfUnchanged(last.key, later, pending, sent);
+            transaction.commit();
+        }
+        finishInsert(last.key);
+        return true;
     }
 
     void arriveOnRow(std::size_t at, FetchedRow&& row) {
@@ -473,7 +527,7 @@ void Cursor::saveEdits() {
         return;
     }
     const std::int64_t key = s.keyset.at(s.index);
-    StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
+    StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
     // Twice at most: a column that another writer set to this cursor's own
     // value is taken as read, and the rest is tried once more.
     for (int attempt = 0;; ++attempt) {
@@ -558,6 +612,7 @@ void Cursor::addNew() {
     s.edited.reset();
     s.pending = Row{};
     s.pendingSet.reset();
+    s.unsettledInsert.reset();
     s.addingNew = true;
 }
 
@@ -576,25 +631,24 @@ void Cursor::update() {
     }
     // The new row goes after every other, so all of them must be known.
     s.readAllKeys();
-    std::int64_t key = 0;
-    {
-        StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
-        key = s.store.insertRow(columns, s.pending);
+    if (s.unsettledInsert && s.settledAsStored())
+        return;
+    StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
+    const std::int64_t key = s.store.insertRow(columns, s.pending);
+    try {
         transaction.commit();
+    } catch (const DatabaseError& error) {
+        if (error.kind() == Kind::OutcomeUnknown)
+            s.unsettledInsert = State::UnsettledInsert{key, s.pending, s.pendingSet, {}};
+        throw;
     }
-    // Keys at the end that are not below the new one belong to rows that
-    // are gone: the store gives a new row a key above every existing one.
-    while (!s.keyset.empty() && s.keyset.back() >= key)
-        s.forget(s.keyset.size() - 1);
-    s.keyset.append(key);
-    ++s.keysetChanges;
-    s.addingNew = false;
-    s.pendingSet.reset();
+    s.finishInsert(key);
 }
 
 void Cursor::cancelNew() noexcept {
     m_state->addingNew = false;
     m_state->pendingSet.reset();
+    m_state->unsettledInsert.reset();
 }
 
 void Cursor::deleteCurrent() {
@@ -602,7 +656,7 @@ void Cursor::deleteCurrent() {
     if (s.addingNew || s.place != Place::OnRow)
         noCurrentRecord();
     {
-        StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
+        StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
         s.store.deleteRow(s.keyset.at(s.index));
         transaction.commit();
     }

@@ -136,7 +136,9 @@ public:
     bool isAddingNew() const noexcept;
     // Stores the pending row with the values set on it; the store assigns
     // uniqueid. The row goes to the end of the cursor and the cursor stays
-    // where it stood before addNew(). On failure the pending row stays.
+    // where it stood before addNew(). On failure the pending row stays; when
+    // the store could not tell whether it was stored (OutcomeUnknown), the
+    // next update() asks it first, so that the row is stored once.
     void update();
     void cancelNew() noexcept;
 

@@ -143,6 +143,8 @@ bool Database::readOnly() const noexcept {
 }
 
 void Database::requireWritable() const {
+    if (readOnly() && onServer())
+        throw DatabaseError(Kind::ReadOnly, 0, postgres::serverMessage(name(), postgres::kMayOnlyRead));
     if (readOnly())
         throw DatabaseError(Kind::ReadOnly, 0,
                             sqlite::fileMessage(m_file, sqlite::kOpenedForReading));
@@ -150,12 +152,12 @@ void Database::requireWritable() const {
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& location,
                                          std::chrono::milliseconds busyTimeout, Access access,
-                                         const PasswordPrompt& prompt) {
+                                         const PasswordPrompt& prompt, WaitHook waiting) {
     const std::u8string text = location.u8string();
     const std::string_view uri(reinterpret_cast<const char*>(text.data()), text.size());
     if (postgres::isServerUri(uri))
         return std::unique_ptr<Database>(
-            new Database(postgres::PostgresStore::open(uri, prompt), {}));
+            new Database(postgres::PostgresStore::open(uri, prompt, std::move(waiting)), {}));
     const std::filesystem::path& file = location;
     checkFileItself(file);
     auto connection = sqlite::Connection::openExisting(file, busyTimeout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/PasswordPrompt.h"
+#include "data/ServerWait.h"
 
 #include <chrono>
 #include <filesystem>
@@ -26,7 +27,8 @@ inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 // throws ReadOnly). For a server (location a connection URI, postgresql://
 // or postgres://): the server answers, the login succeeds (asking prompt for
 // a password when the server wants one that libpq's password or service file
-// did not give), and table "Strain" is one the cursor can use. It never
+// did not give; a window's waiting goes to waiting), and table "Strain" is
+// one the cursor can use (a login that may only read opens it read-only). It never
 // creates anything and writes nothing; each failure is a DatabaseError
 // whose text names the database and the problem.
 class Database {
@@ -36,7 +38,8 @@ public:
     static std::unique_ptr<Database>
     open(const std::filesystem::path& location,
          std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout,
-         Access access = Access::ReadWrite, const PasswordPrompt& prompt = {});
+         Access access = Access::ReadWrite, const PasswordPrompt& prompt = {},
+         WaitHook waiting = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

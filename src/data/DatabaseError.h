@@ -28,6 +28,9 @@ public:
         Storage,          // any other failure of the store (disk full, I/O error, ...)
         Unreachable,      // the team database's server cannot be reached, or the link was lost
         AccessDenied,     // the server refused the login
+        Cancelled,        // the analyst stopped waiting for the server
+        OutcomeUnknown,   // the link broke while the server stored a change, and whether it
+                          // did cannot be told yet
     };
 
     DatabaseError(Kind kind, int code, const std::string& message)

@@ -23,9 +23,9 @@ std::filesystem::path pathOf(std::string_view location) {
 } // namespace
 
 std::unique_ptr<Store> openStore(std::string_view location, const PasswordPrompt& prompt,
-                                 bool createFile) {
+                                 bool createFile, WaitHook waiting) {
     if (postgres::isServerUri(location))
-        return postgres::PostgresStore::open(location, prompt);
+        return postgres::PostgresStore::open(location, prompt, std::move(waiting));
     const std::filesystem::path file = pathOf(location);
     std::error_code ignored;
     if (createFile && !std::filesystem::exists(file, ignored))
@@ -34,9 +34,10 @@ std::unique_ptr<Store> openStore(std::string_view location, const PasswordPrompt
 }
 
 std::int64_t copyAnalyses(Store& from, Store& to) {
-    StoreTransaction write(to, StoreTransaction::Kind::Write);
-    StoreTransaction read(from, StoreTransaction::Kind::Snapshot);
-    const bool keepKeys = to.countRows() == 0;
+    StoreTransaction read = from.transaction(TransactionKind::Snapshot);
+    const bool mayKeepKeys = to.reserveKeys(from.largestKey().value_or(0));
+    StoreTransaction write = to.transaction(TransactionKind::Write);
+    const bool keepKeys = mayKeepKeys && to.countRows() == 0;
     std::vector<Row> batch;
     batch.reserve(kBatch);
     std::int64_t after = std::numeric_limits<std::int64_t>::min();

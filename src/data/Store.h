@@ -20,6 +20,10 @@ using Row = std::array<std::optional<std::string>, model::kColumnCount>;
 
 using StoredRow = std::array<StoredValue, model::kColumnCount>;
 
+class StoreTransaction;
+
+enum class TransactionKind { Write, Change, Snapshot };
+
 // Table Strain in one kind of database: the Strain.mdb file (SQLite) or a
 // team database on a PostgreSQL server. Whatever is the same for both (the
 // cursor, copying) is written once over this; each kind keeps its SQL and its
@@ -39,26 +43,31 @@ public:
     virtual std::size_t readRows(std::int64_t after, std::size_t limit,
                                  const std::function<void(const Row&)>& take) = 0;
 
-    // One transaction of the store's own: all of what happens between
-    // beginWrite() and commit() is stored, or none of it. While it is open,
-    // no other writer can add rows (so that "the table is empty" stays true).
-    virtual void beginWrite() = 0;
-    // A read that sees one moment of the table throughout (for copying).
-    virtual void beginSnapshot() = 0;
-    // A few writes of single rows, all or nothing, while others go on
-    // writing other rows.
-    virtual void beginChange() = 0;
-    virtual void commit() = 0;
-    virtual void rollback() noexcept = 0;
+    // A transaction of the store's own, rolled back when it ends without
+    // commit(): also when beginning it fails half way, after its first statement.
+    [[nodiscard]] StoreTransaction transaction(TransactionKind kind);
 
-    // Inserts rows inside beginWrite()...commit(); with keepKeys their
+    // Before a copy's write transaction: true when the table holds no row
+    // yet and rows others add from now on get keys above `largest`, so that
+    // the copies may keep theirs. A store whose write transaction keeps
+    // other writers out anyway only says whether it is empty then.
+    virtual bool reserveKeys(std::int64_t largest) {
+        (void)largest;
+        return true;
+    }
+
+    // After a commit that threw OutcomeUnknown: whether that transaction was
+    // stored after all. Throws while the store still cannot tell.
+    virtual bool lastCommitStored() { return false; }
+
+    // Inserts rows inside a Write transaction; with keepKeys their
     // uniqueid is kept (the caller makes sure no row has it yet) and the
     // store's next new key comes after the largest; without, the store gives
     // each row a new key.
     virtual void insertRows(std::span<const Row> rows, bool keepKeys) = 0;
 
     // What a cursor asks of the table, each on its own (no transaction) or
-    // inside beginChange()...commit().
+    // inside a Change transaction.
 
     // The largest key; nullopt when the table is empty.
     virtual std::optional<std::int64_t> largestKey() = 0;
@@ -107,41 +116,68 @@ public:
     // True when other is open on this very table (so that keys read through
     // one are the other's too).
     virtual bool sameTable(const Store& other) const = 0;
-    // Writes are refused at once (the file could only be opened for reading).
+    // Writes are refused at once (the file could only be opened for reading,
+    // or the server lets this login only read).
     virtual bool readOnly() const noexcept = 0;
+
+protected:
+    friend class StoreTransaction;
+    // All of what happens between beginWrite() and commit() is stored, or
+    // none of it (for copying many rows).
+    virtual void beginWrite() = 0;
+    // A read that sees one moment of the table throughout (for copying).
+    virtual void beginSnapshot() = 0;
+    // A few writes of single rows, all or nothing, while others go on
+    // writing other rows.
+    virtual void beginChange() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() noexcept = 0;
 };
 
-// Rolls back unless committed.
+// An open transaction of a store: rolled back when it ends without commit().
 class StoreTransaction {
 public:
-    enum class Kind { Write, Change, Snapshot };
-    StoreTransaction(Store& store, Kind kind) : m_store(store) {
-        switch (kind) {
-        case Kind::Write:
-            m_store.beginWrite();
-            break;
-        case Kind::Change:
-            m_store.beginChange();
-            break;
-        case Kind::Snapshot:
-            m_store.beginSnapshot();
-            break;
-        }
+    using Kind = TransactionKind;
+
+    StoreTransaction(StoreTransaction&& other) noexcept : m_store(other.m_store) {
+        other.m_store = nullptr;
     }
-    ~StoreTransaction() {
-        if (!m_finished)
-            m_store.rollback();
-    }
+    StoreTransaction& operator=(StoreTransaction&&) = delete;
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;
+    ~StoreTransaction() {
+        if (m_store != nullptr)
+            m_store->rollback();
+    }
+
     void commit() {
-        m_store.commit();
-        m_finished = true;
+        m_store->commit();
+        m_store = nullptr;
     }
 
 private:
-    Store& m_store;
-    bool m_finished = false;
+    friend class Store;
+    explicit StoreTransaction(Store& store) noexcept : m_store(&store) {}
+
+    Store* m_store;
 };
+
+inline StoreTransaction Store::transaction(TransactionKind kind) {
+    // Owned before the first statement goes out, so that a begin that fails
+    // half way (BEGIN sent, what follows refused) is rolled back as well.
+    StoreTransaction owner(*this);
+    switch (kind) {
+    case TransactionKind::Write:
+        beginWrite();
+        break;
+    case TransactionKind::Change:
+        beginChange();
+        break;
+    case TransactionKind::Snapshot:
+        beginSnapshot();
+        break;
+    }
+    return owner;
+}
 
 } // namespace vantrel::data

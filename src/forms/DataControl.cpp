@@ -108,9 +108,10 @@ bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
             m_database = std::move(openedAhead.database);
             m_cursor = std::move(openedAhead.cursor);
         } else {
-            auto database = data::Database::open(file, data::kDefaultBusyTimeout,
-                                                 data::Database::Access::ReadIfNotWritable,
-                                                 teamPasswordPrompt(m_platform, window()));
+            auto database = data::Database::open(
+                file, data::kDefaultBusyTimeout, data::Database::Access::ReadIfNotWritable,
+                teamPasswordPrompt(m_platform, window()),
+                m_platform ? teamWaitHook(*m_platform, window()) : data::WaitHook());
             auto cursor = std::make_unique<data::Cursor>(*database);
             m_database = std::move(database);
             m_cursor = std::move(cursor);

@@ -61,13 +61,32 @@ void FindCommand::find() {
             cursor->setBookmark(remembered);
         }
         showNewPosition();
-    } catch (const data::DatabaseError&) {
+    } catch (const data::DatabaseError& error) {
         // The new row has been stored or dropped: the fields show the cursor's row again.
         if (newRowLeft)
             showNewPosition();
-        nothingToSearch();
+        // A database that cannot be reached or is in use is said to be so;
+        // nothing to search is the one message of every other failure.
+        using Kind = data::DatabaseError::Kind;
+        switch (error.kind()) {
+        case Kind::Unreachable:
+        case Kind::AccessDenied:
+        case Kind::Busy:
+        case Kind::Cancelled:
+            searchFailed(QString::fromUtf8(error.what()));
+            break;
+        default:
+            nothingToSearch();
+        }
         return;
     }
+    m_platform.setMousePointer(MousePointer::Default);
+}
+
+void FindCommand::searchFailed(const QString& reason) {
+    m_platform.beep();
+    m_platform.inform(&m_window, tr("The search could not be made.\n\n%1").arg(reason),
+                      Icon::Exclamation);
     m_platform.setMousePointer(MousePointer::Default);
 }
 

@@ -33,6 +33,7 @@ public:
 private:
     void showNewPosition();
     void nothingToSearch();
+    void searchFailed(const QString& reason);
 
     QWidget& m_window;
     DataControl& m_data1;

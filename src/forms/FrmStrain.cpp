@@ -154,6 +154,9 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
     // Without a database there is never a row to delete.
     if (!data1.openDatabase(m_files.database, std::move(openedAhead)))
         m_menus.miDelete->setEnabled(false);
+    else if (data1.database()->onServer() && data1.isReadOnly())
+        setWindowTitle(kReadOnlyCaption.arg(
+            kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name()))));
     else if (data1.isReadOnly())
         setWindowTitle(kReadOnlyCaption.arg(kApplicationTitle));
     else if (data1.database()->onServer())

@@ -101,8 +101,10 @@ void RecordCommands::saveTask() {
     try {
         m_binding.storeNewRow();
     } catch (const data::DatabaseError& error) {
-        m_platform.inform(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
-                          Icon::Exclamation);
+        const QString& lead = error.kind() == data::DatabaseError::Kind::OutcomeUnknown
+                                  ? kNewRowUnsettled
+                                  : kNewRowNotSaved;
+        m_platform.inform(&m_window, lead.arg(QString::fromUtf8(error.what())), Icon::Exclamation);
         return;
     }
     m_data1.moveLast();

@@ -31,7 +31,11 @@ public:
     static inline const QString kNothingToDelete =
         QStringLiteral("There is no current record to delete.");
     static inline const QString kNewRowNotSaved =
-        QStringLiteral("The new analysis could not be saved.\n\n%1");
+        QStringLiteral("The new analysis could not be saved.\n\n%1\n\nWhat you typed is kept on "
+                       "the screen; Save Task stores it when the problem is solved.");
+    static inline const QString kNewRowUnsettled =
+        QStringLiteral("Whether the new analysis was saved is not known yet.\n\n%1\n\nWhat you "
+                       "typed is kept on the screen; Save Task again when the server is back.");
     static inline const QString kExitWithoutSaving =
         QStringLiteral("The changes to this analysis could not be saved.\n\n%1\n\n"
                        "Exit anyway and lose them?");

@@ -24,6 +24,10 @@ FrmStrain* showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platfo
 }
 
 StartUp::StartUp(platform::AppFiles files) : m_files(std::move(files)) {
+    // A server may keep a connection waiting: the window opens it, painted,
+    // where the analyst sees what it waits for and can cancel.
+    if (platform::isServerAddress(m_files.database))
+        return;
     try {
         auto database = data::Database::open(m_files.database.toStdString(),
                                              data::kDefaultBusyTimeout,

@@ -35,6 +35,16 @@ struct RegistryValue {
     QByteArray bytes;
 };
 
+// A note with a Cancel button, shown while the program waits for something
+// that may take a while (a team database's server); it closes when destroyed.
+class Waiting {
+public:
+    virtual ~Waiting() = default;
+    // Lets the windows paint and the note take its clicks; true once the
+    // analyst chose Cancel.
+    virtual bool cancelled() = 0;
+};
+
 // Everything the windows ask of the operating system. Windows receive one by
 // reference so that tests can hand them a recording fake instead.
 class Platform {
@@ -96,6 +106,13 @@ public:
                                                const QString& user, bool again) {
         (void)owner, (void)server, (void)user, (void)again;
         return std::nullopt;
+    }
+
+    // Shows text, modal, with Cancel, until the object returned is destroyed;
+    // nothing where no note can be shown.
+    virtual std::unique_ptr<Waiting> startWaiting(QWidget* owner, const QString& text) {
+        (void)owner, (void)text;
+        return nullptr;
     }
 
     // A string value of the registry, or nothing where the key or value is missing.

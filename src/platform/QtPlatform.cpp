@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +26,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <optional>
 
 namespace vantrel::platform {
 
@@ -188,6 +194,54 @@ std::optional<QString> QtPlatform::askPassword(QWidget* owner, const QString& se
     if (!ok)
         return std::nullopt;
     return password;
+}
+
+namespace {
+
+// A small modal window: the text, and Cancel (Esc and the close button too).
+class WaitingDialog : public Waiting {
+public:
+    WaitingDialog(QWidget* owner, const QString& text) : m_dialog(owner) {
+        m_dialog.setWindowTitle(kApplicationTitle);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(&m_dialog);
+        auto* label = new QLabel(text);
+        label->setObjectName(QStringLiteral("waitingText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 48);
+        layout->addWidget(label);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &m_dialog, &QDialog::reject);
+        QObject::connect(&m_dialog, &QDialog::rejected, &m_dialog, [this] { m_cancelled = true; });
+        m_dialog.show();
+        m_pointer.emplace(Qt::BusyCursor);
+    }
+    ~WaitingDialog() override {
+        m_pointer.reset();
+        m_dialog.hide();
+    }
+    bool cancelled() override {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+        return m_cancelled;
+    }
+
+private:
+    // The busy pointer over the other windows while the note is up.
+    struct Pointer {
+        explicit Pointer(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+        ~Pointer() { QApplication::restoreOverrideCursor(); }
+    };
+    QDialog m_dialog;
+    std::optional<Pointer> m_pointer;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
+std::unique_ptr<Waiting> QtPlatform::startWaiting(QWidget* owner, const QString& text) {
+    return std::make_unique<WaitingDialog>(owner, text);
 }
 
 std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const QString& keyPath,

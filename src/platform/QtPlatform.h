@@ -36,6 +36,7 @@ public:
                                                    const QString& valueName) override;
     std::optional<QString> askPassword(QWidget* owner, const QString& server, const QString& user,
                                        bool again) override;
+    std::unique_ptr<Waiting> startWaiting(QWidget* owner, const QString& text) override;
     bool startProgram(const QString& path) override;
     bool fileExists(const QString& path) override;
 

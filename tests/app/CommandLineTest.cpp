@@ -92,6 +92,30 @@ TEST(CommandLine, MistakesExitTwoWithAHint) {
     }
 }
 
+// A password on the command line is readable by every local user for the
+// whole run: refused at once, wherever a URI goes, and never repeated.
+TEST(CommandLine, AUriHoldingAPasswordIsRefused) {
+    const QString withPassword = QStringLiteral("postgresql://ann:s3cret@db/team");
+    const QString asParameter = QStringLiteral("postgresql://ann@db/team?password=s3cret");
+    for (const QStringList& arguments :
+         {QStringList{withPassword}, QStringList{"--database", asParameter},
+          QStringList{"--copy", withPassword, "b.mdb"}, QStringList{"--copy", "a.mdb", asParameter},
+          QStringList{"--create-team-database", withPassword},
+          QStringList{"--export-csv", "all.csv", "-d", asParameter}}) {
+        const CommandLine refused = parse(arguments);
+        const std::string shown = arguments.join(' ').toStdString();
+        EXPECT_EQ(refused.action, CommandLine::Action::Exit) << shown;
+        EXPECT_EQ(refused.exitCode, 2) << shown;
+        EXPECT_TRUE(refused.error.contains("~/.pgpass")) << shown;
+        EXPECT_TRUE(refused.error.contains("service file")) << shown;
+        EXPECT_TRUE(refused.error.contains("password dialog")) << shown;
+        EXPECT_FALSE(refused.error.contains("s3cret")) << shown;
+    }
+    EXPECT_TRUE(parse({"--help"}).output.contains("A URI that holds a password is refused"));
+    // A user name alone is no password.
+    EXPECT_EQ(parse({"postgresql://ann@db/team"}).action, CommandLine::Action::OpenWindow);
+}
+
 TEST(CommandLine, TheToolkitsOwnOptionsWaitForTheApplication) {
     // -platform offscreen: read again once QApplication has taken it out.
     EXPECT_EQ(parse({"-platform", "offscreen"}).action, CommandLine::Action::ParseAfterToolkit);

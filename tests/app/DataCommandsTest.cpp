@@ -49,14 +49,26 @@ TEST(CreateTeamDatabaseCommand, MakesTheTableOnceAndSaysSo) {
     EXPECT_THAT(again.out, HasSubstr("already has table Strain; it was left as it was."));
 }
 
-TEST(CreateTeamDatabaseCommand, AServerThatCannotBeReachedExitsOneWithoutThePassword) {
+TEST(CreateTeamDatabaseCommand, AServerThatCannotBeReachedExitsOne) {
+    const Outcome failed = run([](std::ostream& out, std::ostream& err) {
+        return createTeamDatabaseCommand("postgresql://analyst@/team?host=/nonexistent-socket-folder",
+                                         out, err);
+    });
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_TRUE(failed.out.empty());
+    EXPECT_THAT(failed.err, HasSubstr("vantrel: The team database \"team on"));
+    // Nothing was typed: nothing is said to be kept.
+    EXPECT_THAT(failed.err, Not(HasSubstr("What you typed")));
+}
+
+// A password in the URI is refused unread, before anything is sent.
+TEST(CreateTeamDatabaseCommand, AUriHoldingAPasswordIsRefused) {
     const Outcome failed = run([](std::ostream& out, std::ostream& err) {
         return createTeamDatabaseCommand(
             "postgresql://analyst:s3cret-word@/team?host=/nonexistent-socket-folder", out, err);
     });
     EXPECT_EQ(failed.code, 1);
-    EXPECT_TRUE(failed.out.empty());
-    EXPECT_THAT(failed.err, HasSubstr("vantrel: The team database \"team on"));
+    EXPECT_THAT(failed.err, HasSubstr("~/.pgpass"));
     EXPECT_THAT(failed.err, Not(HasSubstr("s3cret-word")));
 }
 
@@ -99,7 +111,8 @@ TEST(CopyAnalysesCommand, AFailedCopyLeavesNoNewFile) {
         return copyAnalysesCommand(schema.uri(), target.string(), out, err);
     });
     EXPECT_EQ(failed.code, 1);
-    EXPECT_THAT(failed.err, HasSubstr("has no table Strain. Nothing was copied."));
+    EXPECT_THAT(failed.err, HasSubstr("has no table Strain; vantrel --create-team-database with "
+                                      "its URI makes it. Nothing was copied."));
     EXPECT_FALSE(std::filesystem::exists(target));
 
     const Outcome missing = run([&](std::ostream& out, std::ostream& err) {

@@ -406,10 +406,10 @@ TEST(CursorOnServer, EditsSurviveALostConnectionAndAreStoredOnce) {
     server.execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
                    "application_name = '" +
                    server.schema().name() + "'");
-    EXPECT_EQ(kindOf([&] { cursor.saveEdits(); }), Kind::Unreachable);
+    // Nothing of the save had reached the lost session: it goes to a new one at once.
     EXPECT_TRUE(cursor.hasUnsavedEdits());
-    EXPECT_EQ(cursor.field("job"), "typed before the outage");
     cursor.saveEdits();
+    EXPECT_FALSE(cursor.hasUnsavedEdits());
     EXPECT_EQ(server.valueOf("job", 1), "typed before the outage");
     EXPECT_EQ(server.scalar("SELECT count(*) FROM \"Strain\" WHERE job = 'typed before the "
                             "outage'"),

@@ -127,4 +127,39 @@ private:
     RawServer admin_;
 };
 
+// A login role of the test's own (trusted on the socket, no password) with
+// the rights on the schema's table the test grants, dropped at its end.
+class TestRole {
+public:
+    TestRole(TestSchema& schema, const std::string& grants, const std::string& options = "")
+        : schema_(schema), name_(schema.name() + "_role") {
+        schema_.admin().execute("CREATE ROLE " + name_ + " LOGIN " + options);
+        schema_.admin().execute("GRANT USAGE ON SCHEMA " + schema_.name() + " TO " + name_);
+        if (!grants.empty())
+            schema_.admin().execute("GRANT " + grants + " ON ALL TABLES IN SCHEMA " +
+                                    schema_.name() + " TO " + name_);
+        schema_.admin().execute("GRANT USAGE ON ALL SEQUENCES IN SCHEMA " + schema_.name() +
+                                " TO " + name_);
+    }
+    ~TestRole() {
+        try {
+            schema_.admin().execute("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                    "usename = '" +
+                                    name_ + "'");
+            schema_.admin().execute("DROP OWNED BY " + name_);
+            schema_.admin().execute("DROP ROLE " + name_);
+        } catch (...) {
+        }
+    }
+    TestRole(const TestRole&) = delete;
+    TestRole& operator=(const TestRole&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string uri() const { return schema_.uri(name_); }
+
+private:
+    TestSchema& schema_;
+    std::string name_;
+};
+
 } // namespace vantrel::data::testing

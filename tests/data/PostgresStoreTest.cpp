@@ -89,11 +89,35 @@ TEST(ServerAddress, UnreadableUriIsNotQuotedInTheMessage) {
 }
 
 TEST(PostgresConnection, MissingServerIsUnavailableAndNamesIt) {
-    const std::string uri = "postgresql://ann:s3cret@/team?host=/nonexistent-vantrel-socket";
+    const std::string uri = "postgresql://ann@/team?host=/nonexistent-vantrel-socket";
     const std::string message = messageOf([&] { postgres::Connection::open(uri); });
     EXPECT_THAT(message, HasSubstr("team on /nonexistent-vantrel-socket"));
-    EXPECT_THAT(message, Not(HasSubstr("s3cret")));
     EXPECT_EQ(kindOf([&] { postgres::Connection::open(uri); }), Kind::Unreachable);
+}
+
+// Every local user can read a command line and a settings file: a password
+// written into the URI is refused before anything is sent, and never shown.
+TEST(PostgresConnection, UriHoldingAPasswordIsRefused) {
+    for (const std::string uri :
+         {"postgresql://ann:s3cret@/vantrel_tests?host=" + testing::testServerSocket(),
+          "postgresql://ann@/vantrel_tests?password=s3cret&host=" + testing::testServerSocket(),
+          std::string("postgres://ann:s3cret@db.example.org:5433/team")}) {
+        const std::string message = messageOf([&] { postgres::Connection::open(uri); });
+        EXPECT_THAT(message, Not(HasSubstr("s3cret"))) << uri;
+        EXPECT_THAT(message, HasSubstr("~/.pgpass")) << uri;
+        EXPECT_THAT(message, HasSubstr("service file")) << uri;
+        EXPECT_THAT(message, HasSubstr("password dialog")) << uri;
+        EXPECT_EQ(kindOf([&] { postgres::Connection::open(uri); }), Kind::AccessDenied) << uri;
+    }
+}
+
+TEST(ServerAddress, UnescapedEqualsSignIsRefusedWithTheReason) {
+    const std::string message = messageOf([] {
+        postgres::Connection::open("postgresql://ann:pw=x@db/team?options=-csearch_path=s");
+    });
+    EXPECT_THAT(message, HasSubstr("\"=\""));
+    EXPECT_THAT(message, HasSubstr("%3D"));
+    EXPECT_THAT(message, Not(HasSubstr("pw=x")));
 }
 
 TEST(PostgresConnection, MissingDatabaseIsNotFound) {
@@ -107,11 +131,13 @@ struct PromptLog {
     std::vector<std::string> users;
     std::vector<bool> agains;
     std::vector<std::optional<std::string>> answers;
+    std::vector<PasswordRequest> requests;
     PasswordPrompt prompt() {
-        return [this](const std::string& server, const std::string& user, bool again) {
-            EXPECT_THAT(server, HasSubstr("vantrel_tests on "));
-            users.push_back(user);
-            agains.push_back(again);
+        return [this](const PasswordRequest& request) {
+            EXPECT_THAT(request.server, HasSubstr("vantrel_tests on "));
+            requests.push_back(request);
+            users.push_back(request.user);
+            agains.push_back(request.again);
             if (answers.empty())
                 return std::optional<std::string>();
             auto answer = answers.front();
@@ -127,7 +153,12 @@ TEST(PostgresConnection, AsksForThePasswordWhenTheServerWantsOne) {
     log.answers = {"analyst-secret"};
     const auto connection = postgres::Connection::open(schema.uri("analyst"), log.prompt());
     EXPECT_EQ(log.users, std::vector<std::string>{"analyst"});
-    EXPECT_EQ(connection->execute("SELECT current_user").text(0, 0), "analyst");
+    // The request names the login, so that a kept password goes to it alone.
+    ASSERT_EQ(log.requests.size(), 1u);
+    EXPECT_EQ(log.requests[0].database, "vantrel_tests");
+    EXPECT_EQ(log.requests[0].host, testing::testServerSocket());
+    EXPECT_EQ(log.requests[0].port, "5432");
+    EXPECT_EQ(connection->read("SELECT current_user").text(0, 0), "analyst");
 }
 
 TEST(PostgresConnection, AsksAgainAfterAWrongPassword) {
@@ -149,13 +180,14 @@ TEST(PostgresConnection, CancelledPasswordRefusesTheLogin) {
               Kind::AccessDenied);
 }
 
-TEST(PostgresConnection, WrongPasswordInTheUriIsNeverShown) {
+TEST(PostgresConnection, WrongPasswordTypedIsNeverShown) {
     TestSchema schema;
-    const std::string uri = schema.uri("analyst", "Guessed-Pw-1");
-    const std::string message = messageOf([&] { postgres::Connection::open(uri); });
+    PromptLog log;
+    log.answers = {"Guessed-Pw-1"};
+    const std::string message =
+        messageOf([&] { postgres::Connection::open(schema.uri("analyst"), log.prompt()); });
     EXPECT_THAT(message, Not(HasSubstr("Guessed-Pw-1")));
     EXPECT_THAT(message, HasSubstr("vantrel_tests on "));
-    EXPECT_EQ(kindOf([&] { postgres::Connection::open(uri); }), Kind::AccessDenied);
 }
 
 TEST(PostgresConnection, ServerErrorsBecomeDatabaseErrors) {
@@ -163,21 +195,47 @@ TEST(PostgresConnection, ServerErrorsBecomeDatabaseErrors) {
     const auto connection = postgres::Connection::open(schema.uri());
     EXPECT_EQ(kindOf([&] { connection->execute("SELECT * FROM \"Strain\""); }),
               Kind::NoStrainTable);
+    // ... and says what makes the table.
+    EXPECT_THAT(messageOf([&] { connection->read("SELECT * FROM \"Strain\""); }),
+                HasSubstr("--create-team-database"));
     // The connection goes on working after a failed statement.
     EXPECT_EQ(connection->execute("SELECT $1::text", postgres::Params().add(std::string_view("ok")))
                   .text(0, 0),
               "ok");
 }
 
+// A restarted server has ended every session: a read runs again on a new
+// one at once; a write outside a transaction is never sent twice.
 TEST(PostgresConnection, ReconnectsAfterTheServerDroppedTheSession) {
     TestSchema schema;
     const auto connection = postgres::Connection::open(schema.uri());
-    const std::string pid = std::string(connection->execute("SELECT pg_backend_pid()").text(0, 0));
+    EXPECT_EQ(connection->readPrepared("one", "SELECT 1").text(0, 0), "1");
+    const std::string pid = std::string(connection->read("SELECT pg_backend_pid()").text(0, 0));
     schema.admin().execute("SELECT pg_terminate_backend(" + pid + ")");
-    EXPECT_EQ(kindOf([&] { connection->executePrepared("one", "SELECT 1"); }), Kind::Unreachable);
-    // The next statement runs on a new session, prepared statements included.
-    EXPECT_EQ(connection->executePrepared("one", "SELECT 1").text(0, 0), "1");
-    EXPECT_NE(connection->execute("SELECT pg_backend_pid()").text(0, 0), pid);
+    // Prepared statements are prepared again on the new session.
+    EXPECT_EQ(connection->readPrepared("one", "SELECT 1").text(0, 0), "1");
+    EXPECT_NE(connection->read("SELECT pg_backend_pid()").text(0, 0), pid);
+
+    auto raw = schema.raw();
+    raw.execute("CREATE TABLE writes (n int)");
+    const std::string again = std::string(connection->read("SELECT pg_backend_pid()").text(0, 0));
+    schema.admin().execute("SELECT pg_terminate_backend(" + again + ")");
+    EXPECT_EQ(kindOf([&] { connection->execute("INSERT INTO writes VALUES (1)"); }),
+              Kind::Unreachable);
+    connection->execute("INSERT INTO writes VALUES (2)");
+    EXPECT_EQ(raw.scalar("SELECT string_agg(n::text, ',') FROM writes"), "2");
+}
+
+// Every wait has its bound, unless the server or the URI set one of its own.
+TEST(PostgresConnection, SessionsWaitBoundedTimes) {
+    TestSchema schema;
+    const auto connection = postgres::Connection::open(schema.uri());
+    EXPECT_EQ(connection->read("SHOW lock_timeout").text(0, 0), "5s");
+    EXPECT_EQ(connection->read("SHOW statement_timeout").text(0, 0), "1min");
+    EXPECT_EQ(connection->read("SHOW idle_in_transaction_session_timeout").text(0, 0), "1min");
+    const auto own = postgres::Connection::open(schema.uri() + "%20-clock_timeout%3D2s");
+    EXPECT_EQ(own->read("SHOW lock_timeout").text(0, 0), "2s");
+    EXPECT_EQ(own->read("SHOW statement_timeout").text(0, 0), "1min");
 }
 
 // What a transaction did before the link broke is gone with it: the rest of
@@ -191,7 +249,7 @@ TEST(PostgresConnection, ATransactionCutByALostLinkIsNotContinued) {
         postgres::Transaction transaction(*connection);
         connection->execute(insert);
         const std::string pid =
-            std::string(connection->execute("SELECT pg_backend_pid()").text(0, 0));
+            std::string(connection->read("SELECT pg_backend_pid()").text(0, 0));
         schema.admin().execute("SELECT pg_terminate_backend(" + pid + ")");
         EXPECT_EQ(kindOf([&] { connection->execute(insert); }), Kind::Unreachable);
         EXPECT_EQ(kindOf([&] { connection->execute(insert); }), Kind::Unreachable)
@@ -301,7 +359,7 @@ std::vector<Row> readAll(Store& store) {
 
 // Fills a store through the copy path itself, from a file made for it.
 void fill(Store& target, const std::vector<Row>& rows) {
-    StoreTransaction write(target, StoreTransaction::Kind::Write);
+    StoreTransaction write = target.transaction(TransactionKind::Write);
     target.insertRows(rows, true);
     write.commit();
 }

@@ -313,7 +313,7 @@ TEST_P(StoreTest, FindReachesFarKeysInOrder) {
     rows.push_back(row(2000000, "last MATCH"));
     expected.push_back(2000000);
     {
-        StoreTransaction write(store(), StoreTransaction::Kind::Write);
+        StoreTransaction write = store().transaction(TransactionKind::Write);
         store().insertRows(rows, true);
         write.commit();
     }

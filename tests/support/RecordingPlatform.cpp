@@ -67,6 +67,8 @@ void RecordingPlatform::clear() {
     m_answers.clear();
     m_copies.clear();
     m_saveFiles.clear();
+    m_passwords.clear();
+    m_cancelWaitingAfter = -1;
     *m_printerLog = {};
     m_quitCalled = false;
 }
@@ -156,6 +158,40 @@ std::optional<QString> RecordingPlatform::chooseSaveFile(QWidget* owner, const Q
     std::optional<QString> file = m_saveFiles.front();
     m_saveFiles.pop_front();
     return file;
+}
+
+std::optional<QString> RecordingPlatform::askPassword(QWidget* owner, const QString& server,
+                                                      const QString& user, bool) {
+    Entry entry = entryOf(Kind::Password, server, user);
+    entry.owner = owner;
+    m_entries.append(entry);
+    if (m_passwords.empty())
+        throw UnscriptedQuestion("no password scripted for the password dialog");
+    std::optional<QString> password = m_passwords.front();
+    m_passwords.pop_front();
+    return password;
+}
+
+namespace {
+
+class RecordedWaiting : public platform::Waiting {
+public:
+    explicit RecordedWaiting(int cancelAfter) : m_cancelAfter(cancelAfter) {}
+    bool cancelled() override { return m_cancelAfter >= 0 && ++m_looks > m_cancelAfter; }
+
+private:
+    int m_cancelAfter;
+    int m_looks = 0;
+};
+
+} // namespace
+
+std::unique_ptr<platform::Waiting> RecordingPlatform::startWaiting(QWidget* owner,
+                                                                   const QString& text) {
+    Entry entry = entryOf(Kind::Waiting, text);
+    entry.owner = owner;
+    m_entries.append(entry);
+    return std::make_unique<RecordedWaiting>(m_cancelWaitingAfter);
 }
 
 std::optional<QString> RecordingPlatform::readRegistryString(platform::RegistryRoot,

@@ -32,6 +32,8 @@ public:
         Registry,
         Start,
         SaveDialog,
+        Password, // text: the server, caption: the user
+        Waiting,  // text: what the note said
     };
 
     struct Entry {
@@ -58,6 +60,13 @@ public:
     void printCopiesNext(std::optional<int> copies) { m_copies.push_back(copies); }
     // The file the save-file dialog reports next; nothing means the user cancels it.
     void saveFileNext(std::optional<QString> file) { m_saveFiles.push_back(std::move(file)); }
+    // What the password dialog reports next; nothing means the user cancels it.
+    void passwordNext(std::optional<QString> password) {
+        m_passwords.push_back(std::move(password));
+    }
+    // Notes of a wait answer Cancel once they have been looked at this many
+    // times; by default never.
+    void cancelWaitingAfter(int looks) { m_cancelWaitingAfter = looks; }
     // What openPrinter() hands out instead of a recording printer, e.g. a real one.
     void setPrinterFactory(std::function<std::unique_ptr<platform::Printer>()> factory) {
         m_printerFactory = std::move(factory);
@@ -99,6 +108,9 @@ public:
     std::optional<platform::RegistryValue> readRegistryValue(platform::RegistryRoot root,
                                                              const QString& keyPath,
                                                              const QString& valueName) override;
+    std::optional<QString> askPassword(QWidget* owner, const QString& server, const QString& user,
+                                       bool again) override;
+    std::unique_ptr<platform::Waiting> startWaiting(QWidget* owner, const QString& text) override;
     bool startProgram(const QString& path) override;
     bool fileExists(const QString& path) override;
 
@@ -107,6 +119,8 @@ private:
     std::deque<platform::Answer> m_answers;
     std::deque<std::optional<int>> m_copies;
     std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::optional<QString>> m_passwords;
+    int m_cancelWaitingAfter = -1;
     std::shared_ptr<RecordingPrinter::Log> m_printerLog = std::make_shared<RecordingPrinter::Log>();
     std::function<std::unique_ptr<platform::Printer>()> m_printerFactory;
     QList<std::pair<QString, QString>> m_registryKeys;

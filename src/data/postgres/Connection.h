@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/PasswordPrompt.h"
+#include "data/ServerWait.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,8 @@ struct pg_result;
 namespace vantrel::data::postgres {
 
 using data::PasswordPrompt;
+using data::WaitFor;
+using data::WaitHook;
 
 // The values of a statement's parameters ($1, $2, ...), sent apart from the
 // SQL text as text; nullopt is NULL.
@@ -59,33 +62,66 @@ private:
 
 // One libpq connection to a team database. Every statement goes with its
 // values as parameters; the connection string and any password stay inside
-// (messages name the server as describeServer does). A connection that the
-// server dropped is made again before the next statement, with the same
-// settings and password, so that a retry after an outage can succeed.
+// (messages name the server as describeServer does).
+//
+// Nothing waits without bound: connecting gives up after connect_timeout
+// (10 s unless the URI says otherwise), a lock after lock_timeout (5 s
+// unless the server or the URI set one), a statement after
+// statement_timeout (a minute, likewise). Every wait that does not end at
+// once goes to the wait hook, which lets a window paint and the analyst
+// cancel; a cancelled wait drops the session (the server rolls back what it
+// had begun) and throws Cancelled.
+//
+// A session the server dropped (a restart, an ended idle session) is made
+// again before the next statement, with the same settings and password. A
+// read outside a transaction, and a BEGIN, then simply run again on it; a
+// write is never sent twice: a COMMIT cut off by a lost link is settled by
+// asking the server whether the transaction committed (txid_status).
 class Connection {
 public:
     // Connects, asking prompt for a password when the server wants one and
-    // neither the URI, ~/.pgpass nor the service file gave it. Throws
-    // DatabaseError: Unreachable, AccessDenied, FileNotFound (no such
-    // database) or Storage (a URI that libpq cannot read).
-    static std::unique_ptr<Connection> open(std::string_view uri,
-                                            const PasswordPrompt& prompt = {});
+    // neither ~/.pgpass nor the service file gave it. A URI that holds a
+    // password itself is refused (AccessDenied): every local user could read
+    // it. Throws DatabaseError: Unreachable, AccessDenied, FileNotFound (no
+    // such database), Cancelled or Storage (a URI that libpq cannot read).
+    static std::unique_ptr<Connection> open(std::string_view uri, const PasswordPrompt& prompt = {},
+                                            WaitHook waiting = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // "team on db.example.org": how messages and captions name the database.
     const std::string& name() const noexcept { return m_name; }
+    void setWaitHook(WaitHook waiting) { m_waiting = std::move(waiting); }
 
-    Result execute(std::string_view sql, const Params& params = {});
+    // A statement that changes nothing; outside a transaction it runs again
+    // on a new session when the link turns out to be lost.
+    Result read(std::string_view sql, const Params& params = {});
     // The same, prepared once per session under `key` (a name of the
     // store's own; sql must always be the same text for it).
-    Result executePrepared(const std::string& key, std::string_view sql, const Params& params = {});
-    // The same, calling waiting as the statement starts and then every few
-    // dozen milliseconds until the server answers, so that a window can paint
-    // during a long statement. waiting must not use this connection.
-    Result executePreparedWaiting(const std::string& key, std::string_view sql,
-                                  const Params& params, const std::function<void()>& waiting);
+    Result readPrepared(const std::string& key, std::string_view sql, const Params& params = {});
+    // Any statement, sent once; `what` is what a long wait for it is about.
+    Result execute(std::string_view sql, const Params& params = {},
+                   WaitFor what = WaitFor::Answer);
+    // BEGIN and the statements that go with it (no parameters), in one round
+    // trip; sent again on a new session when the link was found lost, since
+    // nothing of it can have been applied. The last statement's rows.
+    Result begin(std::string_view statements);
+    // COMMIT. With the transaction's txid, a link lost while the server
+    // commits is settled: it returns when the transaction was stored, throws
+    // Unreachable when it was not, and OutcomeUnknown while the server cannot
+    // be asked (settleCommit() asks again later).
+    void commit(std::optional<std::int64_t> txid = std::nullopt);
+    // After OutcomeUnknown: whether that transaction was stored; throws
+    // OutcomeUnknown while the server still cannot tell. False when there is
+    // nothing to settle.
+    bool settleCommit();
+    // A read prepared as readPrepared, calling waiting as the statement
+    // starts and then every few dozen milliseconds until the server answers,
+    // so that a window can paint during a long statement. waiting must not
+    // use this connection.
+    Result readPreparedWaiting(const std::string& key, std::string_view sql, const Params& params,
+                               const std::function<void()>& waiting);
 
     // A second session with this one's settings and password, asking nothing.
     std::unique_ptr<Connection> twin() const;
@@ -98,19 +134,40 @@ public:
     [[noreturn]] void fail(DatabaseError::Kind kind, std::string_view problem) const;
 
 private:
-    Connection(pg_conn* connection, std::string name, std::string password);
+    struct Request;
+    using Options = std::vector<std::pair<std::string, std::string>>;
+
+    Connection(pg_conn* connection, std::string name, std::string password, Options options,
+               WaitHook waiting);
+    static pg_conn* connectWithin(const std::vector<const char*>& keywords,
+                                  const std::vector<const char*>& values, const std::string& name,
+                                  const WaitHook& waiting, bool& timedOut);
+    void setUpSession();
     void reconnectIfLost();
-    // Prepares sql under key once per session.
-    void prepareOnce(const std::string& key, std::string_view sql, bool wasInTransaction);
+    bool linkLost() const noexcept;
+    void dropLink() noexcept;
+    Result run(const Request& request);
+    pg_result* sendAndAwait(const Request& request);
+    pg_result* awaitResults(const Request& request);
     Result check(pg_result* result, bool wasInTransaction);
-    [[noreturn]] void failConnection() const;
+    [[noreturn]] void failConnection(pg_conn* connection, bool timedOut) const;
 
     pg_conn* m_connection;
     std::string m_name;
     std::string m_password;
+    // What the session was opened with, the password aside.
+    Options m_options;
+    WaitHook m_waiting;
     std::unordered_set<std::string> m_prepared;
     // The link broke inside a transaction that the caller has not ended yet.
     bool m_transactionLost = false;
+    // A statement is on its way: a window painting meanwhile must not send another.
+    bool m_busy = false;
+    struct Unsettled {
+        std::int64_t txid;
+        int backend;
+    };
+    std::optional<Unsettled> m_unsettled;
 };
 
 // Begins in the constructor, rolls back in the destructor unless committed.
@@ -131,5 +188,12 @@ private:
 
 // "The team database "<name>" <problem>".
 std::string serverMessage(std::string_view name, std::string_view problem);
+
+// Problems the store and its callers name alike.
+inline constexpr std::string_view kNoStrainTable =
+    "has no table Strain; vantrel --create-team-database with its URI makes it.";
+inline constexpr std::string_view kMayOnlyRead =
+    "may only be read by you: your login may not add or change analyses there, so it was opened "
+    "for reading only.";
 
 } // namespace vantrel::data::postgres

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cctype>
 #include <limits>
+#include <utility>
 
 namespace vantrel::data::postgres {
 
@@ -60,8 +61,9 @@ PostgresStore::PostgresStore(std::unique_ptr<Connection> connection)
 PostgresStore::~PostgresStore() = default;
 
 std::unique_ptr<PostgresStore> PostgresStore::open(std::string_view uri,
-                                                   const PasswordPrompt& prompt) {
-    return open(Connection::open(uri, prompt));
+                                                   const PasswordPrompt& prompt,
+                                                   WaitHook waiting) {
+    return open(Connection::open(uri, prompt, std::move(waiting)));
 }
 
 std::unique_ptr<PostgresStore> PostgresStore::open(std::unique_ptr<Connection> connection) {
@@ -71,9 +73,9 @@ std::unique_ptr<PostgresStore> PostgresStore::open(std::unique_ptr<Connection> c
 }
 
 void PostgresStore::readColumns() {
-    const Result columns = m_connection->execute(kColumns);
+    const Result columns = m_connection->read(kColumns);
     if (columns.rows() == 0)
-        m_connection->fail(Kind::NoStrainTable, "has no table Strain.");
+        m_connection->fail(Kind::NoStrainTable, kNoStrainTable);
     std::bitset<model::kColumnCount> present;
     bool keyFromServer = false;
     for (int row = 0; row < columns.rows(); ++row) {
@@ -127,18 +129,20 @@ void PostgresStore::readColumns() {
                   ") ELSE (" + plain("$3") + ") END" + order;
     m_fold = ServerFold::learn(*m_connection);
     // The server (by its address and start), the database and the table's
-    // own number in it.
-    m_tableIdentity =
-        name() + '|' +
-        std::string(
-            m_connection
-                ->execute("SELECT current_database() || '|' || "
-                          "to_regclass('\"Strain\"')::oid || '|' || pg_postmaster_start_time()")
-                .text(0, 0));
+    // own number in it; and whether this login may change anything in it (a
+    // role that may only read, a server that is a read-only standby).
+    const Result about = m_connection->read(
+        "SELECT current_database() || '|' || to_regclass('\"Strain\"')::oid || '|' || "
+        "pg_postmaster_start_time(), NOT (has_table_privilege(to_regclass('\"Strain\"'), "
+        "'INSERT') OR has_table_privilege(to_regclass('\"Strain\"'), 'UPDATE') OR "
+        "has_table_privilege(to_regclass('\"Strain\"'), 'DELETE')) OR "
+        "current_setting('transaction_read_only') = 'on'");
+    m_tableIdentity = name() + '|' + std::string(about.text(0, 0));
+    m_readOnly = about.text(0, 1) == "t";
 }
 
 std::optional<std::int64_t> PostgresStore::largestKey() {
-    const Result largest = m_connection->executePrepared("largest_key", m_largestKey);
+    const Result largest = m_connection->readPrepared("largest_key", m_largestKey);
     if (largest.isNull(0, 0))
         return std::nullopt;
     return largest.int64(0, 0);
@@ -146,7 +150,7 @@ std::optional<std::int64_t> PostgresStore::largestKey() {
 
 std::size_t PostgresStore::readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
                                     const std::function<void(std::int64_t)>& take) {
-    const Result keys = m_connection->executePrepared(
+    const Result keys = m_connection->readPrepared(
         "keys_after", m_keysAfter,
         Params().add(after).add(upTo).add(static_cast<std::int64_t>(limit)));
     const int rows = keys.rows();
@@ -156,7 +160,7 @@ std::size_t PostgresStore::readKeys(std::int64_t after, std::int64_t upTo, std::
 }
 
 bool PostgresStore::readRow(std::int64_t key, Row& into, StoredRow* stored) {
-    const Result row = m_connection->executePrepared("select_row", m_selectRow, Params().add(key));
+    const Result row = m_connection->readPrepared("select_row", m_selectRow, Params().add(key));
     if (row.rows() == 0)
         return false;
     for (int c = 0; c < model::kColumnCount; ++c) {
@@ -196,12 +200,12 @@ Store::WriteOutcome PostgresStore::updateIfUnchanged(std::int64_t key,
     }
     // Two writers of one row: the second waits for the first and then finds
     // the value it was shown gone, so nothing is written over unseen.
-    if (m_connection->execute(sql + condition, params).affected() > 0)
+    if (m_connection->execute(sql + condition, params, WaitFor::Analysis).affected() > 0)
         return WriteOutcome::Written;
     const std::string exists =
         std::string("SELECT 1 FROM ") + kTable + " WHERE " + quoted(Column::UniqueId) + " = $1";
-    return m_connection->execute(exists, Params().add(key)).rows() > 0 ? WriteOutcome::Changed
-                                                                       : WriteOutcome::Gone;
+    return m_connection->read(exists, Params().add(key)).rows() > 0 ? WriteOutcome::Changed
+                                                                    : WriteOutcome::Gone;
 }
 
 std::int64_t PostgresStore::insertRow(std::span<const Column> columns, const Row& values) {
@@ -223,13 +227,13 @@ std::int64_t PostgresStore::insertRow(std::span<const Column> columns, const Row
         sql += " (" + names + ") VALUES (" + placeholders + ")";
     }
     sql += " RETURNING " + quoted(Column::UniqueId);
-    return m_connection->execute(sql, params).int64(0, 0);
+    return m_connection->execute(sql, params, WaitFor::Analyses).int64(0, 0);
 }
 
 bool PostgresStore::deleteRow(std::int64_t key) {
     const std::string sql =
         std::string("DELETE FROM ") + kTable + " WHERE " + quoted(Column::UniqueId) + " = $1";
-    return m_connection->execute(sql, Params().add(key)).affected() > 0;
+    return m_connection->execute(sql, Params().add(key), WaitFor::Analysis).affected() > 0;
 }
 
 void PostgresStore::findKeys(std::int64_t low, std::int64_t high, std::string_view text,
@@ -256,6 +260,43 @@ void PostgresStore::findKeysWaiting(std::int64_t low, std::int64_t high, std::st
     findInBatches(search, probeEnd + 1, high, true, visit, waiting);
 }
 
+Result PostgresStore::scanOnce(const std::string& key, const std::string& sql,
+                               const Params& params, const std::function<void()>& waiting) {
+    // A scan only reads: when the link is lost under it, it runs again once.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return scan(key, sql, params, waiting);
+        } catch (const DatabaseError& error) {
+            if (error.kind() != Kind::Unreachable || attempt > 0)
+                throw;
+        }
+    }
+}
+
+Result PostgresStore::scan(const std::string& key, const std::string& sql, const Params& params,
+                           const std::function<void()>& waiting) {
+    if (waiting && !m_searchConnection && !m_searchOnOneSession) {
+        // A session of its own, which the server may spread over its cores,
+        // while the window paints and reads on the other; where the server
+        // allows no second one, the search runs on the first.
+        try {
+            m_searchConnection = m_connection->twin();
+        } catch (const DatabaseError& error) {
+            if (error.kind() != Kind::Busy)
+                throw;
+            m_searchOnOneSession = true;
+        }
+    }
+    Connection& session = waiting && m_searchConnection ? *m_searchConnection : *m_connection;
+    // Its own prepared statement: a plan is kept with the settings it was made under.
+    Transaction transaction(session);
+    session.execute("SET LOCAL enable_indexscan = off");
+    Result keys = waiting ? session.readPreparedWaiting(key, sql, params, waiting)
+                          : session.readPrepared(key, sql, params);
+    transaction.commit();
+    return keys;
+}
+
 bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t low,
                                   std::int64_t high, bool scan,
                                   const std::function<bool(std::int64_t)>& visit,
@@ -273,26 +314,10 @@ bool PostgresStore::findInBatches(const ServerFold::Search& search, std::int64_t
         std::string key = search.exact ? "find_exact" : "find_plain";
         const std::string& sql = search.exact ? m_findExact : m_findPlain;
         Result keys(nullptr);
-        if (scan && waiting) {
-            // One scan on a session of its own, which the server may spread over
-            // its cores, while the window paints and reads on the other.
-            if (!m_searchConnection)
-                m_searchConnection = m_connection->twin();
-            key += "_scan";
-            Transaction transaction(*m_searchConnection);
-            m_searchConnection->execute("SET LOCAL enable_indexscan = off");
-            keys = m_searchConnection->executePreparedWaiting(key, sql, params, waiting);
-            transaction.commit();
-        } else if (scan) {
-            // Its own prepared statement: a plan is kept with the settings it was made under.
-            key += "_scan";
-            Transaction transaction(*m_connection);
-            m_connection->execute("SET LOCAL enable_indexscan = off");
-            keys = m_connection->executePrepared(key, sql, params);
-            transaction.commit();
-        } else {
-            keys = m_connection->executePrepared(key, sql, params);
-        }
+        if (scan)
+            keys = scanOnce(key + "_scan", sql, params, waiting);
+        else
+            keys = m_connection->readPrepared(key, sql, params);
         for (int r = 0; r < keys.rows(); ++r) {
             if (visit(keys.int64(r, 0)))
                 return true;
@@ -311,7 +336,7 @@ std::string PostgresStore::changeStamp() {
     // The server's snapshot changes with every write transaction that ends
     // anywhere on it, so an equal one means nothing was changed.
     return std::string(
-        m_connection->executePrepared("change_stamp", "SELECT pg_current_snapshot()::text")
+        m_connection->readPrepared("change_stamp", "SELECT pg_current_snapshot()::text")
             .text(0, 0));
 }
 
@@ -341,7 +366,7 @@ std::string PostgresStore::columnList() const {
 }
 
 std::int64_t PostgresStore::countRows() {
-    return m_connection->execute(std::string("SELECT count(*) FROM ") + kTable).int64(0, 0);
+    return m_connection->read(std::string("SELECT count(*) FROM ") + kTable).int64(0, 0);
 }
 
 std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
@@ -349,7 +374,7 @@ std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
     const std::string& key = quoted(Column::UniqueId);
     const std::string sql = "SELECT " + m_selectColumns + " FROM " + kTable + " WHERE " + key +
                             " > $1 ORDER BY " + key + " LIMIT $2";
-    const Result result = m_connection->executePrepared(
+    const Result result = m_connection->readPrepared(
         "read_rows", sql, Params().add(after).add(static_cast<std::int64_t>(limit)));
     Row row;
     for (int r = 0; r < result.rows(); ++r) {
@@ -367,27 +392,78 @@ std::size_t PostgresStore::readRows(std::int64_t after, std::size_t limit,
     return static_cast<std::size_t>(result.rows());
 }
 
+void PostgresStore::requireWritable() const {
+    if (m_readOnly)
+        m_connection->fail(Kind::ReadOnly, kMayOnlyRead);
+}
+
+// The transaction's id goes with BEGIN in the same round trip, so that a
+// COMMIT cut off by a lost link can be settled.
 void PostgresStore::beginWrite() {
-    m_connection->execute("BEGIN");
-    // Others may read, but not add, change or delete rows until the end.
-    m_connection->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE");
+    requireWritable();
+    m_txid = m_connection->begin("BEGIN; SELECT txid_current()").int64(0, 0);
 }
 
 void PostgresStore::beginChange() {
     // Each row written is locked until the end; others write other rows.
-    m_connection->execute("BEGIN");
+    beginWrite();
 }
 
 void PostgresStore::beginSnapshot() {
-    m_connection->execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    m_connection->begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
 void PostgresStore::commit() {
-    m_connection->execute("COMMIT");
+    m_connection->commit(std::exchange(m_txid, std::nullopt));
 }
 
 void PostgresStore::rollback() noexcept {
+    m_txid.reset();
     m_connection->rollback();
+}
+
+bool PostgresStore::lastCommitStored() {
+    return m_connection->settleCommit();
+}
+
+bool PostgresStore::reserveKeys(std::int64_t largest) {
+    requireWritable();
+    Transaction transaction(*m_connection);
+    // Saves in progress end first (a moment; lock_timeout bounds the wait),
+    // and new rows wait only until the sequence has moved past the copies.
+    m_connection->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE",
+                          {}, WaitFor::Analyses);
+    const bool empty =
+        m_connection->read(std::string("SELECT NOT EXISTS (SELECT FROM ") + kTable + ")")
+            .text(0, 0) == "t";
+    if (empty && largest > 0)
+        moveKeysPast(largest);
+    transaction.commit();
+    return empty;
+}
+
+void PostgresStore::moveKeysPast(std::int64_t largest) {
+    // The sequence that numbers new rows: the column's own, or for a table
+    // made by hand the one its default draws from, owned or not.
+    const Result sequence = m_connection->read(
+        std::string("SELECT coalesce(pg_get_serial_sequence('") + kTable +
+            "', $1)::regclass, (SELECT d.refobjid::regclass FROM pg_attrdef ad JOIN pg_depend d ON "
+            "d.classid = 'pg_attrdef'::regclass AND d.objid = ad.oid AND d.refclassid = "
+            "'pg_class'::regclass JOIN pg_class s ON s.oid = d.refobjid AND s.relkind = 'S' "
+            "JOIN pg_attribute a ON a.attrelid = ad.adrelid AND a.attnum = ad.adnum "
+            "WHERE ad.adrelid = to_regclass('" +
+            kTable + "') AND a.attname = $1 LIMIT 1))::text",
+        Params().add(std::string_view(m_uniqueIdName)));
+    if (sequence.isNull(0, 0))
+        m_connection->fail(Kind::NotADatabase,
+                           "cannot keep the uniqueid of copied analyses: the default of its "
+                           "uniqueid draws from no sequence, so the server's next new key could "
+                           "be one of theirs. Make uniqueid an identity column, or copy into the "
+                           "table once it holds an analysis (the copies then get new keys).");
+    // Never back: others may have taken keys beyond the copies already.
+    m_connection->read(
+        "SELECT setval($1::regclass, greatest($2::bigint, pg_sequence_last_value($1::regclass)))",
+        Params().add(sequence.optionalText(0, 0)).add(largest));
 }
 
 void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
@@ -420,7 +496,7 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
             }
             sql += ')';
         }
-        m_connection->execute(sql, params);
+        m_connection->execute(sql, params, WaitFor::Analyses);
         if (keepKeys) {
             for (std::size_t r = 0; r < count; ++r) {
                 const auto& key = rows[start + r][0];
@@ -429,19 +505,17 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
             }
         }
     }
-    if (keepKeys && largestKey > 0) {
-        // The next key the server gives comes after the copied ones.
-        m_connection->execute(std::string("SELECT setval(pg_get_serial_sequence('") + kTable +
-                                  "', $1), $2)",
-                              Params().add(std::string_view(m_uniqueIdName)).add(largestKey));
-    }
+    // The next key the server gives comes after the copied ones.
+    if (keepKeys && largestKey > 0)
+        moveKeysPast(largestKey);
 }
 
-TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt) {
+TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt,
+                                      WaitHook waiting) {
     TeamDatabaseResult result = TeamDatabaseResult::AlreadyThere;
-    std::unique_ptr<Connection> connection = Connection::open(uri, prompt);
+    std::unique_ptr<Connection> connection = Connection::open(uri, prompt, std::move(waiting));
     {
-        if (connection->execute(kTableExists).text(0, 0) != "t") {
+        if (connection->read(kTableExists).text(0, 0) != "t") {
             std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kTable +
                               " (\"uniqueid\" bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
             for (int c = 1; c < model::kColumnCount; ++c) {

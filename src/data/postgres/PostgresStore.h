@@ -22,7 +22,8 @@ namespace vantrel::data::postgres {
 class PostgresStore : public Store {
 public:
     static std::unique_ptr<PostgresStore> open(std::string_view uri,
-                                               const PasswordPrompt& prompt = {});
+                                               const PasswordPrompt& prompt = {},
+                                               WaitHook waiting = {});
     static std::unique_ptr<PostgresStore> open(std::unique_ptr<Connection> connection);
     ~PostgresStore() override;
 
@@ -31,11 +32,8 @@ public:
     std::int64_t countRows() override;
     std::size_t readRows(std::int64_t after, std::size_t limit,
                          const std::function<void(const Row&)>& take) override;
-    void beginWrite() override;
-    void beginSnapshot() override;
-    void beginChange() override;
-    void commit() override;
-    void rollback() noexcept override;
+    bool reserveKeys(std::int64_t largest) override;
+    bool lastCommitStored() override;
     void insertRows(std::span<const Row> rows, bool keepKeys) override;
 
     std::optional<std::int64_t> largestKey() override;
@@ -55,9 +53,17 @@ public:
     std::string changeStamp() override;
     std::string othersChangeStamp() override;
     bool sameTable(const Store& other) const override;
-    bool readOnly() const noexcept override { return false; }
+    bool readOnly() const noexcept override { return m_readOnly; }
 
     Connection& connection() noexcept { return *m_connection; }
+    void setWaitHook(WaitHook waiting) { m_connection->setWaitHook(std::move(waiting)); }
+
+protected:
+    void beginWrite() override;
+    void beginSnapshot() override;
+    void beginChange() override;
+    void commit() override;
+    void rollback() noexcept override;
 
 private:
     explicit PostgresStore(std::unique_ptr<Connection> connection);
@@ -65,6 +71,14 @@ private:
     // The column's name as the table spells it, quoted for SQL.
     const std::string& quoted(model::Column column) const;
     std::string columnList() const;
+    void requireWritable() const;
+    // The server's next new key comes after largest.
+    void moveKeysPast(std::int64_t largest);
+    // One scan of the find, on the search session when there is one.
+    Result scan(const std::string& key, const std::string& sql, const Params& params,
+                const std::function<void()>& waiting);
+    Result scanOnce(const std::string& key, const std::string& sql, const Params& params,
+                    const std::function<void()>& waiting);
     // True when visit asked to stop.
     bool findInBatches(const ServerFold::Search& search, std::int64_t low, std::int64_t high,
                        bool scan, const std::function<bool(std::int64_t)>& visit,
@@ -74,6 +88,11 @@ private:
     // The long scans of findKeysWaiting, so that the window's own reading on
     // m_connection can go on meanwhile; opened at the first one.
     std::unique_ptr<Connection> m_searchConnection;
+    // The server allows this login one session only.
+    bool m_searchOnOneSession = false;
+    bool m_readOnly = false;
+    // The open write transaction's id.
+    std::optional<std::int64_t> m_txid;
     std::array<std::string, model::kColumnCount> m_quotedNames;
     std::string m_uniqueIdName;
     bool m_identityAlways = false;
@@ -92,6 +111,7 @@ enum class TeamDatabaseResult { Created, AlreadyThere };
 // Makes table "Strain" (the 24 columns, uniqueid an identity) in the team
 // database at uri, unless a table of that name is already there; an existing
 // table is never changed, only checked as open() checks it.
-TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt = {});
+TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt = {},
+                                      WaitHook waiting = {});
 
 } // namespace vantrel::data::postgres

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <vector>
 
 namespace vantrel::data::postgres {
 
@@ -21,6 +22,27 @@ Options parse(std::string_view uri) {
     Options options(PQconninfoParse(text.c_str(), &error));
     PQfreemem(error);
     return options;
+}
+
+// Whatever in a URI that libpq could not read may be a password: the part
+// after "user:" before the host, and every value of a password parameter.
+std::vector<std::string> possibleSecrets(std::string_view uri) {
+    std::vector<std::string> secrets;
+    const auto scheme = uri.find("://");
+    if (scheme != std::string_view::npos) {
+        const std::string_view rest = uri.substr(scheme + 3);
+        const auto at = rest.find('@');
+        const auto colon = rest.find(':');
+        if (at != std::string_view::npos && colon != std::string_view::npos && colon < at)
+            secrets.emplace_back(rest.substr(colon + 1, at - colon - 1));
+    }
+    for (auto from = uri.find("password="); from != std::string_view::npos;
+         from = uri.find("password=", from + 1)) {
+        const auto start = from + 9;
+        const auto end = uri.find('&', start);
+        secrets.emplace_back(uri.substr(start, end == std::string_view::npos ? end : end - start));
+    }
+    return secrets;
 }
 
 std::string valueOf(const PQconninfoOption* options, std::string_view keyword) {
@@ -69,6 +91,21 @@ std::optional<std::string> passwordInUri(std::string_view uri) {
     if (password.empty())
         return std::nullopt;
     return password;
+}
+
+std::string uriProblem(std::string_view uri) {
+    const std::string text(uri);
+    char* error = nullptr;
+    Options options(PQconninfoParse(text.c_str(), &error));
+    std::string problem = error == nullptr ? "" : error;
+    PQfreemem(error);
+    if (options)
+        return {};
+    while (!problem.empty() && (problem.back() == '\n' || problem.back() == '.'))
+        problem.pop_back();
+    for (const std::string& secret : possibleSecrets(uri))
+        problem = withoutSecret(problem, secret);
+    return problem;
 }
 
 std::string withoutSecret(std::string text, std::string_view secret) {

@@ -18,6 +18,17 @@ std::optional<std::string> describeServer(std::string_view uri);
 // The password written in the URI itself, if any (to keep it out of messages).
 std::optional<std::string> passwordInUri(std::string_view uri);
 
+// Why libpq cannot read the URI, in its words, with anything that may be a
+// password in it masked; empty when it can.
+std::string uriProblem(std::string_view uri);
+
+// Why a URI that holds a password is refused, and where the password goes instead.
+inline constexpr std::string_view kPasswordInUri =
+    "The address of a team database must not hold a password: every user of this computer can "
+    "read a program's command line and settings while it runs. Take the password out of the "
+    "address and keep it in ~/.pgpass or in the service file (~/.pg_service.conf), or leave it "
+    "out and type it in the password dialog when Vantrel asks for it.";
+
 // Replaces every occurrence of secret in text by asterisks.
 std::string withoutSecret(std::string text, std::string_view secret);
 
