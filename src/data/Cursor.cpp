@@ -81,6 +81,7 @@ struct Cursor::State {
     StoredRow conflicting; // what the store holds now, for each conflict
 
     bool addingNew = false;
+    std::optional<std::int64_t> lastStored;
     Row pending;
     std::bitset<model::kColumnCount> pendingSet;
 
@@ -233,6 +234,19 @@ struct Cursor::State {
         if (place != Place::OnRow)
             noCurrentRecord();
         return edited.test(i) ? edits[i] : current[i];
+    }
+
+    // The columns other than `mine` that no longer hold what was read: the
+    // row under the key was changed, or is another one, since it was shown.
+    void noteOthersChanges(FetchedRow& now, const std::vector<Column>& mine) {
+        for (std::size_t i = 0; i < now.stored.size(); ++i) {
+            const auto column = static_cast<Column>(i);
+            if (column == Column::UniqueId || std::ranges::find(mine, column) != mine.end() ||
+                now.stored[i] == read[i])
+                continue;
+            conflicting[i] = now.stored[i];
+            conflicts.push_back(Conflict{column, now.text[i], false});
+        }
     }
 
     std::vector<Column> changedColumns() const {
@@ -474,37 +488,41 @@ void Cursor::saveEdits() {
     }
     const std::int64_t key = s.keyset.at(s.index);
     StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
+    FetchedRow now;
     // Twice at most: a column that another writer set to this cursor's own
     // value is taken as read, and the rest is tried once more.
     for (int attempt = 0;; ++attempt) {
         const Store::WriteOutcome outcome =
             s.store.updateIfUnchanged(key, changed, s.edits, s.read);
-        if (outcome == Store::WriteOutcome::Written)
-            break;
-        // Nothing written: the row is gone, or a column no longer holds what was read.
-        FetchedRow now;
+        // Read back inside the transaction: what the row holds with this write.
         if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
             s.forget(s.index);
             throw DatabaseError(Kind::RecordDeleted, 0,
                                 std::string(kRecordGone) +
                                     " Your changes to it could not be saved.");
         }
-        for (const Column column : changed) {
-            const std::size_t i = columnIndex(column);
-            if (now.stored[i] == s.read[i])
-                continue;
-            if (now.text[i] == s.edits[i]) {
-                s.read[i] = std::move(now.stored[i]);
-                s.current[i] = std::move(now.text[i]);
-            } else {
-                s.conflicting[i] = std::move(now.stored[i]);
-                s.conflicts.push_back(Conflict{column, std::move(now.text[i])});
+        if (outcome == Store::WriteOutcome::Changed) {
+            for (const Column column : changed) {
+                const std::size_t i = columnIndex(column);
+                if (now.stored[i] == s.read[i])
+                    continue;
+                if (now.text[i] == s.edits[i]) {
+                    s.read[i] = now.stored[i];
+                    s.current[i] = now.text[i];
+                } else {
+                    s.conflicting[i] = now.stored[i];
+                    s.conflicts.push_back(Conflict{column, now.text[i], true});
+                }
             }
         }
+        s.noteOthersChanges(now, changed);
+        // Rolled back: a Written outcome wrote over a row that is not the one shown.
         if (!s.conflicts.empty())
             throw DatabaseError(Kind::Conflict, 0,
                                 "Another user or program changed this record after it was read; "
                                 "your changes to it were not saved.");
+        if (outcome == Store::WriteOutcome::Written)
+            break;
         changed = s.changedColumns();
         if (changed.empty())
             break;
@@ -513,19 +531,13 @@ void Cursor::saveEdits() {
                 Kind::Storage, 0,
                 "The record could not be written; your changes to it were not saved.");
     }
+    transaction.commit();
     // What the store holds now, after its column types had their say ("05"
     // into a number column reads back as 5), is what the next write compares with.
-    FetchedRow written;
-    const bool stillThere = s.fetch(key, written);
-    transaction.commit();
     for (const Column column : changed) {
         const std::size_t i = columnIndex(column);
-        if (stillThere) {
-            s.current[i] = std::move(written.text[i]);
-            s.read[i] = std::move(written.stored[i]);
-        } else {
-            s.current[i] = s.edits[i];
-        }
+        s.current[i] = std::move(now.text[i]);
+        s.read[i] = std::move(now.stored[i]);
     }
     s.edited.reset();
 }
@@ -548,7 +560,7 @@ void Cursor::resolveConflict(Column column, Resolution resolution) {
     const std::size_t i = columnIndex(column);
     s.read[i] = std::move(s.conflicting[i]);
     s.current[i] = std::move(it->stored);
-    if (resolution == Resolution::TakeStored)
+    if (resolution == Resolution::TakeStored || !it->edited)
         s.edited.reset(i);
     s.conflicts.erase(it);
 }
@@ -577,19 +589,40 @@ void Cursor::update() {
     // The new row goes after every other, so all of them must be known.
     s.readAllKeys();
     std::int64_t key = 0;
+    std::optional<std::int64_t> largest;
     {
         StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
         key = s.store.insertRow(columns, s.pending);
+        largest = s.store.largestKey();
         transaction.commit();
     }
-    // Keys at the end that are not below the new one belong to rows that
-    // are gone: the store gives a new row a key above every existing one.
-    while (!s.keyset.empty() && s.keyset.back() >= key)
-        s.forget(s.keyset.size() - 1);
-    s.keyset.append(key);
+    if (!s.keyset.empty() && key <= s.keyset.back() && largest && *largest > key) {
+        // The table's largest key is taken, so the store chose a free one
+        // below it: the row goes to its place in key order. A row of the
+        // cursor that had the key is gone.
+        if (const auto at = s.keyset.indexOf(key))
+            s.forget(*at);
+        const std::size_t at = s.keyset.insert(key);
+        if ((s.place == Place::OnRow || s.place == Place::OnDeletedPlace) && at <= s.index)
+            ++s.index;
+    } else {
+        // Keys at the end that are not below the new one belong to rows
+        // that are gone: the store gave the new row a key above every
+        // existing one, reusing theirs.
+        while (!s.keyset.empty() && s.keyset.back() >= key)
+            s.forget(s.keyset.size() - 1);
+        s.keyset.append(key);
+    }
     ++s.keysetChanges;
+    s.lastStored = key;
     s.addingNew = false;
     s.pendingSet.reset();
+}
+
+std::optional<Bookmark> Cursor::lastStored() const noexcept {
+    if (!m_state->lastStored)
+        return std::nullopt;
+    return Bookmark{*m_state->lastStored};
 }
 
 void Cursor::cancelNew() noexcept {
@@ -601,12 +634,22 @@ void Cursor::deleteCurrent() {
     State& s = *m_state;
     if (s.addingNew || s.place != Place::OnRow)
         noCurrentRecord();
+    s.conflicts.clear();
+    const std::int64_t key = s.keyset.at(s.index);
     {
         StoreTransaction transaction(s.store, StoreTransaction::Kind::Change);
-        s.store.deleteRow(s.keyset.at(s.index));
+        FetchedRow now;
+        // Another program deleted it first: either way it is gone.
+        if (s.fetch(key, now)) {
+            s.noteOthersChanges(now, {});
+            if (!s.conflicts.empty())
+                throw DatabaseError(Kind::Conflict, 0,
+                                    "Another user or program changed this record after it was "
+                                    "read; it was not deleted.");
+            s.store.deleteRow(key);
+        }
         transaction.commit();
     }
-    // Also when another program deleted it first: either way it is gone.
     s.forget(s.index);
 }
 
