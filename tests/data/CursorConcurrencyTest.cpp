@@ -211,7 +211,7 @@ TEST(ReusedKeys, RowsSavedAfterTheLargestPossibleKeyStayReachable) {
     TempDir dir;
     const auto file = reusingStrainFile(dir);
     RawConnection(file).execute(
-        "INSERT INTO Strain (uniqueid, employer) VALUES (9223372036854775807, 'top')");
+        "INSERT INTO Strain (uniqueid, employer) VALUES (9223372036854775807, 'summit')");
     const auto database = Database::open(file);
     Cursor cursor(*database);
     cursor.moveLast();
@@ -229,10 +229,10 @@ TEST(ReusedKeys, RowsSavedAfterTheLargestPossibleKeyStayReachable) {
     for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext())
         seen.push_back(*cursor.field(Column::Employer));
     EXPECT_EQ(seen.size(), 6u);
-    for (const char* name : {"one", "two", "three", "top", "after top", "and another"})
+    for (const char* name : {"one", "two", "three", "summit", "after top", "and another"})
         EXPECT_NE(std::ranges::find(seen, name), seen.end()) << name;
 
-    for (const char* name : {"after top", "and another", "top"}) {
+    for (const std::string name : {"after top", "and another", "summit"}) {
         cursor.moveLast();
         cursor.findFirst(name);
         EXPECT_FALSE(cursor.noMatch()) << name;

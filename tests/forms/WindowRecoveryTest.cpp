@@ -124,8 +124,9 @@ TEST_F(WindowRecoveryTest, AMovedDatabaseIsSaidToBeMovedAndTheFormCanBeSavedElse
         EXPECT_EQ(AppDirWithDatabase::Connection(kept).column("SELECT job FROM Strain")[0],
                   "Fitter")
             << "the whole form";
-        if (!deleted)
+        if (!deleted) {
             EXPECT_EQ(employers(moved)[0], "Assembly");
+        }
         EXPECT_EQ(bar().caption(), QStringLiteral("Record: 2 of 3")) << "and the move went on";
         window->hide();
         window.reset();
@@ -184,8 +185,8 @@ TEST_F(WindowRecoveryTest, ALogoutThatMayAskAsksAsExitDoesAndNoCancelsIt) {
 
 TEST(TerminationSignals, StopAndHangUpReachTheEventLoop) {
     for (const int number : {SIGTERM, SIGHUP}) {
-        vantrel::forms::TerminationSignals signals;
-        QSignalSpy requested(&signals, &vantrel::forms::TerminationSignals::requested);
+        vantrel::forms::TerminationSignals watch;
+        QSignalSpy requested(&watch, &vantrel::forms::TerminationSignals::requested);
         std::raise(number);
         EXPECT_TRUE(requested.wait(2000)) << number;
     }
