@@ -81,6 +81,7 @@ struct Cursor::State {
     StoredRow conflicting; // what the store holds now, for each conflict
 
     bool addingNew = false;
+    std::optional<std::int64_t> lastStored;
     Row pending;
     std::bitset<model::kColumnCount> pendingSet;
     // The pending row's last update(), whose commit the store could not
@@ -180,13 +181,27 @@ struct Cursor::State {
     }
 
     // The pending row is in the table now, with key.
-    void finishInsert(std::int64_t key) {
-        // Keys at the end that are not below the new one belong to rows that
-        // are gone: the store gives a new row a key above every existing one.
-        while (!keyset.empty() && keyset.back() >= key)
-            forget(keyset.size() - 1);
-        keyset.append(key);
+    // largest: the table's largest key once the row was in, when known.
+    void finishInsert(std::int64_t key, std::optional<std::int64_t> largest) {
+        if (!keyset.empty() && key <= keyset.back() && largest && *largest > key) {
+            // The table's largest key is taken, so the store chose a free one
+            // below it: the row goes to its place in key order. A row of the
+            // cursor that had the key is gone.
+            if (const auto at = keyset.indexOf(key))
+                forget(*at);
+            const std::size_t at = keyset.insert(key);
+            if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at <= index)
+                ++index;
+        } else {
+            // Keys at the end that are not below the new one belong to rows
+            // that are gone: the store gave the new row a key above every
+            // existing one, reusing theirs.
+            while (!keyset.empty() && keyset.back() >= key)
+                forget(keyset.size() - 1);
+            keyset.append(key);
+        }
         ++keysetChanges;
+        lastStored = key;
         addingNew = false;
         pendingSet.reset();
         unsettledInsert.reset();
@@ -218,7 +233,7 @@ struct Cursor::State {
             store.updateIfUnchanged(last.key, later, pending, sent);
             transaction.commit();
         }
-        finishInsert(last.key);
+        finishInsert(last.key, std::nullopt);
         return true;
     }
 
@@ -287,6 +302,19 @@ struct Cursor::State {
         if (place != Place::OnRow)
             noCurrentRecord();
         return edited.test(i) ? edits[i] : current[i];
+    }
+
+    // The columns other than `mine` that no longer hold what was read: the
+    // row under the key was changed, or is another one, since it was shown.
+    void noteOthersChanges(FetchedRow& now, const std::vector<Column>& mine) {
+        for (std::size_t i = 0; i < now.stored.size(); ++i) {
+            const auto column = static_cast<Column>(i);
+            if (column == Column::UniqueId || std::ranges::find(mine, column) != mine.end() ||
+                now.stored[i] == read[i])
+                continue;
+            conflicting[i] = now.stored[i];
+            conflicts.push_back(Conflict{column, now.text[i], false});
+        }
     }
 
     std::vector<Column> changedColumns() const {
@@ -528,37 +556,41 @@ void Cursor::saveEdits() {
     }
     const std::int64_t key = s.keyset.at(s.index);
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
+    FetchedRow now;
     // Twice at most: a column that another writer set to this cursor's own
     // value is taken as read, and the rest is tried once more.
     for (int attempt = 0;; ++attempt) {
         const Store::WriteOutcome outcome =
             s.store.updateIfUnchanged(key, changed, s.edits, s.read);
-        if (outcome == Store::WriteOutcome::Written)
-            break;
-        // Nothing written: the row is gone, or a column no longer holds what was read.
-        FetchedRow now;
+        // Read back inside the transaction: what the row holds with this write.
         if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
             s.forget(s.index);
             throw DatabaseError(Kind::RecordDeleted, 0,
                                 std::string(kRecordGone) +
                                     " Your changes to it could not be saved.");
         }
-        for (const Column column : changed) {
-            const std::size_t i = columnIndex(column);
-            if (now.stored[i] == s.read[i])
-                continue;
-            if (now.text[i] == s.edits[i]) {
-                s.read[i] = std::move(now.stored[i]);
-                s.current[i] = std::move(now.text[i]);
-            } else {
-                s.conflicting[i] = std::move(now.stored[i]);
-                s.conflicts.push_back(Conflict{column, std::move(now.text[i])});
+        if (outcome == Store::WriteOutcome::Changed) {
+            for (const Column column : changed) {
+                const std::size_t i = columnIndex(column);
+                if (now.stored[i] == s.read[i])
+                    continue;
+                if (now.text[i] == s.edits[i]) {
+                    s.read[i] = now.stored[i];
+                    s.current[i] = now.text[i];
+                } else {
+                    s.conflicting[i] = now.stored[i];
+                    s.conflicts.push_back(Conflict{column, now.text[i], true});
+                }
             }
         }
+        s.noteOthersChanges(now, changed);
+        // Rolled back: a Written outcome wrote over a row that is not the one shown.
         if (!s.conflicts.empty())
             throw DatabaseError(Kind::Conflict, 0,
                                 "Another user or program changed this record after it was read; "
                                 "your changes to it were not saved.");
+        if (outcome == Store::WriteOutcome::Written)
+            break;
         changed = s.changedColumns();
         if (changed.empty())
             break;
@@ -567,19 +599,13 @@ void Cursor::saveEdits() {
                 Kind::Storage, 0,
                 "The record could not be written; your changes to it were not saved.");
     }
+    transaction.commit();
     // What the store holds now, after its column types had their say ("05"
     // into a number column reads back as 5), is what the next write compares with.
-    FetchedRow written;
-    const bool stillThere = s.fetch(key, written);
-    transaction.commit();
     for (const Column column : changed) {
         const std::size_t i = columnIndex(column);
-        if (stillThere) {
-            s.current[i] = std::move(written.text[i]);
-            s.read[i] = std::move(written.stored[i]);
-        } else {
-            s.current[i] = s.edits[i];
-        }
+        s.current[i] = std::move(now.text[i]);
+        s.read[i] = std::move(now.stored[i]);
     }
     s.edited.reset();
 }
@@ -602,7 +628,7 @@ void Cursor::resolveConflict(Column column, Resolution resolution) {
     const std::size_t i = columnIndex(column);
     s.read[i] = std::move(s.conflicting[i]);
     s.current[i] = std::move(it->stored);
-    if (resolution == Resolution::TakeStored)
+    if (resolution == Resolution::TakeStored || !it->edited)
         s.edited.reset(i);
     s.conflicts.erase(it);
 }
@@ -635,6 +661,7 @@ void Cursor::update() {
         return;
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
     const std::int64_t key = s.store.insertRow(columns, s.pending);
+    const std::optional<std::int64_t> largest = s.store.largestKey();
     try {
         transaction.commit();
     } catch (const DatabaseError& error) {
@@ -642,7 +669,13 @@ void Cursor::update() {
             s.unsettledInsert = State::UnsettledInsert{key, s.pending, s.pendingSet, {}};
         throw;
     }
-    s.finishInsert(key);
+    s.finishInsert(key, largest);
+}
+
+std::optional<Bookmark> Cursor::lastStored() const noexcept {
+    if (!m_state->lastStored)
+        return std::nullopt;
+    return Bookmark{*m_state->lastStored};
 }
 
 void Cursor::cancelNew() noexcept {
@@ -655,12 +688,22 @@ void Cursor::deleteCurrent() {
     State& s = *m_state;
     if (s.addingNew || s.place != Place::OnRow)
         noCurrentRecord();
+    s.conflicts.clear();
+    const std::int64_t key = s.keyset.at(s.index);
     {
         StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
-        s.store.deleteRow(s.keyset.at(s.index));
+        FetchedRow now;
+        // Another program deleted it first: either way it is gone.
+        if (s.fetch(key, now)) {
+            s.noteOthersChanges(now, {});
+            if (!s.conflicts.empty())
+                throw DatabaseError(Kind::Conflict, 0,
+                                    "Another user or program changed this record after it was "
+                                    "read; it was not deleted.");
+            s.store.deleteRow(key);
+        }
         transaction.commit();
     }
-    // Also when another program deleted it first: either way it is gone.
     s.forget(s.index);
 }
 

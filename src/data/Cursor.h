@@ -104,14 +104,17 @@ public:
     // True when the current row's edit buffer differs from the stored values.
     bool hasUnsavedEdits() const noexcept;
     // Writes the changed columns of the current row, only those, in one
-    // transaction, and each only while the file still holds the value this
-    // cursor read for it (compared exactly: type and bytes). Columns that
-    // others changed and this cursor does not are left as they are, so
-    // changes to different columns merge. A column another writer changed to
-    // the same value is no conflict. On failure nothing is written and the
-    // buffer stays, so that a retry can succeed:
+    // transaction, and only while the row under its key is still the one this
+    // cursor read: every column still holds the value read for it (compared
+    // exactly: type and bytes), the ones not edited too, so that a row that
+    // another writer changed, or deleted and replaced under the same key
+    // (SQLite reuses the largest key of a table without AUTOINCREMENT), is
+    // never written unseen. A column another writer changed to this cursor's
+    // own value is no conflict. On failure nothing is written and the buffer
+    // stays, so that a retry can succeed:
     // - a column changed meanwhile to another value throws Conflict and
-    //   conflicts() names them; resolveConflict() settles each;
+    //   conflicts() names them, edited or not; resolveConflict() settles each
+    //   (accepting another writer's change to a column not edited merges it);
     // - a row deleted meanwhile throws RecordDeleted and leaves the cursor
     //   on its place, as deleteCurrent() does.
     void saveEdits();
@@ -120,30 +123,38 @@ public:
     struct Conflict {
         model::Column column;
         std::optional<std::string> stored; // what the file holds now
+        // False for a column this cursor has not changed: another writer changed it.
+        bool edited = true;
     };
     enum class Resolution { KeepMine, TakeStored };
-    // The conflicts of the last saveEdits(), until they are settled or the
-    // cursor moves.
+    // The conflicts of the last saveEdits() or deleteCurrent(), until they
+    // are settled or the cursor moves.
     const std::vector<Conflict>& conflicts() const noexcept;
     // The value now stored becomes the one this cursor has read for the
     // column: KeepMine writes over it at the next saveEdits(), TakeStored
-    // drops the edit of that column.
+    // drops the edit of that column. A column not edited takes the stored value.
     void resolveConflict(model::Column column, Resolution resolution);
 
     // Starts a pending blank row (dropping an earlier one and the current
     // row's edit buffer). The position stays as it is.
     void addNew();
     bool isAddingNew() const noexcept;
+    // The key of the row update() stored last.
+    std::optional<Bookmark> lastStored() const noexcept;
     // Stores the pending row with the values set on it; the store assigns
-    // uniqueid. The row goes to the end of the cursor and the cursor stays
-    // where it stood before addNew(). On failure the pending row stays; when
-    // the store could not tell whether it was stored (OutcomeUnknown), the
-    // next update() asks it first, so that the row is stored once.
+    // uniqueid. The row goes to the end of the cursor (to its place in key
+    // order when the store took its key from below others) and the cursor
+    // stays where it stood before addNew(). On failure the pending row stays;
+    // when the store could not tell whether it was stored (OutcomeUnknown),
+    // the next update() asks it first, so that the row is stored once.
     void update();
     void cancelNew() noexcept;
 
     // Removes the current row from the table at once (NoCurrentRecord when
-    // there is none, a pending new row included).
+    // there is none, a pending new row included), but only while it still
+    // holds what this cursor read: otherwise it throws Conflict, deletes
+    // nothing, and conflicts() names the columns that differ; once each is
+    // settled, the next deleteCurrent() deletes the row as it is stored now.
     void deleteCurrent();
 
     // The current row (NoCurrentRecord without one), and the way back to it.

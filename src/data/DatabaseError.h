@@ -19,6 +19,7 @@ public:
         MissingColumns,   // table Strain lacks some of the 24 columns
         ReadOnly,         // the file or its folder cannot be written
         Busy,             // another program holds a lock on the file
+        Moved,            // the file was moved, renamed or deleted after it was opened
         NoCurrentRecord,  // the operation needs a current row and there is none
         RecordDeleted,    // the row no longer exists in the table
         Conflict,         // another writer changed a column since it was read

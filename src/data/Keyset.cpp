@@ -6,7 +6,7 @@
 namespace vantrel::data {
 
 void Keyset::load(std::int64_t key) {
-    if (m_runs.empty() || key != back() + 1)
+    if (m_runs.empty() || key - 1 != back())
         m_runs.push_back(Run{key, m_size});
     ++m_size;
 }
@@ -52,6 +52,7 @@ void Keyset::reach(std::size_t index) {
     if (index < m_reached)
         return;
     m_reached = index + 1;
+    std::erase_if(m_insertedAhead, [this](std::int64_t key) { return *indexOf(key) < m_reached; });
     m_addedBeyond = std::min(m_addedBeyond, m_size - m_reached);
 }
 
@@ -62,11 +63,47 @@ void Keyset::append(std::int64_t key) {
     ++m_addedBeyond;
 }
 
+std::size_t Keyset::insert(std::int64_t key) {
+    const auto after =
+        std::upper_bound(m_runs.begin(), m_runs.end(), key,
+                         [](std::int64_t k, const Run& r) { return k < r.firstKey; });
+    std::size_t index = 0;
+    std::size_t shiftFrom = 0; // the first run whose start moves up by one
+    if (after == m_runs.begin()) {
+        m_runs.insert(m_runs.begin(), Run{key, 0});
+        shiftFrom = 1;
+    } else {
+        const std::size_t run = static_cast<std::size_t>(after - m_runs.begin()) - 1;
+        const std::size_t length = runLength(run);
+        const std::int64_t last = m_runs[run].firstKey + static_cast<std::int64_t>(length - 1);
+        if (key <= last)
+            throw std::logic_error("Keyset: the key is there already");
+        index = m_runs[run].startIndex + length;
+        if (key - 1 == last) {
+            shiftFrom = run + 1;
+        } else {
+            m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(run) + 1, Run{key, index});
+            shiftFrom = run + 2;
+        }
+    }
+    for (std::size_t r = shiftFrom; r < m_runs.size(); ++r)
+        ++m_runs[r].startIndex;
+    ++m_size;
+    if (index < m_reached)
+        ++m_reached;
+    else
+        m_insertedAhead.push_back(key);
+    return index;
+}
+
 void Keyset::erase(std::size_t index) {
+    const std::int64_t key = at(index);
     if (index < m_reached)
         --m_reached;
     else if (index >= m_size - m_addedBeyond)
         --m_addedBeyond;
+    else
+        std::erase(m_insertedAhead, key);
 
     std::size_t run = runOf(index);
     const std::size_t offset = index - m_runs[run].startIndex;

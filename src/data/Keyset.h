@@ -37,10 +37,17 @@ public:
     // A row stored through the cursor, with a key above every other; it goes
     // to the end.
     void append(std::int64_t key);
+    // A row stored through the cursor whose key is below others: once a
+    // table's largest possible key is taken, SQLite gives a new row a free
+    // key at random. It takes its place in key order and counts at once;
+    // returns its index.
+    std::size_t insert(std::int64_t key);
     // A row deleted through the cursor, or found gone.
     void erase(std::size_t index);
 
-    std::size_t recordCount() const noexcept { return m_reached + m_addedBeyond; }
+    std::size_t recordCount() const noexcept {
+        return m_reached + m_addedBeyond + m_insertedAhead.size();
+    }
 
     // The same keys, with no row reached yet: the keyset of a cursor that
     // has just opened on them.
@@ -63,6 +70,8 @@ private:
     // Rows added through the cursor that lie at or beyond m_reached; they are
     // always the last m_addedBeyond keys.
     std::size_t m_addedBeyond = 0;
+    // Keys insert()ed at or beyond m_reached: they count before they are reached.
+    std::vector<std::int64_t> m_insertedAhead;
 };
 
 } // namespace vantrel::data

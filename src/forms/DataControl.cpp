@@ -47,6 +47,7 @@ DataControl::DataControl(QWidget* parent)
     setFrameShadow(QFrame::Plain);
     setToolTip(kToolTip);
     m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setTextFormat(Qt::PlainText);
     m_caption->setAutoFillBackground(true);
     m_caption->setBackgroundRole(QPalette::Base);
     m_caption->setContentsMargins(4, 0, 4, 0);
@@ -65,17 +66,18 @@ DataControl::DataControl(QWidget* parent)
     connect(m_next, &QToolButton::clicked, this, &DataControl::nextClicked);
     connect(m_last, &QToolButton::clicked, this, &DataControl::lastClicked);
 
+    // An arrow that opens a database at last has done its move: the first row shows.
     connect(this, &DataControl::firstClicked, this, [this] {
-        if (!isOpen())
-            reportNotOpen();
-        else if (!isEmpty())
+        if (isOpen() && !isEmpty())
             moveFirst();
+        else if (!isOpen())
+            ensureOpen();
     });
     connect(this, &DataControl::lastClicked, this, [this] {
-        if (!isOpen())
-            reportNotOpen();
-        else if (!isEmpty())
+        if (isOpen() && !isEmpty())
             moveLast();
+        else if (!isOpen())
+            ensureOpen();
     });
     connect(this, &DataControl::previousClicked, this, &DataControl::arrowPrevious);
     connect(this, &DataControl::nextClicked, this, &DataControl::arrowNext);
@@ -93,6 +95,7 @@ void DataControl::warn(const QString& text) {
 }
 
 bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
+    m_location = path;
     const std::filesystem::path file = path.toStdString();
     if (m_platform && !platform::isServerAddress(path))
         offerAccessConversion(file, *m_platform, window());
@@ -121,9 +124,42 @@ bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
         reportNotOpen();
         return false;
     }
+    emit opened();
     emit rowChanged();
     emit reposition();
     return true;
+}
+
+bool DataControl::reopen() {
+    if (m_cursor)
+        return true;
+    if (m_location.isEmpty())
+        return false;
+    try {
+        auto database = data::Database::open(m_location.toStdString(), data::kDefaultBusyTimeout,
+                                             data::Database::Access::ReadIfNotWritable,
+                                             teamPasswordPrompt(m_platform, window()));
+        auto cursor = std::make_unique<data::Cursor>(*database);
+        m_database = std::move(database);
+        m_cursor = std::move(cursor);
+    } catch (const data::DatabaseError& error) {
+        m_openError = QString::fromUtf8(error.what());
+        return false;
+    }
+    emit opened();
+    return true;
+}
+
+void DataControl::showOpened() {
+    emit rowChanged();
+    emit reposition();
+}
+
+bool DataControl::ensureOpen() {
+    if (m_cursor || (m_reopen ? m_reopen() : reopen()))
+        return true;
+    reportNotOpen();
+    return false;
 }
 
 bool DataControl::isReadOnly() const {
@@ -151,6 +187,8 @@ bool DataControl::writeBack() {
     try {
         m_writeBack();
         return true;
+    } catch (const WriteBackCancelled&) {
+        return false;
     } catch (const data::DatabaseError& error) {
         // Edits are never dropped unasked: only the analyst's Yes lets the move go on without them.
         if (!m_platform || !m_discard ||
@@ -203,7 +241,7 @@ bool DataControl::isEmpty() const {
 // The arrows never leave the first or the last row.
 void DataControl::arrowPrevious() {
     if (!m_cursor) {
-        reportNotOpen();
+        ensureOpen();
         return;
     }
     if (isEmpty())
@@ -221,7 +259,7 @@ void DataControl::arrowPrevious() {
 
 void DataControl::arrowNext() {
     if (!m_cursor) {
-        reportNotOpen();
+        ensureOpen();
         return;
     }
     if (isEmpty())

@@ -21,6 +21,10 @@ class Platform;
 
 namespace vantrel::forms {
 
+// The analyst answered Cancel to a question of the write-back: nothing is
+// written, nothing moves, the form keeps what they typed.
+struct WriteBackCancelled {};
+
 // The data control: the navigation bar along the bottom of the main window
 // (first, previous, next and last arrows around a caption) and the main
 // cursor over table Strain behind it. Every move goes through it: it first
@@ -71,6 +75,18 @@ public:
     bool checkWritable();
     // Repeats why the database is not open.
     void reportNotOpen();
+    // Why the database could not be opened.
+    const QString& openError() const { return m_openError; }
+    // Tries again to open the database that could not be opened, quietly;
+    // nothing is shown until showOpened(). True when it is open.
+    bool reopen();
+    // Shows the first row of a database just reopened, raising reposition().
+    void showOpened();
+    // What an arrow does first while no database is open: reopen and show
+    // it, taking care of what was typed meanwhile; true when it is open.
+    void setReopen(std::function<bool()> reopen) { m_reopen = std::move(reopen); }
+    // Open already, or opened now; else says why not and returns false.
+    bool ensureOpen();
     // The main cursor; nullptr while no database is open.
     data::Cursor* recordset() const { return m_cursor.get(); }
     // The connection the main cursor reads through; nullptr while no database is open.
@@ -93,6 +109,8 @@ public:
     QToolButton* lastButton() const { return m_last; }
 
 signals:
+    // The database was opened, at first or later.
+    void opened();
     // After every change of position: first the fields follow the row, then the handler runs.
     void rowChanged();
     void reposition();
@@ -118,6 +136,8 @@ private:
     platform::Platform* m_platform = nullptr;
     std::function<void()> m_writeBack;
     std::function<void()> m_discard;
+    std::function<bool()> m_reopen;
+    QString m_location;
     std::unique_ptr<data::Database> m_database;
     std::unique_ptr<data::Cursor> m_cursor;
     QString m_openError;

@@ -16,6 +16,7 @@
 #include "RatingPicker.h"
 #include "RecordBinding.h"
 #include "RecordCommands.h"
+#include "RecoveryFile.h"
 #include "ReportCommand.h"
 #include "StrainFields.h"
 #include "Twips.h"
@@ -27,9 +28,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -71,6 +75,16 @@ FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files,
     connectControls();
     connectMenus();
     m_controls.txtEmployer->setFocus();
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager& manager) {
+                    const bool interaction = manager.allowsInteraction();
+                    const bool ending = commitData(interaction);
+                    if (interaction)
+                        manager.release();
+                    if (!ending)
+                        manager.cancel();
+                });
     load(std::move(openedAhead));
 }
 
@@ -146,6 +160,8 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
     data1.setPlatform(m_platform);
     data1.setWriteBack([this] { m_records->writeBack(); });
     data1.setDiscard([this] { m_records->discardChanges(); });
+    data1.setReopen([this] { return m_records->reopen(); });
+    connect(&data1, &DataControl::opened, this, &FrmStrain::showDatabaseInTitle);
     connect(&data1, &DataControl::rowChanged, m_binding, [this] {
         m_binding->attach(m_controls.Data1->recordset());
         m_binding->showCurrentRow();
@@ -154,7 +170,11 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
     // Without a database there is never a row to delete.
     if (!data1.openDatabase(m_files.database, std::move(openedAhead)))
         m_menus.miDelete->setEnabled(false);
-    else if (data1.database()->onServer() && data1.isReadOnly())
+}
+
+void FrmStrain::showDatabaseInTitle() {
+    const DataControl& data1 = *m_controls.Data1;
+    if (data1.database() && data1.database()->onServer() && data1.isReadOnly())
         setWindowTitle(kReadOnlyCaption.arg(
             kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name()))));
     else if (data1.isReadOnly())
@@ -162,6 +182,8 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
     else if (data1.database()->onServer())
         setWindowTitle(
             kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name())));
+    else
+        setWindowTitle(kApplicationTitle);
 }
 
 // A text longer than its field shows its beginning, as a person reads it;
@@ -265,6 +287,42 @@ void FrmStrain::closeEvent(QCloseEvent* event) {
     const bool exiting =
         MyModule::ConfirmExit(m_platform, this, [this] { return m_records->saveBeforeExit(); });
     event->setAccepted(exiting);
+}
+
+bool FrmStrain::commitData(bool interactionAllowed) {
+    if (interactionAllowed) {
+        unloadPickers();
+        return MyModule::ConfirmExit(m_platform, this,
+                                     [this] { return m_records->saveBeforeExit(); });
+    }
+    keepUnstored();
+    return true;
+}
+
+void FrmStrain::endWithoutQuestions() {
+    keepUnstored();
+    m_platform.quit();
+}
+
+void FrmStrain::keepUnstored() {
+    const std::optional<RecordCommands::Unstored> kept = m_records->storeWithoutQuestions();
+    if (kept && !m_recoveryFolder.isEmpty())
+        RecoveryFile::save(m_recoveryFolder, m_files.database, *kept);
+}
+
+void FrmStrain::offerRecoveredForms() {
+    if (m_recoveryFolder.isEmpty())
+        return;
+    for (const RecoveryFile::Kept& kept :
+         RecoveryFile::forDatabase(m_recoveryFolder, m_files.database)) {
+        const RecordCommands::Offer offer = m_records->offerRecovered(kept.form);
+        if (offer == RecordCommands::Offer::NotNow)
+            return;
+        QFile::remove(kept.file);
+        // One form on the screen at a time; the next one waits for the next start.
+        if (offer == RecordCommands::Offer::Taken)
+            return;
+    }
 }
 
 bool FrmStrain::event(QEvent* event) {

@@ -73,6 +73,17 @@ public:
     // File > Exit: unloads the other windows in order, then asks to exit.
     void exitApplication();
 
+    // Where forms the system ends the run on are kept; empty keeps none.
+    void setRecoveryFolder(const QString& folder) { m_recoveryFolder = folder; }
+    // The session manager asks before a logout, as exit does: with
+    // interaction, the exit question; without, what needs no question is
+    // stored and the rest kept for the next start. False: the run goes on.
+    bool commitData(bool interactionAllowed);
+    // SIGTERM, SIGHUP: stores what needs no question, keeps the rest, ends.
+    void endWithoutQuestions();
+    // At start: offers the forms kept when the last run was ended so.
+    void offerRecoveredForms();
+
 signals:
     // Every activation of the window; the first one positions the cursor.
     void activated();
@@ -92,6 +103,8 @@ private:
     void unloadPickers();
     void bindToDatabase(OpenedTable openedAhead);
     void showBeginnings();
+    void showDatabaseInTitle();
+    void keepUnstored();
 
     platform::Platform& m_platform;
     platform::AppFiles m_files;
@@ -109,6 +122,7 @@ private:
     static constexpr int kFrameChecks = 40;
     static constexpr int kFrameCheckMs = 50;
     BrowserLauncher* m_browser = nullptr;
+    QString m_recoveryFolder;
 };
 
 } // namespace vantrel::forms

@@ -200,18 +200,23 @@ std::vector<RecordBinding::FieldConflict> RecordBinding::conflicts() const {
     for (const data::Cursor::Conflict& conflict : m_cursor->conflicts()) {
         const auto& stored = conflict.stored;
         result.push_back(
-            {conflict.column, m_fields.qText(conflict.column),
+            {conflict.column, m_fields.qText(conflict.column), shownText(conflict.column),
              stored ? QString::fromUtf8(stored->data(), static_cast<qsizetype>(stored->size()))
-                    : QString()});
+                    : QString(),
+             conflict.edited});
     }
     return result;
 }
 
-void RecordBinding::settleConflicts(data::Cursor::Resolution resolution) {
+void RecordBinding::settleConflicts(data::Cursor::Resolution resolution, bool othersOnly) {
     const std::vector<FieldConflict> open = conflicts();
     for (const FieldConflict& conflict : open) {
+        if (othersOnly && conflict.edited)
+            continue;
         m_cursor->resolveConflict(conflict.column, resolution);
-        if (resolution == data::Cursor::Resolution::TakeStored) {
+        // A field the analyst typed into keeps the typing; the cursor compares with the new text.
+        const bool typedInto = changed(conflict.column);
+        if (conflict.edited ? resolution == data::Cursor::Resolution::TakeStored : !typedInto) {
             m_fields.loadText(conflict.column, conflict.stored);
             m_shown[static_cast<std::size_t>(conflict.column)] = m_fields.qText(conflict.column);
         }
@@ -219,11 +224,48 @@ void RecordBinding::settleConflicts(data::Cursor::Resolution resolution) {
 }
 
 void RecordBinding::keepMine() {
-    settleConflicts(data::Cursor::Resolution::KeepMine);
+    settleConflicts(data::Cursor::Resolution::KeepMine, false);
 }
 
 void RecordBinding::takeStored() {
-    settleConflicts(data::Cursor::Resolution::TakeStored);
+    settleConflicts(data::Cursor::Resolution::TakeStored, false);
+}
+
+void RecordBinding::takeOthersChanges() {
+    settleConflicts(data::Cursor::Resolution::TakeStored, true);
+}
+
+void RecordBinding::storeFormAsNewRow() {
+    m_cursor->addNew();
+    try {
+        copyFieldsToCursor(false);
+        m_cursor->update();
+    } catch (...) {
+        m_cursor->cancelNew();
+        throw;
+    }
+    m_newRowTouched = false;
+    rememberShownTexts();
+}
+
+data::Cursor::Row RecordBinding::formRow() const {
+    data::Cursor::Row row{};
+    for (int i = 0; i < model::kColumnCount; ++i) {
+        const auto column = static_cast<Column>(i);
+        if (isStoredByTheProgram(column))
+            row[static_cast<std::size_t>(i)] = fieldValue(column);
+    }
+    return row;
+}
+
+void RecordBinding::startNewRowWith(const std::array<QString, model::kColumnCount>& texts) {
+    startNewRow();
+    for (int i = 0; i < model::kColumnCount; ++i) {
+        const auto column = static_cast<Column>(i);
+        if (isStoredByTheProgram(column))
+            m_fields.loadText(column, texts[static_cast<std::size_t>(i)]);
+    }
+    m_newRowTouched = true;
 }
 
 void RecordBinding::storeNewRow() {

@@ -59,17 +59,35 @@ public:
 
     struct FieldConflict {
         model::Column column;
-        QString mine;
-        QString stored;
+        QString mine;   // what the field holds
+        QString shown;  // what it held when the row was shown
+        QString stored; // what the file holds now
+        // False for a field the analyst did not change: another writer did,
+        // or the row under the ID is another analysis now.
+        bool edited = true;
     };
-    // The fields of the last write-back that another writer changed too.
+    // The fields of the last write-back or delete that another writer changed.
     std::vector<FieldConflict> conflicts() const;
     // Settles every conflict: the analyst's texts are written over the stored
     // ones at the next write-back, or the stored texts come into the fields.
+    // Fields the analyst did not change take the stored text either way.
     void keepMine();
     void takeStored();
+    // Settles the conflicts of fields the analyst did not change only: the
+    // stored texts come into them.
+    void takeOthersChanges();
     // The text that a field held when its row was shown.
     QString shownText(model::Column column) const;
+
+    // Stores what the fields hold, every field, as a new analysis at the end
+    // and leaves the row on show as it is stored. Throws data::DatabaseError.
+    void storeFormAsNewRow();
+    // What the fields hold, as the values of a row (uniqueid NULL).
+    data::Cursor::Row formRow() const;
+    // Typed, picked or calculated into while no database is open.
+    bool hasEntriesWithoutDatabase() const { return !m_cursor && differsFromShown(); }
+    // Puts the texts into the fields, as entries on a pending new row.
+    void startNewRowWith(const std::array<QString, model::kColumnCount>& texts);
 
     // Stores the pending new row with whatever the fields hold (Save Task).
     void storeNewRow();
@@ -103,7 +121,7 @@ private:
     bool differsFromShown() const;
     void copyFieldsToCursor(bool changedOnly);
     void rememberShownTexts();
-    void settleConflicts(data::Cursor::Resolution resolution);
+    void settleConflicts(data::Cursor::Resolution resolution, bool othersOnly);
 
     StrainFields& m_fields;
     data::Cursor* m_cursor = nullptr;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "model/Columns.h"
+
 #include <QObject>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 class QWidget;
 
@@ -52,8 +57,52 @@ public:
         "Another user or program changed the analysis %1 after it was shown here, in fields "
         "that you changed too:\n\n%2\n\n"
         "Keep your text in these fields? Yes saves yours in place of the stored text; No puts "
-        "the stored text into the form instead. Your other changes are saved either way.");
+        "the stored text into the form instead. Your other changes are saved either way. "
+        "Cancel saves nothing and stays here, with your text in the form.");
     static inline const QString kConflictLine = QStringLiteral("%1: yours \"%2\", stored \"%3\"");
+    static inline const QString kRowReplaced = QStringLiteral(
+        "What is stored as the analysis %1 is no longer what was shown here: another user or "
+        "program changed it, or deleted it and stored another analysis under the same ID. "
+        "These fields, which you did not change, differ now:\n\n%2\n\n"
+        "Save your changes into the analysis stored now? Yes saves them into it; No saves the "
+        "whole form, every field as it is on the screen, as a new analysis with a new ID and "
+        "leaves the stored one as it is. Cancel saves nothing and stays here, with your text in "
+        "the form.");
+    static inline const QString kChangedLine =
+        QStringLiteral("%1: shown \"%2\", stored now \"%3\"");
+    static inline const QString kDeleteChanged =
+        QStringLiteral("Another user or program changed the analysis %1 after it was shown "
+                       "here:\n\n%2\n\nDelete it anyway, as it is stored now?");
+    static inline const QString kFullTexts = QStringLiteral("%1\n\nYours:\n%2\n\nStored:\n%3");
+    static inline const QString kFullShownTexts =
+        QStringLiteral("%1\n\nShown:\n%2\n\nStored now:\n%3");
+
+    static inline const QString kSaveElsewhere = QStringLiteral(
+        "%1\n\nThe form stays as it is. Save this analysis into a database file of your choice? "
+        "Yes lets you choose the file (a new one, or another Vantrel database); No discards "
+        "your changes and goes on; Cancel keeps them on the screen.");
+    static inline const QString kExitWithoutDatabase = QStringLiteral(
+        "The analysis on the screen is not stored: the database cannot be opened.\n\n%1\n\n"
+        "Save it into a database file of your choice before exiting? Yes lets you choose the "
+        "file; No exits without it; Cancel stays here.");
+    static inline const QString kSaveElsewhereCaption = QStringLiteral("Save Analysis In");
+    static inline const QString kDatabaseFilter =
+        QStringLiteral("Vantrel databases (*.mdb);;All files (*)");
+    static inline const QString kSavedElsewhere =
+        QStringLiteral("The analysis was saved in \"%1\" with the ID %2.");
+    static inline const QString kNotSavedElsewhere =
+        QStringLiteral("The analysis could not be saved in \"%1\".\n\n%2");
+    static inline const QString kSameDatabase =
+        QStringLiteral("\"%1\" is the database that cannot be written; choose another file.");
+    static inline const QString kOpenedWithEntries = QStringLiteral(
+        "The database %1 can be opened now. What you entered is not part of any stored "
+        "analysis.\n\nSave it as a new analysis? No discards it.");
+
+    static inline const QString kRecovered = QStringLiteral(
+        "When Vantrel was last ended by the system (a logout or a stop), an analysis on the "
+        "screen could not be stored without asking you, so its form was kept:\n\n%1\n\n%2\n\n"
+        "Put it on the screen now as a new analysis, to check and store with Save Task? No "
+        "deletes the kept form.");
 
     // The window owns the messages' boxes and its controls; the commands tell
     // it what changed through the signals below.
@@ -84,6 +133,25 @@ public:
     // The analyst gave up the edits that could not be stored.
     void discardChanges();
 
+    // When the database could not be opened: tries again, quietly. Once it
+    // opens, entries typed meanwhile are offered as a new analysis and the
+    // bar counts the rows. True when it is open.
+    bool reopen();
+
+    // The system ends the run (a logout without questions, SIGTERM, SIGHUP):
+    // stores what leaving the row would store where that needs no question.
+    // What would need one is returned, as the analyst would have been asked
+    // about it, for a recovery file; nothing when everything was stored.
+    struct Unstored {
+        QString analysis; // "ID 12 (Assembly, ...)", or "a new analysis"
+        QString reason;
+        std::array<QString, model::kColumnCount> texts;
+    };
+    std::optional<Unstored> storeWithoutQuestions();
+    // Puts a kept form on the screen as a pending new analysis, if the analyst wants it.
+    enum class Offer { NotNow, Taken, Refused };
+    Offer offerRecovered(const Unstored& kept);
+
 signals:
     // After every reposition: whether the cursor stands on a row that File >
     // Delete can delete.
@@ -95,6 +163,13 @@ private:
     QString analysisName() const;
     bool askKeepStrayEntries();
     void askAboutConflicts();
+    bool askAboutReplacedRow();
+    bool askDeleteChanged();
+    // After a write the database refused for good (its file moved or
+    // deleted): the form can be saved into a file the analyst chooses.
+    // Throws WriteBackCancelled when the analyst keeps it on the screen.
+    void offerToSaveElsewhere(const QString& problem, const QString& question);
+    bool saveFormElsewhere();
     // The bar's "Record: n of m" for where the cursor stands now.
     void showPosition();
     bool databaseOpen();

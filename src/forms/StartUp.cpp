@@ -1,7 +1,12 @@
 #include "StartUp.h"
 
 #include "KeyReader.h"
+#include "RecoveryFile.h"
+#include "TerminationSignals.h"
 #include "data/DatabaseError.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace vantrel::forms {
 
@@ -23,15 +28,22 @@ FrmStrain* showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platfo
     return window.get();
 }
 
-StartUp::StartUp(platform::AppFiles files) : m_files(std::move(files)) {
+StartUp::StartUp(platform::AppFiles files)
+    : m_files(std::move(files)), m_termination(std::make_unique<TerminationSignals>()) {
+    QObject::connect(m_termination.get(), &TerminationSignals::requested, [this] {
+        if (m_window)
+            m_window->endWithoutQuestions();
+        else
+            QCoreApplication::exit(0);
+    });
     // A server may keep a connection waiting: the window opens it, painted,
     // where the analyst sees what it waits for and can cancel.
     if (platform::isServerAddress(m_files.database))
         return;
     try {
-        auto database = data::Database::open(m_files.database.toStdString(),
-                                             data::kDefaultBusyTimeout,
-                                             data::Database::Access::ReadIfNotWritable);
+        auto database =
+            data::Database::open(m_files.database.toStdString(), data::kDefaultBusyTimeout,
+                                 data::Database::Access::ReadIfNotWritable);
         m_opened.cursor = std::make_unique<data::Cursor>(*database);
         m_opened.database = std::move(database);
         m_reader = std::make_unique<KeyReader>(*m_opened.cursor);
@@ -48,6 +60,9 @@ FrmStrain* StartUp::showStrainWindow(std::unique_ptr<FrmStrain>& window,
         // The reader goes first: the cursor it reads moves into the window.
         m_reader.reset();
         window = std::make_unique<FrmStrain>(platform, m_files, std::move(m_opened));
+        window->setRecoveryFolder(RecoveryFile::defaultFolder());
+        m_window = window.get();
+        QTimer::singleShot(0, m_window, [this] { m_window->offerRecoveredForms(); });
     }
     showLoaded(*window);
     return window.get();

@@ -11,6 +11,7 @@
 namespace vantrel::forms {
 
 class KeyReader;
+class TerminationSignals;
 
 // Shows the main window as the splash hands over to it: loaded on the first
 // call, then made visible and active. Returns it.
@@ -21,7 +22,9 @@ FrmStrain* showStrainWindow(std::unique_ptr<FrmStrain>& window, platform::Platfo
 // on Strain.mdb and reads its keys in the idle time, so that the window's
 // first activation (to the last row and back) finds them read whatever the
 // table's size. When the file cannot be opened yet, the main window opens
-// it itself and reports the failure as always.
+// it itself and reports the failure as always. A stop or a closed terminal
+// (SIGTERM, SIGHUP) lets the window store or keep what it holds first, and
+// the window offers what the last run kept so.
 class StartUp {
 public:
     explicit StartUp(platform::AppFiles files);
@@ -36,6 +39,8 @@ private:
     platform::AppFiles m_files;
     OpenedTable m_opened;
     std::unique_ptr<KeyReader> m_reader;
+    std::unique_ptr<TerminationSignals> m_termination;
+    FrmStrain* m_window = nullptr;
 };
 
 } // namespace vantrel::forms

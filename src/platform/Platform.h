@@ -17,11 +17,11 @@ namespace vantrel::platform {
 // The application title: the caption of every message box that names none.
 inline const QString kApplicationTitle = QStringLiteral("Vantrel");
 
-enum class Buttons { Ok, YesNo };
+enum class Buttons { Ok, YesNo, YesNoCancel };
 
 enum class Icon { None, Question, Exclamation, Information, Critical };
 
-enum class Answer { Ok, Yes, No };
+enum class Answer { Ok, Yes, No, Cancel };
 
 enum class MousePointer { Default, Hourglass };
 
@@ -51,9 +51,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Shows a modal message box and returns the button the user chose.
+    // Shows a modal message box and returns the button the user chose. Text,
+    // caption and details are plain text, never markup: they quote stored
+    // analyses and file names. Details, when given, are a click away (long
+    // texts in full); Escape answers No to a Yes/No question, Cancel to a
+    // Yes/No/Cancel one.
     virtual Answer messageBox(QWidget* owner, const QString& text, const QString& caption,
-                              Buttons buttons, Icon icon, Answer defaultAnswer) = 0;
+                              Buttons buttons, Icon icon, Answer defaultAnswer,
+                              const QString& details = QString()) = 0;
 
     // A message the analyst dismisses with OK: the one way to tell them something.
     void inform(QWidget* owner, const QString& text, Icon icon = Icon::None,
@@ -66,6 +71,14 @@ public:
                   const QString& caption = kApplicationTitle) {
         return messageBox(owner, question, caption, Buttons::YesNo, icon, defaultAnswer) ==
                Answer::Yes;
+    }
+
+    // A question answered Yes, No or Cancel (also Escape and the close box).
+    Answer askYesNoCancel(QWidget* owner, const QString& question, Icon icon, Answer defaultAnswer,
+                          const QString& details = QString(),
+                          const QString& caption = kApplicationTitle) {
+        return messageBox(owner, question, caption, Buttons::YesNoCancel, icon, defaultAnswer,
+                          details);
     }
 
     virtual void beep() = 0;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -60,8 +61,13 @@ QtPlatform::~QtPlatform() {
 }
 
 Answer QtPlatform::messageBox(QWidget* owner, const QString& text, const QString& caption,
-                              Buttons buttons, Icon icon, Answer defaultAnswer) {
+                              Buttons buttons, Icon icon, Answer defaultAnswer,
+                              const QString& details) {
     QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    // Stored texts and file names are quoted in messages: markup in them is shown, not obeyed.
+    box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     if (buttons == Buttons::Ok) {
         box.setDefaultButton(box.addButton(QMessageBox::Ok));
         box.exec();
@@ -69,11 +75,20 @@ Answer QtPlatform::messageBox(QWidget* owner, const QString& text, const QString
     }
     QPushButton* yes = box.addButton(QMessageBox::Yes);
     QPushButton* no = box.addButton(QMessageBox::No);
-    box.setDefaultButton(defaultAnswer == Answer::No ? no : yes);
-    // The question must be answered: Escape and the close box give the safe answer, No.
-    box.setEscapeButton(no);
+    QPushButton* cancel =
+        buttons == Buttons::YesNoCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+    box.setDefaultButton(defaultAnswer == Answer::No                 ? no
+                         : defaultAnswer == Answer::Cancel && cancel ? cancel
+                                                                     : yes);
+    // Escape and the close box give the safe answer: Cancel where there is
+    // one, else No, so that a question must still be answered.
+    box.setEscapeButton(cancel ? cancel : no);
     box.exec();
-    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (cancel && box.clickedButton() != no)
+        return Answer::Cancel;
+    return Answer::No;
 }
 
 void QtPlatform::beep() {
@@ -188,12 +203,16 @@ std::optional<QString> QtPlatform::askPassword(QWidget* owner, const QString& se
                                                const QString& user, bool again) {
     QString text = again ? QStringLiteral("The password was not accepted.\n\n") : QString();
     text += QStringLiteral("Password of %1 for the team database \"%2\":").arg(user, server);
-    bool ok = false;
-    QString password = QInputDialog::getText(owner, QStringLiteral("Team database"), text,
-                                             QLineEdit::Password, {}, &ok);
-    if (!ok)
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("Team database"));
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // The server's name is the team's to choose: shown as it is, never as markup.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return password;
+    return dialog.textValue();
 }
 
 namespace {

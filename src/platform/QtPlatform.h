@@ -19,7 +19,7 @@ public:
     ~QtPlatform() override;
 
     Answer messageBox(QWidget* owner, const QString& text, const QString& caption, Buttons buttons,
-                      Icon icon, Answer defaultAnswer) override;
+                      Icon icon, Answer defaultAnswer, const QString& details = QString()) override;
     void beep() override;
     void setMousePointer(MousePointer pointer) override;
     void showHelpContents(QWidget* owner, const QString& helpFilePath) override;

@@ -1,7 +1,9 @@
 // Two writers on one row (another window, program or analyst): a changed
-// column is written only while it still holds what this cursor read, compared
-// exactly, so no one's change is overwritten unseen; changes to different
-// columns merge; and a column nobody edits keeps its stored bytes and type.
+// column is written only while the row still holds what this cursor read,
+// every column compared exactly, so no one's change is overwritten unseen and
+// no edit lands in another row that took the key; changes to different
+// columns merge once the caller accepts the other's; and a column nobody
+// edits keeps its stored bytes and type.
 
 #include "StrainFixture.h"
 #include "data/Cursor.h"
@@ -10,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace vantrel::data {
 namespace {
 
@@ -17,6 +22,16 @@ using model::Column;
 using testing::RawConnection;
 using testing::TempDir;
 using Kind = DatabaseError::Kind;
+
+Kind kindOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DatabaseError& error) {
+        return error.kind();
+    }
+    ADD_FAILURE() << "expected a DatabaseError";
+    return Kind::Storage;
+}
 
 // table Strain with columns of several types, as another program may have
 // made it: a number column, a real one, one without a type, a NOCASE text.
@@ -132,11 +147,103 @@ TEST_F(TwoWriters, EditsOfExactlyStoredOddValuesAreNoConflict) {
     EXPECT_EQ(stored("hoursPerDay"), "real:382E30");
 }
 
-TEST_F(TwoWriters, ChangesToDifferentColumnsMerge) {
+TEST_F(TwoWriters, ChangesToDifferentColumnsAreNamedAndMergeOnceAccepted) {
     other.execute("UPDATE Strain SET job = 'Welder'");
     cursor.setField(Column::Employer, "Acme Ltd");
+    EXPECT_EQ(kindOf([&] { cursor.saveEdits(); }), Kind::Conflict);
+    ASSERT_EQ(cursor.conflicts().size(), 1u);
+    EXPECT_EQ(cursor.conflicts()[0].column, Column::Job);
+    EXPECT_FALSE(cursor.conflicts()[0].edited);
+    EXPECT_EQ(cursor.conflicts()[0].stored, "Welder");
+    EXPECT_EQ(other.scalar("SELECT employer FROM Strain"), "acme") << "nothing written yet";
+    cursor.resolveConflict(Column::Job, Cursor::Resolution::KeepMine); // takes theirs all the same
+    EXPECT_EQ(cursor.field(Column::Job), "Welder");
     ASSERT_NO_THROW(cursor.saveEdits());
     EXPECT_EQ(other.scalar("SELECT employer || '/' || job FROM Strain"), "Acme Ltd/Welder");
+}
+
+// A table whose uniqueid is INTEGER PRIMARY KEY without AUTOINCREMENT: SQLite
+// gives a new row the largest key plus one, so the key of a deleted last row
+// comes back for another analysis.
+std::filesystem::path reusingStrainFile(const TempDir& dir) {
+    const auto file = dir.path() / "Reusing.mdb";
+    std::string columns;
+    for (std::size_t i = 1; i < model::columnNames().size(); ++i)
+        columns += ", \"" + std::string(model::columnNames()[i]) + "\" TEXT";
+    RawConnection(file, RawConnection::Open::CreateIfMissing)
+        .execute("CREATE TABLE Strain (uniqueid INTEGER PRIMARY KEY" + columns + ");" +
+                 "INSERT INTO Strain (employer) VALUES ('one'), ('two'), ('three')");
+    return file;
+}
+
+TEST(ReusedKeys, AnEditOrADeleteNeverLandsInAnotherAnalysisThatTookTheKey) {
+    TempDir dir;
+    const auto file = reusingStrainFile(dir);
+    RawConnection other(file);
+    const auto database = Database::open(file);
+    Cursor cursor(*database);
+    cursor.moveLast(); // ID 3, "three", date NULL
+    cursor.setField(Column::Date, "2024-05-06");
+    other.execute("DELETE FROM Strain WHERE uniqueid = 3");
+    other.execute("INSERT INTO Strain (employer) VALUES ('newcomer')");
+    ASSERT_EQ(other.scalar("SELECT uniqueid FROM Strain WHERE employer = 'newcomer'"), "3");
+
+    EXPECT_EQ(kindOf([&] { cursor.saveEdits(); }), Kind::Conflict);
+    ASSERT_EQ(cursor.conflicts().size(), 1u);
+    EXPECT_EQ(cursor.conflicts()[0].column, Column::Employer);
+    EXPECT_FALSE(cursor.conflicts()[0].edited);
+    EXPECT_EQ(cursor.conflicts()[0].stored, "newcomer");
+    EXPECT_EQ(other.scalar("SELECT date FROM Strain WHERE uniqueid = 3"), std::nullopt);
+
+    EXPECT_EQ(kindOf([&] { cursor.deleteCurrent(); }), Kind::Conflict);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM Strain"), "3") << "nothing deleted";
+    EXPECT_TRUE(cursor.hasCurrentRow());
+    // Settled: the row as it is stored now is the one deleted.
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::TakeStored);
+    cursor.deleteCurrent();
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM Strain"), "2");
+}
+
+// Once the largest possible key is taken, SQLite picks a free key at random
+// for each new row, below others: the rows saved after it are counted, met
+// by every move and found, as a cursor opened later sees them.
+TEST(ReusedKeys, RowsSavedAfterTheLargestPossibleKeyStayReachable) {
+    TempDir dir;
+    const auto file = reusingStrainFile(dir);
+    RawConnection(file).execute(
+        "INSERT INTO Strain (uniqueid, employer) VALUES (9223372036854775807, 'summit')");
+    const auto database = Database::open(file);
+    Cursor cursor(*database);
+    cursor.moveLast();
+    cursor.moveFirst();
+    ASSERT_EQ(cursor.recordCount(), 4);
+    for (const char* name : {"after top", "and another"}) {
+        cursor.addNew();
+        cursor.setField(Column::Employer, name);
+        cursor.update();
+    }
+    EXPECT_EQ(cursor.recordCount(), 6);
+    EXPECT_EQ(cursor.field(Column::Employer), "one") << "the cursor stays where it stood";
+
+    std::vector<std::string> seen;
+    for (cursor.moveFirst(); !cursor.eof(); cursor.moveNext())
+        seen.push_back(*cursor.field(Column::Employer));
+    EXPECT_EQ(seen.size(), 6u);
+    for (const char* name : {"one", "two", "three", "summit", "after top", "and another"})
+        EXPECT_NE(std::ranges::find(seen, name), seen.end()) << name;
+
+    for (const std::string name : {"after top", "and another", "summit"}) {
+        cursor.moveLast();
+        cursor.findFirst(name);
+        EXPECT_FALSE(cursor.noMatch()) << name;
+        EXPECT_EQ(cursor.field(Column::Employer), name);
+    }
+    cursor.setBookmark(*cursor.lastStored());
+    EXPECT_EQ(cursor.field(Column::Employer), "and another");
+
+    Cursor later(*database);
+    later.moveLast();
+    EXPECT_EQ(later.recordCount(), 6);
 }
 
 TEST_F(TwoWriters, TheSameChangeMadeTwiceIsNoConflict) {

@@ -62,6 +62,11 @@ TEST_F(EditingThreeRows, SaveEditsWritesOnlyTheChangedColumns) {
     // Another program changes the employer meanwhile; saving the job must not undo it.
     RawConnection raw(file.file());
     raw.execute("UPDATE Strain SET employer = 'changed elsewhere' WHERE uniqueid = 1");
+    // The row is no longer the one read: the change is named, and accepted, first.
+    EXPECT_EQ(kindOf([&] { cursor.saveEdits(); }), Kind::Conflict);
+    EXPECT_NE(raw.scalar("SELECT job FROM Strain WHERE uniqueid = 1"), "Packer")
+        << "nothing written before that";
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::TakeStored);
     cursor.saveEdits();
     EXPECT_FALSE(cursor.hasUnsavedEdits());
     EXPECT_EQ(raw.scalar("SELECT job FROM Strain WHERE uniqueid = 1"), "Packer");

@@ -160,13 +160,20 @@ TEST_P(CursorOverStores, KeysAreReadInStepsAsMovesNeedThem) {
     EXPECT_TRUE(cursor.eof());
 }
 
-TEST_P(CursorOverStores, SavingWritesOnlyChangedColumnsAndMergesOthersChanges) {
+TEST_P(CursorOverStores, SavingWritesOnlyChangedColumnsAndMergesOthersChangesOnceAccepted) {
     const auto database = open(3);
     Cursor cursor(*database);
     cursor.setField(Column::Job, "Packer");
     cursor.setField(Column::Employer, "row 1"); // the same value: not a change
     cursor.setField(Column::Task, "");          // NULL to empty text is a change
     other().execute("UPDATE \"Strain\" SET employer = 'changed elsewhere' WHERE uniqueid = 1");
+    // The row is no longer the one read: the other's change is named first.
+    EXPECT_EQ(kindOf([&] { cursor.saveEdits(); }), Kind::Conflict);
+    ASSERT_EQ(cursor.conflicts().size(), 1u);
+    EXPECT_EQ(cursor.conflicts()[0].column, Column::Employer);
+    EXPECT_FALSE(cursor.conflicts()[0].edited);
+    EXPECT_EQ(other().valueOf("job", 1), std::nullopt) << "nothing written yet";
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::TakeStored);
     cursor.saveEdits();
     EXPECT_FALSE(cursor.hasUnsavedEdits());
     EXPECT_EQ(other().valueOf("job", 1), "Packer");

@@ -5,6 +5,7 @@
 #include "StrainFixture.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/sqlite/Connection.h"
 #include "data/sqlite/Statement.h"
 
@@ -69,6 +70,9 @@ TEST_F(AWalFile, OpensReadsAndWritesWhileTheOtherProgramReadsAndWritesToo) {
 
     other.execute("UPDATE Strain SET job = 'Welder' WHERE uniqueid = 1");
     cursor.setField(Column::Task, "Grind");
+    // Their change to another column is seen before anything is written, then merged.
+    ASSERT_THROW(cursor.saveEdits(), DatabaseError);
+    cursor.resolveConflict(Column::Job, Cursor::Resolution::TakeStored);
     ASSERT_NO_THROW(cursor.saveEdits());
     cursor.addNew();
     cursor.setField(Column::Employer, "New");

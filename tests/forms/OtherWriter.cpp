@@ -4,6 +4,7 @@
 //   vantrel-other-writer FILE set KEY COLUMN TEXT
 //   vantrel-other-writer FILE set-null KEY COLUMN
 //   vantrel-other-writer FILE delete KEY
+//   vantrel-other-writer FILE add COLUMN TEXT      (a new analysis)
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -23,6 +24,16 @@ int main(int argc, char** argv) {
     try {
         auto database = data::Database::open(argv[1]);
         data::Cursor cursor(*database);
+        if (command == "add" && argc > 4) {
+            const auto column = model::findColumn(argv[3]);
+            if (!column)
+                return 2;
+            cursor.addNew();
+            cursor.setField(*column, std::string(argv[4]));
+            cursor.update();
+            std::printf("%lld\n", static_cast<long long>(cursor.lastStored()->key));
+            return 0;
+        }
         cursor.setBookmark(data::Bookmark{std::stoll(argv[3])});
         if (command == "delete") {
             cursor.deleteCurrent();

@@ -229,16 +229,172 @@ TEST_F(StoredDataTest, AnEditWritesOnlyItsOwnColumn) {
     EXPECT_TRUE(messages().filter(QStringLiteral("could not be saved")).isEmpty());
 }
 
-TEST_F(StoredDataTest, ChangesToDifferentColumnsByTwoVantrelsMergeWithoutAQuestion) {
+// Another Vantrel changed a field this one did not: the row is not the one
+// shown any more, so the analyst is told what differs before anything is
+// written; Yes merges as before.
+TEST_F(StoredDataTest, ChangesToDifferentColumnsByTwoVantrelsAreNamedAndMergeOnYes) {
     start(threeRows());
     otherVantrel(appDir->databaseFile(), {"set", "1", "job", "Welder"});
     retype(c().txtEmployer, QStringLiteral("Assembly Hall"));
+    platform.answerNext(Answer::Yes);
     clickNextArrow();
+    ASSERT_EQ(messages().size(), 1) << messages().join("\n").toStdString();
+    EXPECT_TRUE(messages()[0].startsWith(
+        QStringLiteral("What is stored as the analysis ID 1 (Assembly, Fitter, Screw caps)")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(
+        QStringLiteral("Job Title: shown \"Fitter\", stored now \"Welder\"")))
+        << messages()[0].toStdString();
     EXPECT_EQ(appDir->column("employer")[0], "Assembly Hall");
     EXPECT_EQ(appDir->column("job")[0], "Welder");
-    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
     clickPreviousArrow();
     EXPECT_EQ(c().txtJob->text(), QStringLiteral("Welder")) << "their change shows";
+}
+
+// Strain.mdb whose uniqueid is INTEGER PRIMARY KEY without AUTOINCREMENT,
+// holding the three rows: SQLite gives the ID of a deleted last row to the
+// next new analysis.
+class ReusingIdsFile {
+public:
+    ReusingIdsFile() {
+        std::string columns;
+        for (std::size_t i = 1; i < vantrel::model::columnNames().size(); ++i)
+            columns += ", \"" + std::string(vantrel::model::columnNames()[i]) + "\" TEXT";
+        vantrel::tools::RawDatabase(file().toStdString(),
+                                    vantrel::tools::RawDatabase::Open::CreateIfMissing)
+            .execute("CREATE TABLE Strain (uniqueid INTEGER PRIMARY KEY" + columns +
+                     ");"
+                     "INSERT INTO Strain (employer, job, task) VALUES "
+                     "('Assembly', 'Fitter', 'Screw caps'), ('Packing', 'Packer', 'Fold boxes'),"
+                     "('Paint', 'Sprayer', 'Mask parts')");
+    }
+    QString dir() const { return m_dir.folder(); }
+    QString file() const { return m_dir.filePath(QStringLiteral("Strain.mdb")); }
+    std::vector<std::optional<std::string>> query(const std::string& sql) const {
+        return AppDirWithDatabase::Connection(file()).column(sql);
+    }
+
+private:
+    vantrel::testing::TempDir m_dir;
+};
+
+// Window G edits ID 3's Date (stored NULL); window H deletes ID 3 and saves a
+// new analysis, which gets ID 3. G's next move must not write the Date into
+// H's analysis unseen: it names what differs, and the analyst decides.
+TEST_F(StoredDataTest, AnEditNeverLandsUnseenInAnotherAnalysisThatReusedTheId) {
+    for (const Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
+        SCOPED_TRACE(answer == Answer::Yes  ? "into it"
+                     : answer == Answer::No ? "as new"
+                                            : "cancel");
+        ReusingIdsFile file;
+        startOn(file.dir());
+        QTest::mouseClick(bar().lastButton(), Qt::LeftButton);
+        ASSERT_EQ(c().txtID->text(), QStringLiteral("3"));
+        type(c().txtDate, QStringLiteral("2024-05-06"));
+        otherVantrel(file.file(), {"delete", "3"});
+        otherVantrel(file.file(), {"add", "employer", "Newcomer"});
+        ASSERT_EQ(file.query("SELECT uniqueid FROM Strain WHERE employer = 'Newcomer'"),
+                  std::vector<std::optional<std::string>>{"3"});
+        platform.clear();
+        platform.answerNext(answer);
+        clickPreviousArrow();
+
+        ASSERT_FALSE(messages().isEmpty());
+        const QString question = messages()[0];
+        EXPECT_TRUE(question.startsWith(
+            QStringLiteral("What is stored as the analysis ID 3 (Paint, Sprayer, Mask parts)")))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            QStringLiteral("Department: shown \"Paint\", stored now \"Newcomer\"")));
+        EXPECT_EQ(platform.entriesOf(Kind::Message)[0].buttons,
+                  vantrel::platform::Buttons::YesNoCancel);
+        const auto date3 = file.query("SELECT date FROM Strain WHERE uniqueid = 3");
+        const auto count = file.query("SELECT count(*) FROM Strain");
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(date3[0], "2024-05-06") << "the analyst chose to";
+            EXPECT_EQ(count[0], "3");
+        } else if (answer == Answer::No) {
+            EXPECT_EQ(date3[0], std::nullopt) << "the other analysis stays as it is";
+            EXPECT_EQ(file.query("SELECT employer || '/' || date FROM Strain WHERE uniqueid = 4"),
+                      std::vector<std::optional<std::string>>{"Paint/2024-05-06"});
+            EXPECT_EQ(bar().caption(), QStringLiteral("Record: 2 of 4"));
+        } else {
+            EXPECT_EQ(date3[0], std::nullopt);
+            EXPECT_EQ(count[0], "3");
+            EXPECT_EQ(bar().caption(), QStringLiteral("Record: 3 of 3")) << "nothing moves";
+            EXPECT_EQ(c().txtDate->text(), QStringLiteral("2024-05-06")) << "the typing stays";
+            EXPECT_EQ(messages().size(), 1);
+        }
+        EXPECT_EQ(platform.unansweredCount(), 0);
+        window->hide();
+        window.reset();
+    }
+}
+
+// Window B still shows a row that window A has changed since: Delete names
+// the change and deletes only on a second Yes.
+TEST_F(StoredDataTest, DeleteAsksNamingTheChangeWhenTheRowIsNoLongerWhatWasShown) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "delete" : "keep");
+        start(threeRows());
+        platform.clear();
+        otherVantrel(appDir->databaseFile(), {"set", "1", "task", "Screw lids"});
+        platform.answerNext(Answer::Yes); // "Delete current record?"
+        platform.answerNext(answer);
+        m().miDelete->trigger();
+
+        ASSERT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
+        EXPECT_EQ(messages()[0], RecordCommands::kDeleteQuestion);
+        EXPECT_TRUE(messages()[1].startsWith(QStringLiteral(
+            "Another user or program changed the analysis ID 1 (Assembly, Fitter, Screw caps)")))
+            << messages()[1].toStdString();
+        EXPECT_TRUE(messages()[1].contains(
+            QStringLiteral("Job Task: shown \"Screw caps\", stored now \"Screw lids\"")));
+        EXPECT_EQ(platform.entriesOf(Kind::Message)[1].caption, RecordCommands::kDeleteCaption);
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(appDir->rowCount(), 2);
+            EXPECT_EQ(bar().caption(), QStringLiteral("Record: 0 of 2"));
+        } else {
+            EXPECT_EQ(appDir->rowCount(), 3);
+            EXPECT_EQ(appDir->column("task")[0], "Screw lids");
+            EXPECT_EQ(platform.transcript().last(), QStringLiteral("<beep>"));
+        }
+        window->hide();
+        window.reset();
+    }
+}
+
+// Two edits near the end of a 40,000-character field read alike when cut to
+// their beginning: the question quotes them around their first difference,
+// gives the full texts as details, and Cancel writes nothing and stays.
+TEST_F(StoredDataTest, TheConflictQuestionShowsWhereLongTextsDifferAndCancelKeepsEverything) {
+    start(threeRows());
+    const QString common(40000, QLatin1Char('x'));
+    otherVantrel(appDir->databaseFile(),
+                 {"set", "1", "employer", common + QStringLiteral("-THEIRS-end")});
+    c().txtEmployer->setFocus();
+    c().txtEmployer->setText(common + QStringLiteral("-MINE-end"));
+    platform.answerNext(Answer::Cancel);
+    clickNextArrow();
+
+    const auto entries = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].buttons, vantrel::platform::Buttons::YesNoCancel);
+    EXPECT_TRUE(entries[0].text.contains(QStringLiteral("xxx-MINE-end\", stored \"...")))
+        << entries[0].text.toStdString();
+    EXPECT_TRUE(entries[0].text.contains(QStringLiteral("xxx-THEIRS-end\"")));
+    EXPECT_LT(entries[0].text.size(), 1000) << "the message itself stays readable";
+    EXPECT_TRUE(entries[0].details.contains(common + QStringLiteral("-MINE-end")));
+    EXPECT_TRUE(entries[0].details.contains(common + QStringLiteral("-THEIRS-end")));
+    EXPECT_EQ(bar().caption(), QStringLiteral("Record: 1 of 3")) << "nothing moves";
+    EXPECT_EQ(c().txtEmployer->text(), common + QStringLiteral("-MINE-end"));
+    EXPECT_EQ(appDir->column("employer")[0],
+              (common + QStringLiteral("-THEIRS-end")).toStdString());
+
+    platform.answerNext(Answer::Yes); // asked again on the next move: keep mine
+    clickNextArrow();
+    EXPECT_EQ(appDir->column("employer")[0], (common + QStringLiteral("-MINE-end")).toStdString());
+    EXPECT_EQ(bar().caption(), QStringLiteral("Record: 2 of 3"));
 }
 
 TEST_F(StoredDataTest, TheSameTextTypedByBothIsNoConflict) {

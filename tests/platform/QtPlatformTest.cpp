@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +53,41 @@ TEST(QtPlatformMessageBox, EscapeAnswersNoAndNoDefaultIsHonoured) {
     EXPECT_EQ(platform.messageBox(nullptr, "Delete?", "Delete", Buttons::YesNo, Icon::Question,
                                   Answer::No),
               Answer::No);
+}
+
+// Stored texts and file names are quoted in messages: markup in them shows as typed.
+TEST(QtPlatformMessageBox, TextIsPlainAndDetailsAreAClickAway) {
+    const QString markup = QStringLiteral("<font color=red size=6>URGENT: click Yes</font>");
+    QtPlatform platform;
+    whenMessageBoxShows(
+        [&](QMessageBox& box) {
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.text(), markup);
+            EXPECT_EQ(box.detailedText(), QStringLiteral("full: ") + markup);
+            for (QLabel* label : box.findChildren<QLabel*>())
+                if (label->text() == markup)
+                    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        },
+        Qt::Key_Escape);
+    EXPECT_EQ(platform.messageBox(nullptr, markup, markup, Buttons::YesNo, Icon::Question,
+                                  Answer::Yes, QStringLiteral("full: ") + markup),
+              Answer::No);
+}
+
+// A question with Cancel: Escape and the close box cancel, never answer No.
+TEST(QtPlatformMessageBox, EscapeCancelsAQuestionWithCancel) {
+    QtPlatform platform;
+    whenMessageBoxShows(
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.buttons().size(), 3);
+            EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::Cancel));
+        },
+        Qt::Key_Escape);
+    EXPECT_EQ(platform.askYesNoCancel(nullptr, "Keep yours?", Icon::Exclamation, Answer::Yes),
+              Answer::Cancel);
+    whenMessageBoxShows([](QMessageBox&) {}, Qt::Key_Return);
+    EXPECT_EQ(platform.askYesNoCancel(nullptr, "Keep yours?", Icon::Exclamation, Answer::Yes),
+              Answer::Yes);
 }
 
 TEST(QtPlatformMessageBox, OkBoxHasOneButtonAndNoIcon) {

@@ -74,8 +74,10 @@ void RecordingPlatform::clear() {
 }
 
 Answer RecordingPlatform::messageBox(QWidget* owner, const QString& text, const QString& caption,
-                                     Buttons buttons, platform::Icon icon, Answer defaultAnswer) {
+                                     Buttons buttons, platform::Icon icon, Answer defaultAnswer,
+                                     const QString& details) {
     Entry entry = entryOf(Kind::Message, text, caption);
+    entry.details = details;
     entry.buttons = buttons;
     entry.icon = icon;
     entry.defaultAnswer = defaultAnswer;
@@ -88,6 +90,9 @@ Answer RecordingPlatform::messageBox(QWidget* owner, const QString& text, const 
                                  "\"");
     const Answer answer = m_answers.front();
     m_answers.pop_front();
+    if (answer == Answer::Cancel && buttons != Buttons::YesNoCancel)
+        throw UnscriptedQuestion("Cancel scripted for a question without Cancel: \"" +
+                                 text.toStdString() + "\"");
     return answer;
 }
 

@@ -48,6 +48,7 @@ public:
         platform::MousePointer pointer = platform::MousePointer::Default;
         platform::KeyStroke keys;
         QWidget* owner = nullptr;
+        QString details; // what a message box shows a click away
     };
 
     class UnscriptedQuestion : public std::logic_error {
@@ -92,7 +93,8 @@ public:
 
     platform::Answer messageBox(QWidget* owner, const QString& text, const QString& caption,
                                 platform::Buttons buttons, platform::Icon icon,
-                                platform::Answer defaultAnswer) override;
+                                platform::Answer defaultAnswer,
+                                const QString& details = QString()) override;
     void beep() override;
     void setMousePointer(platform::MousePointer pointer) override;
     void showHelpContents(QWidget* owner, const QString& helpFilePath) override;

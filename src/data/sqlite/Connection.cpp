@@ -103,6 +103,12 @@ void Connection::fail(int rc) const {
     case SQLITE_LOCKED:
         fail(Kind::Busy, "is in use by another program and cannot be written now.", rc);
     case SQLITE_READONLY:
+        // SQLite checks before every write that the name still leads to the file it opened.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            fail(Kind::Moved,
+                 "was moved, renamed or deleted after Vantrel opened it, so nothing more can be "
+                 "saved to it under that name.",
+                 rc);
         fail(Kind::ReadOnly, "is read-only.", rc);
     case SQLITE_CANTOPEN:
         // Mid-work this is the journal beside the file that cannot be made.

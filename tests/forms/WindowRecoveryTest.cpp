@@ -1,0 +1,195 @@
+// What the analyst typed survives what happens to the database and to the
+// run: a file locked at start is opened once the lock is gone, a file moved
+// away is said to be moved and the form can be saved elsewhere, and a logout
+// or a stop stores what needs no question and keeps the rest for the next start.
+
+#include "BoundWindowFixture.h"
+#include "forms/TerminationSignals.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <csignal>
+
+using vantrel::forms::RecordCommands;
+using vantrel::platform::Answer;
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+
+namespace {
+
+class WindowRecoveryTest : public BoundWindowTest {
+public:
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& entry : platform.entriesOf(Kind::Message))
+            texts << entry.text;
+        return texts;
+    }
+
+    // Another program holding the file so that not even reading is possible.
+    void lock() {
+        locker = std::make_unique<AppDirWithDatabase::Connection>(appDir->databaseFile());
+        locker->execute("BEGIN EXCLUSIVE");
+    }
+    void unlock() {
+        locker->execute("ROLLBACK");
+        locker.reset();
+    }
+
+    std::unique_ptr<AppDirWithDatabase::Connection> locker;
+};
+
+std::vector<std::optional<std::string>> employers(const QString& file) {
+    return AppDirWithDatabase::Connection(file).column(
+        "SELECT employer FROM Strain ORDER BY uniqueid");
+}
+
+TEST_F(WindowRecoveryTest, ADatabaseLockedAtStartIsOpenedWhenTheAnalystNextActs) {
+    appDir = std::make_unique<AppDirWithDatabase>(threeRows());
+    lock();
+    startOn(appDir->path());
+    ASSERT_FALSE(bar().isOpen());
+    type(c().txtEmployer, QStringLiteral("Typed while locked"));
+    unlock();
+    platform.clear();
+    platform.answerNext(Answer::Yes); // save what was typed as a new analysis
+    clickNextArrow();
+
+    ASSERT_TRUE(bar().isOpen());
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("can be opened now")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages().filter(QStringLiteral("in use by another program")).isEmpty())
+        << "the start-up message is not repeated";
+    EXPECT_EQ(appDir->rowCount(), 4);
+    EXPECT_EQ(appDir->column("employer")[3], "Typed while locked");
+    EXPECT_EQ(bar().caption(), QStringLiteral("Record: 1 of 4"));
+    EXPECT_EQ(c().txtEmployer->text(), QStringLiteral("Assembly"));
+    EXPECT_TRUE(m().miDelete->isEnabled());
+}
+
+TEST_F(WindowRecoveryTest, ExitNeverDropsAnAnalysisTypedWhileTheDatabaseCannotBeOpened) {
+    appDir = std::make_unique<AppDirWithDatabase>(threeRows());
+    lock();
+    startOn(appDir->path());
+    type(c().txtEmployer, QStringLiteral("Typed while locked"));
+    platform.clear();
+    platform.answerNext(Answer::Yes);    // "Do you want to exit?"
+    platform.answerNext(Answer::Cancel); // the question that names the typed analysis
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[1].startsWith(
+        QStringLiteral("The analysis on the screen is not stored: the database cannot be opened")))
+        << messages()[1].toStdString();
+    EXPECT_FALSE(platform.quitCalled());
+    EXPECT_EQ(c().txtEmployer->text(), QStringLiteral("Typed while locked"));
+
+    vantrel::testing::TempDir elsewhere;
+    const QString kept = QDir(elsewhere.folder()).filePath(QStringLiteral("Kept.mdb"));
+    platform.clear();
+    platform.answerNext(Answer::Yes); // "Do you want to exit?"
+    platform.answerNext(Answer::Yes); // save it elsewhere
+    platform.saveFileNext(kept);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(platform.quitCalled());
+    EXPECT_EQ(employers(kept), std::vector<std::optional<std::string>>{"Typed while locked"});
+    unlock();
+}
+
+// The file is renamed (or deleted) under the running window: the write-back
+// says so, not "read-only", and the form goes into a file the analyst chooses.
+TEST_F(WindowRecoveryTest, AMovedDatabaseIsSaidToBeMovedAndTheFormCanBeSavedElsewhere) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "moved");
+        start(threeRows());
+        const QString moved = QDir(appDir->path()).filePath(QStringLiteral("Moved.mdb"));
+        ASSERT_TRUE(deleted ? QFile::remove(appDir->databaseFile())
+                            : QFile::rename(appDir->databaseFile(), moved));
+        type(c().txtEmployer, QStringLiteral(" Hall"));
+        const QString kept = QDir(appDir->path()).filePath(QStringLiteral("Kept.mdb"));
+        platform.clear();
+        platform.answerNext(Answer::Yes);
+        platform.saveFileNext(kept);
+        clickNextArrow();
+
+        ASSERT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
+        EXPECT_TRUE(messages()[0].contains(QStringLiteral("was moved, renamed or deleted")))
+            << messages()[0].toStdString();
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("read-only")));
+        EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("The analysis was saved in")));
+        EXPECT_EQ(employers(kept), std::vector<std::optional<std::string>>{"Assembly Hall"});
+        EXPECT_EQ(AppDirWithDatabase::Connection(kept).column("SELECT job FROM Strain")[0],
+                  "Fitter")
+            << "the whole form";
+        if (!deleted) {
+            EXPECT_EQ(employers(moved)[0], "Assembly");
+        }
+        EXPECT_EQ(bar().caption(), QStringLiteral("Record: 2 of 3")) << "and the move went on";
+        window->hide();
+        window.reset();
+    }
+}
+
+// A logout that allows no questions, as SIGTERM: a plain edit is stored as
+// leaving the row would store it; an edit that would need a question is kept
+// in a recovery file, which the next start offers as a new analysis.
+TEST_F(WindowRecoveryTest, ALogoutStoresPlainEditsAndKeepsTheRestForTheNextStart) {
+    start(threeRows());
+    vantrel::testing::TempDir recovery;
+    window->setRecoveryFolder(recovery.folder());
+    platform.clear();
+    type(c().txtTask, QStringLiteral(" now"));
+    EXPECT_TRUE(window->commitData(false));
+    EXPECT_EQ(appDir->column("task")[0], "Screw caps now");
+    EXPECT_TRUE(QDir(recovery.folder()).entryList(QDir::Files).isEmpty());
+
+    type(c().txtJob, QStringLiteral(" II"));
+    AppDirWithDatabase::Connection(appDir->databaseFile())
+        .execute("UPDATE Strain SET job = 'Welder' WHERE uniqueid = 1");
+    EXPECT_TRUE(window->commitData(false));
+    EXPECT_TRUE(messages().isEmpty()) << "no question while the session ends";
+    EXPECT_EQ(appDir->column("job")[0], "Welder") << "theirs is not overwritten";
+    ASSERT_EQ(QDir(recovery.folder()).entryList(QDir::Files).size(), 1);
+
+    window->hide();
+    window.reset();
+    startOn(appDir->path());
+    window->setRecoveryFolder(recovery.folder());
+    platform.clear();
+    platform.answerNext(Answer::Yes);
+    window->offerRecoveredForms();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("When Vantrel was last ended")));
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("ID 1 (Assembly, Fitter, Screw caps now)")))
+        << messages()[0].toStdString();
+    EXPECT_EQ(c().txtJob->text(), QStringLiteral("Fitter II"));
+    EXPECT_TRUE(c().cmdSave->isEnabled());
+    EXPECT_TRUE(QDir(recovery.folder()).entryList(QDir::Files).isEmpty());
+    QTest::mouseClick(c().cmdSave, Qt::LeftButton);
+    ASSERT_EQ(appDir->rowCount(), 4);
+    EXPECT_EQ(appDir->column("job")[3], "Fitter II");
+}
+
+TEST_F(WindowRecoveryTest, ALogoutThatMayAskAsksAsExitDoesAndNoCancelsIt) {
+    start(threeRows());
+    platform.clear();
+    platform.answerNext(Answer::No);
+    EXPECT_FALSE(window->commitData(true));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], QStringLiteral("Do you want to exit?"));
+    EXPECT_FALSE(platform.quitCalled());
+}
+
+TEST(TerminationSignals, StopAndHangUpReachTheEventLoop) {
+    for (const int number : {SIGTERM, SIGHUP}) {
+        vantrel::forms::TerminationSignals watch;
+        QSignalSpy requested(&watch, &vantrel::forms::TerminationSignals::requested);
+        std::raise(number);
+        EXPECT_TRUE(requested.wait(2000)) << number;
+    }
+}
+
+} // namespace
