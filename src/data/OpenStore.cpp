@@ -1,6 +1,8 @@
 #include "data/OpenStore.h"
 
 #include "data/StrainDatabaseFile.h"
+#include "data/StrainDatabaseWriter.h"
+#include "data/sqlite/ExactCopy.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
 #include "data/sqlite/SqliteStore.h"
@@ -33,10 +35,26 @@ std::unique_ptr<Store> openStore(std::string_view location, const PasswordPrompt
     return sqlite::SqliteStore::open(file);
 }
 
+std::unique_ptr<Store> openStoreForReading(std::string_view location,
+                                           const PasswordPrompt& prompt) {
+    if (postgres::isServerUri(location))
+        return postgres::PostgresStore::open(location, prompt);
+    return sqlite::SqliteStore::openForReading(pathOf(location));
+}
+
 std::int64_t copyAnalyses(Store& from, Store& to) {
     StoreTransaction write(to, StoreTransaction::Kind::Write);
     StoreTransaction read(from, StoreTransaction::Kind::Snapshot);
     const bool keepKeys = to.countRows() == 0;
+    const auto* fromFile = dynamic_cast<const sqlite::SqliteStore*>(&from);
+    const auto* toFile = dynamic_cast<const sqlite::SqliteStore*>(&to);
+    if (fromFile && toFile) {
+        const std::int64_t copied =
+            sqlite::copyRowsExactly(fromFile->connection(), toFile->connection(), keepKeys);
+        read.commit();
+        write.commit();
+        return copied;
+    }
     std::vector<Row> batch;
     batch.reserve(kBatch);
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
@@ -52,6 +70,31 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
     }
     read.commit();
     write.commit();
+    return copied;
+}
+
+std::int64_t copyAnalysesToNewFile(Store& from, const std::filesystem::path& target) {
+    StoreTransaction read(from, StoreTransaction::Kind::Snapshot);
+    const auto* fromFile = dynamic_cast<const sqlite::SqliteStore*>(&from);
+    StrainDatabaseWriter writer(
+        target, fromFile ? sqlite::strainTableLike(fromFile->connection()) : std::string());
+    std::int64_t copied = 0;
+    if (fromFile) {
+        copied = sqlite::copyRowsExactly(fromFile->connection(), writer.connection(), true);
+    } else {
+        std::int64_t after = std::numeric_limits<std::int64_t>::min();
+        for (;;) {
+            const std::size_t got = from.readRows(after, kBatch, [&](const Row& row) {
+                after = std::stoll(*row[0]);
+                writer.append(after, row);
+            });
+            copied += static_cast<std::int64_t>(got);
+            if (got < kBatch)
+                break;
+        }
+    }
+    read.commit();
+    writer.publish(false);
     return copied;
 }
 
