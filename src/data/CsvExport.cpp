@@ -60,7 +60,8 @@ bool isPlainNumber(std::string_view text) {
 // A spreadsheet runs a cell that begins so as a formula (=HYPERLINK(...),
 // =cmd|...); a leading apostrophe makes it show the text instead.
 bool wouldRunAsFormula(std::string_view text) {
-    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
            !isPlainNumber(text);
 }
 

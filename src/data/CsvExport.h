@@ -36,11 +36,10 @@ using CsvProgress = std::function<bool(std::uint64_t written, std::uint64_t tota
 // beside it) and takes its name only when complete, replacing a file of that
 // name; cancelled, failed or killed, nothing is left. It never writes over
 // the open database, another SQLite or Access database, or the journal, WAL
-// or shared-memory file of one (CsvExportError). The rows are those the table holds when the export starts
-// (less any deleted meanwhile), read in batches. It writes nothing to the
-// database, so a file opened for reading exports as well. Returns the rows
-// written, or nothing when cancelled. Throws CsvExportError for the file,
-// DatabaseError for the database.
+// or shared-memory file of one (CsvExportError). The rows are those the table holds when the export
+// starts (less any deleted meanwhile), read in batches. It writes nothing to the database, so a
+// file opened for reading exports as well. Returns the rows written, or nothing when cancelled.
+// Throws CsvExportError for the file, DatabaseError for the database.
 std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
                                        const CsvProgress& progress = {},
                                        CsvTexts texts = CsvTexts::SpreadsheetSafe);

@@ -47,8 +47,8 @@ int linkDescriptor(int fd, const std::filesystem::path& name) {
         return 0;
     if (errno == EEXIST)
         return EEXIST;
-    if (::linkat(AT_FDCWD, descriptorPath(fd).c_str(), AT_FDCWD, name.c_str(),
-                 AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, descriptorPath(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+        0)
         return 0;
     return errno;
 }
