@@ -32,6 +32,9 @@ const QCommandLineOption
 const QCommandLineOption kExportCsv(QStringLiteral("export-csv"),
                                     QStringLiteral("write every analysis to FILE.csv and exit"),
                                     QStringLiteral("FILE.csv"));
+const QCommandLineOption
+    kExact(QStringLiteral("exact"),
+           QStringLiteral("with --export-csv: write every text exactly as stored (see below)"));
 const QCommandLineOption kCreateTeamDatabase(
     QStringLiteral("create-team-database"),
     QStringLiteral("make table Strain in the team database at URI, unless it is there, and exit"),
@@ -44,7 +47,7 @@ const QCommandLineOption
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
     static const std::vector<QCommandLineOption> all{
-        kDatabase, kHelp, kVersion, kImportAccess, kExportCsv, kCreateTeamDatabase, kCopy};
+        kDatabase, kHelp, kVersion, kImportAccess, kExportCsv, kExact, kCreateTeamDatabase, kCopy};
     return all;
 }
 
@@ -96,7 +99,20 @@ QString helpText() {
         "otherwise, for an installed program, Strain.mdb in your own data folder\n"
         "(~/.local/share/Vantrel), made from an empty one on first start.\n"
         "A FILE that does not exist is an error: no database is ever created for it.\n"
-        "A team database's password comes from ~/.pgpass or the service file, or is asked for.\n");
+        "A team database's password comes from ~/.pgpass or the service file, or is asked for.\n"
+        "\n"
+        "--export-csv writes a text that a spreadsheet would run as a formula (one that\n"
+        "begins with =, +, -, @, a tab or a carriage return and is not a plain number\n"
+        "such as -5) with a leading ' so that spreadsheets show it as text; with --exact\n"
+        "every text is written exactly as stored. The database is only read.\n"
+        "\n"
+        "--copy only reads FROM. From file to file every value keeps how it is stored:\n"
+        "a number stays a number with all its digits, bytes stay bytes. To a team\n"
+        "database every value goes as the text Vantrel shows for it: a number stored as\n"
+        "a number becomes its text (up to 15 significant digits), bytes become text, and\n"
+        "bytes that are no UTF-8 text (or hold a zero byte) stop the copy before anything\n"
+        "is stored. From a team database every value arrives as text. A new TO file\n"
+        "appears only complete.\n");
     return text;
 }
 
@@ -140,8 +156,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(kHelp))
         return exitWith(0, helpText());
-    if (parser.isSet(kVersion))
+    if (parser.isSet(kVersion)) {
+        if (!parser.positionalArguments().isEmpty())
+            return usageError(QStringLiteral("unexpected argument '%1' after --version")
+                                  .arg(parser.positionalArguments().first()));
         return exitWith(0, versionText());
+    }
+    if (parser.isSet(kExact) && !parser.isSet(kExportCsv))
+        return usageError(QStringLiteral("--exact goes with --export-csv"));
 
     CommandLine result;
     const QStringList files = parser.positionalArguments();
@@ -179,6 +201,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (result.csvFile.isEmpty())
             return usageError(QStringLiteral("--export-csv needs the name of a file"));
         result.action = CommandLine::Action::ExportCsv;
+        result.exactCsv = parser.isSet(kExact);
     }
     const QStringList named = parser.values(kDatabase);
     if (files.size() + named.size() > 1)
