@@ -12,6 +12,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -53,14 +55,43 @@ bool writeSvg(const QImage& drawing, const QString& folder) {
 
 } // namespace
 
+constexpr char kUsage[] =
+    "Usage: vantrel-make-icons [--] 16.xpm 32.xpm FOLDER\n"
+    "Write the application icon for the desktop's hicolor theme into FOLDER:\n"
+    "NxN/apps/vantrel.png for every usual size, from the 16 and 32 pixel drawings,\n"
+    "and scalable/apps/vantrel.svg.\n\n"
+    "  -h, --help  display this help and exit\n";
+
+int usageError(const char* problem, const char* argument = "") {
+    std::fprintf(stderr,
+                 "vantrel-make-icons: %s%s\nTry 'vantrel-make-icons --help' for more "
+                 "information.\n",
+                 problem, argument);
+    return 2;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: vantrel-make-icons <16.xpm> <32.xpm> <folder>\n", stderr);
-        return 2;
+    std::vector<char*> operands;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (options && argument.size() > 1 && argument.front() == '-') {
+            return usageError("unknown option ", argv[i]);
+        } else {
+            operands.push_back(argv[i]);
+        }
     }
-    const QImage small(QString::fromLocal8Bit(argv[1]));
-    const QImage large(QString::fromLocal8Bit(argv[2]));
-    const QString folder = QString::fromLocal8Bit(argv[3]);
+    if (operands.size() != 3)
+        return usageError("needs the two drawings and the folder");
+
+    const QImage small(QString::fromLocal8Bit(operands[0]));
+    const QImage large(QString::fromLocal8Bit(operands[1]));
+    const QString folder = QString::fromLocal8Bit(operands[2]);
     if (small.isNull() || large.isNull()) {
         std::fputs("vantrel-make-icons: cannot read the two XPM drawings\n", stderr);
         return 1;
@@ -70,7 +101,7 @@ int main(int argc, char** argv) {
         ok = ok && writePng(large, size, folder);
     ok = ok && writeSvg(large.convertToFormat(QImage::Format_ARGB32), folder);
     if (!ok) {
-        std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", argv[3]);
+        std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", operands[2]);
         return 1;
     }
     return 0;
