@@ -182,7 +182,8 @@ TEST(CsvExport, FormulaTextsAreWrittenAsTextUnlessExact) {
     };
     const Case cases[] = {
         {"=1+2", "'=1+2"},
-        {"=HYPERLINK(\"http://x.example/?\"&A1,\"Click\")", "'=HYPERLINK(\"http://x.example/?\"&A1,\"Click\")"},
+        {"=HYPERLINK(\"http://x.example/?\"&A1,\"Click\")",
+         "'=HYPERLINK(\"http://x.example/?\"&A1,\"Click\")"},
         {"+A1", "'+A1"},
         {"-2+3", "'-2+3"},
         {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
