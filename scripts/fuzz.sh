@@ -13,7 +13,8 @@ build=${VANTREL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 work=${VANTREL_FUZZ_WORK_DIR:-$build/work}
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
-  targets=(ParseLeadingNumberFuzz ParseWholeNumberFuzz NumberToTextFuzz LikePatternFuzz)
+  targets=(ParseLeadingNumberFuzz ParseWholeNumberFuzz NumberToTextFuzz LikePatternFuzz
+    AccessReaderFuzz)
 
 "$root/scripts/deps.sh" fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -13,6 +13,8 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,15 +36,44 @@ QImage render(QSvgRenderer& drawing, int size) {
 
 } // namespace
 
+constexpr char kUsage[] =
+    "Usage: vantrel-make-icons [--] 16.xpm 32.xpm ICON.svg FOLDER\n"
+    "Write the application icon for the desktop's hicolor theme into FOLDER:\n"
+    "NxN/apps/vantrel.png for every usual size (16 and 32 pixels from the pixel\n"
+    "drawings, the larger ones rendered from ICON.svg) and scalable/apps/vantrel.svg.\n\n"
+    "  -h, --help  display this help and exit\n";
+
+int usageError(const char* problem, const char* argument = "") {
+    std::fprintf(stderr,
+                 "vantrel-make-icons: %s%s\nTry 'vantrel-make-icons --help' for more "
+                 "information.\n",
+                 problem, argument);
+    return 2;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fputs("usage: vantrel-make-icons <16.xpm> <32.xpm> <icon.svg> <folder>\n", stderr);
-        return 2;
+    std::vector<char*> operands;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "--help" || argument == "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (options && argument.size() > 1 && argument.front() == '-') {
+            return usageError("unknown option ", argv[i]);
+        } else {
+            operands.push_back(argv[i]);
+        }
     }
-    const QImage small(QString::fromLocal8Bit(argv[1]));
-    const QImage large(QString::fromLocal8Bit(argv[2]));
-    const QString svg = QString::fromLocal8Bit(argv[3]);
-    const QString folder = QString::fromLocal8Bit(argv[4]);
+    if (operands.size() != 4)
+        return usageError("needs the two drawings, the scalable icon and the folder");
+
+    const QImage small(QString::fromLocal8Bit(operands[0]));
+    const QImage large(QString::fromLocal8Bit(operands[1]));
+    const QString svg = QString::fromLocal8Bit(operands[2]);
+    const QString folder = QString::fromLocal8Bit(operands[3]);
     QSvgRenderer drawing(svg);
     if (small.isNull() || large.isNull() || !drawing.isValid()) {
         std::fputs("vantrel-make-icons: cannot read the two XPM drawings and the SVG icon\n",
@@ -56,7 +87,7 @@ int main(int argc, char** argv) {
     for (int size : {48, 64, 128, 256})
         ok = ok && savePng(render(drawing, size), size, folder);
     if (!ok) {
-        std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", argv[4]);
+        std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", operands[3]);
         return 1;
     }
     return 0;

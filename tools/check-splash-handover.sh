@@ -7,6 +7,18 @@
 # $HANDOVER_WATCH names a built tools/x11/handover-watch.c.
 #   DISPLAY=:12 tools/check-splash-handover.sh [build-dir] [runs]
 set -euo pipefail
+usage() {
+  sed -n '2,8s/^# \{0,1\}//p' "$0"
+}
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  -*) echo "check-splash-handover.sh: unknown option '$1'" >&2
+      echo "Try 'check-splash-handover.sh --help' for more information." >&2; exit 2 ;;
+esac
+[ $# -le 2 ] || { echo "check-splash-handover.sh: too many arguments" >&2; exit 2; }
+if [ -n "${2:-}" ] && ! [[ $2 =~ ^[0-9]+$ ]]; then
+  echo "check-splash-handover.sh: '$2' is not a number of runs" >&2; exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 runs=${2:-5}

@@ -20,8 +20,17 @@ namespace {
 using Kind = AccessError::Kind;
 
 // Texts and memos arrive through buffers of this size; a longer one would
-// come back cut short, so it is refused instead.
-constexpr std::size_t kBindSize = 4u << 20;
+// come back cut short, so it is refused instead. libmdb allocates one for
+// every text it converts, which the fuzz build makes smaller to run faster.
+#ifndef VANTREL_ACCESS_BIND_SIZE
+#define VANTREL_ACCESS_BIND_SIZE (4u << 20)
+#endif
+constexpr std::size_t kBindSize = VANTREL_ACCESS_BIND_SIZE;
+
+// What libmdb reads of a Replication ID (a GUID) and of a Decimal (a sign
+// byte and four 32-bit words).
+constexpr int kReplicationIdSize = 16;
+constexpr int kDecimalSize = 17;
 
 constexpr char kUnreadable[] =
     "cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.";
@@ -152,8 +161,10 @@ private:
         if (field.is_null)
             return Null{};
         const unsigned char* bytes = m_mdb->pg_buf + field.start;
+        // The reads below and libmdb's conversions take this many bytes from
+        // the page at the field's start, whatever the column says its size is.
         const auto fits = [&](int size) {
-            if (field.siz < size || field.start < 0 ||
+            if (size < 0 || field.siz < size || field.start < 0 ||
                 std::size_t(field.start) + std::size_t(size) > sizeof m_mdb->pg_buf)
                 fail(m_file, Kind::Unreadable, kUnreadable);
         };
@@ -184,9 +195,13 @@ private:
             return Bytes{std::vector<unsigned char>(bytes, bytes + field.siz)};
         case MDB_TEXT:
         case MDB_MEMO:
+            fits(field.siz);
+            return text(column, field);
         case MDB_REPID:
+            fits(kReplicationIdSize);
             return text(column, field);
         case MDB_NUMERIC: {
+            fits(kDecimalSize);
             const GText digits(
                 mdb_numeric_to_string(m_mdb, field.start, column.col_scale, column.col_prec));
             if (!digits)

@@ -32,6 +32,9 @@ const QCommandLineOption
 const QCommandLineOption kExportCsv(QStringLiteral("export-csv"),
                                     QStringLiteral("write every analysis to FILE.csv and exit"),
                                     QStringLiteral("FILE.csv"));
+const QCommandLineOption
+    kExact(QStringLiteral("exact"),
+           QStringLiteral("with --export-csv: write every text exactly as stored (see below)"));
 const QCommandLineOption kCreateTeamDatabase(
     QStringLiteral("create-team-database"),
     QStringLiteral("make table Strain in the team database at URI, unless it is there, and exit"),
@@ -48,9 +51,9 @@ const QCommandLineOption kScoreJobs(
 
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
-    static const std::vector<QCommandLineOption> all{kDatabase,     kHelp,      kVersion,
-                                                     kImportAccess, kExportCsv, kCreateTeamDatabase,
-                                                     kCopy,         kScoreJobs};
+    static const std::vector<QCommandLineOption> all{
+        kDatabase, kHelp, kVersion, kImportAccess, kExportCsv, kExact, kCreateTeamDatabase, kCopy,
+        kScoreJobs};
     return all;
 }
 
@@ -105,7 +108,20 @@ QString helpText() {
         "A team database's password comes from ~/.pgpass or the service file, or is asked for.\n"
         "A URI that holds a password is refused (every user of the computer could read it):\n"
         "keep the password in ~/.pgpass or the service file (~/.pg_service.conf), or type it\n"
-        "in the password dialog when asked.\n");
+        "in the password dialog when asked.\n"
+        "\n"
+        "--export-csv writes a text that a spreadsheet would run as a formula (one that\n"
+        "begins with =, +, -, @, a tab or a carriage return and is not a plain number\n"
+        "such as -5) with a leading ' so that spreadsheets show it as text; with --exact\n"
+        "every text is written exactly as stored. The database is only read.\n"
+        "\n"
+        "--copy only reads FROM. From file to file every value keeps how it is stored:\n"
+        "a number stays a number with all its digits, bytes stay bytes. To a team\n"
+        "database every value goes as the text Vantrel shows for it: a number stored as\n"
+        "a number becomes its text (up to 15 significant digits), bytes become text, and\n"
+        "bytes that are no UTF-8 text (or hold a zero byte) stop the copy before anything\n"
+        "is stored. From a team database every value arrives as text. A new TO file\n"
+        "appears only complete.\n");
     return text;
 }
 
@@ -163,8 +179,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(kHelp))
         return exitWith(0, helpText());
-    if (parser.isSet(kVersion))
+    if (parser.isSet(kVersion)) {
+        if (!parser.positionalArguments().isEmpty())
+            return usageError(QStringLiteral("unexpected argument '%1' after --version")
+                                  .arg(parser.positionalArguments().first()));
         return exitWith(0, versionText());
+    }
+    if (parser.isSet(kExact) && !parser.isSet(kExportCsv))
+        return usageError(QStringLiteral("--exact goes with --export-csv"));
 
     CommandLine result;
     const QStringList files = parser.positionalArguments();
@@ -218,6 +240,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (result.csvFile.isEmpty())
             return usageError(QStringLiteral("--export-csv needs the name of a file"));
         result.action = CommandLine::Action::ExportCsv;
+        result.exactCsv = parser.isSet(kExact);
     }
     const QStringList named = parser.values(kDatabase);
     if (files.size() + named.size() > 1)

@@ -32,6 +32,7 @@ struct CommandLine {
 
     QString importFrom, importTo;      // --import-access OLD.mdb NEW.mdb
     QString csvFile;                   // --export-csv FILE.csv
+    bool exactCsv = false;             // --exact: texts as stored, no formula guard
     QString teamDatabase;              // --create-team-database URI
     QString copyFrom, copyTo;          // --copy FROM TO
     QString scoreJobsIn, scoreJobsOut; // --score-jobs IN.csv OUT.csv

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/OpenStore.h"
+#include "data/OutputFile.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
 
@@ -29,21 +30,23 @@ int importAccessCommand(const std::filesystem::path& accessFile,
             out << "The Access file is kept unchanged as \"" << result.keptOriginal.string()
                 << "\".\n";
         return 0;
-    } catch (const access::AccessError& error) {
+    } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << " Nothing was written.\n";
         return 1;
     }
 }
 
 int exportCsvCommand(const std::filesystem::path& database, const std::filesystem::path& csvFile,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, data::CsvTexts texts) {
     try {
-        const auto opened = data::Database::open(database);
-        const std::optional<std::uint64_t> written = data::exportCsv(*opened, csvFile);
+        // Reading needs no write access: a read-only file exports as well.
+        const auto opened = data::Database::open(database, data::kDefaultBusyTimeout,
+                                                 data::Database::Access::ReadOnly);
+        const std::optional<std::uint64_t> written = data::exportCsv(*opened, csvFile, {}, texts);
         out << written.value_or(0) << (written.value_or(0) == 1 ? " analysis" : " analyses")
             << " exported to \"" << csvFile.string() << "\".\n";
         return 0;
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << " No file was written.\n";
         return 1;
     }
@@ -60,7 +63,7 @@ int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::os
             out << "The team database \"" << name
                 << "\" already has table Strain; it was left as it was.\n";
         return 0;
-    } catch (const data::DatabaseError& error) {
+    } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << "\n";
         return 1;
     }
@@ -68,21 +71,36 @@ int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::os
 
 int copyAnalysesCommand(const std::string& from, const std::string& to, std::ostream& out,
                         std::ostream& err, const data::PasswordPrompt& prompt) {
-    const bool toFile = !data::postgres::isServerUri(to);
-    const std::filesystem::path toPath(std::u8string(to.begin(), to.end()));
-    std::error_code ignored;
-    const bool madeHere = toFile && !std::filesystem::exists(toPath, ignored);
     try {
-        const auto source = data::openStore(from, prompt);
-        const auto target = data::openStore(to, prompt, true);
-        if (source->sameTable(*target)) {
-            err << "vantrel: \"" << source->name()
-                << "\" is both FROM and TO; nothing was copied.\n";
-            return 1;
+        const auto source = data::openStoreForReading(from, prompt);
+        std::int64_t copied = 0;
+        std::string targetName;
+        const std::filesystem::path toPath(std::u8string(to.begin(), to.end()));
+        std::error_code unknown;
+        if (!data::postgres::isServerUri(to) && !std::filesystem::exists(toPath, unknown)) {
+            // Not a database's journal either, which SQLite would take for its own.
+            const std::string problem = data::databaseTargetProblem(
+                toPath, data::postgres::isServerUri(from)
+                            ? std::filesystem::path()
+                            : std::filesystem::path(std::u8string(from.begin(), from.end())));
+            if (!problem.empty()) {
+                err << "vantrel: " << problem << " Nothing was copied.\n";
+                return 1;
+            }
+            copied = data::copyAnalysesToNewFile(*source, toPath);
+            targetName = to;
+        } else {
+            const auto target = data::openStore(to, prompt);
+            if (source->sameTable(*target)) {
+                err << "vantrel: \"" << source->name()
+                    << "\" is both FROM and TO; nothing was copied.\n";
+                return 1;
+            }
+            copied = data::copyAnalyses(*source, *target);
+            targetName = target->name();
         }
-        const std::int64_t copied = data::copyAnalyses(*source, *target);
         out << copied << (copied == 1 ? " analysis" : " analyses") << " copied from \""
-            << source->name() << "\" to \"" << target->name() << "\".\n";
+            << source->name() << "\" to \"" << targetName << "\".\n";
         return 0;
     } catch (const data::DatabaseError& error) {
         if (error.kind() == data::DatabaseError::Kind::OutcomeUnknown)
@@ -91,9 +109,10 @@ int copyAnalysesCommand(const std::string& from, const std::string& to, std::ost
                    "twice.\n";
         else
             err << "vantrel: " << error.what() << " Nothing was copied.\n";
+    } catch (const std::exception& error) {
+        // A failure of the file system itself.
+        err << "vantrel: " << error.what() << " Nothing was copied.\n";
     }
-    if (madeHere)
-        std::filesystem::remove(toPath, ignored);
     return 1;
 }
 

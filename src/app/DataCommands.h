@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CsvExport.h"
 #include "data/PasswordPrompt.h"
 
 #include <filesystem>
@@ -15,9 +16,11 @@ int importAccessCommand(const std::filesystem::path& accessFile,
                         const std::filesystem::path& newDatabase, std::ostream& out,
                         std::ostream& err);
 
-// vantrel --export-csv FILE.csv: every analysis of the database to a CSV file.
+// vantrel --export-csv FILE.csv [--exact]: every analysis of the database,
+// opened for reading only, to a CSV file; never over a database.
 int exportCsvCommand(const std::filesystem::path& database, const std::filesystem::path& csvFile,
-                     std::ostream& out, std::ostream& err);
+                     std::ostream& out, std::ostream& err,
+                     data::CsvTexts texts = data::CsvTexts::SpreadsheetSafe);
 
 // vantrel --create-team-database URI: table Strain in a team database on a
 // PostgreSQL server, made only where it is not there yet; an existing one is
@@ -25,9 +28,10 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
 int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::ostream& err,
                               const data::PasswordPrompt& prompt = {});
 
-// vantrel --copy FROM TO: every analysis of one database (a file or a URI)
-// into another, all or nothing; the uniqueids stay when TO holds none yet.
-// A TO file that does not exist is made, and removed again when the copy fails.
+// vantrel --copy FROM TO: every analysis of one database (a file or a URI,
+// read only) into another, all or nothing; the uniqueids stay when TO holds
+// none yet. A TO file that does not exist is made: it appears only complete,
+// and a failed or killed copy leaves nothing (nor removes anything).
 int copyAnalysesCommand(const std::string& from, const std::string& to, std::ostream& out,
                         std::ostream& err, const data::PasswordPrompt& prompt = {});
 

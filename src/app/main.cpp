@@ -15,8 +15,10 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -38,48 +40,60 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-} // namespace
+int failWith(const QString& problem) {
+    std::fprintf(stderr, "vantrel: %s\n", problem.toLocal8Bit().constData());
+    return 1;
+}
 
-int main(int argc, char** argv) {
+// The commands that run without a window; nothing when the command line asks for the window.
+std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char** argv) {
+    if (!command.database.isEmpty()) {
+        const QString problem = vantrel::platform::checkChosenDatabase(command.database);
+        if (!problem.isEmpty())
+            return failWith(problem);
+    }
+    switch (command.action) {
+    case CommandLine::Action::CreateTeamDatabase:
+        return vantrel::app::createTeamDatabaseCommand(command.teamDatabase.toStdString(),
+                                                       std::cout, std::cerr,
+                                                       vantrel::app::terminalPasswordPrompt());
+    case CommandLine::Action::CopyAnalyses:
+        return vantrel::app::copyAnalysesCommand(command.copyFrom.toStdString(),
+                                                 command.copyTo.toStdString(), std::cout, std::cerr,
+                                                 vantrel::app::terminalPasswordPrompt());
+    case CommandLine::Action::ScoreJobs:
+        return vantrel::app::scoreJobsCommand(command.scoreJobsIn.toStdU16String(),
+                                              command.scoreJobsOut.toStdU16String(), std::cout,
+                                              std::cerr);
+    case CommandLine::Action::ImportAccess:
+        return vantrel::app::importAccessCommand(
+            command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);
+    case CommandLine::Action::ExportCsv: {
+        // Only the program's folder is needed to find the usual database: no display.
+        std::optional<QCoreApplication> core;
+        if (QCoreApplication::instance() == nullptr)
+            core.emplace(argc, argv);
+        const vantrel::platform::LocatedFiles files =
+            vantrel::platform::locateThisRunsFiles(command.database);
+        if (!files.error.isEmpty())
+            return failWith(files.error);
+        return vantrel::app::exportCsvCommand(
+            files.files.database.toStdString(), command.csvFile.toStdString(), std::cout, std::cerr,
+            command.exactCsv ? vantrel::data::CsvTexts::Exact
+                             : vantrel::data::CsvTexts::SpreadsheetSafe);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+int run(int argc, char** argv) {
     // Help, version and mistakes are answered before any window or display is needed.
     CommandLine command = vantrel::app::parseCommandLine(argumentsOf(argc, argv));
     if (finishes(command))
         return command.exitCode;
-    if (!command.database.isEmpty()) {
-        const QString problem = vantrel::platform::checkChosenDatabase(command.database);
-        if (!problem.isEmpty()) {
-            std::fprintf(stderr, "vantrel: %s\n", problem.toLocal8Bit().constData());
-            return 1;
-        }
-    }
-
-    if (command.action == CommandLine::Action::CreateTeamDatabase)
-        return vantrel::app::createTeamDatabaseCommand(command.teamDatabase.toStdString(),
-                                                       std::cout, std::cerr,
-                                                       vantrel::app::terminalPasswordPrompt());
-    if (command.action == CommandLine::Action::CopyAnalyses)
-        return vantrel::app::copyAnalysesCommand(command.copyFrom.toStdString(),
-                                                 command.copyTo.toStdString(), std::cout, std::cerr,
-                                                 vantrel::app::terminalPasswordPrompt());
-    if (command.action == CommandLine::Action::ScoreJobs)
-        return vantrel::app::scoreJobsCommand(command.scoreJobsIn.toStdU16String(),
-                                              command.scoreJobsOut.toStdU16String(), std::cout,
-                                              std::cerr);
-    if (command.action == CommandLine::Action::ImportAccess)
-        return vantrel::app::importAccessCommand(
-            command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);
-    if (command.action == CommandLine::Action::ExportCsv) {
-        // Only the program's folder is needed to find the usual database: no display.
-        QCoreApplication core(argc, argv);
-        const vantrel::platform::LocatedFiles files = vantrel::platform::locateAppFiles(
-            vantrel::platform::Installation::ofThisProgram(), command.database);
-        if (!files.error.isEmpty()) {
-            std::fprintf(stderr, "vantrel: %s\n", files.error.toLocal8Bit().constData());
-            return 1;
-        }
-        return vantrel::app::exportCsvCommand(files.files.database.toStdString(),
-                                              command.csvFile.toStdString(), std::cout, std::cerr);
-    }
+    if (const std::optional<int> status = runWithoutWindow(command, argc, argv))
+        return *status;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
@@ -89,14 +103,14 @@ int main(int argc, char** argv) {
         command = vantrel::app::parseCommandLine(QCoreApplication::arguments());
         if (finishes(command))
             return command.exitCode;
+        if (const std::optional<int> status = runWithoutWindow(command, argc, argv))
+            return *status;
     }
 
-    const vantrel::platform::LocatedFiles located = vantrel::platform::locateAppFiles(
-        vantrel::platform::Installation::ofThisProgram(), command.database);
-    if (!located.error.isEmpty()) {
-        std::fprintf(stderr, "vantrel: %s\n", located.error.toLocal8Bit().constData());
-        return 1;
-    }
+    const vantrel::platform::LocatedFiles located =
+        vantrel::platform::locateThisRunsFiles(command.database);
+    if (!located.error.isEmpty())
+        return failWith(located.error);
 
     vantrel::platform::QtPlatform platform;
     // The splash loads and shows the main window, which lives until the run ends.
@@ -112,4 +126,18 @@ int main(int argc, char** argv) {
     window.reset();
     vantrel::forms::forgetTeamPasswords();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Every failure of a run is a message and exit status 1, never an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vantrel: %s\n", error.what());
+    } catch (...) {
+        std::fputs("vantrel: the run ended on an unexpected failure.\n", stderr);
+    }
+    return 1;
 }

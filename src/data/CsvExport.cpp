@@ -4,17 +4,12 @@
 #include "data/Store.h"
 #include "model/Columns.h"
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define VANTREL_HAS_FSYNC 1
-#endif
+#include "data/OutputFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace vantrel::data {
@@ -24,10 +19,6 @@ namespace {
 constexpr std::size_t kFlushAt = 1u << 20;
 // Rows read in one statement: progress is told after each batch.
 constexpr std::size_t kBatch = 4096;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 std::string name(const std::filesystem::path& file) {
     const std::u8string text = file.u8string();
@@ -39,15 +30,51 @@ std::string name(const std::filesystem::path& file) {
                          std::generic_category().message(error) + ".");
 }
 
-void appendField(std::string& out, const std::optional<std::string>& value) {
+bool isPlainNumber(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+// A spreadsheet runs a cell that begins so as a formula (=HYPERLINK(...),
+// =cmd|...); a leading apostrophe makes it show the text instead.
+bool wouldRunAsFormula(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+           !isPlainNumber(text);
+}
+
+void appendField(std::string& out, const std::optional<std::string>& value, CsvTexts texts) {
     if (!value)
         return;
     const std::string& text = *value;
-    if (!text.empty() && text.find_first_of(",\"\r\n") == std::string::npos) {
+    const bool guard = texts == CsvTexts::SpreadsheetSafe && wouldRunAsFormula(text);
+    if (!guard && !text.empty() && text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
         return;
     }
-    out += '"';
+    out += guard ? "\"'" : "\"";
     for (const char c : text) {
         if (c == '"')
             out += '"';
@@ -56,59 +83,60 @@ void appendField(std::string& out, const std::optional<std::string>& value) {
     out += '"';
 }
 
-// The temporary file: removed unless it has been given its name.
-class PartFile {
+// The file being written, which takes its name only when complete.
+class CsvFile {
 public:
-    explicit PartFile(const std::filesystem::path& file) : m_final(file), m_part(file) {
-        m_part += ".part";
-        m_stream.reset(std::fopen(m_part.c_str(), "wb"));
-        if (!m_stream)
-            cannotWrite(file, errno);
-    }
-    ~PartFile() {
-        m_stream.reset();
-        if (!m_done) {
-            std::error_code ignored;
-            std::filesystem::remove(m_part, ignored);
+    CsvFile(const std::filesystem::path& file, const std::filesystem::path& database)
+        : m_final(file), m_database(database) {
+        refuseDatabase();
+        try {
+            m_out.emplace(file);
+        } catch (const std::system_error& error) {
+            cannotWrite(file, error.code().value());
         }
     }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
 
     void write(const std::string& bytes) {
-        if (!bytes.empty() &&
-            std::fwrite(bytes.data(), 1, bytes.size(), m_stream.get()) != bytes.size())
-            cannotWrite(m_final, errno);
+        try {
+            m_out->write(bytes);
+        } catch (const std::system_error& error) {
+            cannotWrite(m_final, error.code().value());
+        }
     }
 
     void complete() {
-        if (std::fflush(m_stream.get()) != 0)
-            cannotWrite(m_final, errno);
-#ifdef VANTREL_HAS_FSYNC
-        if (::fsync(::fileno(m_stream.get())) != 0)
-            cannotWrite(m_final, errno);
-#endif
-        if (std::fclose(m_stream.release()) != 0)
-            cannotWrite(m_final, errno);
-        std::error_code error;
-        std::filesystem::rename(m_part, m_final, error);
-        if (error)
-            cannotWrite(m_final, error.value());
-        m_done = true;
+        // Checked again: the name may have been taken meanwhile.
+        refuseDatabase();
+        try {
+            m_out->publish(OutputFile::Existing::Replace);
+        } catch (const std::system_error& error) {
+            cannotWrite(m_final, error.code().value());
+        }
     }
 
 private:
+    void refuseDatabase() const {
+        std::string problem = databaseTargetProblem(m_final, m_database);
+        std::error_code unknown;
+        const auto status = std::filesystem::status(m_final, unknown);
+        // A device or a pipe would be replaced by a file, not written to.
+        if (problem.empty() && std::filesystem::exists(status) &&
+            !std::filesystem::is_regular_file(status))
+            problem = "\"" + name(m_final) + "\" is not a file that can be replaced.";
+        if (!problem.empty())
+            throw CsvExportError("The analyses were not exported: " + problem);
+    }
+
     std::filesystem::path m_final;
-    std::filesystem::path m_part;
-    std::unique_ptr<std::FILE, FileCloser> m_stream;
-    bool m_done = false;
+    std::filesystem::path m_database;
+    std::optional<OutputFile> m_out;
 };
 
 } // namespace
 
 std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
-                                       const CsvProgress& progress) {
-    PartFile out(file);
+                                       const CsvProgress& progress, CsvTexts texts) {
+    CsvFile out(file, database.file());
     std::string buffer = "\xEF\xBB\xBF";
     for (int i = 0; i < model::kColumnCount; ++i) {
         buffer += i == 0 ? "" : ",";
@@ -135,7 +163,7 @@ std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i > 0)
                     buffer += ',';
-                appendField(buffer, row[i]);
+                appendField(buffer, row[i], texts);
             }
             buffer += "\r\n";
             ++written;

@@ -16,6 +16,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How texts are written. SpreadsheetSafe: a text a spreadsheet would run
+// as a formula (one that begins with =, +, -, @, a tab or a carriage return
+// and is not a plain number such as -5 or +1.5e3) is written with a leading
+// apostrophe, so that spreadsheets show it as text (as OWASP advises for CSV
+// files). Exact: every text exactly as stored.
+enum class CsvTexts { SpreadsheetSafe, Exact };
+
 // Told how many rows are written of how many; returns false to cancel.
 using CsvProgress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
 
@@ -25,14 +32,16 @@ using CsvProgress = std::function<bool(std::uint64_t written, std::uint64_t tota
 // quotes doubled), UTF-8 after a byte-order mark. NULL is an empty field, an empty text a quoted
 // empty one (""), so that the two stay apart.
 //
-// The file is written under a temporary name beside it and takes its name
-// only when complete, replacing a file of that name; cancelled or failed,
-// nothing is left. The rows are those the table holds when the export starts
-// (less any deleted meanwhile), read in batches. It writes nothing to the
-// database, so a file opened for reading exports as well. Returns the rows
-// written, or nothing when cancelled. Throws CsvExportError for the file,
-// DatabaseError for the database.
+// The file is written without a name (or under a unique temporary name
+// beside it) and takes its name only when complete, replacing a file of that
+// name; cancelled, failed or killed, nothing is left. It never writes over
+// the open database, another SQLite or Access database, or the journal, WAL
+// or shared-memory file of one (CsvExportError). The rows are those the table holds when the export
+// starts (less any deleted meanwhile), read in batches. It writes nothing to the database, so a
+// file opened for reading exports as well. Returns the rows written, or nothing when cancelled.
+// Throws CsvExportError for the file, DatabaseError for the database.
 std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
-                                       const CsvProgress& progress = {});
+                                       const CsvProgress& progress = {},
+                                       CsvTexts texts = CsvTexts::SpreadsheetSafe);
 
 } // namespace vantrel::data

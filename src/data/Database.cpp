@@ -160,8 +160,12 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& location,
             new Database(postgres::PostgresStore::open(uri, prompt, std::move(waiting)), {}));
     const std::filesystem::path& file = location;
     checkFileItself(file);
-    auto connection = sqlite::Connection::openExisting(file, busyTimeout);
+    auto connection =
+        sqlite::Connection::openExisting(file, busyTimeout, access == Access::ReadOnly);
     checkTable(*connection);
+    if (access == Access::ReadOnly)
+        return std::unique_ptr<Database>(
+            new Database(sqlite::SqliteStore::over(std::move(connection)), file));
     try {
         checkWritable(*connection);
     } catch (const DatabaseError& error) {

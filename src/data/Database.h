@@ -33,7 +33,9 @@ inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 // whose text names the database and the problem.
 class Database {
 public:
-    enum class Access { ReadWrite, ReadIfNotWritable };
+    // ReadOnly: for reading only, whether or not the file could be written
+    // (an export, the source of a copy).
+    enum class Access { ReadWrite, ReadIfNotWritable, ReadOnly };
 
     static std::unique_ptr<Database>
     open(const std::filesystem::path& location,

@@ -1,8 +1,12 @@
 #include "data/OpenStore.h"
 
+#include "data/CaseFold.h"
+#include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
+#include "data/StrainDatabaseWriter.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
+#include "data/sqlite/ExactCopy.h"
 #include "data/sqlite/SqliteStore.h"
 
 #include <filesystem>
@@ -15,6 +19,30 @@ namespace vantrel::data {
 namespace {
 
 constexpr std::size_t kBatch = 2000;
+
+// A server keeps texts as valid UTF-8 without zero bytes; bytes from a file
+// that are none would be refused by it, or cut short at the zero on the way.
+void requireServerText(const Row& row) {
+    for (int c = 1; c < model::kColumnCount; ++c) {
+        const auto& value = row[static_cast<std::size_t>(c)];
+        if (!value)
+            continue;
+        bool valid = value->find('\0') == std::string::npos;
+        for (std::size_t i = 0; valid && i < value->size();) {
+            std::size_t length = 1;
+            const char32_t code = decodeUtf8(*value, i, length);
+            valid = !(code >= 0xDC80 && code <= 0xDCFF);
+            i += length;
+        }
+        if (!valid)
+            throw DatabaseError(
+                DatabaseError::Kind::Storage, 0,
+                "The analysis with ID " + row[0].value_or("?") + " holds in column " +
+                    std::string(model::columnName(static_cast<model::Column>(c))) +
+                    " bytes that are no text (not UTF-8, or a zero byte), which a team "
+                    "database cannot store.");
+    }
+}
 
 std::filesystem::path pathOf(std::string_view location) {
     return std::filesystem::path(std::u8string(location.begin(), location.end()));
@@ -33,18 +61,39 @@ std::unique_ptr<Store> openStore(std::string_view location, const PasswordPrompt
     return sqlite::SqliteStore::open(file);
 }
 
+std::unique_ptr<Store> openStoreForReading(std::string_view location,
+                                           const PasswordPrompt& prompt) {
+    if (postgres::isServerUri(location))
+        return postgres::PostgresStore::open(location, prompt);
+    return sqlite::SqliteStore::openForReading(pathOf(location));
+}
+
 std::int64_t copyAnalyses(Store& from, Store& to) {
     StoreTransaction read = from.transaction(TransactionKind::Snapshot);
     const bool mayKeepKeys = to.reserveKeys(from.largestKey().value_or(0));
     StoreTransaction write = to.transaction(TransactionKind::Write);
     const bool keepKeys = mayKeepKeys && to.countRows() == 0;
+    const auto* fromFile = dynamic_cast<const sqlite::SqliteStore*>(&from);
+    const auto* toFile = dynamic_cast<const sqlite::SqliteStore*>(&to);
+    if (fromFile && toFile) {
+        const std::int64_t copied =
+            sqlite::copyRowsExactly(fromFile->connection(), toFile->connection(), keepKeys);
+        read.commit();
+        write.commit();
+        return copied;
+    }
+    const bool toServer = toFile == nullptr;
     std::vector<Row> batch;
     batch.reserve(kBatch);
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     std::int64_t copied = 0;
     for (;;) {
         batch.clear();
-        from.readRows(after, kBatch, [&](const Row& row) { batch.push_back(row); });
+        from.readRows(after, kBatch, [&](const Row& row) {
+            if (toServer)
+                requireServerText(row);
+            batch.push_back(row);
+        });
         if (batch.empty())
             break;
         after = std::stoll(*batch.back()[0]);
@@ -53,6 +102,31 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
     }
     read.commit();
     write.commit();
+    return copied;
+}
+
+std::int64_t copyAnalysesToNewFile(Store& from, const std::filesystem::path& target) {
+    StoreTransaction read = from.transaction(TransactionKind::Snapshot);
+    const auto* fromFile = dynamic_cast<const sqlite::SqliteStore*>(&from);
+    StrainDatabaseWriter writer(target, fromFile ? sqlite::strainTableLike(fromFile->connection())
+                                                 : std::string());
+    std::int64_t copied = 0;
+    if (fromFile) {
+        copied = sqlite::copyRowsExactly(fromFile->connection(), writer.connection(), true);
+    } else {
+        std::int64_t after = std::numeric_limits<std::int64_t>::min();
+        for (;;) {
+            const std::size_t got = from.readRows(after, kBatch, [&](const Row& row) {
+                after = std::stoll(*row[0]);
+                writer.append(after, row);
+            });
+            copied += static_cast<std::int64_t>(got);
+            if (got < kBatch)
+                break;
+        }
+    }
+    read.commit();
+    writer.publish(false);
     return copied;
 }
 

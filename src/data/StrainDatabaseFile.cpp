@@ -41,7 +41,8 @@ void removeQuietly(const std::filesystem::path& file) {
 } // namespace
 
 void createStrainDatabase(const std::filesystem::path& file) {
-    if (std::filesystem::exists(file))
+    std::error_code unknown;
+    if (std::filesystem::exists(file, unknown))
         alreadyExists(file);
     const std::filesystem::path temporary = temporaryBeside(file);
     try {
@@ -63,7 +64,7 @@ void createStrainDatabase(const std::filesystem::path& file) {
             alreadyExists(file);
         if (linkError) {
             // A file system without hard links: the check above has to do.
-            if (std::filesystem::exists(file))
+            if (std::filesystem::exists(file, unknown))
                 alreadyExists(file);
             std::filesystem::rename(temporary, file);
         }

@@ -11,26 +11,33 @@
 
 namespace vantrel::data {
 
+namespace sqlite {
+class Connection;
+}
+
 // A new Strain.mdb filled with analyses that come from elsewhere (an old
-// Access file), each with the uniqueid it had there. The rows go in one
-// transaction into "<target>.converting" beside the target; the target
-// appears only when publish() has run, complete. A writer destroyed before
-// that removes its file, and one killed leaves only that file, which the
-// next writer for the same target removes first. Failures are DatabaseErrors.
+// Access file, another database), each with the uniqueid it had there. The
+// rows go into a file without a name in the target's folder (an OutputFile),
+// which takes the target's name only when publish() has run, complete; a
+// writer destroyed before that, or a run killed, leaves nothing behind, and
+// nothing that was there is removed. Failures are DatabaseErrors.
 class StrainDatabaseWriter {
 public:
     using Row = std::array<std::optional<std::string>, model::kColumnCount>;
 
-    explicit StrainDatabaseWriter(const std::filesystem::path& target);
+    // tableSql makes table Strain; empty: as every new Strain.mdb has it.
+    explicit StrainDatabaseWriter(const std::filesystem::path& target,
+                                  const std::string& tableSql = {});
     ~StrainDatabaseWriter();
     StrainDatabaseWriter(const StrainDatabaseWriter&) = delete;
     StrainDatabaseWriter& operator=(const StrainDatabaseWriter&) = delete;
 
-    // The file written until publish().
-    const std::filesystem::path& workFile() const noexcept;
-
     // One analysis; its uniqueid comes from the argument, not from row.
     void append(std::int64_t uniqueid, const Row& row);
+
+    // The new file, inside its one transaction, for rows written otherwise
+    // than by append() (copied value by value).
+    sqlite::Connection& connection();
 
     // Commits the rows and gives the file the target's name. An existing
     // target is left alone (AlreadyExists) unless replaceExisting, when the

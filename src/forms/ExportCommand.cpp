@@ -5,9 +5,12 @@
 #include "ReportFileName.h"
 #include "data/CsvExport.h"
 #include "data/Cursor.h"
+#include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/OutputFile.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -56,6 +59,18 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
         return;
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QStringLiteral(".csv");
+    // The save dialog has only asked whether to replace the file.
+    const std::string problem = data::databaseTargetProblem(
+        std::filesystem::path(file->toStdU16String()), data1.database()->file());
+    if (!problem.empty()) {
+        platform.inform(owner,
+                        QCoreApplication::translate("ExportCommand",
+                                                    "The analyses were not exported: %1\n\n"
+                                                    "Choose another name for the CSV file.")
+                            .arg(QString::fromStdString(problem)),
+                        platform::Icon::Exclamation);
+        return;
+    }
 
     QProgressDialog progress(kExporting.arg(QFileInfo(*file).fileName()), QStringLiteral("Cancel"),
                              0, 1000, owner);

@@ -5,11 +5,14 @@
 #include "ReportFileName.h"
 #include "StrainFields.h"
 #include "data/Cursor.h"
+#include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "data/OutputFile.h"
 #include "platform/PdfFile.h"
 #include "platform/Platform.h"
 #include "report/StrainReport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -85,6 +88,19 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
         return;
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QStringLiteral(".pdf");
+    // The save dialog has only asked whether to replace the file.
+    const std::string problem = data::databaseTargetProblem(
+        std::filesystem::path(file->toStdU16String()),
+        data1.database() ? data1.database()->file() : std::filesystem::path());
+    if (!problem.empty()) {
+        platform.inform(owner,
+                        QCoreApplication::translate("ReportCommand",
+                                                    "The report was not saved: %1\n\n"
+                                                    "Choose another name for the PDF file.")
+                            .arg(QString::fromStdString(problem)),
+                        platform::Icon::Exclamation);
+        return;
+    }
     try {
         const HeldFields held(binding);
         platform::PdfFile pdf(*file);

@@ -26,7 +26,8 @@ void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
 // File > Save Report as PDF...: the same page as File > Print, for the same
 // row as the fields show it, written to the PDF file the analyst names in the
 // save dialog (proposed: the documents folder and a name made from the
-// analysis). The file appears only complete; a failure is said.
+// analysis). The file appears only complete; a failure is said, and so is
+// a file that is the open database, another database or a journal of one.
 void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& data1,
                      RecordBinding& binding, platform::Platform& platform);
 

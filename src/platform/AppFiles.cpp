@@ -47,11 +47,18 @@ AppFiles AppFiles::inFolder(const QString& folder) {
 
 Installation Installation::ofThisProgram() {
     const QString programDir = QCoreApplication::applicationDirPath();
+    // Named here, not after the running application's name, which a command
+    // run before the window sets it would otherwise take from the executable.
     return {programDir,
             QDir::cleanPath(inDir(programDir, QStringLiteral(VANTREL_SHARED_FROM_PROGRAM))),
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-            inDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-                  QStringLiteral("vantrel.ini"))};
+            inDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                  kApplicationFolder),
+            inDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                  kApplicationFolder + QStringLiteral("/vantrel.ini"))};
+}
+
+LocatedFiles locateThisRunsFiles(const QString& chosenDatabase) {
+    return locateAppFiles(Installation::ofThisProgram(), chosenDatabase);
 }
 
 bool isServerAddress(const QString& database) {

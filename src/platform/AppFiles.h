@@ -6,6 +6,8 @@ namespace vantrel::platform {
 
 inline const QString kDatabaseFileName = QStringLiteral("Strain.mdb");
 inline const QString kHelpFileName = QStringLiteral("StrainHelp.hlp");
+// The analyst's own data and settings folders are named so.
+inline const QString kApplicationFolder = QStringLiteral("Vantrel");
 
 // Where this run keeps its analyses and finds its help. Decided once, at
 // start, by locateAppFiles(); the windows take the paths as they are given.
@@ -27,7 +29,9 @@ struct Installation {
     QString settingsFile;
 
     // The running program's: its folder, the shared folder the install rules
-    // place beside it (../share/vantrel), the application's data location.
+    // place beside it (../share/vantrel), Vantrel in the user's data folder
+    // (~/.local/share/Vantrel) and in the user's settings folder, whatever
+    // the application's name is at the time. Needs a QCoreApplication.
     static Installation ofThisProgram();
 };
 
@@ -54,5 +58,10 @@ QString checkChosenDatabase(const QString& database);
 // window then says the file is missing. Nothing is created anywhere else.
 // The help file is the program's own, else the shared one.
 LocatedFiles locateAppFiles(const Installation& where, const QString& chosenDatabase = {});
+
+// The files of this run: locateAppFiles for this program's installation. The
+// window and every command that uses the usual database ask here, so that
+// they all use the same one.
+LocatedFiles locateThisRunsFiles(const QString& chosenDatabase = {});
 
 } // namespace vantrel::platform

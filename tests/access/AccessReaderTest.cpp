@@ -297,4 +297,36 @@ TEST(AccessReader, FilesThatAreNoReadableAccessDatabaseAreRefusedByName) {
     std::filesystem::remove_all(dir);
 }
 
+// A damaged column definition: the first column (a Long Integer of four
+// bytes) marked as a Decimal or a Replication ID, which libmdb reads as 17
+// or 16 bytes from the field's start, past the field and, at a page's end,
+// past the page. The reader refuses the row instead of returning what lies beyond.
+TEST(AccessReader, AFieldShorterThanItsTypeReadsIsRefused) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "short-field";
+    std::filesystem::create_directories(dir);
+    // The table definition of DateTest is page 18; its first column's type
+    // is the first byte of the column definitions, 63 bytes into the page.
+    constexpr std::size_t kFirstColumnType = 18 * 4096 + 63;
+    const std::string jet4 = vantrel::testing::readBytes(jet4Fixture());
+    ASSERT_EQ(jet4[kFirstColumnType], '\x04') << "the fixture's first column is a Long Integer";
+    for (const char type : {'\x10', '\x0f'}) {
+        SCOPED_TRACE(int(type));
+        std::string damaged = jet4;
+        damaged[kFirstColumnType] = type;
+        const std::filesystem::path file = dir / "damaged.mdb";
+        vantrel::testing::writeBytes(file, damaged);
+        const auto access = AccessFile::open(file);
+        const auto table = access->openTable("DateTest");
+        JetRow row;
+        try {
+            while (table->next(row)) {
+            }
+            ADD_FAILURE() << "read";
+        } catch (const AccessError& error) {
+            EXPECT_EQ(error.kind(), AccessError::Kind::Unreadable) << error.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

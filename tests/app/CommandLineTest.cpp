@@ -61,6 +61,15 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
               "URIs) and exit\n"})
             EXPECT_TRUE(help.output.contains(QString::fromLatin1(line))) << line;
         EXPECT_TRUE(help.error.isEmpty());
+        // What each way of writing a CSV file does, and what a copy converts.
+        for (const char* text :
+             {"      --exact                          with --export-csv: write every text "
+              "exactly as stored",
+              "with a leading ' so that spreadsheets show it as text; with --exact",
+              "From file to file every value keeps how it is stored",
+              "To a team\ndatabase every value goes as the text Vantrel shows for it",
+              "From a team database every value arrives as text."})
+            EXPECT_TRUE(help.output.contains(QString::fromLatin1(text))) << text;
     }
     const CommandLine version = parse({"--version"});
     EXPECT_EQ(version.action, CommandLine::Action::Exit);
@@ -80,6 +89,9 @@ TEST(CommandLine, MistakesExitTwoWithAHint) {
              Case{{"--database", "a.mdb", "b.mdb"}, "only one database"},
              Case{{"--database"}, "--database"},
              Case{{"--database="}, "needs the name of a file"},
+             Case{{"--version", "extra"}, "unexpected argument 'extra' after --version"},
+             Case{{"--exact"}, "--exact goes with --export-csv"},
+             Case{{"--exact", "a.mdb"}, "--exact goes with --export-csv"},
          }) {
         const CommandLine command = parse(c.arguments);
         EXPECT_EQ(command.action, CommandLine::Action::Exit) << c.problem;
@@ -135,9 +147,13 @@ TEST(CommandLine, ImportAndExportRunWithoutAWindow) {
     EXPECT_EQ(usual.action, CommandLine::Action::ExportCsv);
     EXPECT_EQ(usual.csvFile, "all.csv");
     EXPECT_TRUE(usual.database.isEmpty()) << "the usual database";
+    EXPECT_FALSE(usual.exactCsv) << "formulas written as text unless asked";
     const CommandLine named = parse({"--database", "site.mdb", "--export-csv", "all.csv"});
     EXPECT_EQ(named.action, CommandLine::Action::ExportCsv);
     EXPECT_EQ(named.database, "site.mdb");
+    const CommandLine exact = parse({"--export-csv", "all.csv", "--exact"});
+    EXPECT_EQ(exact.action, CommandLine::Action::ExportCsv);
+    EXPECT_TRUE(exact.exactCsv);
 
     const CommandLine create = parse({"--create-team-database", "postgresql://db/team"});
     EXPECT_EQ(create.action, CommandLine::Action::CreateTeamDatabase);

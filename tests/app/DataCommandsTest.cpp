@@ -123,5 +123,35 @@ TEST(CopyAnalysesCommand, AFailedCopyLeavesNoNewFile) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// To a server every value goes as text: a number as its text, bytes that are
+// text as that text; bytes that are none (a zero byte, not UTF-8) stop the
+// copy before anything is stored, never cut short on the way.
+TEST(CopyAnalysesCommand, ToAServerValuesGoAsTextAndBytesThatAreNoneStopTheCopy) {
+    StrainFile file(1);
+    TestSchema schema;
+    ASSERT_EQ(run([&](std::ostream& out, std::ostream& err) {
+                  return createTeamDatabaseCommand(schema.uri(), out, err);
+              }).code,
+              0);
+    const auto copyUp = [&](std::ostream& out, std::ostream& err) {
+        return copyAnalysesCommand(file.file().string(), schema.uri(), out, err);
+    };
+    RawConnection raw(file.file());
+    for (const char* bytes : {"x'00ff10'", "x'41004200'", "x'ff'"}) {
+        SCOPED_TRACE(bytes);
+        raw.execute(std::string("UPDATE Strain SET job = ") + bytes);
+        const Outcome refused = run(copyUp);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_THAT(refused.err, HasSubstr("The analysis with ID 1 holds in column job bytes "
+                                           "that are no text"));
+        EXPECT_EQ(schema.raw().scalar("SELECT count(*) FROM \"Strain\""), "0");
+    }
+    raw.execute("UPDATE Strain SET job = x'c3a9', ObsMin = 2.5, ObsSec = 7");
+    const Outcome copied = run(copyUp);
+    EXPECT_EQ(copied.code, 0) << copied.err;
+    EXPECT_EQ(schema.raw().scalar("SELECT job || '|' || obsmin || '|' || obssec FROM \"Strain\""),
+              "\u00e9|2.5|7");
+}
+
 } // namespace
 } // namespace vantrel::app

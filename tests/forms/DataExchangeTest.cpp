@@ -165,6 +165,40 @@ TEST_F(DataExchangeTest, ExportStoresPendingEditsFirstAndWritesEveryRowWhileTheW
     EXPECT_EQ(filesIn(out.folder()), QStringList{"analyses.csv"});
 }
 
+// The save dialog asks only whether to replace; the database itself, under
+// any name, another database and a journal are refused, and every analysis stays.
+TEST_F(DataExchangeTest, ExportAndPdfNeverWriteOverADatabase) {
+    start({kAnalysis, {{"employer", "Paint"}}});
+    const QString database = appDir->databaseFile();
+    const QString linked = out.filePath("linked.csv");
+    ASSERT_TRUE(QFile::link(database, linked));
+    const QString other = out.filePath("other.mdb");
+    ASSERT_TRUE(QFile::copy(database, other));
+    const QByteArray before = readAll(database);
+    for (const QString& target : {database, linked, database + "-journal", other}) {
+        SCOPED_TRACE(target.toStdString());
+        exportTo(target);
+        ASSERT_EQ(platform.transcript().size(), 1);
+        EXPECT_TRUE(platform.transcript()[0].startsWith("The analyses were not exported: \"" +
+                                                        target + "\" "))
+            << platform.transcript()[0].toStdString();
+        EXPECT_TRUE(platform.transcript()[0].endsWith("Choose another name for the CSV file."));
+        savePdf(target);
+        ASSERT_EQ(platform.transcript().size(), 1);
+        EXPECT_TRUE(platform.transcript()[0].startsWith("The report was not saved: \"" + target))
+            << platform.transcript()[0].toStdString();
+    }
+    EXPECT_TRUE(
+        platform.transcript()[0].contains("is a database; writing over it would destroy it."));
+    EXPECT_EQ(readAll(database), before);
+    EXPECT_EQ(appDir->column("employer").size(), 2u);
+    EXPECT_EQ(filesIn(out.folder()), (QStringList{"linked.csv", "other.mdb"}));
+    // Still open for writing: a change is stored.
+    type(c().txtTask, " again");
+    m().miNext->trigger();
+    EXPECT_EQ(appDir->column("task")[0], "Screw caps again");
+}
+
 TEST_F(DataExchangeTest, ExportCancelledInTheDialogWritesNothing) {
     start({kAnalysis});
     exportTo(std::nullopt);

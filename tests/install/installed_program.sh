@@ -2,7 +2,8 @@
 # The installed program, run headless from a temporary prefix as an analyst
 # starts it: help and version without a display, a named file that is not
 # there refused, the first start making the analyst's database from the
-# shipped empty one, the second start reusing it, the prefix never written.
+# shipped empty one, the second start reusing it, a command using that same
+# database, the prefix never written.
 # Usage: installed_program.sh <build dir> <cmake>
 set -euo pipefail
 build=$1
@@ -83,6 +84,15 @@ cmp -s "$own" "$prefix/share/vantrel/Strain.mdb" || fail "first start: not the s
 cp "$work/work.mdb" "$own"
 start_and_open || fail "second start did not open $own: $(cat "$work/run.log")"
 cmp -s "$own" "$work/work.mdb" || fail "second start changed the analyst's database"
+
+# A command uses the same database as the window: the analyst's three
+# analyses, and no second data folder appears.
+out=$(run "$vantrel" --export-csv "$work/all.csv" 2>"$work/err") || fail "--export-csv exited $?: $(cat "$work/err")"
+[ "$out" = "3 analyses exported to \"$work/all.csv\"." ] || fail "--export-csv printed: $out"
+[ "$(grep -c $'\r$' "$work/all.csv")" = 4 ] || fail "the CSV file is not the header and 3 rows"
+found=$(cd "$home" && find . -mindepth 3 -maxdepth 3 -path './.local/share/*' | sort | tr '\n' ' ')
+[ "$found" = "./.local/share/Vantrel " ] || fail "data folders after the export: $found"
+cmp -s "$own" "$work/work.mdb" || fail "the export changed the analyst's database"
 
 [ "$(listing)" = "$before" ] || fail "the installed tree was written: $(diff <(echo "$before") <(listing))"
 

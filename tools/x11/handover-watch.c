@@ -66,15 +66,42 @@ static int viewable_vantrel_windows(Display* display) {
     return viewable;
 }
 
+/* A number of milliseconds, or -1 when the text is none. */
+static double milliseconds(const char* text) {
+    char* end = 0;
+    const double value = strtod(text, &end);
+    return end != text && *end == '\0' && value >= 0 ? value : -1;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        printf("Usage: handover-watch [MS [GAP]]\n"
+               "Watch the top-level windows of the X display in $DISPLAY for MS milliseconds\n"
+               "(10000 unless given) and print each change of the number of viewable vantrel\n"
+               "windows; exit 1 when, after the first, there was none for GAP ms or more (5).\n\n"
+               "  -h, --help  display this help and exit\n");
+        return 0;
+    }
+    if (argc > 3) {
+        fprintf(stderr, "handover-watch: too many arguments\n"
+                        "Try 'handover-watch --help' for more information.\n");
+        return 2;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (milliseconds(argv[i]) < 0) {
+            fprintf(stderr, "handover-watch: '%s' is not a number of milliseconds\n"
+                            "Try 'handover-watch --help' for more information.\n", argv[i]);
+            return 2;
+        }
+    }
     Display* display = XOpenDisplay(0);
     if (!display) {
         fprintf(stderr, "handover-watch: cannot open the display\n");
         return 2;
     }
     XSetErrorHandler(ignore_errors);
-    const double limit = argc > 1 ? atof(argv[1]) : 10000;
-    const double allowed = argc > 2 ? atof(argv[2]) : 5;
+    const double limit = argc > 1 ? milliseconds(argv[1]) : 10000;
+    const double allowed = argc > 2 ? milliseconds(argv[2]) : 5;
     const double start = now_ms();
     int seen = 0, last = -1;
     double noneSince = -1, longest = 0;

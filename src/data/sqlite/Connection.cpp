@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+
+#include <cstring>
+
 namespace vantrel::data::sqlite {
 
 namespace {
@@ -15,6 +19,44 @@ std::string utf8(const std::filesystem::path& file) {
 }
 
 using Kind = DatabaseError::Kind;
+
+constexpr char kDescriptorLinks[] = "/proc/self/fd/";
+
+// SQLite opens every file with O_NOFOLLOW, which refuses the /proc/self/fd/N
+// link to a file that has no name yet; for those links alone it is dropped.
+sqlite3_syscall_ptr systemOpen = nullptr;
+
+int openAllowingDescriptorLinks(const char* path, int flags, int mode) {
+    if (std::strncmp(path, kDescriptorLinks, sizeof kDescriptorLinks - 1) == 0)
+        flags &= ~O_NOFOLLOW;
+    return reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(path, flags, mode);
+}
+
+// The usual VFS, except that it takes the name as it is: SQLite would follow
+// the /proc/self/fd/N link to the "(deleted)" name of a file without a name.
+sqlite3_vfs* literalNameVfs() {
+    static sqlite3_vfs* registered = [] {
+        static sqlite3_vfs vfs = *sqlite3_vfs_find(nullptr);
+        vfs.zName = "vantrel-literal-name";
+        vfs.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
+            const std::size_t length = std::strlen(name);
+            if (length + 1 > static_cast<std::size_t>(size))
+                return SQLITE_CANTOPEN;
+            std::memcpy(out, name, length + 1);
+            return SQLITE_OK;
+        };
+        if (vfs.iVersion >= 3 && vfs.xGetSystemCall && vfs.xSetSystemCall) {
+            systemOpen = vfs.xGetSystemCall(&vfs, "open");
+            if (systemOpen)
+                vfs.xSetSystemCall(
+                    &vfs, "open",
+                    reinterpret_cast<sqlite3_syscall_ptr>(openAllowingDescriptorLinks));
+        }
+        sqlite3_vfs_register(&vfs, 0);
+        return &vfs;
+    }();
+    return registered;
+}
 
 } // namespace
 
@@ -81,6 +123,24 @@ std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& f
         connection->fail(Kind::ReadOnly, "could not be created.", rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    return connection;
+}
+
+std::unique_ptr<Connection> Connection::openWork(const std::filesystem::path& workPath,
+                                                 const std::filesystem::path& shownAs) {
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(utf8(workPath).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        literalNameVfs()->zName);
+    std::unique_ptr<Connection> connection(new Connection(db, shownAs));
+    if (rc != SQLITE_OK) {
+        if (db == nullptr)
+            throw DatabaseError(Kind::Storage, rc, "Not enough memory to create a database.");
+        connection->fail(Kind::ReadOnly, "could not be created.", rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    connection->execute("PRAGMA journal_mode = OFF; PRAGMA locking_mode = EXCLUSIVE");
+    installUnicodeLike(*connection);
     return connection;
 }
 

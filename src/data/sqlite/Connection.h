@@ -24,6 +24,12 @@ public:
                                                     bool readOnly = false);
     // Creates a new, empty file (for createStrainDatabase only).
     static std::unique_ptr<Connection> createNew(const std::filesystem::path& file);
+    // The empty file a new database is built in before it has its name (an
+    // OutputFile's workPath, /proc/self/fd/N while it has none), without a
+    // journal: the file is private until published and dropped on failure.
+    // Messages name it shownAs.
+    static std::unique_ptr<Connection> openWork(const std::filesystem::path& workPath,
+                                                const std::filesystem::path& shownAs);
 
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

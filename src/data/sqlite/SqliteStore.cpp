@@ -41,6 +41,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
     return over(Connection::openExisting(file, kDefaultBusyTimeout));
 }
 
+std::unique_ptr<SqliteStore> SqliteStore::openForReading(const std::filesystem::path& file) {
+    Database::open(file, kDefaultBusyTimeout, Database::Access::ReadOnly);
+    return over(Connection::openExisting(file, kDefaultBusyTimeout, true));
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::over(std::unique_ptr<Connection> connection) {
     return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(connection)));
 }

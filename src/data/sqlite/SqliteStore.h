@@ -17,12 +17,15 @@ class SqliteStore : public Store {
 public:
     // Opens the file with the checks of Database::open.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+    // The same, for reading only: a file that cannot be written opens too.
+    static std::unique_ptr<SqliteStore> openForReading(const std::filesystem::path& file);
     // Over a connection that Database::open has checked.
     static std::unique_ptr<SqliteStore> over(std::unique_ptr<Connection> connection);
     ~SqliteStore() override;
 
     const std::string& name() const noexcept override { return m_name; }
     const std::filesystem::path& file() const noexcept;
+    const Connection& connection() const noexcept { return *m_connection; }
 
     std::int64_t countRows() override;
     std::size_t readRows(std::int64_t after, std::size_t limit,

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantrel::data {
+
+// A new file that appears under its name only complete. On Linux it is
+// written as a file without a name in the target's folder (O_TMPFILE) and
+// linked in when done, so that a kill leaves nothing behind and no existing
+// file (a "notes.csv.part" of someone else's) is ever touched; where that is
+// not possible, under a name of its own beside the target, made exclusively
+// and removed again unless published. Failures throw std::system_error.
+class OutputFile {
+public:
+    explicit OutputFile(const std::filesystem::path& target);
+    // Unpublished: the data is dropped; only a temporary this object made is removed.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::filesystem::path& target() const noexcept { return m_target; }
+    int descriptor() const noexcept { return m_fd; }
+    // A path that opens this very file while it is written (for SQLite);
+    // /proc/self/fd/N when it has no name yet. unnamed() says which.
+    std::filesystem::path workPath() const;
+    bool unnamed() const noexcept { return m_temporary.empty(); }
+
+    void write(std::string_view bytes);
+
+    enum class Existing { Replace, Keep };
+    // Syncs the file and gives it the target's name. Replace: an existing
+    // file of that name is replaced in one step. Keep: an existing one is
+    // left alone and std::errc::file_exists is thrown, even when it appeared
+    // a moment ago.
+    void publish(Existing existing);
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary; // empty while unnamed
+    int m_fd = -1;
+    bool m_published = false;
+};
+
+// Why target must not be written over, or empty: it is the open database
+// (the same file by device and inode, whatever the name), another SQLite or
+// Access database, or the journal, WAL or shared-memory file of a database.
+// openDatabase may be empty (a team database on a server).
+std::string databaseTargetProblem(const std::filesystem::path& target,
+                                  const std::filesystem::path& openDatabase);
+
+} // namespace vantrel::data

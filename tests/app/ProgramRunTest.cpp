@@ -1,0 +1,192 @@
+// The program itself, run as an analyst runs it from a shell: hostile
+// arguments end in a message and exit status 1 or 2, never an abort, and
+// files that may only be read are read.
+#include "data/StrainFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using vantrel::data::testing::RawConnection;
+using vantrel::data::testing::StrainFile;
+using vantrel::testing::TempDir;
+
+struct Outcome {
+    bool exited = false;
+    int status = -1; // the exit status, or the signal
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the program with arguments, in folder, as "nobody" when asked and
+// started as root (root reads and writes whatever the permissions say).
+Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
+                   bool asNobody = false) {
+    const fs::path out = folder / ".run-out";
+    const fs::path err = folder / ".run-err";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        dup2(o, STDOUT_FILENO);
+        dup2(e, STDERR_FILENO);
+        if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(127);
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        // VANTREL_TEST_PROGRAM replays the table against another build.
+        const char* program = std::getenv("VANTREL_TEST_PROGRAM");
+        if (program == nullptr)
+            program = VANTREL_PROGRAM;
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const std::string home = "HOME=" + folder.string();
+        char* environment[] = {const_cast<char*>(home.c_str()),
+                               const_cast<char*>("QT_QPA_PLATFORM=offscreen"),
+                               const_cast<char*>("LANG=C.UTF-8"), nullptr};
+        execve(program, argv.data(), environment);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome run;
+    run.exited = WIFEXITED(status);
+    run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    run.out = readFile(out);
+    run.err = readFile(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+// A folder everyone may use, for runs as nobody.
+void openToAll(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::all);
+}
+
+TEST(ProgramRun, HostileArgumentsEndInAMessageNeverAnAbort) {
+    StrainFile strain(2);
+    const fs::path& dir = strain.dir();
+    openToAll(dir);
+    fs::permissions(strain.file(), fs::perms::all);
+    const std::string longName(300, 'n');
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::none);
+    const fs::path fifo = dir / "pipe.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const std::string db = strain.file().string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--copy", db, longName + ".mdb"}, 1},
+             {{"--copy", db, dir.string() + "/" + longName + "/x.mdb"}, 1},
+             {{"--copy", longName + ".mdb", "out.mdb"}, 1},
+             {{"--copy", db, "locked/x.mdb"}, 1},
+             {{"--copy", "locked/x.mdb", "out.mdb"}, 1},
+             {{"--copy", db, db}, 1},
+             {{"--copy", db, "locked"}, 1},
+             {{"--copy", db, "\xff\xfe.mdb-journal"}, 0},
+             {{"--copy", db, "/proc/self/x.mdb"}, 1},
+             {{"--copy", "postgresql://%zz@/x?host=/nonexistent-folder", "out.mdb"}, 1},
+             {{"--copy", "", "out.mdb"}, 2},
+             {{"--export-csv", longName + ".csv", "--database", db}, 1},
+             {{"--export-csv", "locked/x.csv", "--database", db}, 1},
+             {{"--export-csv", "out.csv", "--database", "locked/x.mdb"}, 1},
+             {{"--export-csv", "out.csv", "--database", longName + ".mdb"}, 1},
+             {{"--export-csv", dir.string(), "--database", db}, 1},
+             {{"--export-csv", fifo.string(), "--database", db}, 1},
+             {{"--export-csv", db, "--database", db}, 1},
+             {{"--import-access", longName + ".mdb", "new.mdb"}, 1},
+             {{"--import-access", db, longName + ".mdb"}, 1},
+             {{"--import-access", "locked/old.mdb", "new.mdb"}, 1},
+             {{"--version", "extra"}, 2},
+             {{"--exact"}, 2},
+             {{"--database", longName + ".mdb"}, 1},
+             {{"-platform", "offscreen", "--copy", db, longName + ".mdb"}, 1},
+         }) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += " " + argument.substr(0, 60);
+        SCOPED_TRACE(shown);
+        const Outcome run = runProgram(c.arguments, dir, true);
+        ASSERT_TRUE(run.exited) << "ended by signal " << run.status << ": " << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status != 0) {
+            EXPECT_THAT(run.err, HasSubstr("vantrel: "));
+            EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_EQ(RawConnection(strain.file()).count(), 2);
+}
+
+// Reading needs no write access: an analyst may export and copy a database
+// that is shared read-only.
+TEST(ProgramRun, ReadOnlySourcesAreExportedAndCopied) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a file that the run as nobody may only read";
+    StrainFile shared(4);
+    // Root's file in root's folder: nobody may read both, write neither.
+    fs::permissions(shared.dir(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+    fs::permissions(shared.file(), fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read);
+    TempDir mine;
+    openToAll(mine.path());
+    const std::string before = readFile(shared.file());
+
+    const Outcome exported = runProgram(
+        {"--database", shared.file().string(), "--export-csv", "all.csv"}, mine.path(), true);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_THAT(exported.out, HasSubstr("4 analyses exported"));
+    EXPECT_THAT(readFile(mine.path() / "all.csv"), HasSubstr("row 4"));
+
+    const Outcome copied =
+        runProgram({"--copy", shared.file().string(), "mine.mdb"}, mine.path(), true);
+    EXPECT_EQ(copied.status, 0) << copied.err;
+    EXPECT_THAT(copied.out, HasSubstr("4 analyses copied"));
+    EXPECT_EQ(RawConnection(mine.path() / "mine.mdb").count(), 4);
+    EXPECT_EQ(readFile(shared.file()), before);
+}
+
+// The portable copy's own database named as the CSV file: refused, and the
+// analyses are all still there.
+TEST(ProgramRun, ExportOntoTheDatabaseIsRefused) {
+    StrainFile strain(4);
+    const std::string before = readFile(strain.file());
+    const Outcome run =
+        runProgram({"--database", strain.file().string(), "--export-csv", strain.file().string()},
+                   strain.dir());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("is the database that is open; writing over it would destroy "
+                                   "its analyses. No file was written."));
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(readFile(strain.file()), before);
+}
+
+} // namespace
