@@ -322,8 +322,13 @@ TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
     clickNextArrow();
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 4);
     EXPECT_FALSE(m().miDelete->isEnabled()) << "there is never a row to delete";
-    platform.answerNext(Answer::Yes);
+    platform.clear();
+    platform.answerNext(Answer::Yes); // "Do you want to exit?"
+    platform.answerNext(Answer::No);  // the typed analysis is named first; No exits without it
     window->close();
+    ASSERT_EQ(platform.entriesOf(Kind::Message).size(), 2);
+    EXPECT_TRUE(platform.entriesOf(Kind::Message)[1].text.startsWith(
+        "The analysis on the screen is not stored"));
     EXPECT_TRUE(platform.quitCalled());
 }
 
