@@ -56,6 +56,8 @@ Name=Other SQLite Browser
 Exec=true %f
 MimeType=application/vnd.sqlite3;application/x-sqlite3;
 EOF
+# As a desktop does when a program is installed for one user.
+update-desktop-database "$home/.local/share/applications"
 user=nobody
 group=$(id -gn nobody)
 chown -R "$user:$group" "$home"
@@ -66,6 +68,7 @@ as_user() {
 }
 filetype() { as_user xdg-mime query filetype "$files/$1"; }
 default_for() { as_user xdg-mime query default "$1"; }
+gio_default() { as_user gio mime "$1" 2>&1 | sed -n 's/^Default application for .*: //p'; }
 # The whole answer of gio, for the record, and its default alone.
 show() {
   for type in application/vnd.sqlite3 application/x-vantrel-database application/vnd.ms-access; do
@@ -78,7 +81,7 @@ show() {
 
 echo "before installing:"
 show
-[ "$(default_for application/vnd.sqlite3)" = other-sqlite-browser.desktop ] ||
+[ "$(gio_default application/vnd.sqlite3)" = other-sqlite-browser.desktop ] ||
   fail "before: SQLite files do not open in the other program"
 
 "${as_root[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends \
@@ -95,16 +98,19 @@ done
   fail "notes.sqlite is $(filetype notes.sqlite)"
 [ "$(filetype old-access.mdb)" = application/vnd.ms-access ] ||
   fail "an Access file is $(filetype old-access.mdb)"
-[ "$(default_for application/x-vantrel-database)" = org.vantrel.Vantrel.desktop ] ||
-  fail "Vantrel databases open in '$(default_for application/x-vantrel-database)'"
-[ "$(default_for application/vnd.sqlite3)" = other-sqlite-browser.desktop ] ||
-  fail "SQLite files now open in '$(default_for application/vnd.sqlite3)'"
-as_user gio mime application/vnd.sqlite3 2>&1 | grep -q org.vantrel &&
+for ask in default_for gio_default; do
+  [ "$($ask application/x-vantrel-database)" = org.vantrel.Vantrel.desktop ] ||
+    fail "$ask: Vantrel databases open in '$($ask application/x-vantrel-database)'"
+  [ "$($ask application/vnd.sqlite3)" = other-sqlite-browser.desktop ] ||
+    fail "$ask: SQLite files now open in '$($ask application/vnd.sqlite3)'"
+done
+# (Read whole before grep: grep -q ending early would fail the pipe.)
+grep -q org.vantrel <<<"$(as_user gio mime application/vnd.sqlite3 2>&1)" &&
   fail "Vantrel is offered for every SQLite file"
 [ "$(default_for application/vnd.ms-access)" = org.vantrel.Vantrel.desktop ] &&
   fail "Vantrel took the default for Access files"
 # A Vantrel database can still be opened in the other SQLite program.
-as_user gio mime application/x-vantrel-database 2>&1 | grep -q other-sqlite-browser.desktop ||
+grep -q other-sqlite-browser.desktop <<<"$(as_user gio mime application/x-vantrel-database 2>&1)" ||
   fail "the other SQLite program is not offered for Vantrel databases"
 
 "${as_root[@]}" apt-get purge -y -qq -o DPkg::Lock::Timeout=300 vantrel >"$work/purge.log" 2>&1 ||

@@ -1,7 +1,9 @@
 """Reads Vantrel's windows through the accessibility bus (AT-SPI), as a
 screen reader does, and checks that what the analyst works with is named:
 every field, list, button and menu item of the main window, the bar's
-"Record: n of m", a message box's text and the browser's grid with its rows.
+"Record: n of m", a message box's text and the browser's grid with its rows;
+and that the keyboard reaches what was the mouse's alone (Shift+F1 in a
+rating box, Ctrl+F, Escape in the picker and the browser).
 Drives the windows with xdotool. Exits 1 with one line per fault."""
 import subprocess
 import sys
@@ -88,6 +90,27 @@ if box is not None:
     wait_for(lambda: not any(w.getRoleName() in ("alert", "dialog") for w in windows(app)),
              "the message box closing")
 
+# The keyboard's routes to what only the mouse or the eye reached: Calculate
+# describes the results; Shift+F1 in a rating box opens its criteria; Ctrl+F
+# opens Find, whose box is named; Escape closes the picker.
+calculate = next((n for n in nodes(main) if n.getRoleName() == "push button" and n.name == "Calculate"), None)
+if calculate is None or not calculate.description:
+    faults.append("Calculate has no description of the results")
+keys("Tab", *(["Tab"] * 10), "shift+F1")
+picker = wait_for(lambda: next((w for w in windows(app) if w.name == "Vantrel: Intensity of Effort"), None),
+                  "the intensity picker from Shift+F1")
+if picker is not None:
+    keys("Escape")
+    wait_for(lambda: not any(w.name == "Vantrel: Intensity of Effort" and w.getState().contains(pyatspi.STATE_VISIBLE)
+                             for w in windows(app)), "the picker closing on Escape")
+keys("ctrl+f")
+find = wait_for(lambda: next((w for w in windows(app) if w.name == "Find"), None), "the Find dialog from Ctrl+F")
+if find is not None:
+    if not any(n.getRoleName() == "text" and n.name == "Text to find" for n in nodes(find)):
+        faults.append("the Find box has no name")
+    keys("alt+F4")
+    wait_for(lambda: not any(w.name == "Find" for w in windows(app)), "the Find dialog closing")
+
 keys("alt+b")
 grid = wait_for(lambda: next((n for w in windows(app) for n in nodes(w) if n.getRoleName() == "table"), None),
                 "the browser's grid")
@@ -97,6 +120,10 @@ if grid is not None:
     cells = [n.name for n in nodes(grid) if n.getRoleName() == "table cell"]
     if "Assembly" not in cells or "Paint" not in cells:
         faults.append(f"the grid's cells do not read the rows: {cells[:12]}")
+
+    keys("Escape")
+    wait_for(lambda: not any(n.getRoleName() == "table" for w in windows(app) for n in nodes(w)),
+             "the browser closing on Escape")
 
 print("\n".join(faults) if faults else "every checked control is named and readable")
 sys.exit(1 if faults else 0)
