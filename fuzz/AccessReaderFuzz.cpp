@@ -2,10 +2,10 @@
 // fixtures, read table by table and row by row as a conversion reads them.
 // Every damage must end in an AccessError (or in values read), never in a
 // read outside the page, a crash or a hang.
-// Input: one byte choosing the fixture, then patches of four bytes each: a
-// three-byte offset into the file (little-endian, taken modulo its size) and
-// the byte to put there. The file itself lives in memory (memfd), so that
-// libmdb opens it by name without a disk.
+// Input: one byte choosing the fixture (by name: DateTestDatabase.mdb first), then patches of four
+// bytes each: a three-byte offset into the file (little-endian, taken modulo its size) and the byte
+// to put there. The file itself lives in memory (memfd), so that libmdb opens it by name without a
+// disk.
 #include "access/AccessError.h"
 #include "access/AccessFile.h"
 
@@ -18,13 +18,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> loadFixtures() {
-    std::vector<std::string> fixtures;
+    // By name, each once, so that a saved input means the same file wherever it runs.
+    std::map<std::string, std::string> byName;
     const char* folders[] = {std::getenv("VANTREL_ACCESS_FIXTURES"), VANTREL_ACCESS_FIXTURES,
                              VANTREL_SHARED_ACCESS_FIXTURES};
     for (const char* folder : folders) {
@@ -35,10 +37,13 @@ std::vector<std::string> loadFixtures() {
             if (entry.path().extension() != ".mdb")
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
-            fixtures.emplace_back(std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>());
+            byName.try_emplace(entry.path().filename().string(), std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
         }
     }
+    std::vector<std::string> fixtures;
+    for (auto& [name, bytes] : byName)
+        fixtures.push_back(std::move(bytes));
     if (fixtures.empty())
         std::abort(); // nothing to mutate: the fixtures were not found
     return fixtures;

@@ -8,7 +8,8 @@
 #   DISPLAY=:12 tools/check-splash-handover.sh [build-dir] [runs]
 set -euo pipefail
 usage() {
-  sed -n '2,8s/^# \{0,1\}//p' "$0"
+  echo "Usage: check-splash-handover.sh [BUILD-DIR] [RUNS]"
+  sed -n '2,7s/^# \{0,1\}//p' "$0"
 }
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;

@@ -327,7 +327,9 @@ std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
         MdbTableDef* table = mdb_read_table(entry);
         if (!table)
             fail(m_file, Kind::Unreadable, kUnreadable);
-        if (!mdb_read_columns(table)) {
+        // libmdb finds the table's pages through its usage map and reads a
+        // missing one (a damaged pointer to it) through a null pointer.
+        if (!table->usage_map || table->map_sz == 0 || !mdb_read_columns(table)) {
             mdb_free_tabledef(table);
             fail(m_file, Kind::Unreadable, kUnreadable);
         }
