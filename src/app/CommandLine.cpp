@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include "data/postgres/ServerAddress.h"
-#include "forms/AppInfo.h"
-#include "forms/VersionInfo.h"
+#include "forms/shared/AppInfo.h"
+#include "forms/shared/VersionInfo.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -51,9 +51,9 @@ const QCommandLineOption kScoreJobs(
 
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
-    static const std::vector<QCommandLineOption> all{
-        kDatabase, kHelp, kVersion, kImportAccess, kExportCsv, kExact, kCreateTeamDatabase, kCopy,
-        kScoreJobs};
+    static const std::vector<QCommandLineOption> all{kDatabase,           kHelp,      kVersion,
+                                                     kImportAccess,       kExportCsv, kExact,
+                                                     kCreateTeamDatabase, kCopy,      kScoreJobs};
     return all;
 }
 
@@ -147,10 +147,11 @@ bool holdsPassword(const QString& location) {
 }
 
 CommandLine passwordRefused() {
-    return exitWith(2, {},
-                    QStringLiteral("%1: %2\n")
-                        .arg(kProgram, QString::fromUtf8(data::postgres::kPasswordInUri.data(),
-                                                         qsizetype(data::postgres::kPasswordInUri.size()))));
+    return exitWith(
+        2, {},
+        QStringLiteral("%1: %2\n")
+            .arg(kProgram, QString::fromUtf8(data::postgres::kPasswordInUri.data(),
+                                             qsizetype(data::postgres::kPasswordInUri.size()))));
 }
 
 CommandLine usageError(const QString& problem) {

@@ -4,7 +4,7 @@
 // from the contents.
 
 #include "app/CommandLine.h"
-#include "forms/StrainMenus.h"
+#include "forms/main/StrainMenus.h"
 
 #include <QAction>
 #include <QDir>

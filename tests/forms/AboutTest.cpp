@@ -1,10 +1,10 @@
 #include "RecordingPlatform.h"
 #include "StrainWindowFixture.h"
-#include "forms/FrmAbout.h"
-#include "forms/StrainMenus.h"
-#include "forms/SysInfo.h"
-#include "forms/Twips.h"
-#include "forms/VersionInfo.h"
+#include "forms/about/FrmAbout.h"
+#include "forms/about/SysInfo.h"
+#include "forms/main/StrainMenus.h"
+#include "forms/shared/Twips.h"
+#include "forms/shared/VersionInfo.h"
 
 #include <QAction>
 #include <QApplication>

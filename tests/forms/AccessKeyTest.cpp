@@ -1,6 +1,6 @@
 #include "BoundWindowFixture.h"
 
-#include "forms/StrainFields.h"
+#include "forms/main/StrainFields.h"
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 using vantrel::model::Column;

@@ -3,7 +3,7 @@
 // interface (the one the AT-SPI bridge reads).
 
 #include "StrainWindowFixture.h"
-#include "forms/FrmFind.h"
+#include "forms/find/FrmFind.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,5 +1,5 @@
 #include "StrainWindowFixture.h"
-#include "forms/RatingPicker.h"
+#include "forms/pickers/RatingPicker.h"
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 

@@ -1,4 +1,4 @@
-#include "forms/DataControl.h"
+#include "forms/main/DataControl.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "StrainWindowFixture.h"
-#include "forms/MyModule.h"
-#include "forms/RatingPicker.h"
+#include "forms/main/MyModule.h"
+#include "forms/pickers/RatingPicker.h"
 
 using vantrel::forms::Rating;
 using vantrel::platform::Answer;

@@ -1,8 +1,8 @@
 #include "BoundWindowFixture.h"
-#include "forms/FindCommand.h"
-#include "forms/FrmFind.h"
-#include "forms/LegacyFont.h"
-#include "forms/Twips.h"
+#include "forms/find/FrmFind.h"
+#include "forms/main/FindCommand.h"
+#include "forms/shared/LegacyFont.h"
+#include "forms/shared/Twips.h"
 #include "support/TempDir.h"
 
 #include <QTimer>

@@ -1,5 +1,5 @@
 #include "BoundWindowFixture.h"
-#include "forms/RatingPicker.h"
+#include "forms/pickers/RatingPicker.h"
 
 using vantrel::forms::RecordCommands;
 using vantrel::platform::Answer;

@@ -1,6 +1,6 @@
-#include "forms/RatingPicker.h"
+#include "forms/pickers/RatingPicker.h"
 #include "StrainWindowFixture.h"
-#include "forms/Twips.h"
+#include "forms/shared/Twips.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 // analyst typed on the screen.
 
 #include "BoundWindowFixture.h"
-#include "forms/DataControl.h"
+#include "forms/main/DataControl.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "forms/ScoreField.h"
+#include "forms/main/ScoreField.h"
 #include "StrainWindowFixture.h"
 
 using vantrel::model::Column;

@@ -1,11 +1,11 @@
 #include "DatabaseFixture.h"
 #include "RecordingPlatform.h"
-#include "forms/AppInfo.h"
-#include "forms/DataControl.h"
-#include "forms/FrmSplash.h"
-#include "forms/StartUp.h"
-#include "forms/Twips.h"
-#include "forms/VersionInfo.h"
+#include "forms/main/DataControl.h"
+#include "forms/main/StartUp.h"
+#include "forms/shared/AppInfo.h"
+#include "forms/shared/Twips.h"
+#include "forms/shared/VersionInfo.h"
+#include "forms/splash/FrmSplash.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -107,7 +107,12 @@ TEST_F(SplashTest, WindowFrameAndLabelsStandAtTheirPlacesWithTheirFontsAndTexts)
          vantrel::forms::kCompanyName},
         {"lblProductName", {1920, 1140, 4485, 765}, 32.25, true, LabelCase::AutoLeft, "Vantrel"},
         {"lblPlatform", {5580, 2340, 1275, 360}, 15.75, true, LabelCase::AutoRight, "Platform"},
-        {"lblVersion", {5970, 2700, 885, 285}, 12, true, LabelCase::AutoRight, "Version " VANTREL_TEST_VERSION},
+        {"lblVersion",
+         {5970, 2700, 885, 285},
+         12,
+         true,
+         LabelCase::AutoRight,
+         "Version " VANTREL_TEST_VERSION},
         {"lblCopyright",
          {4560, 3360, 2415, 255},
          8.25,

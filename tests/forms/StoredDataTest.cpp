@@ -5,7 +5,7 @@
 // are offered as a new analysis instead of vanishing.
 
 #include "BoundWindowFixture.h"
-#include "forms/FrmFind.h"
+#include "forms/find/FrmFind.h"
 #include "support/TempDir.h"
 
 #include <QCryptographicHash>

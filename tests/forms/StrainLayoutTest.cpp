@@ -1,5 +1,5 @@
 #include "StrainWindowFixture.h"
-#include "forms/Twips.h"
+#include "forms/shared/Twips.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -2,11 +2,11 @@
 
 #include "DatabaseFixture.h"
 #include "RecordingPlatform.h"
-#include "forms/DataControl.h"
-#include "forms/FrmStrain.h"
-#include "forms/RatingComboBox.h"
-#include "forms/ScoreField.h"
-#include "forms/StrainFields.h"
+#include "forms/main/DataControl.h"
+#include "forms/main/FrmStrain.h"
+#include "forms/main/RatingComboBox.h"
+#include "forms/main/ScoreField.h"
+#include "forms/main/StrainFields.h"
 
 #include <QApplication>
 #include <QLineEdit>

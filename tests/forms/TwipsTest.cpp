@@ -1,6 +1,6 @@
-#include "forms/Twips.h"
+#include "forms/shared/Twips.h"
 #include "StrainWindowFixture.h"
-#include "forms/WindowPlacement.h"
+#include "forms/shared/WindowPlacement.h"
 
 #include <QScreen>
 

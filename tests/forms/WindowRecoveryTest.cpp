@@ -4,7 +4,7 @@
 // or a stop stores what needs no question and keeps the rest for the next start.
 
 #include "BoundWindowFixture.h"
-#include "forms/TerminationSignals.h"
+#include "forms/main/TerminationSignals.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "forms/ReportFileName.h"
+#include "forms/main/ReportFileName.h"
 #include "support/TempDir.h"
 
 #include <QDir>

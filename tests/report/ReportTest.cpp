@@ -1,9 +1,9 @@
 #include "forms/BoundWindowFixture.h"
-#include "forms/ReportFileName.h"
+#include "forms/main/ReportFileName.h"
 #include "support/PdfProbe.h"
 #include "support/TempDir.h"
 
-#include "forms/DataControl.h"
+#include "forms/main/DataControl.h"
 #include "platform/QtPrinter.h"
 
 #include <QPrinter>

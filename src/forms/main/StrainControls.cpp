@@ -1,10 +1,10 @@
 #include "StrainControls.h"
 
 #include "DataControl.h"
-#include "LegacyFont.h"
-#include "Place.h"
 #include "RatingComboBox.h"
 #include "ScoreField.h"
+#include "forms/shared/LegacyFont.h"
+#include "forms/shared/Place.h"
 
 #include <QLabel>
 #include <QLineEdit>

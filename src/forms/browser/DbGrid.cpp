@@ -1,7 +1,7 @@
 #include "DbGrid.h"
 
 #include "BrowserModel.h"
-#include "LegacyFont.h"
+#include "forms/shared/LegacyFont.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "RatingPicker.h"
 
-#include "AppIcon.h"
-#include "LegacyFont.h"
-#include "Place.h"
-#include "Twips.h"
+#include "forms/shared/AppIcon.h"
+#include "forms/shared/LegacyFont.h"
+#include "forms/shared/Place.h"
+#include "forms/shared/Twips.h"
 #include "model/RatingScale.h"
 
 #include <QGuiApplication>

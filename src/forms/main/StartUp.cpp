@@ -1,9 +1,9 @@
 #include "StartUp.h"
 
-#include "KeyReader.h"
 #include "RecoveryFile.h"
 #include "TerminationSignals.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/KeyReader.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "BrowserLauncher.h"
 
-#include "DataControl.h"
 #include "FrmStrainData.h"
 #include "data/Cursor.h"
+#include "forms/main/DataControl.h"
 
 namespace vantrel::forms {
 

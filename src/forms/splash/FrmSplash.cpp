@@ -1,11 +1,11 @@
 #include "FrmSplash.h"
 
-#include "AppIcon.h"
-#include "AppInfo.h"
-#include "Place.h"
-#include "Twips.h"
-#include "VersionInfo.h"
-#include "WindowPlacement.h"
+#include "forms/shared/AppIcon.h"
+#include "forms/shared/AppInfo.h"
+#include "forms/shared/Place.h"
+#include "forms/shared/Twips.h"
+#include "forms/shared/VersionInfo.h"
+#include "forms/shared/WindowPlacement.h"
 #include "platform/WindowTitle.h"
 
 #include <QCloseEvent>

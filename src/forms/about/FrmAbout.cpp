@@ -1,12 +1,12 @@
 #include "FrmAbout.h"
 
-#include "AppIcon.h"
-#include "AppInfo.h"
-#include "LegacyFont.h"
-#include "Place.h"
 #include "SysInfo.h"
-#include "Twips.h"
-#include "VersionInfo.h"
+#include "forms/shared/AppIcon.h"
+#include "forms/shared/AppInfo.h"
+#include "forms/shared/LegacyFont.h"
+#include "forms/shared/Place.h"
+#include "forms/shared/Twips.h"
+#include "forms/shared/VersionInfo.h"
 #include "platform/Platform.h"
 
 #include <QDir>

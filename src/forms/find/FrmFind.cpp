@@ -1,8 +1,8 @@
 #include "FrmFind.h"
 
-#include "AppIcon.h"
-#include "LegacyFont.h"
-#include "Twips.h"
+#include "forms/shared/AppIcon.h"
+#include "forms/shared/LegacyFont.h"
+#include "forms/shared/Twips.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

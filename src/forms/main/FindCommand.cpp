@@ -1,9 +1,9 @@
 #include "FindCommand.h"
 
 #include "DataControl.h"
-#include "FrmFind.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
+#include "forms/find/FrmFind.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

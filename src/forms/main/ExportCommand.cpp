@@ -1,6 +1,5 @@
 #include "ExportCommand.h"
 
-#include "AppInfo.h"
 #include "DataControl.h"
 #include "ReportFileName.h"
 #include "data/CsvExport.h"
@@ -8,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
+#include "forms/shared/AppInfo.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>

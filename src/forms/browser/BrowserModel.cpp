@@ -2,9 +2,9 @@
 
 #include "BrowserColumns.h"
 #include "StandardFormat.h"
-#include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/TriangleIcon.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "BrowserDataControl.h"
 
-#include "KeyReader.h"
-#include "TeamPassword.h"
+#include "forms/shared/KeyReader.h"
+#include "forms/shared/TeamPassword.h"
 
 #include "data/Cursor.h"
 #include "data/Database.h"

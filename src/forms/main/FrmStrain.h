@@ -1,9 +1,9 @@
 #pragma once
 
 #include "OpenedTable.h"
-#include "PickerLayout.h"
 #include "StrainControls.h"
 #include "StrainMenus.h"
+#include "forms/pickers/PickerLayout.h"
 #include "platform/AppFiles.h"
 
 #include <QCoreApplication>

@@ -1,16 +1,16 @@
 #include "FrmStrainData.h"
 
-#include "AppIcon.h"
 #include "BrowserDataControl.h"
 #include "BrowserGeometry.h"
 #include "BrowserModel.h"
 #include "DbGrid.h"
-#include "DefaultButton.h"
-#include "KeyReader.h"
-#include "LegacyFont.h"
-#include "Place.h"
-#include "Twips.h"
 #include "data/Cursor.h"
+#include "forms/shared/AppIcon.h"
+#include "forms/shared/DefaultButton.h"
+#include "forms/shared/KeyReader.h"
+#include "forms/shared/LegacyFont.h"
+#include "forms/shared/Place.h"
+#include "forms/shared/Twips.h"
 #include "platform/Platform.h"
 
 #include <QApplication>

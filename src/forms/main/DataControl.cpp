@@ -1,11 +1,11 @@
 #include "DataControl.h"
 
 #include "AccessConversion.h"
-#include "TeamPassword.h"
-#include "TriangleIcon.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/TeamPassword.h"
+#include "forms/shared/TriangleIcon.h"
 #include "platform/AppFiles.h"
 #include "platform/Platform.h"
 

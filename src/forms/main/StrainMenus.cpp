@@ -1,6 +1,6 @@
 #include "StrainMenus.h"
 
-#include "LegacyFont.h"
+#include "forms/shared/LegacyFont.h"
 
 #include <QAction>
 #include <QKeySequence>
