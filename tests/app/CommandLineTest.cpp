@@ -74,7 +74,8 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
     const CommandLine version = parse({"--version"});
     EXPECT_EQ(version.action, CommandLine::Action::Exit);
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.output.startsWith("vantrel 1.0.1\n")) << version.output.toStdString();
+    EXPECT_TRUE(version.output.startsWith("vantrel " VANTREL_TEST_VERSION "\n"))
+        << version.output.toStdString();
     EXPECT_TRUE(version.error.isEmpty());
 }
 
