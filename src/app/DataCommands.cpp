@@ -103,8 +103,8 @@ data::PasswordPrompt terminalPasswordPrompt() {
         if (tty < 0)
             return std::nullopt;
         std::string ask = request.again ? "That password was not accepted. " : "";
-        ask += "Password of " + request.user + " for the team database \"" + request.server +
-               "\": ";
+        ask +=
+            "Password of " + request.user + " for the team database \"" + request.server + "\": ";
         (void)!::write(tty, ask.data(), ask.size());
         termios saved{};
         const bool isTerminal = tcgetattr(tty, &saved) == 0;

@@ -144,7 +144,8 @@ bool Database::readOnly() const noexcept {
 
 void Database::requireWritable() const {
     if (readOnly() && onServer())
-        throw DatabaseError(Kind::ReadOnly, 0, postgres::serverMessage(name(), postgres::kMayOnlyRead));
+        throw DatabaseError(Kind::ReadOnly, 0,
+                            postgres::serverMessage(name(), postgres::kMayOnlyRead));
     if (readOnly())
         throw DatabaseError(Kind::ReadOnly, 0,
                             sqlite::fileMessage(m_file, sqlite::kOpenedForReading));

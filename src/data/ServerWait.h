@@ -29,6 +29,7 @@ public:
 // Starts the window's side of a wait on the server (named as captions name
 // it); nullptr when nothing is to be shown. Only called for waits that did not
 // end at once.
-using WaitHook = std::function<std::unique_ptr<ServerWait>(WaitFor what, const std::string& server)>;
+using WaitHook =
+    std::function<std::unique_ptr<ServerWait>(WaitFor what, const std::string& server)>;
 
 } // namespace vantrel::data

@@ -29,9 +29,9 @@ StartUp::StartUp(platform::AppFiles files) : m_files(std::move(files)) {
     if (platform::isServerAddress(m_files.database))
         return;
     try {
-        auto database = data::Database::open(m_files.database.toStdString(),
-                                             data::kDefaultBusyTimeout,
-                                             data::Database::Access::ReadIfNotWritable);
+        auto database =
+            data::Database::open(m_files.database.toStdString(), data::kDefaultBusyTimeout,
+                                 data::Database::Access::ReadIfNotWritable);
         m_opened.cursor = std::make_unique<data::Cursor>(*database);
         m_opened.database = std::move(database);
         m_reader = std::make_unique<KeyReader>(*m_opened.cursor);

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <map>
 #include <optional>
-#include <string>
 #include <string.h>
+#include <string>
 
 namespace vantrel::forms {
 
@@ -79,12 +79,12 @@ QString waitText(WaitFor what, const QString& server) {
                                            "Waiting for the team database \"%1\" to answer…")
             .arg(server);
     case WaitFor::Analysis:
-        return QCoreApplication::translate(
-            "TeamWait", "Waiting: another program is changing this analysis…");
+        return QCoreApplication::translate("TeamWait",
+                                           "Waiting: another program is changing this analysis…");
     case WaitFor::Analyses:
         return QCoreApplication::translate(
-            "TeamWait", "Waiting: another program is changing the analyses of the team "
-                        "database \"%1\"…")
+                   "TeamWait", "Waiting: another program is changing the analyses of the team "
+                               "database \"%1\"…")
             .arg(server);
     case WaitFor::Commit:
         return QCoreApplication::translate(

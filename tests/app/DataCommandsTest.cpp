@@ -51,8 +51,8 @@ TEST(CreateTeamDatabaseCommand, MakesTheTableOnceAndSaysSo) {
 
 TEST(CreateTeamDatabaseCommand, AServerThatCannotBeReachedExitsOne) {
     const Outcome failed = run([](std::ostream& out, std::ostream& err) {
-        return createTeamDatabaseCommand("postgresql://analyst@/team?host=/nonexistent-socket-folder",
-                                         out, err);
+        return createTeamDatabaseCommand(
+            "postgresql://analyst@/team?host=/nonexistent-socket-folder", out, err);
     });
     EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(failed.out.empty());

@@ -248,8 +248,7 @@ TEST(PostgresConnection, ATransactionCutByALostLinkIsNotContinued) {
     {
         postgres::Transaction transaction(*connection);
         connection->execute(insert);
-        const std::string pid =
-            std::string(connection->read("SELECT pg_backend_pid()").text(0, 0));
+        const std::string pid = std::string(connection->read("SELECT pg_backend_pid()").text(0, 0));
         schema.admin().execute("SELECT pg_terminate_backend(" + pid + ")");
         EXPECT_EQ(kindOf([&] { connection->execute(insert); }), Kind::Unreachable);
         EXPECT_EQ(kindOf([&] { connection->execute(insert); }), Kind::Unreachable)

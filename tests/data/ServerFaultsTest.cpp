@@ -27,9 +27,9 @@
 namespace vantrel::data {
 namespace {
 
+using model::Column;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using model::Column;
 using testing::RawServer;
 using testing::TestRole;
 using testing::TestSchema;
@@ -201,8 +201,7 @@ TEST(CommitCutOff, AnUnsettledSaveIsAskedAboutBeforeItIsRepeated) {
     TeamTable table;
     TestRole role(table.schema(), "SELECT, INSERT, UPDATE, DELETE");
     std::optional<GhostStandby> ghost(std::in_place, table.schema());
-    const auto database =
-        Database::open(table.tagged(role.uri(), GhostStandby::waitingOptions()));
+    const auto database = Database::open(table.tagged(role.uri(), GhostStandby::waitingOptions()));
     Cursor cursor(*database);
     cursor.addNew();
     cursor.setField(Column::Employer, "asked about");
@@ -426,8 +425,9 @@ TEST(CopyKeys, ASequenceOwnedByNoColumnIsMovedToo) {
     // A default that draws from no sequence: the copy says so, and copies nothing.
     TestSchema other;
     auto otherRaw = other.raw();
-    std::string random = "CREATE TABLE \"Strain\" (uniqueid bigint DEFAULT (random() * 1e9)::bigint "
-                         "PRIMARY KEY";
+    std::string random =
+        "CREATE TABLE \"Strain\" (uniqueid bigint DEFAULT (random() * 1e9)::bigint "
+        "PRIMARY KEY";
     for (int c = 1; c < model::kColumnCount; ++c)
         random += ", " + std::string(model::columnNames()[static_cast<std::size_t>(c)]) + " text";
     otherRaw.execute(random + ")");

@@ -87,7 +87,8 @@ TEST_F(TeamWindowTest, ALoginThatMayOnlyReadShowsReadOnlyFromTheStart) {
     window->controls().Command4->click();
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains("may only be read by you")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("may only be read by you"))
+        << messages[0].text.toStdString();
 }
 
 // The server cannot be reached any more: Find says so, not that there is nothing to search.
@@ -142,8 +143,10 @@ TEST(TeamPassword, KeptForItsOwnLoginOnly) {
     EXPECT_EQ(keptOnly(a), "pw-a");
     for (auto other : {a, a, a, a}) {
         static int part = 0;
-        (part == 0 ? other.host : part == 1 ? other.port : part == 2 ? other.database : other.user) =
-            "other";
+        (part == 0   ? other.host
+         : part == 1 ? other.port
+         : part == 2 ? other.database
+                     : other.user) = "other";
         ++part;
         EXPECT_EQ(keptOnly(other), std::nullopt) << part;
     }

@@ -196,7 +196,6 @@ std::int64_t Result::affected() const {
     return value;
 }
 
-
 // What a statement is and how it may be sent.
 struct Connection::Request {
     std::string_view sql;
@@ -208,8 +207,8 @@ struct Connection::Request {
     const std::function<void()>* painting = nullptr; // instead of the wait hook
 };
 
-Connection::Connection(pg_conn* connection, std::string name, std::string password,
-                       Options options, WaitHook waiting)
+Connection::Connection(pg_conn* connection, std::string name, std::string password, Options options,
+                       WaitHook waiting)
     : m_connection(connection), m_name(std::move(name)), m_password(std::move(password)),
       m_options(std::move(options)), m_waiting(std::move(waiting)) {
     PQsetNoticeProcessor(m_connection, ignoreNotice, nullptr);
@@ -221,9 +220,8 @@ Connection::~Connection() {
 }
 
 pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
-                                   const std::vector<const char*>& values,
-                                   const std::string& name, const WaitHook& waiting,
-                                   bool& timedOut) {
+                                   const std::vector<const char*>& values, const std::string& name,
+                                   const WaitHook& waiting, bool& timedOut) {
     timedOut = false;
     PGconn* raw = PQconnectStartParams(keywords.data(), values.data(), 1);
     if (raw == nullptr)
@@ -244,9 +242,8 @@ pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
     std::unique_ptr<ServerWait> wait;
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     while (polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
-        pollfd socket{PQsocket(raw), static_cast<short>(polling == PGRES_POLLING_READING ? POLLIN
-                                                                                          : POLLOUT),
-                      0};
+        pollfd socket{PQsocket(raw),
+                      static_cast<short>(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         if (::poll(&socket, 1, kSliceMs) != 0) {
             polling = PQconnectPoll(raw);
             continue;
@@ -287,10 +284,9 @@ std::unique_ptr<Connection> Connection::open(std::string_view uri, const Passwor
     for (;;) {
         // Keywords before dbname give way to what the URI says; those after it win.
         std::vector<const char*> keywords = {
-            "connect_timeout",   "keepalives_idle",  "keepalives_interval", "keepalives_count",
-            "tcp_user_timeout",  "dbname",           "fallback_application_name",
-            "client_encoding"};
-        std::vector<const char*> values = {"10",   "10",       "5",       "3",
+            "connect_timeout",  "keepalives_idle", "keepalives_interval",       "keepalives_count",
+            "tcp_user_timeout", "dbname",          "fallback_application_name", "client_encoding"};
+        std::vector<const char*> values = {"10",    "10",         "5",       "3",
                                            "20000", text.c_str(), "vantrel", "UTF8"};
         if (!password.empty()) {
             keywords.push_back("password");
@@ -379,8 +375,8 @@ void Connection::failConnection(pg_conn* connection, bool timedOut) const {
                text.find("too many clients") != std::string_view::npos ||
                text.find("connection slots are reserved") != std::string_view::npos) {
         kind = Kind::Busy;
-        problem = "could not be opened: the server allows you no further connection (" + reason +
-                  ").";
+        problem =
+            "could not be opened: the server allows you no further connection (" + reason + ").";
     }
     fail(kind, problem);
 }
@@ -568,8 +564,7 @@ Result Connection::begin(std::string_view statements) {
 }
 
 Result Connection::readPreparedWaiting(const std::string& key, std::string_view sql,
-                                       const Params& params,
-                                       const std::function<void()>& waiting) {
+                                       const Params& params, const std::function<void()>& waiting) {
     Request request{sql, &params, &key};
     request.painting = &waiting;
     return run(request);
@@ -581,8 +576,7 @@ void Connection::commit(std::optional<std::int64_t> txid) {
         execute("COMMIT", {}, WaitFor::Commit);
         return;
     } catch (const DatabaseError& error) {
-        const bool cutOff =
-            error.kind() == Kind::Unreachable || error.kind() == Kind::Cancelled;
+        const bool cutOff = error.kind() == Kind::Unreachable || error.kind() == Kind::Cancelled;
         if (!cutOff || !txid || !linkLost())
             throw;
     }

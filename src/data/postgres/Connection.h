@@ -101,8 +101,7 @@ public:
     // store's own; sql must always be the same text for it).
     Result readPrepared(const std::string& key, std::string_view sql, const Params& params = {});
     // Any statement, sent once; `what` is what a long wait for it is about.
-    Result execute(std::string_view sql, const Params& params = {},
-                   WaitFor what = WaitFor::Answer);
+    Result execute(std::string_view sql, const Params& params = {}, WaitFor what = WaitFor::Answer);
     // BEGIN and the statements that go with it (no parameters), in one round
     // trip; sent again on a new session when the link was found lost, since
     // nothing of it can have been applied. The last statement's rows.

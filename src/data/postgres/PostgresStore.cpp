@@ -61,8 +61,7 @@ PostgresStore::PostgresStore(std::unique_ptr<Connection> connection)
 PostgresStore::~PostgresStore() = default;
 
 std::unique_ptr<PostgresStore> PostgresStore::open(std::string_view uri,
-                                                   const PasswordPrompt& prompt,
-                                                   WaitHook waiting) {
+                                                   const PasswordPrompt& prompt, WaitHook waiting) {
     return open(Connection::open(uri, prompt, std::move(waiting)));
 }
 
@@ -260,8 +259,8 @@ void PostgresStore::findKeysWaiting(std::int64_t low, std::int64_t high, std::st
     findInBatches(search, probeEnd + 1, high, true, visit, waiting);
 }
 
-Result PostgresStore::scanOnce(const std::string& key, const std::string& sql,
-                               const Params& params, const std::function<void()>& waiting) {
+Result PostgresStore::scanOnce(const std::string& key, const std::string& sql, const Params& params,
+                               const std::function<void()>& waiting) {
     // A scan only reads: when the link is lost under it, it runs again once.
     for (int attempt = 0;; ++attempt) {
         try {
@@ -431,8 +430,8 @@ bool PostgresStore::reserveKeys(std::int64_t largest) {
     Transaction transaction(*m_connection);
     // Saves in progress end first (a moment; lock_timeout bounds the wait),
     // and new rows wait only until the sequence has moved past the copies.
-    m_connection->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE",
-                          {}, WaitFor::Analyses);
+    m_connection->execute(std::string("LOCK TABLE ") + kTable + " IN SHARE ROW EXCLUSIVE MODE", {},
+                          WaitFor::Analyses);
     const bool empty =
         m_connection->read(std::string("SELECT NOT EXISTS (SELECT FROM ") + kTable + ")")
             .text(0, 0) == "t";

@@ -21,9 +21,8 @@ namespace vantrel::data::postgres {
 // nothing and never changes the table.
 class PostgresStore : public Store {
 public:
-    static std::unique_ptr<PostgresStore> open(std::string_view uri,
-                                               const PasswordPrompt& prompt = {},
-                                               WaitHook waiting = {});
+    static std::unique_ptr<PostgresStore>
+    open(std::string_view uri, const PasswordPrompt& prompt = {}, WaitHook waiting = {});
     static std::unique_ptr<PostgresStore> open(std::unique_ptr<Connection> connection);
     ~PostgresStore() override;
 
