@@ -2,8 +2,10 @@
 // team database on a local PostgreSQL server (the throw-away one that
 // scripts/pg-test-server.sh starts), on N realistic rows (default
 // 1,000,000), side by side with raw libpq queries over the same socket in
-// the same run. It fills schema "bench" of database vantrel_tests once per
-// server and ends with one line per goal:
+// the same run; then a save against a lock another session holds, and
+// saves of another session while --copy brings every row into a table in
+// use. It fills schema "bench" of database vantrel_tests once per server and
+// ends with one line per goal:
 //   goal <name>: <measured> (goal <bound>) met|missed
 // The exit code is 1 when a goal is missed. Not a test.
 
@@ -19,6 +21,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +32,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -307,6 +311,100 @@ Goal benchTwoWriters(const std::string& self, const std::string& host) {
             "0", lost == 0 && twice == 0};
 }
 
+// Another session holds the row's lock (as a colleague's program in the
+// middle of a save would): the save must end in a message, not a freeze.
+Goal benchHeldLock(const std::string& uri) {
+    std::cout << "\n[held lock] a save of a row whose lock another session holds\n";
+    const auto database = Database::open(uri);
+    Cursor cursor(*database);
+    cursor.setAbsolutePosition(0);
+    RawServer other(uri);
+    other.run("BEGIN");
+    other.run("SELECT uniqueid FROM \"Strain\" WHERE uniqueid = (SELECT min(uniqueid) FROM "
+              "\"Strain\") FOR UPDATE");
+    cursor.setField(Column::Task, cursor.field(Column::Task).value_or("") + " held");
+    std::string message;
+    const double took = timed([&] {
+        try {
+            cursor.saveEdits();
+        } catch (const DatabaseError& error) {
+            message = error.what();
+        }
+    });
+    other.run("ROLLBACK");
+    cursor.discardEdits();
+    if (message.empty())
+        throw std::runtime_error("held lock: the save went through");
+    std::cout << "  message after " << fixed(took, 2) << " s: " << message << "\n";
+    return {"server-held-lock-message", fixed(took, 2) + " s", "6 s", took <= 6.0};
+}
+
+// vantrel --copy of every bench row into a team table that others use,
+// while another session saves an analysis every 50 ms: the longest of those
+// saves is what the copy costs the others.
+Goal benchCopyBesideSaves(const std::string& host) {
+    const std::string from = benchUri(host);
+    const std::string into = "postgresql://vantrel@/vantrel_tests?host=" + host +
+                             "&options=-csearch_path%3Dbench_copy&application_name=vantrel-bench";
+    {
+        RawServer admin(from);
+        admin.run("DROP SCHEMA IF EXISTS bench_copy CASCADE");
+        admin.run("CREATE SCHEMA bench_copy");
+    }
+    vantrel::data::postgres::createTeamDatabase(into);
+    {
+        RawServer seed(into);
+        seed.run("INSERT INTO \"Strain\" (employer, job, task) SELECT 'Seed', 'Job ' || i, '' "
+                 "FROM generate_series(1, 20) i");
+    }
+    const auto source = vantrel::data::openStore(from);
+    const std::int64_t rows = source->countRows();
+    std::cout << "\n[copy beside saves] --copy of " << rows
+              << " rows into a table in use, while another session saves every 50 ms\n";
+    std::atomic<bool> copying{true};
+    std::int64_t copied = 0;
+    double copyTook = 0;
+    std::string copyFailure;
+    std::thread copy([&] {
+        try {
+            const auto target = vantrel::data::openStore(into);
+            copyTook = timed([&] { copied = vantrel::data::copyAnalyses(*source, *target); });
+        } catch (const std::exception& error) {
+            copyFailure = error.what();
+        }
+        copying = false;
+    });
+    const auto database = Database::open(into);
+    Cursor cursor(*database);
+    std::vector<double> saves;
+    for (int n = 0; copying; ++n) {
+        saves.push_back(timed([&] {
+            if (n % 2 == 0) {
+                cursor.setAbsolutePosition(n / 2 % 20);
+                cursor.setField(Column::Task, cursor.field(Column::Task).value_or("") + " s");
+                cursor.saveEdits();
+            } else {
+                cursor.addNew();
+                cursor.setField(Column::Employer, "saved beside the copy");
+                cursor.update();
+            }
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    copy.join();
+    if (!copyFailure.empty())
+        throw std::runtime_error("copy beside saves: " + copyFailure);
+    if (copied != rows)
+        throw std::runtime_error("copy beside saves: not every row was copied");
+    const double longest = *std::max_element(saves.begin(), saves.end());
+    std::cout << "  copy " << fixed(copyTook, 1) << " s; " << saves.size()
+              << " saves beside it, median " << fixed(median(saves) * 1000, 1)
+              << " ms, longest delay seen " << fixed(longest * 1000, 1) << " ms\n";
+    RawServer(from).run("DROP SCHEMA bench_copy CASCADE");
+    return {"server-copy-delays-others-save", fixed(longest, 3) + " s longest", "1 s",
+            longest <= 1.0};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -345,6 +443,8 @@ int main(int argc, char** argv) {
         goals.push_back(benchFind(uri));
         goals.push_back(
             benchTwoWriters(std::filesystem::read_symlink("/proc/self/exe").string(), host));
+        goals.push_back(benchHeldLock(uri));
+        goals.push_back(benchCopyBesideSaves(host));
         return vantrel::bench::reportGoals(goals) ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "run-postgres-benchmark: " << error.what() << "\n";

@@ -172,7 +172,13 @@ bool DataControl::checkWritable() {
             m_database->requireWritable();
         return true;
     } catch (const data::DatabaseError& error) {
-        warn(kReadOnlyFile.arg(QString::fromUtf8(error.what())));
+        // A team database is not a file the analyst could copy.
+        const QString advice =
+            m_database->onServer()
+                ? tr("%1\n\nWhat is on the screen stays there. To store analyses, ask the team "
+                     "database's administrator for the right to change them.")
+                : kReadOnlyFile;
+        warn(advice.arg(QString::fromUtf8(error.what())));
         return false;
     }
 }
