@@ -159,7 +159,12 @@ std::size_t PostgresStore::readKeys(std::int64_t after, std::int64_t upTo, std::
 }
 
 bool PostgresStore::readRow(std::int64_t key, Row& into, StoredRow* stored) {
-    const Result row = m_connection->readPrepared("select_row", m_selectRow, Params().add(key));
+    // Inside a write the row is locked as it is read, so that what a delete
+    // or a write-back compares with stays what is stored until it is done.
+    const Result row =
+        m_txid ? m_connection->readPrepared("select_row_locked", m_selectRow + " FOR UPDATE",
+                                            Params().add(key))
+               : m_connection->readPrepared("select_row", m_selectRow, Params().add(key));
     if (row.rows() == 0)
         return false;
     for (int c = 0; c < model::kColumnCount; ++c) {
