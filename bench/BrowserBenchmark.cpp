@@ -83,7 +83,7 @@ class SilentPlatform : public vantrel::platform::Platform {
 public:
     using Answer = vantrel::platform::Answer;
     Answer messageBox(QWidget*, const QString& text, const QString&, vantrel::platform::Buttons,
-                      vantrel::platform::Icon, Answer defaultAnswer) override {
+                      vantrel::platform::Icon, Answer defaultAnswer, const QString&) override {
         lastMessage = text;
         lastMessageAt = Clock::now();
         return defaultAnswer;
