@@ -5,7 +5,7 @@ _vantrel() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     local options='-d --database -h --help --version --import-access --export-csv
-        --create-team-database --copy'
+        --exact --create-team-database --copy --score-jobs'
 
     case $prev in
     -h | --help | --version)
@@ -19,7 +19,7 @@ _vantrel() {
         # A server URI: nothing on the disk to offer.
         return
         ;;
-    -d | --database | --import-access | --copy)
+    -d | --database | --import-access | --copy | --score-jobs)
         _filedir
         return
         ;;
@@ -29,7 +29,7 @@ _vantrel() {
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi
-    # The database to open, or the second file of --import-access and --copy.
+    # The database to open, or the second file of --import-access, --copy and --score-jobs.
     _filedir
 }
 complete -F _vantrel vantrel

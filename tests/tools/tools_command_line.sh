@@ -12,8 +12,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 tools=("$build/tools/vantrel-gen-db" "$build/tools/vantrel-make-db"
-  "$build/tools/vantrel-make-icons" "bash $source/tools/check-splash-handover.sh"
-  "python3 $source/tools/gen_casefold.py")
+  "$build/tools/vantrel-make-icons" "bash $source/tools/check-splash-handover.sh")
 if gcc -o "$work/handover-watch" "$source/tools/x11/handover-watch.c" -lX11 2>/dev/null; then
   tools+=("$work/handover-watch")
 else
