@@ -7,14 +7,29 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
 
 namespace vantrel::platform {
 
+namespace {
+
+// A name beside file that no other file has, made exclusively, so that
+// nobody's "report.pdf.part" is ever written over.
+QString uniquePartBeside(const QString& file) {
+    QTemporaryFile part(file + QStringLiteral(".XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return file + QStringLiteral(".part");
+    return part.fileName();
+}
+
+} // namespace
+
 PdfFile::PdfFile(QString fileName)
-    : m_file(std::move(fileName)), m_part(m_file + QStringLiteral(".part")),
+    : m_file(std::move(fileName)), m_part(uniquePartBeside(m_file)),
       m_device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     m_device->setOutputFormat(QPrinter::PdfFormat);
     m_device->setPageSize(localePaper());

@@ -13,8 +13,8 @@ namespace vantrel::platform {
 class QtPrinter;
 
 // A PDF file that a report is drawn into as on a printer, on the paper of
-// the analyst's locale (localePaper()): written under a temporary name
-// beside the file and given its name (replacing a file of that name) only by
+// the analyst's locale (localePaper()): written under a temporary name of
+// its own beside the file and given its name (replacing a file of that name) only by
 // finish(), complete. Dropped before that, it leaves nothing.
 class PdfFile {
 public:
