@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build
   qt6-base-dev libgl-dev
-  qt6-charts-dev # the charts of the Revised Strain Index window
+  qt6-charts-dev libqt6opengl6-dev # the Revised Strain Index window's charts (they need OpenGL's CMake files)
   libxcb1-dev # the splash clears its name on X; the browser benchmark watches the X server
   libsqlite3-dev
   libpq-dev postgresql

@@ -21,6 +21,7 @@
 #include "Twips.h"
 #include "WindowPlacement.h"
 #include "data/Database.h"
+#include "jobs/JobsLauncher.h"
 #include "model/RatingScale.h"
 #include "platform/Platform.h"
 #include <QLineEdit>
@@ -132,6 +133,12 @@ void FrmStrain::connectMenus() {
             [this] { MyModule::ShowHelpContents(m_platform, this, m_files.helpFile); });
     connect(m_menus.miAbout, &QAction::triggered, this,
             [this] { FrmAbout::showModeless(m_platform, this); });
+    m_revisedJobs = new jobs::JobsLauncher(
+        m_platform, m_files.database, platform::Installation::ofThisProgram().settingsFile, this);
+    connect(m_menus.miRevisedJobs, &QAction::triggered, this,
+            [this] { m_revisedJobs->show(m_controls.Data1->isReadOnly()); });
+    connect(m_menus.miRateRevised, &QAction::triggered, this,
+            [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
 }
 
 void FrmStrain::load(OpenedTable openedAhead) {

@@ -29,7 +29,13 @@ const ExpectedMenu kMenus[] = {
       {"miFileLine2", "-"},
       {"miExit", "E&xit"}}},
     {"mnuEdit", "&Edit", {{"miCut", "Cu&t"}, {"miCopy", "&Copy"}, {"miPaste", "&Paste"}}},
-    {"mnuJobs", "&Jobs", {{"miNext", "Ne&xt"}, {"miPrevious", "&Previous"}}},
+    {"mnuJobs",
+     "&Jobs",
+     {{"miNext", "Ne&xt"},
+      {"miPrevious", "&Previous"},
+      {"miJobsLine", "-"},
+      {"miRevisedJobs", "Revised Strain &Index..."},
+      {"miRateRevised", "&Rate with the Revised Index..."}}},
     {"mnuHelp", "&Help", {{"miContents", "Contents"}, {"miHelpLine", "-"}, {"miAbout", "About"}}},
 };
 
