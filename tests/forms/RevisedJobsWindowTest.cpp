@@ -285,7 +285,7 @@ TEST_F(RevisedJobsWindowTest, DeleteAsksAndTakesTheWholeJobOrNothing) {
     EXPECT_EQ(storedJobs(), 0);
     EXPECT_EQ(w.lstJobs->model()->rowCount(), 0);
     EXPECT_TRUE(w.txtJob->text().isEmpty()) << "a new job is shown";
-    EXPECT_EQ(appDir->Connection(appDir->databaseFile())
+    EXPECT_EQ(AppDirWithDatabase::Connection(appDir->databaseFile())
                   .column("SELECT COUNT(*) FROM RevisedStrainSubtask")[0],
               "0");
 }

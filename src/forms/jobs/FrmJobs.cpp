@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace vantrel::forms::jobs {
 
@@ -521,7 +522,10 @@ void FrmJobs::recompute() {
         colour(item, cosi);
     }
     const int task = currentTask();
-    for (int row = 0; task >= 0 && row < grdSubtasks->rowCount(); ++row) {
+    const int shownRows = task < 0 ? 0
+                                   : std::min(grdSubtasks->rowCount(),
+                                              int(scores.subtasks[std::size_t(task)].size()));
+    for (int row = 0; row < shownRows; ++row) {
         const auto& score = scores.subtasks[std::size_t(task)][std::size_t(row)];
         const double values[] = {score ? score->im : 0, score ? score->em : 0,
                                  score ? score->dm : 0, score ? score->pm : 0,
