@@ -29,6 +29,10 @@ JobsLauncher::JobsLauncher(platform::Platform& platform, QString database, QStri
       m_settingsFile(std::move(settingsFile)), m_owner(owner) {
 }
 
+FrmJobs* JobsLauncher::window() const {
+    return m_window;
+}
+
 FrmJobs* JobsLauncher::show(bool readOnly) {
     if (!m_window) {
         if (platform::isServerAddress(m_database)) {

@@ -36,7 +36,7 @@ public:
     // field's text), linked to it.
     FrmJobs* rate(const model::AnalysisFields& analysis, bool readOnly);
 
-    FrmJobs* window() const { return m_window; }
+    FrmJobs* window() const;
 
 private:
     platform::Platform& m_platform;
