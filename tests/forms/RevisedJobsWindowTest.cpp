@@ -370,10 +370,12 @@ TEST_F(RateFromAnalysisTest, AJobStartsFromTheStoredObservationOfTheAnalysisShow
     EXPECT_EQ(s.seconds, "1.8") << "45 s over 25 efforts";
     EXPECT_TRUE(s.intensity.isEmpty()) << "left for the analyst";
     EXPECT_TRUE(s.degrees.isEmpty());
+    EXPECT_TRUE(s.posture.isEmpty()) << "posture too";
     EXPECT_EQ(w->lblHint->text(),
               "The 1995 analysis rated intensity \"Hard\" and posture \"Fair\".");
 
     typeInto(w->grdSubtasks, 0, FrmJobs::SubIntensity, "0.5");
+    w->grdSubtasks->item(0, FrmJobs::SubPosture)->setData(Qt::UserRole, "flexion");
     typeInto(w->grdSubtasks, 0, FrmJobs::SubDegrees, "10");
     ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
     const auto stored =
@@ -386,6 +388,7 @@ TEST_F(RateFromAnalysisTest, AJobStartsFromTheStoredObservationOfTheAnalysisShow
 
 TEST_F(RateFromAnalysisTest, ANewAnalysisNotYetSavedCannotBeLinked) {
     start({});
+    platform.clear(); // what the empty table told at the start
     m().miRateRevised->trigger();
     EXPECT_EQ(platform.transcript(),
               QStringList{"Save the analysis first: the job keeps a link to the analysis it was "

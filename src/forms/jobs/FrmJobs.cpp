@@ -133,7 +133,13 @@ FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobSt
     resize(1100, 760);
 }
 
-FrmJobs::~FrmJobs() = default;
+FrmJobs::~FrmJobs() {
+    // A cell still being edited is committed as its table goes, after the
+    // draft is gone: nothing of the tables may reach this window then.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{grdTasks, grdSubtasks, m_taskDelegate, m_subtaskDelegate})
+        QObject::disconnect(sender, nullptr, this, nullptr);
+}
 
 void FrmJobs::buildLayout() {
     m_jobs->setHorizontalHeaderLabels({tr("Department"), tr("Job"), tr("Date"), tr("Analyst")});
