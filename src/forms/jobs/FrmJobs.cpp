@@ -195,16 +195,15 @@ void FrmJobs::buildLayout() {
     lblHint = plainLabel();
     lblHint->setObjectName(QStringLiteral("lblHint"));
 
-    grdTasks = table("grdTasks", {tr("Task"), tr("Hours per day (h)"), tr("COSI")});
+    grdTasks = table("grdTasks", {tr("Task"), tr("Hours per\nday (h)"), tr("COSI")});
     grdTasks->setAccessibleName(tr("Tasks of the job"));
     grdTasks->setItemDelegate(m_taskDelegate);
     cmdAddTask = button("cmdAddTask", tr("Add &Task"));
     cmdRemoveTask = button("cmdRemoveTask", tr("&Remove Task"));
-    grdSubtasks =
-        table("grdSubtasks",
-              {tr("Sub-task"), tr("Intensity"), tr("Scale"), tr("Efforts per minute (/min)"),
-               tr("Seconds per exertion (s)"), tr("Posture"), tr("Angle (°)"), tr("IM"), tr("EM"),
-               tr("DM"), tr("PM"), tr("HM"), tr("RSI")});
+    grdSubtasks = table("grdSubtasks",
+                        {tr("Sub-task"), tr("Intensity"), tr("Scale"), tr("Efforts per\nminute"),
+                         tr("Seconds per\nexertion (s)"), tr("Posture"), tr("Angle (°)"), tr("IM"),
+                         tr("EM"), tr("DM"), tr("PM"), tr("HM"), tr("RSI")});
     grdSubtasks->setAccessibleName(tr("Sub-tasks of the chosen task"));
     grdSubtasks->setItemDelegate(m_subtaskDelegate);
     m_subtaskDelegate->setChoices(SubScale,
@@ -330,6 +329,9 @@ void FrmJobs::connectControls() {
     connect(grdTasks, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
         if (row != previous && !m_filling) {
             showSubtasks();
+            // Another task's sub-tasks are read from their first cell.
+            if (grdSubtasks->rowCount() > 0)
+                grdSubtasks->setCurrentCell(0, SubName);
             recompute();
         }
     });
