@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -198,6 +199,9 @@ void FrmJobs::buildLayout() {
     grdTasks = table("grdTasks", {tr("Task"), tr("Hours per\nday (h)"), tr("COSI")});
     grdTasks->setAccessibleName(tr("Tasks of the job"));
     grdTasks->setItemDelegate(m_taskDelegate);
+    // Room for a few tasks whatever the font.
+    grdTasks->setMinimumHeight(grdTasks->horizontalHeader()->sizeHint().height() * 2 +
+                               grdTasks->verticalHeader()->defaultSectionSize() * 3);
     cmdAddTask = button("cmdAddTask", tr("Add &Task"));
     cmdRemoveTask = button("cmdRemoveTask", tr("&Remove Task"));
     grdSubtasks = table("grdSubtasks",
@@ -266,7 +270,6 @@ void FrmJobs::buildLayout() {
     sides->setStretchFactor(1, 3);
 
     cmdSave = button("cmdSave", tr("&Save Job"));
-    cmdSave->setShortcut(QKeySequence::Save);
     cmdPropose = button("cmdPropose", tr("Propose a &Change"));
     cmdClose = button("cmdClose", tr("Cl&ose"));
     auto* bottom = new QHBoxLayout;
@@ -306,6 +309,8 @@ void FrmJobs::connectControls() {
     });
     connect(cmdDelete, &QPushButton::clicked, this, &FrmJobs::deleteJob);
     connect(cmdSave, &QPushButton::clicked, this, &FrmJobs::save);
+    // Beside Alt+S, which the button's own shortcut would replace.
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FrmJobs::save);
     connect(cmdPropose, &QPushButton::clicked, this, &FrmJobs::proposeChange);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdAddTask, &QPushButton::clicked, this, &FrmJobs::addTask);
