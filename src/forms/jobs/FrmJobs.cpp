@@ -131,7 +131,7 @@ FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobSt
     connectControls();
     reloadList(0);
     newJob();
-    resize(1100, 760);
+    resize(1200, 940);
 }
 
 FrmJobs::~FrmJobs() {
@@ -210,6 +210,7 @@ void FrmJobs::buildLayout() {
                          tr("EM"), tr("DM"), tr("PM"), tr("HM"), tr("RSI")});
     grdSubtasks->setAccessibleName(tr("Sub-tasks of the chosen task"));
     grdSubtasks->setItemDelegate(m_subtaskDelegate);
+    grdSubtasks->setMinimumHeight(grdTasks->minimumHeight());
     m_subtaskDelegate->setChoices(SubScale,
                                   {{kFraction, tr("fraction")}, {kBorg, tr("Borg CR-10")}});
     m_subtaskDelegate->setChoices(SubPosture,
@@ -239,14 +240,14 @@ void FrmJobs::buildLayout() {
     rightLayout->addLayout(header);
     rightLayout->addWidget(lblHint);
     rightLayout->addWidget(tasksLabel);
-    rightLayout->addWidget(grdTasks, 1);
+    rightLayout->addWidget(grdTasks);
     auto* taskButtons = new QHBoxLayout;
     taskButtons->addWidget(cmdAddTask);
     taskButtons->addWidget(cmdRemoveTask);
     taskButtons->addStretch();
     rightLayout->addLayout(taskButtons);
     rightLayout->addWidget(subtasksLabel);
-    rightLayout->addWidget(grdSubtasks, 2);
+    rightLayout->addWidget(grdSubtasks, 3);
     auto* subtaskButtons = new QHBoxLayout;
     subtaskButtons->addWidget(cmdAddSubtask);
     subtaskButtons->addWidget(cmdRemoveSubtask);
@@ -254,7 +255,7 @@ void FrmJobs::buildLayout() {
     subtaskButtons->addWidget(lblCusi);
     rightLayout->addLayout(subtaskButtons);
     rightLayout->addWidget(lblProblem);
-    rightLayout->addWidget(grdCompare, 1);
+    rightLayout->addWidget(grdCompare, 2);
 
     charts = new JobCharts;
     auto* editing = new QSplitter(Qt::Vertical);
