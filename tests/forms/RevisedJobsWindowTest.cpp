@@ -7,13 +7,20 @@
 #include "RecordingPlatform.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/jobs/FrmJobs.h"
+#include "forms/jobs/JobCharts.h"
 #include "forms/jobs/JobsLauncher.h"
 #include "support/TempDir.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -130,6 +137,48 @@ TEST_F(RevisedJobsWindowTest, ScoresAreColouredAgainstTheActionLevel) {
         EXPECT_EQ(w.lblCusi->palette().color(QPalette::Window),
                   above ? QColor(255, 190, 190) : QColor(200, 235, 200));
     }
+}
+
+TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubName, "<i>fold</i>");
+    w.addSubtask();
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubIntensity, "0.3");
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubEfforts, "10");
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubSeconds, "2");
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubDegrees, "20");
+    // Two equal sub-tasks: 10.3116 + 10.3116 / EM(10) × (EM(20) − EM(10)) = 20.2266 (hand-worked).
+    ASSERT_EQ(cell(w.grdTasks, 0, FrmJobs::TaskCOSI), "20.23");
+
+    QChart* chart = w.charts->subtaskChart()->chart();
+    QBarSeries* bars = nullptr;
+    QMap<QString, QLineSeries*> lines;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* b = qobject_cast<QBarSeries*>(series))
+            bars = b;
+        else if (auto* l = qobject_cast<QLineSeries*>(series))
+            lines.insert(l->name(), l);
+    }
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 1);
+    ASSERT_EQ(bars->barSets()[0]->count(), 2);
+    EXPECT_NEAR(bars->barSets()[0]->at(0), 10.3116, 1e-4);
+    EXPECT_NEAR(bars->barSets()[0]->at(1), 10.3116, 1e-4);
+    ASSERT_TRUE(lines.contains("Action level 10")) << lines.keys().join("|").toStdString();
+    EXPECT_EQ(lines["Action level 10"]->at(0).y(), 10.0);
+    ASSERT_TRUE(lines.contains("COSI 20.23")) << lines.keys().join("|").toStdString();
+    EXPECT_NEAR(lines["COSI 20.23"]->at(1).y(), 20.2266, 1e-4);
+    // A stored name is shown as typed, never read as markup.
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories().first(), "1 &lt;i&gt;fold&lt;/i&gt;");
+
+    QChart* tasks = w.charts->taskChart()->chart();
+    QStringList names;
+    for (QAbstractSeries* series : tasks->series())
+        names << series->name();
+    EXPECT_TRUE(names.contains("CUSI 20.23")) << names.join("|").toStdString();
 }
 
 TEST_F(RevisedJobsWindowTest, TheActionLevelIsReadFromTheSettingsFile) {

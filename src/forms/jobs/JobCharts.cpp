@@ -110,10 +110,12 @@ void JobCharts::plot(const JobDraft& draft, const DraftScores& scores, int curre
     QString taskName;
     if (currentTask >= 0 && currentTask < int(draft.tasks.size())) {
         const TaskDraft& task = draft.tasks[std::size_t(currentTask)];
-        taskName = task.name;
+        // Titles and axis labels of a chart are read as markup: names are escaped.
+        taskName = task.name.toHtmlEscaped();
         for (std::size_t s = 0; s < task.subtasks.size(); ++s) {
             // Categories must differ: the number keeps equal names apart.
-            subtaskNames << QStringLiteral("%1 %2").arg(s + 1).arg(task.subtasks[s].name);
+            subtaskNames << QStringLiteral("%1 %2").arg(s + 1).arg(
+                task.subtasks[s].name.toHtmlEscaped());
             const auto& score = scores.subtasks[std::size_t(currentTask)][s];
             rsi << (score ? std::optional<double>(score->rsi) : std::nullopt);
         }
@@ -125,7 +127,7 @@ void JobCharts::plot(const JobDraft& draft, const DraftScores& scores, int curre
     QStringList taskNames;
     QList<std::optional<double>> cosis;
     for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
-        taskNames << QStringLiteral("%1 %2").arg(t + 1).arg(draft.tasks[t].name);
+        taskNames << QStringLiteral("%1 %2").arg(t + 1).arg(draft.tasks[t].name.toHtmlEscaped());
         cosis << scores.cosi[t];
     }
     fill(m_tasks->chart(), tr("COSI of the tasks"), taskNames, cosis, tr("COSI"), scores.cusi,
