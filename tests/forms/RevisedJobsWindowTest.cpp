@@ -181,6 +181,14 @@ TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) 
     EXPECT_TRUE(names.contains("CUSI 20.23")) << names.join("|").toStdString();
 }
 
+TEST_F(RevisedJobsWindowTest, AWindowGoesWhileACellIsStillBeingTyped) {
+    FrmJobs& w = *open();
+    ASSERT_NE(typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "12", false), nullptr);
+    // The table commits the open cell as it is destroyed, after the window's draft.
+    windows.clear();
+    EXPECT_TRUE(platform.entries().isEmpty());
+}
+
 TEST_F(RevisedJobsWindowTest, TheActionLevelIsReadFromTheSettingsFile) {
     vantrel::testing::TempDir dir;
     const QString ini = QString::fromStdString((dir.path() / "vantrel.ini").string());
