@@ -8,6 +8,7 @@ packages=(
   clang-format # the formatting check CI runs (14 on Debian 12)
   qt6-base-dev libgl-dev
   qt6-svg-dev # the icon theme's sizes are rendered from the scalable icon
+  qt6-charts-dev libqt6opengl6-dev # the Revised Strain Index window's charts (they need OpenGL's CMake files)
   libxcb1-dev # the splash clears its name on X; the browser benchmark watches the X server
   libsqlite3-dev
   libicu-dev # Unicode case folding for the find

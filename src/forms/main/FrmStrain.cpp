@@ -15,6 +15,7 @@
 #include "data/Database.h"
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/BrowserLauncher.h"
+#include "forms/jobs/JobsLauncher.h"
 #include "forms/pickers/RatingPicker.h"
 #include "forms/shared/AppIcon.h"
 #include "forms/shared/AppInfo.h"
@@ -147,6 +148,12 @@ void FrmStrain::connectMenus() {
             [this] { MyModule::ShowHelpContents(m_platform, this, m_files.helpFile); });
     connect(m_menus.miAbout, &QAction::triggered, this,
             [this] { FrmAbout::showModeless(m_platform, this); });
+    m_revisedJobs = new jobs::JobsLauncher(
+        m_platform, m_files.database, platform::Installation::ofThisProgram().settingsFile, this);
+    connect(m_menus.miRevisedJobs, &QAction::triggered, this,
+            [this] { m_revisedJobs->show(m_controls.Data1->isReadOnly()); });
+    connect(m_menus.miRateRevised, &QAction::triggered, this,
+            [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
 }
 
 void FrmStrain::load(OpenedTable openedAhead) {

@@ -20,6 +20,9 @@ class Platform;
 namespace vantrel::forms {
 
 class BrowserLauncher;
+namespace jobs {
+class JobsLauncher;
+}
 class RatingComboBox;
 class RatingPicker;
 class RecordBinding;
@@ -61,6 +64,8 @@ public:
     RecordCommands& records() const { return *m_records; }
     // The Browse Database window, at most one.
     BrowserLauncher& browser() const { return *m_browser; }
+    // The window of the Revised Strain Index, at most one.
+    jobs::JobsLauncher& revisedJobs() const { return *m_revisedJobs; }
 
     RatingComboBox* ratingBox(Rating rating) const;
     // The picker window of a rating while it exists, shown or hidden.
@@ -123,6 +128,7 @@ private:
     static constexpr int kFrameCheckMs = 50;
     BrowserLauncher* m_browser = nullptr;
     QString m_recoveryFolder;
+    jobs::JobsLauncher* m_revisedJobs = nullptr;
 };
 
 } // namespace vantrel::forms

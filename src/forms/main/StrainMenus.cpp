@@ -3,6 +3,7 @@
 #include "forms/shared/LegacyFont.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,13 @@ QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
 QAction* item(QMenu* menu, const char* name, const char* caption) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// Items added since the first release speak the analyst's language.
+QAction* translatedItem(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = item(menu, name, caption);
+    action->setText(QCoreApplication::translate("StrainMenus", caption));
     return action;
 }
 
@@ -52,6 +60,10 @@ StrainMenus::StrainMenus(QMenuBar* bar) {
     mnuJobs = menu(bar, "mnuJobs", "&Jobs");
     miNext = item(mnuJobs, "miNext", "Ne&xt");
     miPrevious = item(mnuJobs, "miPrevious", "&Previous");
+    miJobsLine = separator(mnuJobs, "miJobsLine");
+    // Access keys of their own: x and P stay with Next and Previous.
+    miRevisedJobs = translatedItem(mnuJobs, "miRevisedJobs", "Revised Strain &Index...");
+    miRateRevised = translatedItem(mnuJobs, "miRateRevised", "&Rate with the Revised Index...");
 
     mnuHelp = menu(bar, "mnuHelp", "&Help");
     miContents = item(mnuHelp, "miContents", "Contents");

@@ -30,6 +30,9 @@ public:
     QMenu* mnuJobs;
     QAction* miNext;
     QAction* miPrevious;
+    QAction* miJobsLine;
+    QAction* miRevisedJobs;
+    QAction* miRateRevised;
 
     QMenu* mnuHelp;
     QAction* miContents;

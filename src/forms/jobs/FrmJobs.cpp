@@ -1,0 +1,931 @@
+#include "FrmJobs.h"
+
+#include "JobCellDelegate.h"
+#include "JobCharts.h"
+#include "model/rsi/ActionLevel.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vantrel::forms::jobs {
+
+namespace {
+
+using data::jobs::IntensityScale;
+using model::rsi::Field;
+
+constexpr int kSummaryBatch = 1000;
+
+const QString kFlexion = QStringLiteral("flexion");
+const QString kExtension = QStringLiteral("extension");
+const QString kFraction = QStringLiteral("fraction");
+const QString kBorg = QStringLiteral("cr10");
+
+QString scaleKey(IntensityScale scale) {
+    return scale == IntensityScale::BorgCR10 ? kBorg : kFraction;
+}
+
+QString shownScale(IntensityScale scale) {
+    return scale == IntensityScale::BorgCR10 ? FrmJobs::tr("Borg CR-10") : FrmJobs::tr("fraction");
+}
+
+QString shownPosture(const QString& key) {
+    if (key == kFlexion)
+        return FrmJobs::tr("flexion");
+    if (key == kExtension)
+        return FrmJobs::tr("extension");
+    return key;
+}
+
+QTableWidgetItem* inputItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    return item;
+}
+
+QTableWidgetItem* resultItem() {
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QLabel* plainLabel(QWidget* parent = nullptr) {
+    auto* label = new QLabel(parent);
+    // Stored names reach these labels: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* button(const char* name, const QString& text) {
+    auto* created = new QPushButton(text);
+    created->setObjectName(QString::fromLatin1(name));
+    created->setAutoDefault(false);
+    return created;
+}
+
+QLineEdit* lineEdit(const char* name) {
+    auto* created = new QLineEdit;
+    created->setObjectName(QString::fromLatin1(name));
+    return created;
+}
+
+QTableWidget* table(const char* name, const QStringList& headers) {
+    auto* created = new QTableWidget(0, int(headers.size()));
+    created->setObjectName(QString::fromLatin1(name));
+    created->setHorizontalHeaderLabels(headers);
+    created->setSelectionMode(QAbstractItemView::SingleSelection);
+    created->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the table; the arrows move between its cells.
+    created->setTabKeyNavigation(false);
+    created->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::DoubleClicked);
+    created->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    created->verticalHeader()->setVisible(true);
+    return created;
+}
+
+// "12.30 → 8.10, −34 %": a score of a job beside that of its proposal.
+QString change(std::optional<double> before, std::optional<double> after) {
+    auto shown = [](std::optional<double> v) { return v ? scoreText(*v) : FrmJobs::tr("–"); };
+    QString text = FrmJobs::tr("%1 → %2").arg(shown(before), shown(after));
+    if (before && after && *before != 0) {
+        const long percent = std::lround((*after - *before) / *before * 100);
+        const QString sign = percent < 0   ? QStringLiteral("−")
+                             : percent > 0 ? QStringLiteral("+")
+                                           : QString();
+        text = FrmJobs::tr("%1, %2%3 %").arg(text, sign).arg(std::labs(percent));
+    }
+    return text;
+}
+
+} // namespace
+
+FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
+                 double actionLevel, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_platform(platform), m_store(std::move(store)),
+      m_actionLevel(actionLevel), m_jobs(new QStandardItemModel(0, 4, this)),
+      m_filter(new QSortFilterProxyModel(this)), m_taskDelegate(new JobCellDelegate(this)),
+      m_subtaskDelegate(new JobCellDelegate(this)) {
+    setObjectName(QStringLiteral("frmJobs"));
+    setWindowTitle(tr("Revised Strain Index"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildLayout();
+    connectControls();
+    reloadList(0);
+    newJob();
+    resize(1200, 940);
+}
+
+FrmJobs::~FrmJobs() {
+    // A cell still being edited is committed as its table goes, after the
+    // draft is gone: nothing of the tables may reach this window then.
+    for (QObject* sender :
+         std::initializer_list<QObject*>{grdTasks, grdSubtasks, m_taskDelegate, m_subtaskDelegate})
+        QObject::disconnect(sender, nullptr, this, nullptr);
+}
+
+void FrmJobs::buildLayout() {
+    m_jobs->setHorizontalHeaderLabels({tr("Department"), tr("Job"), tr("Date"), tr("Analyst")});
+    m_filter->setSourceModel(m_jobs);
+    m_filter->setFilterKeyColumn(-1);
+    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    txtFilter = lineEdit("txtFilter");
+    txtFilter->setAccessibleName(tr("Filter the stored jobs"));
+    txtFilter->setClearButtonEnabled(true);
+    lstJobs = new QTableView;
+    lstJobs->setObjectName(QStringLiteral("lstJobs"));
+    lstJobs->setAccessibleName(tr("Stored jobs"));
+    lstJobs->setModel(m_filter);
+    lstJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstJobs->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstJobs->setTabKeyNavigation(false);
+    lstJobs->verticalHeader()->setVisible(false);
+    lstJobs->horizontalHeader()->setStretchLastSection(true);
+    lstJobs->setSortingEnabled(true);
+    cmdNew = button("cmdNew", tr("&New Job"));
+    cmdDelete = button("cmdDelete", tr("&Delete Job"));
+
+    auto* filterLabel = new QLabel(tr("&Filter:"));
+    filterLabel->setBuddy(txtFilter);
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(txtFilter);
+    leftLayout->addLayout(filterRow);
+    leftLayout->addWidget(lstJobs, 1);
+    auto* listButtons = new QHBoxLayout;
+    listButtons->addWidget(cmdNew);
+    listButtons->addWidget(cmdDelete);
+    listButtons->addStretch();
+    leftLayout->addLayout(listButtons);
+
+    txtDepartment = lineEdit("txtDepartment");
+    txtJob = lineEdit("txtJob");
+    txtDate = lineEdit("txtDate");
+    txtAnalyst = lineEdit("txtAnalyst");
+    auto* header = new QFormLayout;
+    header->addRow(tr("De&partment:"), txtDepartment);
+    header->addRow(tr("&Job:"), txtJob);
+    header->addRow(tr("Dat&e:"), txtDate);
+    header->addRow(tr("Anal&yst:"), txtAnalyst);
+    txtDepartment->setAccessibleName(tr("Department"));
+    txtJob->setAccessibleName(tr("Job"));
+    txtDate->setAccessibleName(tr("Date"));
+    txtAnalyst->setAccessibleName(tr("Analyst"));
+    lblHint = plainLabel();
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+
+    grdTasks = table("grdTasks", {tr("Task"), tr("Hours per\nday (h)"), tr("COSI")});
+    grdTasks->setAccessibleName(tr("Tasks of the job"));
+    grdTasks->setItemDelegate(m_taskDelegate);
+    // Room for a few tasks whatever the font.
+    grdTasks->setMinimumHeight(grdTasks->horizontalHeader()->sizeHint().height() * 2 +
+                               grdTasks->verticalHeader()->defaultSectionSize() * 3);
+    cmdAddTask = button("cmdAddTask", tr("Add &Task"));
+    cmdRemoveTask = button("cmdRemoveTask", tr("&Remove Task"));
+    grdSubtasks = table("grdSubtasks",
+                        {tr("Sub-task"), tr("Intensity"), tr("Scale"), tr("Efforts per\nminute"),
+                         tr("Seconds per\nexertion (s)"), tr("Posture"), tr("Angle (°)"), tr("IM"),
+                         tr("EM"), tr("DM"), tr("PM"), tr("HM"), tr("RSI")});
+    grdSubtasks->setAccessibleName(tr("Sub-tasks of the chosen task"));
+    grdSubtasks->setItemDelegate(m_subtaskDelegate);
+    grdSubtasks->setMinimumHeight(grdTasks->minimumHeight());
+    m_subtaskDelegate->setChoices(SubScale,
+                                  {{kFraction, tr("fraction")}, {kBorg, tr("Borg CR-10")}});
+    m_subtaskDelegate->setChoices(SubPosture,
+                                  {{kExtension, tr("extension")}, {kFlexion, tr("flexion")}});
+    cmdAddSubtask = button("cmdAddSubtask", tr("Add Su&b-task"));
+    cmdRemoveSubtask = button("cmdRemoveSubtask", tr("Remo&ve Sub-task"));
+
+    auto* tasksLabel = new QLabel(tr("Tas&ks:"));
+    tasksLabel->setBuddy(grdTasks);
+    auto* subtasksLabel = new QLabel(tr("S&ub-tasks of the chosen task:"));
+    subtasksLabel->setBuddy(grdSubtasks);
+    lblCusi = plainLabel();
+    lblCusi->setObjectName(QStringLiteral("lblCusi"));
+    lblCusi->setAutoFillBackground(true);
+    lblCusi->setMargin(4);
+    lblCusi->setFocusPolicy(Qt::TabFocus);
+    lblProblem = plainLabel();
+    lblProblem->setObjectName(QStringLiteral("lblProblem"));
+    lblProblem->setStyleSheet(QStringLiteral("color: #a00000"));
+    grdCompare = table("grdCompare", {tr("Field"), tr("Job"), tr("Proposal"), tr("Change")});
+    grdCompare->setAccessibleName(tr("The job beside its proposal"));
+    grdCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdCompare->hide();
+
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->addLayout(header);
+    rightLayout->addWidget(lblHint);
+    rightLayout->addWidget(tasksLabel);
+    rightLayout->addWidget(grdTasks);
+    auto* taskButtons = new QHBoxLayout;
+    taskButtons->addWidget(cmdAddTask);
+    taskButtons->addWidget(cmdRemoveTask);
+    taskButtons->addStretch();
+    rightLayout->addLayout(taskButtons);
+    rightLayout->addWidget(subtasksLabel);
+    rightLayout->addWidget(grdSubtasks, 3);
+    auto* subtaskButtons = new QHBoxLayout;
+    subtaskButtons->addWidget(cmdAddSubtask);
+    subtaskButtons->addWidget(cmdRemoveSubtask);
+    subtaskButtons->addStretch();
+    subtaskButtons->addWidget(lblCusi);
+    rightLayout->addLayout(subtaskButtons);
+    rightLayout->addWidget(lblProblem);
+    rightLayout->addWidget(grdCompare, 2);
+
+    charts = new JobCharts;
+    auto* editing = new QSplitter(Qt::Vertical);
+    editing->addWidget(right);
+    editing->addWidget(charts);
+    editing->setStretchFactor(0, 3);
+    editing->setStretchFactor(1, 2);
+
+    auto* sides = new QSplitter(Qt::Horizontal);
+    sides->addWidget(left);
+    sides->addWidget(editing);
+    sides->setStretchFactor(0, 1);
+    sides->setStretchFactor(1, 3);
+
+    cmdSave = button("cmdSave", tr("&Save Job"));
+    cmdPropose = button("cmdPropose", tr("Propose a &Change"));
+    cmdClose = button("cmdClose", tr("Cl&ose"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdSave);
+    bottom->addWidget(cmdPropose);
+    bottom->addWidget(cmdClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sides, 1);
+    layout->addLayout(bottom);
+
+    QWidget* order[] = {txtFilter,     lstJobs,     cmdNew,        cmdDelete,        txtDepartment,
+                        txtJob,        txtDate,     txtAnalyst,    grdTasks,         cmdAddTask,
+                        cmdRemoveTask, grdSubtasks, cmdAddSubtask, cmdRemoveSubtask, lblCusi,
+                        grdCompare,    cmdSave,     cmdPropose,    cmdClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FrmJobs::connectControls() {
+    connect(txtFilter, &QLineEdit::textChanged, m_filter,
+            &QSortFilterProxyModel::setFilterFixedString);
+    connect(lstJobs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_filling || !current.isValid())
+                    return;
+                const auto id = current.siblingAtColumn(0).data(Qt::UserRole).toLongLong();
+                if (m_shown && m_shown->id == id)
+                    return;
+                if (!openJob(id))
+                    selectInList(m_shown ? m_shown->id : 0);
+            });
+    connect(cmdNew, &QPushButton::clicked, this, [this] {
+        if (settle())
+            newJob();
+    });
+    connect(cmdDelete, &QPushButton::clicked, this, &FrmJobs::deleteJob);
+    connect(cmdSave, &QPushButton::clicked, this, &FrmJobs::save);
+    // Beside Alt+S, which the button's own shortcut would replace.
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FrmJobs::save);
+    connect(cmdPropose, &QPushButton::clicked, this, &FrmJobs::proposeChange);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAddTask, &QPushButton::clicked, this, &FrmJobs::addTask);
+    connect(cmdRemoveTask, &QPushButton::clicked, this, &FrmJobs::removeTask);
+    connect(cmdAddSubtask, &QPushButton::clicked, this, &FrmJobs::addSubtask);
+    connect(cmdRemoveSubtask, &QPushButton::clicked, this, &FrmJobs::removeSubtask);
+
+    auto header = [this](QLineEdit* field, std::string data::jobs::Job::*member) {
+        connect(field, &QLineEdit::textEdited, this, [this, member](const QString& text) {
+            m_draft.header.*member = text.toStdString();
+            edited();
+        });
+    };
+    header(txtDepartment, &data::jobs::Job::department);
+    header(txtJob, &data::jobs::Job::title);
+    header(txtDate, &data::jobs::Job::date);
+    header(txtAnalyst, &data::jobs::Job::analyst);
+
+    connect(grdTasks, &QTableWidget::itemChanged, this, &FrmJobs::taskEdited);
+    connect(grdSubtasks, &QTableWidget::itemChanged, this, &FrmJobs::subtaskEdited);
+    connect(grdTasks, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        if (row != previous && !m_filling) {
+            showSubtasks();
+            // Another task's sub-tasks are read from their first cell.
+            if (grdSubtasks->rowCount() > 0)
+                grdSubtasks->setCurrentCell(0, SubName);
+            recompute();
+        }
+    });
+    connect(m_taskDelegate, &JobCellDelegate::typing, this,
+            [this](const QModelIndex& index, const QString& text) {
+                const int task = index.row();
+                if (task < 0 || task >= int(m_draft.tasks.size()))
+                    return;
+                TaskDraft& draft = m_draft.tasks[std::size_t(task)];
+                (index.column() == TaskName ? draft.name : draft.hours) = text;
+                edited();
+            });
+    connect(m_subtaskDelegate, &JobCellDelegate::typing, this,
+            [this](const QModelIndex& index, const QString& text) {
+                typed(index.row(), index.column(), text, false);
+            });
+}
+
+void FrmJobs::reloadList(std::int64_t select) {
+    m_filling = true;
+    m_jobs->removeRows(0, m_jobs->rowCount());
+    try {
+        std::int64_t after = 0;
+        for (;;) {
+            const auto batch = m_store->readJobSummaries(after, kSummaryBatch);
+            for (const data::jobs::JobSummary& job : batch) {
+                QList<QStandardItem*> row;
+                for (const std::string* text :
+                     {&job.department, &job.title, &job.date, &job.analyst})
+                    row << new QStandardItem(QString::fromStdString(*text));
+                row[0]->setData(qlonglong(job.id), Qt::UserRole);
+                m_jobs->appendRow(row);
+                after = job.id;
+            }
+            if (batch.size() < std::size_t(kSummaryBatch))
+                break;
+        }
+    } catch (const data::DatabaseError& e) {
+        m_platform.inform(this, QString::fromStdString(e.what()), platform::Icon::Exclamation);
+    }
+    m_filling = false;
+    selectInList(select);
+}
+
+void FrmJobs::selectInList(std::int64_t id) {
+    m_filling = true;
+    lstJobs->selectionModel()->clearSelection();
+    for (int row = 0; row < m_filter->rowCount(); ++row) {
+        const QModelIndex index = m_filter->index(row, 0);
+        if (index.data(Qt::UserRole).toLongLong() == id && id != 0) {
+            lstJobs->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+            break;
+        }
+    }
+    m_filling = false;
+}
+
+void FrmJobs::newJob() {
+    JobDraft draft;
+    TaskDraft task;
+    task.name = tr("Task 1");
+    task.subtasks.push_back(
+        SubtaskDraft{0, tr("Sub-task 1"), {}, IntensityScale::Fraction, {}, {}, kExtension, {}});
+    draft.tasks.push_back(task);
+    lblHint->clear();
+    display(draft, std::nullopt);
+    selectInList(0);
+}
+
+void FrmJobs::startFrom(const JobDraft& draft, const QString& hint) {
+    display(draft, std::nullopt);
+    lblHint->setText(hint);
+    // Started from an analysis: nothing stored yet, so leaving it asks.
+    m_dirty = true;
+    selectInList(0);
+}
+
+bool FrmJobs::openJob(std::int64_t id) {
+    if (!settle())
+        return false;
+    std::optional<data::jobs::Job> job;
+    try {
+        job = m_store->readJob(id);
+    } catch (const data::DatabaseError& e) {
+        m_platform.inform(this, QString::fromStdString(e.what()), platform::Icon::Exclamation);
+        return false;
+    }
+    if (!job) {
+        m_platform.inform(this, tr("This job is no longer stored: someone deleted it."),
+                          platform::Icon::Exclamation);
+        reloadList(m_shown ? m_shown->id : 0);
+        return false;
+    }
+    lblHint->clear();
+    display(draftOf(*job), job);
+    selectInList(id);
+    return true;
+}
+
+void FrmJobs::display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored) {
+    m_draft = draft;
+    m_shown = stored;
+    m_original.reset();
+    if (m_draft.header.proposalOf) {
+        try {
+            m_original = m_store->readJob(*m_draft.header.proposalOf);
+        } catch (const data::DatabaseError&) {
+            // The comparison is left out; the proposal itself is still shown.
+        }
+    }
+    m_dirty = false;
+    showHeader();
+    showTasks();
+    showSubtasks();
+    recompute();
+}
+
+void FrmJobs::showHeader() {
+    txtDepartment->setText(QString::fromStdString(m_draft.header.department));
+    txtJob->setText(QString::fromStdString(m_draft.header.title));
+    txtDate->setText(QString::fromStdString(m_draft.header.date));
+    txtAnalyst->setText(QString::fromStdString(m_draft.header.analyst));
+    for (QLineEdit* field : {txtDepartment, txtJob, txtDate, txtAnalyst})
+        field->setCursorPosition(0);
+}
+
+void FrmJobs::showTasks() {
+    const int keep = std::max(0, grdTasks->currentRow());
+    m_filling = true;
+    grdTasks->setRowCount(int(m_draft.tasks.size()));
+    for (int row = 0; row < int(m_draft.tasks.size()); ++row) {
+        const TaskDraft& task = m_draft.tasks[std::size_t(row)];
+        grdTasks->setItem(row, TaskName, inputItem(task.name));
+        grdTasks->setItem(row, TaskHours, inputItem(task.hours));
+        grdTasks->setItem(row, TaskCOSI, resultItem());
+    }
+    if (!m_draft.tasks.empty())
+        grdTasks->setCurrentCell(std::min(keep, int(m_draft.tasks.size()) - 1), TaskName);
+    m_filling = false;
+}
+
+int FrmJobs::currentTask() const {
+    const int row = grdTasks->currentRow();
+    return row >= 0 && row < int(m_draft.tasks.size()) ? row : -1;
+}
+
+void FrmJobs::showSubtasks() {
+    m_filling = true;
+    const int task = currentTask();
+    const int rows = task < 0 ? 0 : int(m_draft.tasks[std::size_t(task)].subtasks.size());
+    grdSubtasks->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const SubtaskDraft& s = m_draft.tasks[std::size_t(task)].subtasks[std::size_t(row)];
+        grdSubtasks->setItem(row, SubName, inputItem(s.name));
+        grdSubtasks->setItem(row, SubIntensity, inputItem(s.intensity));
+        auto* scale = inputItem(shownScale(s.scale));
+        scale->setData(Qt::UserRole, scaleKey(s.scale));
+        grdSubtasks->setItem(row, SubScale, scale);
+        grdSubtasks->setItem(row, SubEfforts, inputItem(s.efforts));
+        grdSubtasks->setItem(row, SubSeconds, inputItem(s.seconds));
+        auto* posture = inputItem(shownPosture(s.posture));
+        posture->setData(Qt::UserRole, s.posture);
+        grdSubtasks->setItem(row, SubPosture, posture);
+        grdSubtasks->setItem(row, SubDegrees, inputItem(s.degrees));
+        for (int column = SubIM; column <= SubRSI; ++column)
+            grdSubtasks->setItem(row, column, resultItem());
+    }
+    m_filling = false;
+}
+
+void FrmJobs::colour(QTableWidgetItem* item, std::optional<double> score) const {
+    if (!score) {
+        item->setBackground(QBrush());
+        item->setData(Qt::AccessibleDescriptionRole, QVariant());
+        return;
+    }
+    const bool above = model::rsi::exceedsActionLevel(*score, m_actionLevel);
+    item->setBackground(above ? QColor(255, 190, 190) : QColor(200, 235, 200));
+    item->setForeground(QColor(Qt::black));
+    // The colour told in words too, for a screen reader and a tool tip.
+    const QString said = above ? tr("above the action level %1").arg(m_actionLevel)
+                               : tr("at or below the action level %1").arg(m_actionLevel);
+    item->setData(Qt::AccessibleDescriptionRole, said);
+    item->setToolTip(said);
+}
+
+void FrmJobs::recompute() {
+    const DraftScores scores = scoreDraft(m_draft);
+    const bool wasFilling = m_filling;
+    m_filling = true;
+    for (int row = 0; row < grdTasks->rowCount() && row < int(scores.cosi.size()); ++row) {
+        QTableWidgetItem* item = grdTasks->item(row, TaskCOSI);
+        const auto cosi = scores.cosi[std::size_t(row)];
+        item->setText(cosi ? scoreText(*cosi) : QString());
+        colour(item, cosi);
+    }
+    const int task = currentTask();
+    const int shownRows = task < 0 ? 0
+                                   : std::min(grdSubtasks->rowCount(),
+                                              int(scores.subtasks[std::size_t(task)].size()));
+    for (int row = 0; row < shownRows; ++row) {
+        const auto& score = scores.subtasks[std::size_t(task)][std::size_t(row)];
+        const double values[] = {score ? score->im : 0, score ? score->em : 0,
+                                 score ? score->dm : 0, score ? score->pm : 0,
+                                 score ? score->hm : 0};
+        for (int column = SubIM; column <= SubHM; ++column)
+            grdSubtasks->item(row, column)
+                ->setText(score ? QString::number(values[column - SubIM], 'f', 3) : QString());
+        QTableWidgetItem* rsi = grdSubtasks->item(row, SubRSI);
+        rsi->setText(score ? scoreText(score->rsi) : QString());
+        colour(rsi, score ? std::optional<double>(score->rsi) : std::nullopt);
+    }
+    m_filling = wasFilling;
+
+    if (scores.cusi) {
+        const bool above = model::rsi::exceedsActionLevel(*scores.cusi, m_actionLevel);
+        lblCusi->setText(
+            tr("CUSI %1 (action level %2)").arg(scoreText(*scores.cusi)).arg(m_actionLevel));
+        QPalette palette = lblCusi->palette();
+        palette.setColor(QPalette::Window, above ? QColor(255, 190, 190) : QColor(200, 235, 200));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        lblCusi->setPalette(palette);
+        lblCusi->setAccessibleName(lblCusi->text());
+        lblCusi->setAccessibleDescription(above ? tr("above the action level")
+                                                : tr("at or below the action level"));
+    } else {
+        lblCusi->setText(tr("CUSI –"));
+        lblCusi->setPalette(QPalette());
+        lblCusi->setAccessibleName(tr("CUSI not yet scored"));
+    }
+    const DraftReading reading = readDraft(m_draft);
+    lblProblem->setText(reading.refusal ? describeRefusal(m_draft, *reading.refusal) : QString());
+    charts->plot(m_draft, scores, task, m_actionLevel);
+    showComparison();
+}
+
+void FrmJobs::showComparison() {
+    if (!m_original) {
+        grdCompare->hide();
+        return;
+    }
+    const JobDraft before = draftOf(*m_original);
+    const DraftScores beforeScores = scoreDraft(before);
+    const DraftScores afterScores = scoreDraft(m_draft);
+    QList<QStringList> rows;
+    rows << QStringList{tr("CUSI"), {}, {}, change(beforeScores.cusi, afterScores.cusi)};
+    const std::size_t tasks = std::max(before.tasks.size(), m_draft.tasks.size());
+    for (std::size_t t = 0; t < tasks; ++t) {
+        const TaskDraft* b = t < before.tasks.size() ? &before.tasks[t] : nullptr;
+        const TaskDraft* a = t < m_draft.tasks.size() ? &m_draft.tasks[t] : nullptr;
+        const QString name = a ? a->name : b->name;
+        rows << QStringList{tr("Task %1 \"%2\": hours per day").arg(t + 1).arg(name),
+                            b ? b->hours : QString(),
+                            a ? a->hours : QString(),
+                            {}};
+        rows << QStringList{tr("Task %1 \"%2\": COSI").arg(t + 1).arg(name),
+                            {},
+                            {},
+                            change(b ? beforeScores.cosi[t] : std::nullopt,
+                                   a ? afterScores.cosi[t] : std::nullopt)};
+        const std::size_t subtasks =
+            std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
+        for (std::size_t s = 0; s < subtasks; ++s) {
+            const SubtaskDraft* bs = b && s < b->subtasks.size() ? &b->subtasks[s] : nullptr;
+            const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
+            const QString sub = tr("Task %1, sub-task %2 \"%3\"")
+                                    .arg(t + 1)
+                                    .arg(s + 1)
+                                    .arg(as ? as->name : bs->name);
+            auto field = [&](const QString& what, QString SubtaskDraft::*member) {
+                const QString x = bs ? bs->*member : QString();
+                const QString y = as ? as->*member : QString();
+                rows << QStringList{tr("%1: %2").arg(sub, what), x, y, {}};
+            };
+            field(tr("intensity"), &SubtaskDraft::intensity);
+            field(tr("efforts per minute"), &SubtaskDraft::efforts);
+            field(tr("seconds per exertion"), &SubtaskDraft::seconds);
+            field(tr("posture"), &SubtaskDraft::posture);
+            field(tr("angle"), &SubtaskDraft::degrees);
+            auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
+                return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)
+                                                      : std::nullopt;
+            };
+            rows << QStringList{tr("%1: RSI").arg(sub),
+                                {},
+                                {},
+                                change(rsi(beforeScores, t, s, bs), rsi(afterScores, t, s, as))};
+        }
+    }
+    grdCompare->setRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row)
+        for (int column = 0; column < 4; ++column) {
+            auto* item = resultItem();
+            item->setText(rows[row][column]);
+            if (column == 0)
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            // An input the proposal changes stands out.
+            if (column == 2 && rows[row][1] != rows[row][2])
+                item->setFont([] {
+                    QFont bold;
+                    bold.setBold(true);
+                    return bold;
+                }());
+            grdCompare->setItem(row, column, item);
+        }
+    grdCompare->show();
+}
+
+void FrmJobs::edited() {
+    m_dirty = true;
+    recompute();
+}
+
+void FrmJobs::taskEdited(QTableWidgetItem* item) {
+    if (m_filling)
+        return;
+    const int row = item->row();
+    if (row < 0 || row >= int(m_draft.tasks.size()))
+        return;
+    TaskDraft& task = m_draft.tasks[std::size_t(row)];
+    if (item->column() == TaskName)
+        task.name = item->text();
+    else if (item->column() == TaskHours) {
+        task.hours = item->text();
+        checkTyped(row, -1, TaskHours);
+    }
+    edited();
+}
+
+void FrmJobs::subtaskEdited(QTableWidgetItem* item) {
+    if (m_filling)
+        return;
+    const int column = item->column();
+    const QString text = column == SubScale || column == SubPosture
+                             ? item->data(Qt::UserRole).toString()
+                             : item->text();
+    typed(item->row(), column, text, true);
+}
+
+void FrmJobs::typed(int row, int column, const QString& text, bool committed) {
+    const int task = currentTask();
+    if (task < 0 || row < 0 || row >= int(m_draft.tasks[std::size_t(task)].subtasks.size()))
+        return;
+    SubtaskDraft& s = m_draft.tasks[std::size_t(task)].subtasks[std::size_t(row)];
+    switch (column) {
+    case SubName:
+        s.name = text;
+        break;
+    case SubIntensity:
+        s.intensity = text;
+        break;
+    case SubScale:
+        s.scale = text == kBorg ? IntensityScale::BorgCR10 : IntensityScale::Fraction;
+        break;
+    case SubEfforts:
+        s.efforts = text;
+        break;
+    case SubSeconds:
+        s.seconds = text;
+        break;
+    case SubPosture:
+        s.posture = text;
+        break;
+    case SubDegrees:
+        s.degrees = text;
+        break;
+    default:
+        return;
+    }
+    if (committed)
+        checkTyped(task, row, column);
+    edited();
+}
+
+// A number typed into one cell that no person can have is told at once,
+// when the cell is left; the text stays for the analyst to mend.
+void FrmJobs::checkTyped(int task, int subtask, int column) {
+    const TaskDraft& t = m_draft.tasks[std::size_t(task)];
+    Field field = Field::HoursPerDay;
+    QString text = t.hours;
+    if (subtask >= 0) {
+        const SubtaskDraft& s = t.subtasks[std::size_t(subtask)];
+        switch (column) {
+        case SubIntensity:
+            field = s.scale == IntensityScale::BorgCR10 ? Field::BorgCR10 : Field::Intensity;
+            text = s.intensity;
+            break;
+        case SubEfforts:
+            field = Field::EffortsPerMinute;
+            text = s.efforts;
+            break;
+        case SubSeconds:
+            field = Field::SecondsPerExertion;
+            text = s.seconds;
+            break;
+        case SubDegrees:
+            field = Field::PostureDegrees;
+            text = s.degrees;
+            break;
+        default:
+            return;
+        }
+    }
+    // Not yet typed is not a mistake; Save names what is still missing.
+    if (text.trimmed().isEmpty())
+        return;
+    const auto reading = model::rsi::readNumber(field, text.toStdString());
+    if (reading.ok())
+        return;
+    model::rsi::Refusal refusal = *reading.refusal;
+    refusal.task = std::size_t(task);
+    refusal.subtask = subtask < 0 ? model::rsi::kNoIndex : std::size_t(subtask);
+    const QString message = describeRefusal(m_draft, refusal);
+    // Told once the table has finished taking the text, not from inside it.
+    QMetaObject::invokeMethod(
+        this, [this, message] { m_platform.inform(this, message, platform::Icon::Exclamation); },
+        Qt::QueuedConnection);
+}
+
+bool FrmJobs::save() {
+    const DraftReading reading = readDraft(m_draft);
+    if (reading.refusal) {
+        m_platform.inform(
+            this,
+            tr("The job was not saved.\n\n%1").arg(describeRefusal(m_draft, *reading.refusal)),
+            platform::Icon::Exclamation);
+        return false;
+    }
+    try {
+        const data::jobs::Job stored =
+            m_shown ? m_store->saveJob(*m_shown, reading.job) : m_store->addJob(reading.job);
+        const QString hint = lblHint->text();
+        display(draftOf(stored), stored);
+        lblHint->setText(hint);
+        reloadList(stored.id);
+        return true;
+    } catch (const data::jobs::JobConflict& conflict) {
+        if (confirmReload(conflict) && m_shown) {
+            m_dirty = false;
+            openJob(m_shown->id);
+        }
+    } catch (const data::DatabaseError& e) {
+        m_platform.inform(this, tr("The job was not saved.\n\n%1").arg(QString::fromUtf8(e.what())),
+                          platform::Icon::Exclamation);
+    }
+    return false;
+}
+
+bool FrmJobs::confirmReload(const data::jobs::JobConflict& conflict) {
+    return m_platform.askYesNo(
+        this,
+        tr("The job \"%1\" was changed by someone else since it was shown: the %2 holds "
+           "something else now. Nothing was saved.\n\nShow the job as it is stored now? Your "
+           "changes to it will be lost.")
+            .arg(QString::fromStdString(conflict.jobTitle()),
+                 QString::fromStdString(conflict.field())),
+        platform::Icon::Question, platform::Answer::No);
+}
+
+bool FrmJobs::deleteJob() {
+    if (!m_shown) {
+        // Never stored: there is nothing to delete but what was typed.
+        if (m_dirty && !m_platform.askYesNo(this, tr("Discard the new job?"),
+                                            platform::Icon::Question, platform::Answer::No))
+            return false;
+        newJob();
+        return true;
+    }
+    const QString title = QString::fromStdString(m_shown->title);
+    if (!m_platform.askYesNo(
+            this, tr("Delete the job \"%1\" with all its tasks and sub-tasks?").arg(title),
+            platform::Icon::Question, platform::Answer::No))
+        return false;
+    try {
+        m_store->deleteJob(*m_shown);
+    } catch (const data::jobs::JobConflict& conflict) {
+        if (confirmReload(conflict))
+            openJob(m_shown->id);
+        return false;
+    } catch (const data::DatabaseError& e) {
+        m_platform.inform(this,
+                          tr("The job was not deleted.\n\n%1").arg(QString::fromUtf8(e.what())),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    m_dirty = false;
+    newJob();
+    reloadList(0);
+    return true;
+}
+
+void FrmJobs::proposeChange() {
+    if (!m_shown) {
+        m_platform.inform(this, tr("Save the job first: a proposal is linked to a stored job."),
+                          platform::Icon::Information);
+        return;
+    }
+    if (!settle())
+        return;
+    JobDraft proposal = draftOf(*m_shown);
+    proposal.header.id = 0;
+    proposal.header.proposalOf = m_shown->id;
+    proposal.header.title =
+        tr("%1 (proposed change)").arg(QString::fromStdString(m_shown->title)).toStdString();
+    for (TaskDraft& task : proposal.tasks) {
+        task.id = 0;
+        for (SubtaskDraft& subtask : task.subtasks)
+            subtask.id = 0;
+    }
+    display(proposal, std::nullopt);
+    m_dirty = true;
+    selectInList(0);
+}
+
+bool FrmJobs::settle() {
+    if (!m_dirty)
+        return true;
+    const QString title = QString::fromStdString(m_draft.header.title);
+    if (!m_platform.askYesNo(
+            this, tr("The job \"%1\" has changes that are not saved. Save them?").arg(title),
+            platform::Icon::Question, platform::Answer::Yes)) {
+        m_dirty = false;
+        return true;
+    }
+    return save();
+}
+
+void FrmJobs::addTask() {
+    TaskDraft task;
+    task.name = tr("Task %1").arg(m_draft.tasks.size() + 1);
+    task.subtasks.push_back(
+        SubtaskDraft{0, tr("Sub-task 1"), {}, IntensityScale::Fraction, {}, {}, kExtension, {}});
+    m_draft.tasks.push_back(task);
+    showTasks();
+    grdTasks->setCurrentCell(int(m_draft.tasks.size()) - 1, TaskName);
+    showSubtasks();
+    grdTasks->setFocus();
+    edited();
+}
+
+void FrmJobs::removeTask() {
+    const int task = currentTask();
+    if (task < 0)
+        return;
+    m_draft.tasks.erase(m_draft.tasks.begin() + task);
+    showTasks();
+    showSubtasks();
+    edited();
+}
+
+void FrmJobs::addSubtask() {
+    const int task = currentTask();
+    if (task < 0) {
+        m_platform.inform(this, tr("Choose a task first, or add one."),
+                          platform::Icon::Information);
+        return;
+    }
+    auto& subtasks = m_draft.tasks[std::size_t(task)].subtasks;
+    subtasks.push_back(SubtaskDraft{0,
+                                    tr("Sub-task %1").arg(subtasks.size() + 1),
+                                    {},
+                                    IntensityScale::Fraction,
+                                    {},
+                                    {},
+                                    kExtension,
+                                    {}});
+    showSubtasks();
+    grdSubtasks->setCurrentCell(int(subtasks.size()) - 1, SubIntensity);
+    grdSubtasks->setFocus();
+    edited();
+}
+
+void FrmJobs::removeSubtask() {
+    const int task = currentTask();
+    const int row = grdSubtasks->currentRow();
+    if (task < 0 || row < 0)
+        return;
+    auto& subtasks = m_draft.tasks[std::size_t(task)].subtasks;
+    if (row >= int(subtasks.size()))
+        return;
+    subtasks.erase(subtasks.begin() + row);
+    showSubtasks();
+    edited();
+}
+
+void FrmJobs::closeEvent(QCloseEvent* event) {
+    event->setAccepted(settle());
+}
+
+} // namespace vantrel::forms::jobs

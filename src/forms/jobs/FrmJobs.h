@@ -1,0 +1,148 @@
+#pragma once
+
+#include "JobDraft.h"
+#include "data/jobs/JobStore.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::forms::jobs {
+
+class JobCellDelegate;
+class JobCharts;
+
+// The jobs rated with the Revised Strain Index: the stored jobs on the left,
+// the chosen one on the right with its tasks, the sub-tasks of the chosen
+// task, every multiplier and score recomputed as the analyst types, and the
+// charts below. Nothing is written before Save, and a job with unsaved
+// changes is never left without the analyst's answer.
+class FrmJobs : public QWidget {
+    Q_OBJECT
+public:
+    // Columns of grdSubtasks.
+    enum SubtaskColumn {
+        SubName,
+        SubIntensity,
+        SubScale,
+        SubEfforts,
+        SubSeconds,
+        SubPosture,
+        SubDegrees,
+        SubIM,
+        SubEM,
+        SubDM,
+        SubPM,
+        SubHM,
+        SubRSI,
+        SubColumnCount
+    };
+    enum TaskColumn { TaskName, TaskHours, TaskCOSI, TaskColumnCount };
+
+    FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
+            double actionLevel, QWidget* parent = nullptr);
+    ~FrmJobs() override;
+
+    double actionLevel() const { return m_actionLevel; }
+    const JobDraft& draft() const { return m_draft; }
+    bool hasChanges() const { return m_dirty; }
+
+    // A new job, not stored until saved: blank, or started from a 1995
+    // analysis with the hint shown beside its inputs.
+    void newJob();
+    void startFrom(const JobDraft& draft, const QString& hint);
+    // Shows the stored job (after asking about unsaved changes).
+    bool openJob(std::int64_t id);
+    // Stores the job as typed; false when refused, in conflict or failed.
+    bool save();
+    bool deleteJob();
+    // A copy of the job shown, as a proposal linked to it (not stored yet).
+    void proposeChange();
+    // Asks what to do with unsaved changes: true when the job may be left.
+    bool settle();
+
+    void addTask();
+    void removeTask();
+    void addSubtask();
+    void removeSubtask();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectControls();
+    void reloadList(std::int64_t select);
+    void selectInList(std::int64_t id);
+    void display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored);
+    void showHeader();
+    void showTasks();
+    void showSubtasks();
+    void showComparison();
+    void recompute();
+    void colour(QTableWidgetItem* item, std::optional<double> score) const;
+    int currentTask() const;
+    void taskEdited(QTableWidgetItem* item);
+    void subtaskEdited(QTableWidgetItem* item);
+    void typed(int row, int column, const QString& text, bool committed);
+    void checkTyped(int task, int subtask, int column);
+    void edited();
+    bool confirmReload(const data::jobs::JobConflict& conflict);
+
+    platform::Platform& m_platform;
+    std::unique_ptr<data::jobs::JobStore> m_store;
+    double m_actionLevel;
+
+    JobDraft m_draft;
+    // The job as read from the store, for checking the save against; nothing for a new one.
+    std::optional<data::jobs::Job> m_shown;
+    // The job a proposal proposes to change, as stored, for the comparison.
+    std::optional<data::jobs::Job> m_original;
+    bool m_dirty = false;
+    bool m_filling = false;
+
+    QStandardItemModel* m_jobs;
+    QSortFilterProxyModel* m_filter;
+    JobCellDelegate* m_taskDelegate;
+    JobCellDelegate* m_subtaskDelegate;
+
+public:
+    QLineEdit* txtFilter;
+    QTableView* lstJobs;
+    QPushButton* cmdNew;
+    QPushButton* cmdDelete;
+    QLineEdit* txtDepartment;
+    QLineEdit* txtJob;
+    QLineEdit* txtDate;
+    QLineEdit* txtAnalyst;
+    QLabel* lblHint;
+    QTableWidget* grdTasks;
+    QPushButton* cmdAddTask;
+    QPushButton* cmdRemoveTask;
+    QTableWidget* grdSubtasks;
+    QPushButton* cmdAddSubtask;
+    QPushButton* cmdRemoveSubtask;
+    QLabel* lblCusi;
+    QLabel* lblProblem;
+    QTableWidget* grdCompare;
+    JobCharts* charts;
+    QPushButton* cmdSave;
+    QPushButton* cmdPropose;
+    QPushButton* cmdClose;
+};
+
+} // namespace vantrel::forms::jobs

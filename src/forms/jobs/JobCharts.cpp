@@ -1,0 +1,137 @@
+#include "JobCharts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace vantrel::forms::jobs {
+
+namespace {
+
+// A level across the whole width of the bars, as a line over categories 0..n.
+QLineSeries* levelLine(const QString& name, double value, int bars, QColor colour) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    line->append(-0.5, value);
+    line->append(bars - 0.5, value);
+    QPen pen(colour);
+    pen.setWidth(2);
+    line->setPen(pen);
+    return line;
+}
+
+void fill(QChart* chart, const QString& title, const QStringList& names,
+          const QList<std::optional<double>>& values, const QString& barName,
+          std::optional<double> mark, const QString& markName, double actionLevel) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(title);
+
+    auto* set = new QBarSet(barName);
+    double highest = actionLevel;
+    for (const std::optional<double>& value : values) {
+        // A bar that cannot be scored yet stands at 0, its name still below.
+        set->append(value.value_or(0));
+        highest = std::max(highest, value.value_or(0));
+    }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    chart->addSeries(bars);
+
+    const int count = std::max<int>(1, int(names.size()));
+    auto* level = levelLine(QChart::tr("Action level %1").arg(actionLevel), actionLevel, count,
+                            QColor(200, 30, 30));
+    chart->addSeries(level);
+    QLineSeries* marked = nullptr;
+    if (mark) {
+        marked = levelLine(markName, *mark, count, QColor(30, 30, 30));
+        marked->setPen(QPen(QColor(30, 30, 30), 2, Qt::DashLine));
+        chart->addSeries(marked);
+        highest = std::max(highest, *mark);
+    }
+
+    auto* categories = new QBarCategoryAxis;
+    categories->append(names.isEmpty() ? QStringList{QString()} : names);
+    chart->addAxis(categories, Qt::AlignBottom);
+    bars->attachAxis(categories);
+    // The lines run over the same positions as the bars, on a hidden axis.
+    auto* along = new QValueAxis;
+    along->setRange(-0.5, count - 0.5);
+    along->setVisible(false);
+    chart->addAxis(along, Qt::AlignBottom);
+    level->attachAxis(along);
+    if (marked)
+        marked->attachAxis(along);
+
+    auto* scores = new QValueAxis;
+    scores->setRange(0, highest * 1.15);
+    chart->addAxis(scores, Qt::AlignLeft);
+    bars->attachAxis(scores);
+    level->attachAxis(scores);
+    if (marked)
+        marked->attachAxis(scores);
+}
+
+QChartView* chartView(const char* name, QWidget* parent) {
+    auto* view = new QChartView(new QChart, parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(260, 200);
+    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    return view;
+}
+
+} // namespace
+
+JobCharts::JobCharts(QWidget* parent)
+    : QWidget(parent), m_subtasks(chartView("chtSubtasks", this)),
+      m_tasks(chartView("chtTasks", this)) {
+    m_subtasks->setAccessibleName(tr("RSI of each sub-task of the chosen task"));
+    m_tasks->setAccessibleName(tr("COSI of each task of the job"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_subtasks);
+    layout->addWidget(m_tasks);
+}
+
+void JobCharts::plot(const JobDraft& draft, const DraftScores& scores, int currentTask,
+                     double actionLevel) {
+    QStringList subtaskNames;
+    QList<std::optional<double>> rsi;
+    std::optional<double> cosi;
+    QString taskName;
+    if (currentTask >= 0 && currentTask < int(draft.tasks.size())) {
+        const TaskDraft& task = draft.tasks[std::size_t(currentTask)];
+        // Titles and axis labels of a chart are read as markup: names are escaped.
+        taskName = task.name.toHtmlEscaped();
+        for (std::size_t s = 0; s < task.subtasks.size(); ++s) {
+            // Categories must differ: the number keeps equal names apart.
+            subtaskNames << QStringLiteral("%1 %2").arg(s + 1).arg(
+                task.subtasks[s].name.toHtmlEscaped());
+            const auto& score = scores.subtasks[std::size_t(currentTask)][s];
+            rsi << (score ? std::optional<double>(score->rsi) : std::nullopt);
+        }
+        cosi = scores.cosi[std::size_t(currentTask)];
+    }
+    fill(m_subtasks->chart(), tr("RSI of the sub-tasks of %1").arg(taskName), subtaskNames, rsi,
+         tr("RSI"), cosi, cosi ? tr("COSI %1").arg(scoreText(*cosi)) : QString(), actionLevel);
+
+    QStringList taskNames;
+    QList<std::optional<double>> cosis;
+    for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
+        taskNames << QStringLiteral("%1 %2").arg(t + 1).arg(draft.tasks[t].name.toHtmlEscaped());
+        cosis << scores.cosi[t];
+    }
+    fill(m_tasks->chart(), tr("COSI of the tasks"), taskNames, cosis, tr("COSI"), scores.cusi,
+         scores.cusi ? tr("CUSI %1").arg(scoreText(*scores.cusi)) : QString(), actionLevel);
+}
+
+} // namespace vantrel::forms::jobs

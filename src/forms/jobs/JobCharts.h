@@ -1,0 +1,31 @@
+#pragma once
+
+#include "JobDraft.h"
+
+#include <QWidget>
+
+class QChart;
+class QChartView;
+
+namespace vantrel::forms::jobs {
+
+// Two bar charts of a job: the RSI of each sub-task of the chosen task with
+// the task's COSI marked, and the COSI of each task with the job's CUSI
+// marked; the action level drawn across both as a line.
+class JobCharts : public QWidget {
+    Q_OBJECT
+public:
+    explicit JobCharts(QWidget* parent = nullptr);
+
+    void plot(const JobDraft& draft, const DraftScores& scores, int currentTask,
+              double actionLevel);
+
+    QChartView* subtaskChart() const { return m_subtasks; }
+    QChartView* taskChart() const { return m_tasks; }
+
+private:
+    QChartView* m_subtasks;
+    QChartView* m_tasks;
+};
+
+} // namespace vantrel::forms::jobs

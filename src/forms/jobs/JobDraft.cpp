@@ -1,0 +1,262 @@
+#include "JobDraft.h"
+
+#include "model/Calculation.h"
+#include "model/Columns.h"
+#include "model/rsi/RoundTrip.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace vantrel::forms::jobs {
+
+namespace {
+
+using data::jobs::IntensityScale;
+using model::rsi::Field;
+using model::rsi::NumberReading;
+using model::rsi::Refusal;
+
+QString numberText(double value) {
+    return QString::fromStdString(model::rsi::roundTripText(value));
+}
+
+QString postureText(model::rsi::Posture posture) {
+    return posture == model::rsi::Posture::Flexion ? QStringLiteral("flexion")
+                                                   : QStringLiteral("extension");
+}
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// The reading of one sub-task, its place filled in on a refusal.
+struct SubtaskReading {
+    model::rsi::Subtask inputs;
+    std::optional<Refusal> refusal;
+};
+
+SubtaskReading readSubtask(const SubtaskDraft& draft) {
+    SubtaskReading result;
+    auto take = [&](Field field, const QString& text, double& into) {
+        if (result.refusal)
+            return;
+        const NumberReading reading = model::rsi::readNumber(field, utf8(text));
+        if (reading.ok())
+            into = reading.value;
+        else
+            result.refusal = reading.refusal;
+    };
+    const bool borg = draft.scale == IntensityScale::BorgCR10;
+    take(borg ? Field::BorgCR10 : Field::Intensity, draft.intensity, result.inputs.intensity);
+    if (borg && !result.refusal)
+        result.inputs.intensity = model::rsi::intensityFromBorg(result.inputs.intensity);
+    take(Field::EffortsPerMinute, draft.efforts, result.inputs.effortsPerMinute);
+    take(Field::SecondsPerExertion, draft.seconds, result.inputs.secondsPerExertion);
+    if (!result.refusal) {
+        const model::rsi::PostureReading posture = model::rsi::readPosture(utf8(draft.posture));
+        if (posture.ok())
+            result.inputs.posture = posture.value;
+        else
+            result.refusal = posture.refusal;
+    }
+    take(Field::PostureDegrees, draft.degrees, result.inputs.postureDegrees);
+    if (!result.refusal)
+        result.refusal = model::rsi::checkSubtask(result.inputs);
+    return result;
+}
+
+struct TaskReading {
+    model::rsi::Task task;
+    std::optional<Refusal> refusal;
+};
+
+TaskReading readTask(const TaskDraft& draft) {
+    TaskReading result;
+    const NumberReading hours = model::rsi::readNumber(Field::HoursPerDay, utf8(draft.hours));
+    if (!hours.ok())
+        result.refusal = hours.refusal;
+    result.task.hoursPerDay = hours.value;
+    for (std::size_t i = 0; i < draft.subtasks.size(); ++i) {
+        SubtaskReading subtask = readSubtask(draft.subtasks[i]);
+        if (subtask.refusal && !result.refusal) {
+            result.refusal = subtask.refusal;
+            result.refusal->subtask = i;
+        }
+        result.task.subtasks.push_back(subtask.inputs);
+    }
+    if (!result.refusal)
+        result.refusal = model::rsi::checkTask(result.task);
+    return result;
+}
+
+// Stored fields of an analysis are texts; an empty one counts as nothing typed.
+std::optional<double> storedNumber(const model::AnalysisFields& analysis, model::Column column) {
+    const QString text = QString::fromStdString(analysis.text(column)).trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+JobDraft draftOf(const data::jobs::Job& job) {
+    JobDraft draft;
+    draft.header = job;
+    draft.header.tasks.clear();
+    for (const data::jobs::Task& task : job.tasks) {
+        TaskDraft t{task.id, QString::fromStdString(task.name), numberText(task.hoursPerDay), {}};
+        for (const data::jobs::Subtask& subtask : task.subtasks) {
+            const model::rsi::Subtask& in = subtask.inputs;
+            SubtaskDraft s;
+            s.id = subtask.id;
+            s.name = QString::fromStdString(subtask.name);
+            s.scale = subtask.scale;
+            // A rating is stored as its fraction: shown again as rated,
+            // without the last bit the division by ten may have left.
+            s.intensity = subtask.scale == IntensityScale::BorgCR10
+                              ? QString::number(in.intensity * 10, 'g', 12)
+                              : numberText(in.intensity);
+            s.efforts = numberText(in.effortsPerMinute);
+            s.seconds = numberText(in.secondsPerExertion);
+            s.posture = postureText(in.posture);
+            s.degrees = numberText(in.postureDegrees);
+            t.subtasks.push_back(s);
+        }
+        draft.tasks.push_back(t);
+    }
+    return draft;
+}
+
+DraftReading readDraft(const JobDraft& draft) {
+    DraftReading result;
+    result.job = draft.header;
+    result.job.tasks.clear();
+    std::vector<model::rsi::Task> tasks;
+    for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
+        const TaskDraft& taskDraft = draft.tasks[t];
+        TaskReading reading = readTask(taskDraft);
+        if (reading.refusal && !result.refusal) {
+            result.refusal = reading.refusal;
+            result.refusal->task = t;
+        }
+        data::jobs::Task task;
+        task.id = taskDraft.id;
+        task.name = utf8(taskDraft.name);
+        task.hoursPerDay = reading.task.hoursPerDay;
+        for (std::size_t s = 0; s < taskDraft.subtasks.size(); ++s) {
+            data::jobs::Subtask subtask;
+            subtask.id = taskDraft.subtasks[s].id;
+            subtask.name = utf8(taskDraft.subtasks[s].name);
+            subtask.scale = taskDraft.subtasks[s].scale;
+            subtask.inputs = reading.task.subtasks[s];
+            task.subtasks.push_back(subtask);
+        }
+        result.job.tasks.push_back(task);
+        tasks.push_back(reading.task);
+    }
+    if (!result.refusal)
+        result.refusal = model::rsi::checkJob(tasks);
+    return result;
+}
+
+DraftScores scoreDraft(const JobDraft& draft) {
+    DraftScores scores;
+    std::vector<model::rsi::Task> tasks;
+    bool whole = true;
+    for (const TaskDraft& taskDraft : draft.tasks) {
+        auto& subtaskScores = scores.subtasks.emplace_back();
+        const NumberReading hours =
+            model::rsi::readNumber(Field::HoursPerDay, utf8(taskDraft.hours));
+        bool taskWhole = hours.ok();
+        model::rsi::Task task;
+        task.hoursPerDay = hours.value;
+        for (const SubtaskDraft& subtaskDraft : taskDraft.subtasks) {
+            const SubtaskReading reading = readSubtask(subtaskDraft);
+            if (hours.ok() && !reading.refusal)
+                subtaskScores.push_back(model::rsi::scoreSubtask(reading.inputs, hours.value));
+            else
+                subtaskScores.emplace_back();
+            taskWhole = taskWhole && !reading.refusal;
+            task.subtasks.push_back(reading.inputs);
+        }
+        if (taskWhole && !model::rsi::checkTask(task) && !task.subtasks.empty())
+            scores.cosi.push_back(model::rsi::scoreTask(task).cosi);
+        else
+            scores.cosi.emplace_back();
+        whole = whole && scores.cosi.back().has_value();
+        tasks.push_back(std::move(task));
+    }
+    if (whole && !tasks.empty() && !model::rsi::checkJob(tasks))
+        scores.cusi = model::rsi::scoreJob(tasks).cusi;
+    return scores;
+}
+
+QString describeRefusal(const JobDraft& draft, const Refusal& refusal) {
+    const QString what = QString::fromStdString(model::rsi::describe(refusal));
+    if (refusal.task == model::rsi::kNoIndex || refusal.task >= draft.tasks.size())
+        return what;
+    const TaskDraft& task = draft.tasks[refusal.task];
+    QString where = QCoreApplication::translate("JobDraft", "Task %1 \"%2\"")
+                        .arg(refusal.task + 1)
+                        .arg(task.name);
+    if (refusal.subtask != model::rsi::kNoIndex && refusal.subtask < task.subtasks.size())
+        where = QCoreApplication::translate("JobDraft", "%1, sub-task %2 \"%3\"")
+                    .arg(where)
+                    .arg(refusal.subtask + 1)
+                    .arg(task.subtasks[refusal.subtask].name);
+    return QCoreApplication::translate("JobDraft", "%1: %2").arg(where, what);
+}
+
+JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t analysisId,
+                           QString* hint) {
+    using model::Column;
+    auto text = [&](Column column) { return QString::fromStdString(analysis.text(column)); };
+    JobDraft draft;
+    draft.header.department = analysis.text(Column::Employer);
+    draft.header.title = analysis.text(Column::Job);
+    draft.header.date = analysis.text(Column::Date);
+    draft.header.analyst = analysis.text(Column::Analyst);
+    draft.header.analysis = analysisId;
+
+    SubtaskDraft subtask;
+    subtask.name = text(Column::Task);
+    const auto obsMin = storedNumber(analysis, Column::ObsMin);
+    const auto obsSec = storedNumber(analysis, Column::ObsSec);
+    const auto effMin = storedNumber(analysis, Column::EffMin);
+    const auto effSec = storedNumber(analysis, Column::EffSec);
+    const auto efforts = storedNumber(analysis, Column::Efforts);
+    // A figure that cannot be worked out stays empty for the analyst to type.
+    if (efforts && *efforts > 0) {
+        if (obsMin && obsSec) {
+            const double minutes = *obsMin + *obsSec / 60;
+            if (minutes > 0)
+                subtask.efforts = numberText(*efforts / minutes);
+        }
+        if (effMin && effSec) {
+            const double seconds = *effMin * 60 + *effSec;
+            if (seconds > 0)
+                subtask.seconds = numberText(seconds / *efforts);
+        }
+    }
+    TaskDraft task;
+    task.name = text(Column::Task);
+    task.hours = text(Column::HoursPerDay).trimmed();
+    task.subtasks.push_back(subtask);
+    draft.tasks.push_back(task);
+    if (hint)
+        *hint = QCoreApplication::translate(
+                    "JobDraft", "The 1995 analysis rated intensity \"%1\" and posture \"%2\".")
+                    .arg(text(Column::Intensity), text(Column::Posture));
+    return draft;
+}
+
+QString scoreText(double score) {
+    return QString::number(score, 'f', 2);
+}
+
+} // namespace vantrel::forms::jobs

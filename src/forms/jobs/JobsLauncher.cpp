@@ -1,0 +1,82 @@
+#include "JobsLauncher.h"
+
+#include "FrmJobs.h"
+#include "data/DatabaseError.h"
+#include "data/jobs/SqliteJobStore.h"
+#include "model/Calculation.h"
+#include "model/Columns.h"
+#include "model/rsi/ActionLevel.h"
+#include "platform/AppFiles.h"
+#include "platform/Platform.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace vantrel::forms::jobs {
+
+double actionLevelSetting(const QString& settingsFile) {
+    if (settingsFile.isEmpty() || !QFileInfo::exists(settingsFile))
+        return model::rsi::kDefaultActionLevel;
+    const QString text = QSettings(settingsFile, QSettings::IniFormat)
+                             .value(QStringLiteral("action_level"))
+                             .toString();
+    return model::rsi::actionLevelFrom(text.toStdString());
+}
+
+JobsLauncher::JobsLauncher(platform::Platform& platform, QString database, QString settingsFile,
+                           QWidget* owner)
+    : QObject(owner), m_platform(platform), m_database(std::move(database)),
+      m_settingsFile(std::move(settingsFile)), m_owner(owner) {
+}
+
+FrmJobs* JobsLauncher::window() const {
+    return m_window;
+}
+
+FrmJobs* JobsLauncher::show(bool readOnly) {
+    if (!m_window) {
+        if (platform::isServerAddress(m_database)) {
+            m_platform.inform(m_owner,
+                              tr("Jobs rated with the Revised Strain Index are kept in a database "
+                                 "file for now; this team database cannot hold them yet."),
+                              platform::Icon::Information);
+            return nullptr;
+        }
+        std::unique_ptr<data::jobs::JobStore> store;
+        try {
+            store = data::jobs::SqliteJobStore::open(m_database.toStdString(), readOnly);
+        } catch (const data::DatabaseError& e) {
+            m_platform.inform(m_owner, QString::fromUtf8(e.what()), platform::Icon::Exclamation);
+            return nullptr;
+        }
+        m_window =
+            new FrmJobs(m_platform, std::move(store), actionLevelSetting(m_settingsFile), m_owner);
+    }
+    m_window->QWidget::show();
+    m_window->raise();
+    m_window->activateWindow();
+    return m_window;
+}
+
+FrmJobs* JobsLauncher::rate(const model::AnalysisFields& analysis, bool readOnly) {
+    bool stored = false;
+    const qlonglong id = QString::fromStdString(analysis.text(model::Column::UniqueId))
+                             .trimmed()
+                             .toLongLong(&stored);
+    if (!stored) {
+        m_platform.inform(m_owner,
+                          tr("Save the analysis first: the job keeps a link to the analysis "
+                             "it was rated from."),
+                          platform::Icon::Information);
+        return nullptr;
+    }
+    FrmJobs* window = show(readOnly);
+    if (!window || !window->settle())
+        return window;
+    QString hint;
+    const JobDraft draft = draftFromAnalysis(analysis, id, &hint);
+    window->startFrom(draft, hint);
+    return window;
+}
+
+} // namespace vantrel::forms::jobs

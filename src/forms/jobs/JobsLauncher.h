@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+
+namespace vantrel::model {
+class AnalysisFields;
+}
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::forms::jobs {
+
+class FrmJobs;
+
+// The action level an organisation sets in the analyst's settings file
+// (action_level=12.5); the default when the file or the line is missing or
+// holds no number above 0.
+double actionLevelSetting(const QString& settingsFile);
+
+// Opens the window of the Revised Strain Index over the main window's
+// database, one at a time: again brings the open one forward.
+class JobsLauncher : public QObject {
+    Q_OBJECT
+public:
+    JobsLauncher(platform::Platform& platform, QString database, QString settingsFile,
+                 QWidget* owner);
+
+    // The window with the stored jobs; nothing when the database cannot hold them.
+    FrmJobs* show(bool readOnly);
+    // A new job started from the 1995 analysis shown (its uniqueid in the
+    // field's text), linked to it.
+    FrmJobs* rate(const model::AnalysisFields& analysis, bool readOnly);
+
+    FrmJobs* window() const;
+
+private:
+    platform::Platform& m_platform;
+    QString m_database;
+    QString m_settingsFile;
+    QWidget* m_owner;
+    QPointer<FrmJobs> m_window;
+};
+
+} // namespace vantrel::forms::jobs

@@ -1,0 +1,456 @@
+// The window of the Revised Strain Index on a Strain.mdb of the test's own:
+// scores that follow the typing, refusals told and nothing stored, jobs kept,
+// reloaded, deleted and in conflict, and a job started from a 1995 analysis.
+
+#include "BoundWindowFixture.h"
+#include "DatabaseFixture.h"
+#include "RecordingPlatform.h"
+#include "data/jobs/SqliteJobStore.h"
+#include "forms/jobs/FrmJobs.h"
+#include "forms/jobs/JobCharts.h"
+#include "forms/jobs/JobsLauncher.h"
+#include "support/TempDir.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using vantrel::data::jobs::SqliteJobStore;
+using vantrel::forms::jobs::FrmJobs;
+using vantrel::platform::Answer;
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+
+QString cell(QTableWidget* table, int row, int column) {
+    QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+// Opens the cell's editor as a key would, types into it, and leaves it with
+// Return unless told to stay (to look at the scores while typing).
+QLineEdit* typeInto(QTableWidget* table, int row, int column, const QString& text,
+                    bool commit = true) {
+    table->setCurrentCell(row, column);
+    table->editItem(table->item(row, column));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* candidate : table->viewport()->findChildren<QLineEdit*>())
+        if (candidate->isVisible())
+            editor = candidate;
+    if (!editor)
+        return nullptr;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    if (commit)
+        QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The editor left is gone before the next cell is typed into.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return editor;
+}
+
+class RevisedJobsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { appDir = std::make_unique<AppDirWithDatabase>(); }
+
+    FrmJobs* open(double actionLevel = 10.0) {
+        auto* window = new FrmJobs(platform, SqliteJobStore::open(file()), actionLevel);
+        // Owned here, not freed by its own close.
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        windows.emplace_back(window);
+        window->show();
+        return window;
+    }
+
+    std::string file() const { return appDir->databaseFile().toStdString(); }
+
+    std::int64_t storedJobs() const { return SqliteJobStore::open(file(), true)->countJobs(); }
+
+    // The example of the published index: I 0.3, E 10, D 2 s, extension 20°, H 8.
+    static void typeExample(FrmJobs& w, int task = 0, const QString& hours = "8") {
+        w.grdTasks->setCurrentCell(task, FrmJobs::TaskName);
+        typeInto(w.grdTasks, task, FrmJobs::TaskHours, hours);
+        typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
+        typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+        typeInto(w.grdSubtasks, 0, FrmJobs::SubSeconds, "2");
+        typeInto(w.grdSubtasks, 0, FrmJobs::SubDegrees, "20");
+    }
+
+    vantrel::testing::RecordingPlatform platform;
+    std::unique_ptr<AppDirWithDatabase> appDir;
+    std::vector<std::unique_ptr<FrmJobs>> windows;
+};
+
+TEST_F(RevisedJobsWindowTest, ScoresFollowTheTypingBeforeTheCellIsLeft) {
+    FrmJobs& w = *open();
+    typeInto(w.grdTasks, 0, FrmJobs::TaskHours, "8");
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubSeconds, "2");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "") << "the angle is not typed yet";
+    EXPECT_EQ(w.lblCusi->text(), "CUSI –");
+
+    // Still in the cell: 3.706 × 2.6 × 1.07 × 1.0 × 1.00015 (hand-worked).
+    QLineEdit* editor = typeInto(w.grdSubtasks, 0, FrmJobs::SubDegrees, "20", false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubIM), "3.706");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubEM), "2.600");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubDM), "1.070");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubPM), "1.000");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubHM), "1.000");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "10.31");
+    EXPECT_EQ(cell(w.grdTasks, 0, FrmJobs::TaskCOSI), "10.31") << "one sub-task: COSI = RSI";
+    EXPECT_TRUE(w.lblCusi->text().startsWith("CUSI 10.31")) << w.lblCusi->text().toStdString();
+
+    // One more keystroke: 45° of extension, PM = 1 + 0.00028 × 15² = 1.063.
+    editor->setText(QString());
+    QTest::keyClicks(editor, "45");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubPM), "1.063");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "10.96");
+    EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
+}
+
+TEST_F(RevisedJobsWindowTest, ScoresAreColouredAgainstTheActionLevel) {
+    // RSI 10.31: above the default level, at or below a level of 12.
+    for (double level : {10.0, 12.0}) {
+        SCOPED_TRACE(level);
+        FrmJobs& w = *open(level);
+        typeExample(w);
+        const QTableWidgetItem* rsi = w.grdSubtasks->item(0, FrmJobs::SubRSI);
+        const bool above = level < 10.31;
+        EXPECT_EQ(rsi->background().color(), above ? QColor(255, 190, 190) : QColor(200, 235, 200));
+        EXPECT_EQ(rsi->data(Qt::AccessibleDescriptionRole).toString().startsWith("above"), above);
+        EXPECT_EQ(w.lblCusi->palette().color(QPalette::Window),
+                  above ? QColor(255, 190, 190) : QColor(200, 235, 200));
+    }
+}
+
+TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubName, "<i>fold</i>");
+    w.addSubtask();
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubIntensity, "0.3");
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubEfforts, "10");
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubSeconds, "2");
+    typeInto(w.grdSubtasks, 1, FrmJobs::SubDegrees, "20");
+    // Two equal sub-tasks: 10.3116 + 10.3116 / EM(10) × (EM(20) − EM(10)) = 20.2266 (hand-worked).
+    ASSERT_EQ(cell(w.grdTasks, 0, FrmJobs::TaskCOSI), "20.23");
+
+    QChart* chart = w.charts->subtaskChart()->chart();
+    QBarSeries* bars = nullptr;
+    QMap<QString, QLineSeries*> lines;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* b = qobject_cast<QBarSeries*>(series))
+            bars = b;
+        else if (auto* l = qobject_cast<QLineSeries*>(series))
+            lines.insert(l->name(), l);
+    }
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 1);
+    ASSERT_EQ(bars->barSets()[0]->count(), 2);
+    EXPECT_NEAR(bars->barSets()[0]->at(0), 10.3116, 1e-4);
+    EXPECT_NEAR(bars->barSets()[0]->at(1), 10.3116, 1e-4);
+    ASSERT_TRUE(lines.contains("Action level 10")) << lines.keys().join("|").toStdString();
+    EXPECT_EQ(lines["Action level 10"]->at(0).y(), 10.0);
+    ASSERT_TRUE(lines.contains("COSI 20.23")) << lines.keys().join("|").toStdString();
+    EXPECT_NEAR(lines["COSI 20.23"]->at(1).y(), 20.2266, 1e-4);
+    // A stored name is shown as typed, never read as markup.
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories().first(), "1 &lt;i&gt;fold&lt;/i&gt;");
+
+    QChart* tasks = w.charts->taskChart()->chart();
+    QStringList names;
+    for (QAbstractSeries* series : tasks->series())
+        names << series->name();
+    EXPECT_TRUE(names.contains("CUSI 20.23")) << names.join("|").toStdString();
+}
+
+TEST_F(RevisedJobsWindowTest, AWindowGoesWhileACellIsStillBeingTyped) {
+    FrmJobs& w = *open();
+    ASSERT_NE(typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "12", false), nullptr);
+    // The table commits the open cell as it is destroyed, after the window's draft.
+    windows.clear();
+    EXPECT_TRUE(platform.entries().isEmpty());
+}
+
+TEST_F(RevisedJobsWindowTest, TheActionLevelIsReadFromTheSettingsFile) {
+    vantrel::testing::TempDir dir;
+    const QString ini = QString::fromStdString((dir.path() / "vantrel.ini").string());
+    struct Case {
+        const char* content;
+        double level;
+    } cases[] = {
+        {"action_level=12.5\n", 12.5},
+        {"database=x.mdb\n", 10.0},    // no line: the default
+        {"action_level=high\n", 10.0}, // not a number
+        {"action_level=-3\n", 10.0},   // not above 0
+        {"[General]\naction_level= 7 \n", 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::ofstream(ini.toStdString()) << c.content;
+        EXPECT_EQ(vantrel::forms::jobs::actionLevelSetting(ini), c.level);
+    }
+    EXPECT_EQ(vantrel::forms::jobs::actionLevelSetting(ini + ".missing"), 10.0);
+}
+
+TEST_F(RevisedJobsWindowTest, ARefusedInputIsToldAndNothingIsStored) {
+    struct Case {
+        bool task; // the task's table, else the sub-task's
+        int column;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {false, FrmJobs::SubIntensity, "1.5",
+         "Task 1 \"Task 1\", sub-task 1 \"Sub-task 1\": Intensity 1.5 is outside the allowed "
+         "range; enter a number from 0 to 1."},
+        {false, FrmJobs::SubEfforts, "0",
+         "Task 1 \"Task 1\", sub-task 1 \"Sub-task 1\": Efforts per minute 0 is outside the "
+         "allowed range; enter a number above 0."},
+        {false, FrmJobs::SubSeconds, "2,5",
+         "Task 1 \"Task 1\", sub-task 1 \"Sub-task 1\": Seconds per exertion \"2,5\" is not one "
+         "number; enter a number above 0, with \".\" as the decimal point."},
+        {false, FrmJobs::SubDegrees, "95",
+         "Task 1 \"Task 1\", sub-task 1 \"Sub-task 1\": Posture degrees 95 is outside the "
+         "allowed range; enter a number from 0 to 90."},
+        {true, FrmJobs::TaskHours, "25",
+         "Task 1 \"Task 1\": Hours per day 25 is outside the allowed range; enter a number above "
+         "0 and at most 24."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform.clear();
+        FrmJobs& w = *open();
+        typeExample(w);
+        platform.clear();
+        typeInto(c.task ? w.grdTasks : w.grdSubtasks, 0, c.column, c.text);
+        QCoreApplication::processEvents();
+        // Told once, when the cell is left; the text stays to be mended.
+        EXPECT_EQ(platform.transcript(), QStringList{c.message});
+        EXPECT_EQ(cell(c.task ? w.grdTasks : w.grdSubtasks, 0, c.column), c.text);
+        EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "") << "not scored";
+        EXPECT_EQ(w.lblProblem->text(), c.message);
+
+        platform.clear();
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(platform.transcript(),
+                  QStringList{QString("The job was not saved.\n\n") + c.message});
+        EXPECT_FALSE(SqliteJobStore::open(file(), true)->hasJobTables())
+            << "not even the tables are made";
+        w.grdTasks->setCurrentCell(0, 0);
+        platform.answerNext(Answer::No); // closing: the changes are let go
+        w.close();
+    }
+}
+
+TEST_F(RevisedJobsWindowTest, RefusalsOfTheWholeMinuteAndDayAreToldOnSave) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "40"); // 40 × 2 s = 80 s a minute
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "each number alone is fine";
+    EXPECT_FALSE(w.save());
+    ASSERT_EQ(platform.transcript().size(), 1);
+    EXPECT_TRUE(platform.transcript()[0].contains("80 seconds of exertion per minute"))
+        << platform.transcript()[0].toStdString();
+
+    platform.clear();
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+    w.addTask();
+    typeExample(w, 1, "17"); // 8 + 17 hours
+    EXPECT_FALSE(w.save());
+    ASSERT_EQ(platform.transcript().size(), 1);
+    EXPECT_TRUE(platform.transcript()[0].contains("add up to 25 hours per day"))
+        << platform.transcript()[0].toStdString();
+    EXPECT_EQ(storedJobs(), 0);
+}
+
+TEST_F(RevisedJobsWindowTest, ASavedJobIsListedAndReadBackWhole) {
+    {
+        FrmJobs& w = *open();
+        QTest::keyClicks(w.txtDepartment, "Assembly");
+        QTest::keyClicks(w.txtJob, "Line <b>3</b>");
+        typeExample(w);
+        w.addTask();
+        typeExample(w, 1, "1.5");
+        typeInto(w.grdTasks, 1, FrmJobs::TaskName, "Sort");
+        w.addSubtask();
+        w.grdSubtasks->item(1, FrmJobs::SubScale)->setData(Qt::UserRole, "cr10");
+        typeInto(w.grdSubtasks, 1, FrmJobs::SubIntensity, "7");
+        typeInto(w.grdSubtasks, 1, FrmJobs::SubEfforts, "4");
+        typeInto(w.grdSubtasks, 1, FrmJobs::SubSeconds, "5");
+        typeInto(w.grdSubtasks, 1, FrmJobs::SubDegrees, "50");
+        EXPECT_TRUE(w.lblProblem->text().isEmpty()) << w.lblProblem->text().toStdString();
+        ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
+        EXPECT_FALSE(w.hasChanges());
+        EXPECT_EQ(w.lstJobs->model()->rowCount(), 1);
+        w.close();
+    }
+    FrmJobs& again = *open();
+    ASSERT_EQ(again.lstJobs->model()->rowCount(), 1);
+    EXPECT_EQ(again.lstJobs->model()->index(0, 1).data().toString(), "Line <b>3</b>");
+    again.lstJobs->setCurrentIndex(again.lstJobs->model()->index(0, 0));
+    EXPECT_EQ(again.txtJob->text(), "Line <b>3</b>");
+    ASSERT_EQ(again.draft().tasks.size(), 2u);
+    const auto& sort = again.draft().tasks[1];
+    EXPECT_EQ(sort.name, "Sort");
+    EXPECT_EQ(sort.hours, "1.5");
+    ASSERT_EQ(sort.subtasks.size(), 2u);
+    EXPECT_EQ(sort.subtasks[1].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    EXPECT_EQ(sort.subtasks[1].intensity, "7") << "shown as rated, not as 0.7 nor 7.000000001";
+    EXPECT_EQ(cell(again.grdTasks, 0, FrmJobs::TaskCOSI), "10.31");
+    EXPECT_FALSE(again.lblCusi->text().contains("–"));
+
+    // The filter keeps the rows holding the text typed, in any column.
+    QTest::keyClicks(again.txtFilter, "assem");
+    EXPECT_EQ(again.lstJobs->model()->rowCount(), 1);
+    QTest::keyClicks(again.txtFilter, "x");
+    EXPECT_EQ(again.lstJobs->model()->rowCount(), 0);
+}
+
+TEST_F(RevisedJobsWindowTest, DeleteAsksAndTakesTheWholeJobOrNothing) {
+    FrmJobs& w = *open();
+    QTest::keyClicks(w.txtJob, "Pack");
+    typeExample(w);
+    ASSERT_TRUE(w.save());
+    ASSERT_EQ(storedJobs(), 1);
+
+    platform.clear();
+    platform.answerNext(Answer::No);
+    EXPECT_FALSE(w.deleteJob());
+    EXPECT_EQ(platform.transcript(),
+              QStringList{"Delete the job \"Pack\" with all its tasks and sub-tasks?"});
+    EXPECT_EQ(storedJobs(), 1);
+
+    platform.answerNext(Answer::Yes);
+    EXPECT_TRUE(w.deleteJob());
+    EXPECT_EQ(storedJobs(), 0);
+    EXPECT_EQ(w.lstJobs->model()->rowCount(), 0);
+    EXPECT_TRUE(w.txtJob->text().isEmpty()) << "a new job is shown";
+    EXPECT_EQ(AppDirWithDatabase::Connection(appDir->databaseFile())
+                  .column("SELECT COUNT(*) FROM RevisedStrainSubtask")[0],
+              "0");
+}
+
+TEST_F(RevisedJobsWindowTest, AConflictNamesTheJobAndTheFieldAndWritesNothing) {
+    FrmJobs& first = *open();
+    QTest::keyClicks(first.txtJob, "Pack");
+    typeExample(first);
+    ASSERT_TRUE(first.save());
+    FrmJobs& second = *open();
+    second.lstJobs->setCurrentIndex(second.lstJobs->model()->index(0, 0));
+    ASSERT_EQ(second.txtJob->text(), "Pack");
+
+    typeInto(first.grdTasks, 0, FrmJobs::TaskHours, "6");
+    ASSERT_TRUE(first.save());
+    typeInto(second.grdTasks, 0, FrmJobs::TaskHours, "4");
+    platform.clear();
+    platform.answerNext(Answer::No);
+    EXPECT_FALSE(second.save());
+    ASSERT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+    const QString question = platform.entriesOf(Kind::Message)[0].text;
+    EXPECT_TRUE(question.contains("The job \"Pack\" was changed by someone else"))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains("hours per day of task \"Task 1\"")) << question.toStdString();
+    EXPECT_EQ(SqliteJobStore::open(file(), true)->readJob(1)->tasks[0].hoursPerDay, 6);
+    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskHours), "4") << "the typing stays";
+
+    // Yes shows the job as stored now.
+    platform.answerNext(Answer::Yes);
+    EXPECT_FALSE(second.save());
+    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskHours), "6");
+    EXPECT_FALSE(second.hasChanges());
+}
+
+TEST_F(RevisedJobsWindowTest, AProposalIsLinkedToItsJobAndShowsTheChangeInEachScore) {
+    FrmJobs& w = *open();
+    QTest::keyClicks(w.txtJob, "Pack");
+    typeExample(w);
+    ASSERT_TRUE(w.save());
+    w.proposeChange();
+    EXPECT_EQ(w.draft().header.proposalOf, 1);
+    EXPECT_TRUE(w.grdCompare->isVisible());
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "0.2");
+    // IM(0.2) = 0.24 − 0.624 + 2.6 + 0.4 = 2.616: 10.31 → 7.28, −29 % (hand-worked).
+    EXPECT_EQ(cell(w.grdCompare, 0, 0), "CUSI");
+    EXPECT_EQ(cell(w.grdCompare, 0, 3), "10.31 → 7.28, −29 %");
+    ASSERT_TRUE(w.save());
+    auto stored = SqliteJobStore::open(file(), true)->readJob(2);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->proposalOf, 1);
+    EXPECT_EQ(stored->title, "Pack (proposed change)");
+}
+
+class RateFromAnalysisTest : public BoundWindowTest {};
+
+TEST_F(RateFromAnalysisTest, AJobStartsFromTheStoredObservationOfTheAnalysisShown) {
+    start({{{"employer", "Assembly"},
+            {"job", "Fitter"},
+            {"task", "Screw caps"},
+            {"analyst", "R. Moore"},
+            {"obsmin", "2"},
+            {"obssec", "30"},
+            {"effmin", "0"},
+            {"effsec", "45"},
+            {"efforts", "25"},
+            {"hoursperday", "6"},
+            {"intensity", "Hard"},
+            {"posture", "Fair"}}});
+    m().miRateRevised->trigger();
+    FrmJobs* w = window->revisedJobs().window();
+    ASSERT_NE(w, nullptr);
+    const auto& draft = w->draft();
+    EXPECT_EQ(draft.header.analysis, 1);
+    EXPECT_EQ(draft.header.department, "Assembly");
+    EXPECT_EQ(draft.header.title, "Fitter");
+    ASSERT_EQ(draft.tasks.size(), 1u);
+    EXPECT_EQ(draft.tasks[0].hours, "6");
+    ASSERT_EQ(draft.tasks[0].subtasks.size(), 1u);
+    const auto& s = draft.tasks[0].subtasks[0];
+    EXPECT_EQ(s.name, "Screw caps");
+    EXPECT_EQ(s.efforts, "10") << "25 efforts in 2.5 minutes";
+    EXPECT_EQ(s.seconds, "1.8") << "45 s over 25 efforts";
+    EXPECT_TRUE(s.intensity.isEmpty()) << "left for the analyst";
+    EXPECT_TRUE(s.degrees.isEmpty());
+    EXPECT_TRUE(s.posture.isEmpty()) << "posture too";
+    EXPECT_EQ(w->lblHint->text(),
+              "The 1995 analysis rated intensity \"Hard\" and posture \"Fair\".");
+
+    typeInto(w->grdSubtasks, 0, FrmJobs::SubIntensity, "0.5");
+    w->grdSubtasks->item(0, FrmJobs::SubPosture)->setData(Qt::UserRole, "flexion");
+    typeInto(w->grdSubtasks, 0, FrmJobs::SubDegrees, "10");
+    ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
+    const auto stored =
+        SqliteJobStore::open(appDir->databaseFile().toStdString(), true)->readJob(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->analysis, 1) << "the link to the analysis is kept";
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.secondsPerExertion, 1.8);
+    w->close();
+}
+
+TEST_F(RateFromAnalysisTest, ANewAnalysisNotYetSavedCannotBeLinked) {
+    start({});
+    platform.clear(); // what the empty table told at the start
+    m().miRateRevised->trigger();
+    EXPECT_EQ(platform.transcript(),
+              QStringList{"Save the analysis first: the job keeps a link to the analysis it was "
+                          "rated from."});
+    EXPECT_EQ(window->revisedJobs().window(), nullptr);
+}
+
+} // namespace
