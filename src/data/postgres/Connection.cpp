@@ -410,20 +410,8 @@ void Connection::reconnectIfLost() {
     m_connection = nullptr;
     // Prepared statements live in the session that was lost.
     m_prepared.clear();
-    std::vector<const char*> keywords;
-    std::vector<const char*> values;
-    for (const auto& [keyword, value] : m_options) {
-        keywords.push_back(keyword.c_str());
-        values.push_back(value.c_str());
-    }
-    if (!m_password.empty()) {
-        keywords.push_back("password");
-        values.push_back(m_password.c_str());
-    }
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
     bool timedOut = false;
-    PGconn* raw = connectWithin(keywords, values, m_name, m_waiting, timedOut);
+    PGconn* raw = connectAgain(timedOut);
     if (timedOut || PQstatus(raw) != CONNECTION_OK) {
         PQfinish(raw);
         fail(Kind::Unreachable,
@@ -630,7 +618,7 @@ bool Connection::settleCommit() {
     }
 }
 
-std::unique_ptr<Connection> Connection::twin() const {
+pg_conn* Connection::connectAgain(bool& timedOut) const {
     std::vector<const char*> keywords;
     std::vector<const char*> values;
     for (const auto& [keyword, value] : m_options) {
@@ -643,8 +631,12 @@ std::unique_ptr<Connection> Connection::twin() const {
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
+    return connectWithin(keywords, values, m_name, m_waiting, timedOut);
+}
+
+std::unique_ptr<Connection> Connection::twin() const {
     bool timedOut = false;
-    PGconn* raw = connectWithin(keywords, values, m_name, m_waiting, timedOut);
+    PGconn* raw = connectAgain(timedOut);
     auto connection =
         std::unique_ptr<Connection>(new Connection(raw, m_name, m_password, m_options, {}));
     if (timedOut || PQstatus(raw) != CONNECTION_OK)

@@ -141,6 +141,8 @@ private:
     static pg_conn* connectWithin(const std::vector<const char*>& keywords,
                                   const std::vector<const char*>& values, const std::string& name,
                                   const WaitHook& waiting, bool& timedOut);
+    // A new session with this one's options and password.
+    pg_conn* connectAgain(bool& timedOut) const;
     void setUpSession();
     void reconnectIfLost();
     bool linkLost() const noexcept;
