@@ -158,8 +158,8 @@ std::thread cutOffWhenCommitting(TeamTable& table, std::atomic<bool>& cut,
     });
 }
 
-// The reproduction: the link breaks while the server commits. The
-// save is settled by asking the server, never repeated.
+// A standby that never answers holds the COMMIT, and the link breaks while
+// it waits: the save is settled by asking the server, never repeated.
 TEST(CommitCutOff, ANewAnalysisIsStoredOnce) {
     TeamTable table;
     GhostStandby ghost(table.schema());
