@@ -18,10 +18,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -187,6 +189,16 @@ TEST_F(RevisedJobsWindowTest, AWindowGoesWhileACellIsStillBeingTyped) {
     // The table commits the open cell as it is destroyed, after the window's draft.
     windows.clear();
     EXPECT_TRUE(platform.entries().isEmpty());
+}
+
+// The offscreen screen (800 by 600) is smaller than the window would like:
+// the window keeps inside it, and its tables scroll instead.
+TEST_F(RevisedJobsWindowTest, TheWindowFitsTheScreenItOpensOn) {
+    FrmJobs& w = *open();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.height(), 940) << "a screen smaller than the window would like";
+    EXPECT_TRUE(available.contains(w.geometry())) << w.width() << "x" << w.height();
+    EXPECT_GE(w.width(), available.width() * 8 / 10);
 }
 
 TEST_F(RevisedJobsWindowTest, TheActionLevelIsReadFromTheSettingsFile) {

@@ -7,12 +7,15 @@
 
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -131,7 +134,25 @@ FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobSt
     connectControls();
     reloadList(0);
     newJob();
-    resize(1200, 940);
+    fitToScreen();
+}
+
+// Large enough for the two tables and the charts, but never past the screen
+// it opens on (at a high DPI 1200 by 940 is more than the screen), with room
+// for the window manager's frame; centred there.
+void FrmJobs::fitToScreen() {
+    const QWidget* owner = parentWidget();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(1200, 940);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize room(available.width() * 9 / 10, available.height() * 85 / 100);
+    const QSize size =
+        QSize(1200, 940).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 FrmJobs::~FrmJobs() {
@@ -279,8 +300,17 @@ void FrmJobs::buildLayout() {
     bottom->addWidget(cmdPropose);
     bottom->addWidget(cmdClose);
 
+    // On a small or high-DPI screen the tables and charts need more room than
+    // there is: they scroll, and the window still fits the screen.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrJobs"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(sides);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sides, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
 
     QWidget* order[] = {txtFilter,     lstJobs,     cmdNew,        cmdDelete,        txtDepartment,

@@ -85,6 +85,7 @@ protected:
 
 private:
     void buildLayout();
+    void fitToScreen();
     void connectControls();
     void reloadList(std::int64_t select);
     void selectInList(std::int64_t id);
