@@ -1,11 +1,10 @@
 #include "ScoreJobs.h"
 
 #include "CsvRecords.h"
+#include "data/OutputFile.h"
 #include "model/rsi/Inputs.h"
 #include "model/rsi/RoundTrip.h"
 #include "model/rsi/Scores.h"
-
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -166,31 +165,18 @@ std::string readWholeFile(const std::filesystem::path& file) {
     return std::move(text).str();
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
-// Written under a temporary name beside the file and renamed when complete,
-// so that OUT.csv is never seen half written; returns the error, if any.
+// Written as a file without a name and linked in when complete, so that
+// OUT.csv is never seen half written and nobody's OUT.csv.part is touched;
+// returns the error, if any.
 std::error_code writeComplete(const std::filesystem::path& file, const std::string& bytes) {
-    std::filesystem::path part = file;
-    part += ".part";
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(part.c_str(), "wb"));
-    if (!stream)
-        return {errno, std::generic_category()};
-    std::error_code error;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size() ||
-        std::fflush(stream.get()) != 0 || ::fsync(::fileno(stream.get())) != 0)
-        error = {errno, std::generic_category()};
-    if (std::fclose(stream.release()) != 0 && !error)
-        error = {errno, std::generic_category()};
-    if (!error)
-        std::filesystem::rename(part, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
+    try {
+        data::OutputFile output(file);
+        output.write(bytes);
+        output.publish(data::OutputFile::Existing::Replace);
+    } catch (const std::system_error& error) {
+        return error.code();
     }
-    return error;
+    return {};
 }
 
 } // namespace
@@ -370,6 +356,11 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         for (const double value : {s.im, s.em, s.dm, s.pm, s.hm, s.rsi, task.cosi, job.score.cusi})
             text += "," + model::rsi::roundTripText(value);
         endRecord();
+    }
+    // Scores never land on a database.
+    if (const std::string problem = data::databaseTargetProblem(outFile, {}); !problem.empty()) {
+        err << "vantrel: " << problem << " " << kNothingWritten << "\n";
+        return 1;
     }
     if (const std::error_code error = writeComplete(outFile, text)) {
         err << "vantrel: " << outName << ": could not be written: " << error.message() << ". "

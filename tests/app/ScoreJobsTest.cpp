@@ -340,6 +340,26 @@ TEST(ScoreJobs, SaysWhenAFileCannotBeReadOrWritten) {
         << nowhere.err;
 }
 
+// OUT.csv named after a database by mistake: the database stays as it is,
+// and a stranger's OUT.csv.part beside it is never touched.
+TEST(ScoreJobs, NeverWritesOverADatabaseOrAnotherPartFile) {
+    TempDir dir;
+    writeFile(dir.path() / "in.csv", kJobs);
+    const std::string database = std::string("SQLite format 3\0", 16) + std::string(4080, '\x01');
+    writeFile(dir.path() / "Strain.mdb", database);
+    const Outcome ontoDatabase = score(dir.path() / "in.csv", dir.path() / "Strain.mdb");
+    EXPECT_EQ(ontoDatabase.status, 1);
+    EXPECT_NE(ontoDatabase.err.find("is a database; writing over it would destroy it."),
+              std::string::npos)
+        << ontoDatabase.err;
+    EXPECT_EQ(readFile(dir.path() / "Strain.mdb"), database);
+
+    writeFile(dir.path() / "out.csv.part", "my notes");
+    ASSERT_EQ(score(dir.path() / "in.csv", dir.path() / "out.csv").status, 0);
+    EXPECT_EQ(readFile(dir.path() / "out.csv.part"), "my notes");
+    EXPECT_EQ(readTable(readFile(dir.path() / "out.csv")).rows.size(), 5u);
+}
+
 TEST(ScoreJobs, InAndOutMayBeTheSameFile) {
     TempDir dir;
     writeFile(dir.path() / "jobs.csv", kJobs);
