@@ -108,13 +108,17 @@ private:
 };
 
 // A COMMIT that waits for a synchronous standby that does not exist: the
-// server has committed locally and waits until its session ends.
+// server has committed locally and waits until its session ends. The setting
+// is the whole server's, and ctest runs tests in parallel processes: one
+// ghost at a time, or one test's reset ends another's wait.
 class GhostStandby {
 public:
+    static constexpr const char* kOneAtATime = "4711";
     explicit GhostStandby(TestSchema& schema) : m_admin(schema.admin()) {
+        m_admin.execute(std::string("SELECT pg_advisory_lock(") + kOneAtATime + ")");
         m_admin.execute("ALTER SYSTEM SET synchronous_standby_names = 'ghost'");
         m_admin.execute("SELECT pg_reload_conf()");
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 250; ++i) {
             if (RawServer(schema.uri()).scalar("SHOW synchronous_standby_names") == "ghost")
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -124,6 +128,7 @@ public:
         try {
             m_admin.execute("ALTER SYSTEM RESET synchronous_standby_names");
             m_admin.execute("SELECT pg_reload_conf()");
+            m_admin.execute(std::string("SELECT pg_advisory_unlock(") + kOneAtATime + ")");
         } catch (...) {
         }
     }
