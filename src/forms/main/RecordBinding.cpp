@@ -115,7 +115,8 @@ bool RecordBinding::hasStrayEntries() const {
     return m_cursor && m_showsPlace && !m_cursor->isAddingNew() && differsFromShown();
 }
 
-void RecordBinding::storeStrayEntries() {
+// Every field of the form as a new row; on failure no pending row is left.
+void RecordBinding::appendFormAsNewRow() {
     m_cursor->addNew();
     try {
         copyFieldsToCursor(false);
@@ -124,6 +125,10 @@ void RecordBinding::storeStrayEntries() {
         m_cursor->cancelNew();
         throw;
     }
+}
+
+void RecordBinding::storeStrayEntries() {
+    appendFormAsNewRow();
     m_showsPlace = false;
     m_deletedUnderEdits = false;
 }
@@ -236,14 +241,7 @@ void RecordBinding::takeOthersChanges() {
 }
 
 void RecordBinding::storeFormAsNewRow() {
-    m_cursor->addNew();
-    try {
-        copyFieldsToCursor(false);
-        m_cursor->update();
-    } catch (...) {
-        m_cursor->cancelNew();
-        throw;
-    }
+    appendFormAsNewRow();
     m_newRowTouched = false;
     rememberShownTexts();
 }

@@ -120,6 +120,7 @@ private:
     bool changed(model::Column column) const;
     bool differsFromShown() const;
     void copyFieldsToCursor(bool changedOnly);
+    void appendFormAsNewRow();
     void rememberShownTexts();
     void settleConflicts(data::Cursor::Resolution resolution, bool othersOnly);
 
