@@ -1,6 +1,7 @@
 #include "access/AccessFile.h"
 
 #include "access/AccessError.h"
+#include "data/FileKind.h"
 
 #include <mdbtools.h>
 
@@ -254,14 +255,7 @@ std::string accessMessage(const std::filesystem::path& file, std::string_view pr
 }
 
 bool looksLikeAccessFile(const std::filesystem::path& file) {
-    std::array<char, 32> header{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    in.read(header.data(), header.size());
-    const std::string_view start(header.data(), static_cast<std::size_t>(in.gcount()));
-    return start.size() > 4 && (start.substr(4).starts_with("Standard Jet DB") ||
-                                start.substr(4).starts_with("Standard ACE DB"));
+    return data::fileKindOf(file) == data::FileKind::Access;
 }
 
 struct AccessFile::Handle {

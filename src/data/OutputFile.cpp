@@ -1,5 +1,7 @@
 #include "data/OutputFile.h"
 
+#include "data/FileKind.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,15 +73,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 bool isDatabaseFile(const std::filesystem::path& file) {
-    std::array<char, 32> header{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    in.read(header.data(), header.size());
-    const std::string_view start(header.data(), static_cast<std::size_t>(in.gcount()));
-    return start.starts_with(std::string_view("SQLite format 3\0", 16)) ||
-           (start.size() > 4 && (start.substr(4).starts_with("Standard Jet DB") ||
-                                 start.substr(4).starts_with("Standard ACE DB")));
+    return fileKindOf(file) != FileKind::Other;
 }
 
 } // namespace
