@@ -4,6 +4,10 @@
 #include "RecordingPlatform.h"
 #include "data/PgTestServer.h"
 #include "data/postgres/PostgresStore.h"
+#include "forms/browser/BrowserLauncher.h"
+#include "forms/browser/BrowserModel.h"
+#include "forms/browser/DbGrid.h"
+#include "forms/browser/FrmStrainData.h"
 #include "forms/find/FrmFind.h"
 #include "forms/main/DataControl.h"
 #include "forms/main/FindCommand.h"
@@ -126,6 +130,42 @@ TEST_F(TeamWindowTest, AWaitForAnotherProgramIsShownAndCanBeCancelled) {
     EXPECT_EQ(window->controls().txtJob->text(), "Welder");
     other.execute("ROLLBACK");
     EXPECT_EQ(schema.raw().scalar("SELECT count(*) FROM \"Strain\" WHERE job = 'Welder'"), "0");
+}
+
+// The browser reads through its own session. Another program that holds the
+// whole table makes a read wait: the browser says so and lets the analyst
+// stop, shows the rows it could not read empty, and reads them again when
+// the grid is laid out afresh (as when the analyst scrolls).
+TEST_F(TeamWindowTest, TheBrowserTellsOfAWaitAndReadsAgainAfterItWasStopped) {
+    startOn(tagged(schema.uri()));
+    window->controls().cmdBrowse->click();
+    vantrel::forms::FrmStrainData* browser = window->browser().window();
+    ASSERT_NE(browser, nullptr);
+    vantrel::forms::BrowserModel* model = browser->DBGrid1()->browserModel();
+    ASSERT_EQ(model->text(0, 0), "Assembly");
+    const int shown = model->rowCount();
+    ASSERT_GT(shown, 0);
+
+    RawServer other = schema.raw();
+    other.execute("BEGIN");
+    other.execute("LOCK TABLE \"Strain\" IN ACCESS EXCLUSIVE MODE");
+    platform.clear();
+    platform.cancelWaitingAfter(2);
+    model->refresh();
+    model->setWindow(model->windowTop(), shown);
+    const QStringList notes = waitingNotes();
+    ASSERT_EQ(notes.size(), 1) << notes.join('|').toStdString();
+    EXPECT_TRUE(notes[0].startsWith("Waiting")) << notes[0].toStdString();
+    // One note for the page, not one per row; painting asks nothing more.
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "");
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), "");
+    EXPECT_EQ(waitingNotes().size(), 1);
+
+    other.execute("ROLLBACK");
+    model->setWindow(model->windowTop(), shown);
+    EXPECT_EQ(model->text(0, 0), "Assembly");
+    EXPECT_EQ(model->text(2, 0), "Paint");
+    EXPECT_EQ(waitingNotes().size(), 1);
 }
 
 // A password is kept for the one login it was typed for, and wiped on request.

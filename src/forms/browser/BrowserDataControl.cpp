@@ -20,14 +20,16 @@ BrowserDataControl::~BrowserDataControl() {
     m_database.reset();
 }
 
-QString BrowserDataControl::openDatabase(const QString& file, data::Cursor* keysFrom) {
+QString BrowserDataControl::openDatabase(const QString& file, data::Cursor* keysFrom,
+                                         data::WaitHook waiting) {
     try {
         // The grid only reads, so a read-only file shows as well as any.
         // A team database's password, when the server wants one, is the
         // one the main window logged in with.
-        auto database = data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
-                                             data::Database::Access::ReadIfNotWritable,
-                                             teamPasswordPrompt(nullptr, nullptr));
+        auto database =
+            data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
+                                 data::Database::Access::ReadIfNotWritable,
+                                 teamPasswordPrompt(nullptr, nullptr), std::move(waiting));
         auto cursor = keysFrom ? std::make_unique<data::Cursor>(*database, *keysFrom)
                                : std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);

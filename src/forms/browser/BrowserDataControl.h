@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerWait.h"
+
 #include <QObject>
 
 #include <memory>
@@ -25,8 +27,10 @@ public:
     // Opens the database file on the first row, starting from the keys of
     // keysFrom when it can, and reads the other keys while the application
     // is idle. Returns the analyst's text of the failure, or an empty text
-    // when the cursor is open.
-    QString openDatabase(const QString& database, data::Cursor* keysFrom = nullptr);
+    // when the cursor is open. `waiting` tells the analyst of a team
+    // database's server that is slow to answer, then and at every read.
+    QString openDatabase(const QString& database, data::Cursor* keysFrom = nullptr,
+                         data::WaitHook waiting = {});
     data::Cursor* recordset() const { return m_cursor.get(); }
     // Reads the cursor's keys while idle; nullptr while no cursor is open.
     KeyReader* keyReader() const { return m_reader; }

@@ -40,6 +40,7 @@ BrowserModel::~BrowserModel() = default;
 void BrowserModel::setCursor(data::Cursor* cursor) {
     beginResetModel();
     m_cursor = cursor;
+    ++m_generation;
     m_pages.clear();
     m_pageUse.clear();
     m_removed.clear();
@@ -65,8 +66,12 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
         return {};
     const BrowserColumn& column = kBrowserColumns[std::size_t(index.column())];
     switch (role) {
-    case Qt::DisplayRole:
-        return text(m_top + index.row(), index.column());
+    case Qt::DisplayRole: {
+        ++m_forView;
+        QString shown = text(m_top + index.row(), index.column());
+        --m_forView;
+        return shown;
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (column.standardFormat ? Qt::AlignRight : Qt::AlignLeft));
@@ -107,10 +112,49 @@ void BrowserModel::setWindow(int top, int count) {
     m_top = top;
     m_windowSize = std::max(count, 0);
     windowChanged();
+    readWindow();
     if (moved && m_windowRows > 0) {
         emit dataChanged(index(0, 0), index(m_windowRows - 1, kColumns - 1), {Qt::DisplayRole});
         emit headerDataChanged(Qt::Vertical, 0, m_windowRows - 1);
     }
+}
+
+// The window's rows are read here, before the view paints them: a server
+// slow to answer can then be told about (and waited for or given up on)
+// without a paint in the middle. A page the server failed part-way is read
+// again each time the window is laid out, as when the analyst scrolls.
+void BrowserModel::readWindow() {
+    if (!m_cursor || m_loading || m_windowRows <= 0)
+        return;
+    m_viewReadsHeld = false;
+    bool reread = false;
+    const int firstPage = m_top / kPageRows;
+    const int lastPage = (m_top + m_windowRows - 1) / kPageRows;
+    for (int p = firstPage; p <= lastPage; ++p) {
+        if (auto found = m_pages.find(p); found != m_pages.end() && !found->second.complete) {
+            m_pages.erase(found);
+            m_pageUse.remove(p);
+            reread = true;
+        }
+        page(p);
+    }
+    if (reread)
+        repaintWindowLater();
+}
+
+void BrowserModel::repaintWindowLater() const {
+    if (m_repaintQueued)
+        return;
+    m_repaintQueued = true;
+    QMetaObject::invokeMethod(
+        const_cast<BrowserModel*>(this),
+        [this] {
+            m_repaintQueued = false;
+            if (m_windowRows > 0)
+                emit const_cast<BrowserModel*>(this)->dataChanged(
+                    index(0, 0), index(m_windowRows - 1, kColumns - 1), {Qt::DisplayRole});
+        },
+        Qt::QueuedConnection);
 }
 
 int BrowserModel::windowRows() const {
@@ -148,6 +192,8 @@ void BrowserModel::setCurrentRow(int row) {
 }
 
 void BrowserModel::refresh() {
+    ++m_generation;
+    m_viewReadsHeld = false;
     m_pages.clear();
     m_pageUse.clear();
     if (m_windowRows > 0)
@@ -162,6 +208,7 @@ void BrowserModel::keysRead() {
     if (rows <= m_rows)
         return;
     // The last page may have been read short.
+    ++m_generation;
     m_pages.erase(m_rows / kPageRows);
     m_pageUse.remove(m_rows / kPageRows);
     m_rows = rows;
@@ -189,14 +236,39 @@ const BrowserModel::Page& BrowserModel::page(int pageIndex) const {
         }
         return found->second;
     }
+    if (m_loading) {
+        // Asked for while another page is being read (a paint while the
+        // server is waited for): shown empty now, read once that read is done.
+        repaintWindowLater();
+        return kNotYetRead;
+    }
+    // After the server failed, or the analyst stopped waiting for it, a
+    // paint does not ask it again: the next layout of the grid does.
+    if (m_viewReadsHeld && m_forView > 0)
+        return kNotYetRead;
+    // Read apart from the pages kept: what lets events in while it reads may
+    // drop them (a refresh, rows leaving the grid).
+    Page loaded;
+    const std::uint64_t generation = m_generation;
+    m_loading = true;
+    m_connectionBusy = false;
+    loadPage(pageIndex, loaded);
+    m_loading = false;
+    if (m_serverFailed && !m_connectionBusy)
+        m_viewReadsHeld = true;
+    if (m_connectionBusy || generation != m_generation) {
+        // The connection was answering another read of this window (the key
+        // reader's), or the rows moved meanwhile: the page is read again soon.
+        repaintWindowLater();
+        m_unkept = std::move(loaded);
+        return m_unkept;
+    }
     if (m_pages.size() >= kMaxPages) {
         m_pages.erase(m_pageUse.back());
         m_pageUse.pop_back();
     }
-    Page& loaded = m_pages[pageIndex];
     m_pageUse.push_front(pageIndex);
-    loadPage(pageIndex, loaded);
-    return loaded;
+    return m_pages[pageIndex] = std::move(loaded);
 }
 
 void BrowserModel::loadPage(int pageIndex, Page& into) const {
@@ -205,8 +277,15 @@ void BrowserModel::loadPage(int pageIndex, Page& into) const {
     into.cells.assign(std::size_t(std::max(last - first, 0)) * kColumns, QString());
     if (!m_cursor)
         return;
+    m_serverFailed = false;
     for (int row = first; row < last; ++row) {
-        if (isRemoved(row) || !landOn(cursorIndexOf(row), Read::Again) || isRemoved(row))
+        const bool landed = !isRemoved(row) && landOn(cursorIndexOf(row), Read::Again);
+        if (m_serverFailed) {
+            // One wait per page, not one per row: the rest is read later.
+            into.complete = false;
+            return;
+        }
+        if (!landed || isRemoved(row))
             continue;
         ++m_rowsRead;
         try {
@@ -240,8 +319,14 @@ bool BrowserModel::landOn(std::int64_t cursorIndex, Read read) const {
             cursor.moveNext();
         else
             cursor.setAbsolutePosition(cursorIndex);
-    } catch (const data::DatabaseError&) {
+    } catch (const data::DatabaseError& error) {
         // A failed read leaves the row empty on the screen; the grid goes on.
+        // A server that failed (or that the analyst stopped waiting for) is
+        // not asked again for each row.
+        using Kind = data::DatabaseError::Kind;
+        if (error.kind() != Kind::NoCurrentRecord && error.kind() != Kind::RecordDeleted)
+            m_serverFailed = true;
+        m_connectionBusy = error.kind() == Kind::Busy;
     }
     // Every move lands on the next row that still exists: the ones skipped
     // were at this position and have left the cursor.
@@ -289,9 +374,15 @@ int BrowserModel::rowAt(std::int64_t cursorIndex) const {
 }
 
 void BrowserModel::removeNotedRows() {
+    if (m_loading) {
+        // Not while a page is read: that read lands the cursor on its rows.
+        QTimer::singleShot(0, this, [this] { removeNotedRows(); });
+        return;
+    }
     m_removalQueued = false;
     if (m_removed.empty())
         return;
+    ++m_generation;
     // The pages hold rows by their places, which are about to change.
     m_pages.clear();
     m_pageUse.clear();

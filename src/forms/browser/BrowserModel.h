@@ -75,6 +75,10 @@ public:
     // Rows read from the cursor since the model was made (for measurements).
     std::int64_t rowsRead() const { return m_rowsRead; }
 
+    // True while the view asks for cells, mostly as it paints: a read then
+    // must not let other events in, so a slow server is not told about.
+    bool readingForView() const { return m_forView > 0; }
+
 signals:
     // rows() changed: keys were read, or rows found deleted left the grid.
     void rowsChanged();
@@ -82,12 +86,17 @@ signals:
 private:
     struct Page {
         std::vector<QString> cells; // row by row, one text per grid column
+        bool complete = true;       // false when the server failed part-way
     };
+
+    static inline const Page kNotYetRead{{}, false};
 
     const Page& page(int pageIndex) const;
     void loadPage(int pageIndex, Page& into) const;
     enum class Read { IfMoved, Again };
     bool landOn(std::int64_t cursorIndex, Read read = Read::IfMoved) const;
+    void readWindow();
+    void repaintWindowLater() const;
     void noteRemoved(std::int64_t cursorIndex, std::int64_t count) const;
     bool isRemoved(int row) const;
     std::int64_t cursorIndexOf(int row) const;
@@ -111,6 +120,17 @@ private:
     mutable std::vector<int> m_removed; // rows found deleted, ascending, still in the grid
     mutable bool m_removalQueued = false;
     mutable std::int64_t m_rowsRead = 0;
+    // A read of a team database may let events in while it waits (to paint,
+    // to offer Cancel); a page asked for meanwhile is not read on top of it.
+    mutable int m_forView = 0;
+    mutable bool m_loading = false;
+    mutable bool m_serverFailed = false;
+    mutable bool m_connectionBusy = false;
+    mutable bool m_viewReadsHeld = false;
+    mutable bool m_repaintQueued = false;
+    // Changes whenever the pages kept are dropped.
+    std::uint64_t m_generation = 0;
+    mutable Page m_unkept; // a page read but not kept, for the caller that asked
 };
 
 } // namespace vantrel::forms

@@ -10,12 +10,14 @@
 #include "forms/shared/KeyReader.h"
 #include "forms/shared/LegacyFont.h"
 #include "forms/shared/Place.h"
+#include "forms/shared/TeamPassword.h"
 #include "forms/shared/Twips.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -79,7 +81,17 @@ FrmStrainData::~FrmStrainData() {
 
 void FrmStrainData::load(data::Cursor* keysFrom) {
     placeOnScreen();
-    const QString failure = m_data->openDatabase(m_database, keysFrom);
+    // A slow server is told about, with Cancel, except while the grid
+    // paints: events let in then would paint on top of the paint.
+    data::WaitHook told = teamWaitHook(m_platform, this);
+    data::WaitHook waiting = [told, model = QPointer<BrowserModel>(m_model)](
+                                 data::WaitFor what,
+                                 const std::string& server) -> std::unique_ptr<data::ServerWait> {
+        if (model && model->readingForView())
+            return nullptr;
+        return told(what, server);
+    };
+    const QString failure = m_data->openDatabase(m_database, keysFrom, std::move(waiting));
     if (!failure.isEmpty())
         m_platform.inform(this, kNoDatabase.arg(failure), platform::Icon::Exclamation);
     m_model->setCursor(m_data->recordset());

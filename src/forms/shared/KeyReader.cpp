@@ -12,6 +12,7 @@ namespace {
 // Keys per read, and how long one step may read before the events get their turn.
 constexpr std::size_t kKeysPerRead = 8192;
 constexpr std::chrono::milliseconds kStepTime{12};
+constexpr std::chrono::milliseconds kBusyPause{200};
 
 } // namespace
 
@@ -29,13 +30,20 @@ bool KeyReader::finished() const {
 void KeyReader::step() {
     const auto started = std::chrono::steady_clock::now();
     const std::int64_t before = m_cursor.knownRowCount();
+    m_timer.setInterval(0);
     try {
         while (!m_cursor.readKeys(kKeysPerRead)) {
             if (std::chrono::steady_clock::now() - started >= kStepTime)
                 break;
         }
-    } catch (const data::DatabaseError&) {
-        m_timer.stop();
+    } catch (const data::DatabaseError& error) {
+        // Busy: the connection is answering another read of this window (one
+        // that waits for the server lets events in), or another program
+        // holds the file for a moment; the keys are read a little later.
+        if (error.kind() == data::DatabaseError::Kind::Busy)
+            m_timer.setInterval(kBusyPause);
+        else
+            m_timer.stop();
     }
     if (m_cursor.keysComplete())
         m_timer.stop();
