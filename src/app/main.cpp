@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DataCommands.h"
 #include "ScoreJobs.h"
+#include "forms/main/DatabaseCommands.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/StartUp.h"
 #include "forms/shared/AppIcon.h"
@@ -12,8 +13,10 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -46,8 +49,22 @@ int failWith(const QString& problem) {
 }
 
 // The commands that run without a window; nothing when the command line asks for the window.
+// A database file the window is to open and that is not there, in a folder
+// where it could be made: the window offers to make it. Anything else (a
+// folder, a name no file can have, a command without a window) is an error
+// as before.
+bool windowMayCreate(const CommandLine& command) {
+    if (command.action != CommandLine::Action::OpenWindow || command.database.isEmpty() ||
+        vantrel::platform::isServerAddress(command.database))
+        return false;
+    const QFileInfo file(command.database);
+    const QFileInfo folder(file.absolutePath());
+    return !file.exists() && !file.isSymLink() && folder.isDir() && folder.isWritable() &&
+           QFile::encodeName(file.fileName()).size() <= NAME_MAX;
+}
+
 std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char** argv) {
-    if (!command.database.isEmpty()) {
+    if (!command.database.isEmpty() && !windowMayCreate(command)) {
         const QString problem = vantrel::platform::checkChosenDatabase(command.database);
         if (!problem.isEmpty())
             return failWith(problem);
@@ -107,12 +124,15 @@ int run(int argc, char** argv) {
             return *status;
     }
 
+    vantrel::platform::QtPlatform platform;
+    if (windowMayCreate(command) &&
+        !vantrel::forms::offerToCreateDatabase(platform, command.database))
+        return failWith(vantrel::platform::checkChosenDatabase(command.database));
     const vantrel::platform::LocatedFiles located =
         vantrel::platform::locateThisRunsFiles(command.database);
     if (!located.error.isEmpty())
         return failWith(located.error);
 
-    vantrel::platform::QtPlatform platform;
     // The splash loads and shows the main window, which lives until the run ends.
     vantrel::forms::StartUp startUp(located.files);
     std::unique_ptr<vantrel::forms::FrmStrain> window;

@@ -42,7 +42,8 @@ QString copyTemplate(const QString& emptyDatabase, const QString& userDataDir,
 } // namespace
 
 AppFiles AppFiles::inFolder(const QString& folder) {
-    return {inDir(folder, kDatabaseFileName), inDir(folder, kHelpFileName)};
+    const QString database = inDir(folder, kDatabaseFileName);
+    return {database, inDir(folder, kHelpFileName), database};
 }
 
 Installation Installation::ofThisProgram() {
@@ -73,13 +74,43 @@ QString checkChosenDatabase(const QString& database) {
         return {};
     const QFileInfo file(database);
     if (!file.exists())
-        return QStringLiteral("%1: no such file. Vantrel opens an existing database and never "
-                              "creates one.")
-            .arg(database);
+        return QStringLiteral("%1: no such file.").arg(database);
     if (file.isDir())
         return QStringLiteral("%1: is a folder, not a database file.").arg(database);
     return {};
 }
+
+namespace {
+
+// The database of a run that names none, decided without touching a file.
+struct UsualDatabase {
+    QString database;
+    QString emptyTemplate; // what it is made from when it is missing, or empty
+};
+
+UsualDatabase usualDatabaseOf(const Installation& where) {
+    if (!where.settingsFile.isEmpty() && QFileInfo::exists(where.settingsFile)) {
+        // Only a team database: the settings file never stores a password of
+        // its own (libpq's password file does), and a file is named on the
+        // command line.
+        const QString team = QSettings(where.settingsFile, QSettings::IniFormat)
+                                 .value(QStringLiteral("database"))
+                                 .toString();
+        if (isServerAddress(team))
+            return {team, {}};
+    }
+    const AppFiles portable = AppFiles::inFolder(where.programDir);
+    if (QFileInfo::exists(portable.database))
+        return {portable.database, {}};
+    const AppFiles shared = AppFiles::inFolder(where.sharedDir);
+    const bool installed = QFileInfo::exists(shared.database);
+    if (!installed && QFileInfo(where.programDir).isWritable())
+        return {portable.database, {}};
+    const QString own = inDir(where.userDataDir, kDatabaseFileName);
+    return {own, installed && !QFileInfo::exists(own) ? shared.database : QString()};
+}
+
+} // namespace
 
 LocatedFiles locateAppFiles(const Installation& where, const QString& chosenDatabase) {
     const AppFiles portable = AppFiles::inFolder(where.programDir);
@@ -89,6 +120,8 @@ LocatedFiles locateAppFiles(const Installation& where, const QString& chosenData
         QFileInfo::exists(portable.helpFile) || !QFileInfo::exists(shared.helpFile)
             ? portable.helpFile
             : shared.helpFile;
+    const UsualDatabase usual = usualDatabaseOf(where);
+    located.files.usualDatabase = usual.database;
 
     if (!chosenDatabase.isEmpty()) {
         located.error = checkChosenDatabase(chosenDatabase);
@@ -97,28 +130,9 @@ LocatedFiles locateAppFiles(const Installation& where, const QString& chosenData
                                      : QFileInfo(chosenDatabase).absoluteFilePath();
         return located;
     }
-    if (!where.settingsFile.isEmpty() && QFileInfo::exists(where.settingsFile)) {
-        // Only a team database: the settings file never stores a password of
-        // its own (libpq's password file does), and a file is named on the
-        // command line.
-        const QString team = QSettings(where.settingsFile, QSettings::IniFormat)
-                                 .value(QStringLiteral("database"))
-                                 .toString();
-        if (isServerAddress(team)) {
-            located.files.database = team;
-            return located;
-        }
-    }
-    located.files.database = portable.database;
-    if (QFileInfo::exists(portable.database))
-        return located;
-    const bool installed = QFileInfo::exists(shared.database);
-    if (!installed && QFileInfo(where.programDir).isWritable())
-        return located;
-
-    located.files.database = inDir(where.userDataDir, kDatabaseFileName);
-    if (installed && !QFileInfo::exists(located.files.database))
-        located.error = copyTemplate(shared.database, where.userDataDir, located.files.database);
+    located.files.database = usual.database;
+    if (!usual.emptyTemplate.isEmpty())
+        located.error = copyTemplate(usual.emptyTemplate, where.userDataDir, usual.database);
     return located;
 }
 

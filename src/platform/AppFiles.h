@@ -14,6 +14,9 @@ inline const QString kApplicationFolder = QStringLiteral("Vantrel");
 struct AppFiles {
     QString database;
     QString helpFile;
+    // The database a run opens when none is named: the window names any
+    // other in its caption. Empty when it is not known.
+    QString usualDatabase;
 
     // Both in one folder, as a portable copy and the build folder keep them.
     static AppFiles inFolder(const QString& folder);
@@ -45,8 +48,9 @@ struct LocatedFiles {
 bool isServerAddress(const QString& database);
 
 // Empty when `database`, a file the analyst named, can be opened as the
-// database; otherwise why not. A file is never created for a name; a team
-// database's URI is taken as it is (the server checks it when it is opened).
+// database; otherwise why not. Nothing is created for a name here (the
+// window may offer it); a team database's URI is taken as it is (the server
+// checks it when it is opened).
 QString checkChosenDatabase(const QString& database);
 
 // The database, in this order: the one the analyst named; the team database

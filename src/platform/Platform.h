@@ -112,6 +112,22 @@ public:
         return std::nullopt;
     }
 
+    // The save-file dialog for a file that must not exist yet: it never
+    // offers to replace one (the caller refuses an existing file itself).
+    virtual std::optional<QString> chooseNewFile(QWidget* owner, const QString& caption,
+                                                 const QString& proposed, const QString& filter) {
+        (void)owner, (void)caption, (void)proposed, (void)filter;
+        return std::nullopt;
+    }
+
+    // The open-file dialog, opened on folder and showing files of filter.
+    // The existing file chosen, or nothing when cancelled.
+    virtual std::optional<QString> chooseOpenFile(QWidget* owner, const QString& caption,
+                                                  const QString& folder, const QString& filter) {
+        (void)owner, (void)caption, (void)folder, (void)filter;
+        return std::nullopt;
+    }
+
     // Asks for the password of user for the team database `server` (named as
     // the caption names it); `again` when the last one was refused. What was
     // typed, or nothing when cancelled. Nothing of it is stored or shown.

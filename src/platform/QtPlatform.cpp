@@ -184,17 +184,42 @@ QString folderKey(const QString& filter) {
 
 } // namespace
 
-std::optional<QString> QtPlatform::chooseSaveFile(QWidget* owner, const QString& caption,
-                                                  const QString& proposed, const QString& filter) {
+namespace {
+
+std::optional<QString> chooseFileToWrite(QWidget* owner, const QString& caption,
+                                         const QString& proposed, const QString& filter,
+                                         QFileDialog::Options options) {
     QString start = proposed;
     QSettings folders(lastFoldersFile(), QSettings::IniFormat);
     const QString last = folders.value(folderKey(filter)).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         start = QDir(last).filePath(QFileInfo(proposed).fileName());
-    const QString chosen = QFileDialog::getSaveFileName(owner, caption, start, filter);
+    const QString chosen =
+        QFileDialog::getSaveFileName(owner, caption, start, filter, nullptr, options);
     if (chosen.isEmpty())
         return std::nullopt;
     folders.setValue(folderKey(filter), QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+} // namespace
+
+std::optional<QString> QtPlatform::chooseSaveFile(QWidget* owner, const QString& caption,
+                                                  const QString& proposed, const QString& filter) {
+    return chooseFileToWrite(owner, caption, proposed, filter, {});
+}
+
+std::optional<QString> QtPlatform::chooseNewFile(QWidget* owner, const QString& caption,
+                                                 const QString& proposed, const QString& filter) {
+    // Asking "replace it?" would promise what the caller never does.
+    return chooseFileToWrite(owner, caption, proposed, filter, QFileDialog::DontConfirmOverwrite);
+}
+
+std::optional<QString> QtPlatform::chooseOpenFile(QWidget* owner, const QString& caption,
+                                                  const QString& folder, const QString& filter) {
+    const QString chosen = QFileDialog::getOpenFileName(owner, caption, folder, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
     return chosen;
 }
 

@@ -30,6 +30,10 @@ public:
     std::unique_ptr<Printer> openPrinter() override;
     std::optional<QString> chooseSaveFile(QWidget* owner, const QString& caption,
                                           const QString& proposed, const QString& filter) override;
+    std::optional<QString> chooseNewFile(QWidget* owner, const QString& caption,
+                                         const QString& proposed, const QString& filter) override;
+    std::optional<QString> chooseOpenFile(QWidget* owner, const QString& caption,
+                                          const QString& folder, const QString& filter) override;
     std::optional<QString> readRegistryString(RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
     std::optional<RegistryValue> readRegistryValue(RegistryRoot root, const QString& keyPath,

@@ -127,6 +127,9 @@ TEST(ProgramRun, HostileArgumentsEndInAMessageNeverAnAbort) {
              {{"--version", "extra"}, 2},
              {{"--exact"}, 2},
              {{"--database", longName + ".mdb"}, 1},
+             // Only the window offers to make a missing file.
+             {{"--export-csv", "out.csv", "--database", "missing.mdb"}, 1},
+             {{"--export-csv", "out.csv", "missing.mdb"}, 1},
              {{"-platform", "offscreen", "--copy", db, longName + ".mdb"}, 1},
          }) {
         std::string shown;
@@ -142,6 +145,7 @@ TEST(ProgramRun, HostileArgumentsEndInAMessageNeverAnAbort) {
         }
     }
     EXPECT_EQ(RawConnection(strain.file()).count(), 2);
+    EXPECT_FALSE(fs::exists(dir / "missing.mdb"));
 }
 
 // Reading needs no write access: an analyst may export and copy a database

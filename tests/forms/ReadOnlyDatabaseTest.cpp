@@ -6,6 +6,7 @@
 #include "BoundWindowFixture.h"
 #include "forms/main/DataControl.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -92,6 +93,39 @@ TEST_F(ReadOnlyDatabaseTest, EveryWritingCommandSaysSoAndKeepsWhatWasTyped) {
     EXPECT_EQ(c().txtEmployer->text(), "Packing");
 
     EXPECT_EQ(contentsOf(appDir->databaseFile()), before) << "the file is never written";
+}
+
+// From the menu as at start: the file opens for reading and says so, and
+// leaving it with typing that cannot be stored is the analyst's choice.
+TEST_F(ReadOnlyDatabaseTest, AFileOpenedFromTheMenuThatCannotBeWrittenOpensForReading) {
+    startReadOnly(false);
+    AppDirWithDatabase other(std::vector<Row>{{{"employer", "Welding"}}});
+    platform.clear();
+
+    type(c().txtJob, " lead");
+    platform.answerNext(Answer::No); // the edits cannot be stored: keep them
+    platform.openFileNext(other.databaseFile());
+    m().miOpenDatabase->trigger();
+    expectReadOnlyMessage("leaving with edits");
+    EXPECT_EQ(c().txtJob->text(), "Fitter lead");
+    EXPECT_EQ(window->windowTitle(), "Vantrel (read-only)");
+
+    platform.answerNext(Answer::Yes); // discard them and go
+    platform.openFileNext(other.databaseFile());
+    m().miOpenDatabase->trigger();
+    expectReadOnlyMessage("leaving without edits");
+    EXPECT_EQ(c().txtEmployer->text(), "Welding");
+    EXPECT_EQ(window->windowTitle(), "Vantrel - " + QDir::toNativeSeparators(other.databaseFile()));
+    EXPECT_FALSE(bar().isReadOnly());
+
+    const QByteArray otherBefore = contentsOf(other.databaseFile());
+    platform.openFileNext(appDir->databaseFile());
+    m().miOpenDatabase->trigger();
+    EXPECT_EQ(window->windowTitle(), "Vantrel (read-only)") << "the usual file, read-only";
+    EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
+    EXPECT_EQ(contentsOf(appDir->databaseFile()), before);
+    EXPECT_EQ(contentsOf(other.databaseFile()), otherBefore);
+    QFile(other.databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

@@ -29,7 +29,11 @@ const ExpectedMenu kMenus[] = {
       {"miSavePdf", "Sa&ve Report as PDF..."},
       {"miExport", "&Export Analyses..."},
       {"miFileLine2", "-"},
-      {"miExit", "E&xit", "Ctrl+Q"}}},
+      {"miExit", "E&xit", "Ctrl+Q"},
+      {"miFileLine3", "-"},
+      {"miOpenDatabase", "&Open Database...", "Ctrl+O"},
+      {"miNewDatabase", "Ne&w Database..."},
+      {"miRecentLine", "-"}}},
     {"mnuEdit", "&Edit", {{"miCut", "Cu&t"}, {"miCopy", "&Copy"}, {"miPaste", "&Paste"}}},
     {"mnuJobs",
      "&Jobs",
@@ -68,7 +72,11 @@ TEST_F(StrainWindowTest, MenuBarHoldsTheFourMenusWithTheirItemsInOrder) {
                 EXPECT_FALSE(action->isSeparator());
                 EXPECT_EQ(action->text(), row.caption);
             }
-            EXPECT_TRUE(action->isEnabled());
+            // The line above the databases opened last shows only with them.
+            if (action == window->menus().miRecentLine)
+                EXPECT_FALSE(action->isVisible()) << "no other database opened yet";
+            else
+                EXPECT_TRUE(action->isEnabled());
             EXPECT_EQ(action->shortcut().toString(), row.shortcut);
         }
     }
@@ -91,7 +99,8 @@ TEST_F(StrainWindowTest, ShortcutKeysChooseTheirMenuItemsFromTheFields) {
         QAction* item;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{m.miFind, Qt::Key_F, Qt::ControlModifier},
+    } keys[] = {{m.miOpenDatabase, Qt::Key_O, Qt::ControlModifier},
+                {m.miFind, Qt::Key_F, Qt::ControlModifier},
                 {m.miPrint, Qt::Key_P, Qt::ControlModifier},
                 {m.miExit, Qt::Key_Q, Qt::ControlModifier},
                 {m.miContents, Qt::Key_F1, Qt::NoModifier}};

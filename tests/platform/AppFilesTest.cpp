@@ -154,6 +154,29 @@ TEST(LocateAppFiles, ANamedFileIsUsedAsItIsAndAMissingOneIsAnErrorNeverAFile) {
     EXPECT_EQ(folders.files(), before) << "neither the named file nor the analyst's is created";
 }
 
+// The window names every database but the usual one in its caption; naming
+// a file must not make the usual one, which is only known by its path.
+TEST(LocateAppFiles, TheUsualDatabaseIsKnownWhenAnotherIsNamedAndIsNotMadeForIt) {
+    Folders portableFolders;
+    portableFolders.write("program/Strain.mdb", "portable");
+    Folders installedFolders;
+    installedFolders.write("share/Strain.mdb", "empty");
+    for (const auto& [folders, usual] :
+         {std::pair<const Folders*, QString>{&portableFolders,
+                                             portableFolders.path("program/Strain.mdb")},
+          std::pair<const Folders*, QString>{&installedFolders,
+                                             installedFolders.path(kUserDatabase)}}) {
+        folders->write("client.mdb", "client");
+        const QStringList before = folders->files();
+        const auto named = locateAppFiles(folders->installation(), folders->path("client.mdb"));
+        EXPECT_EQ(named.files.database, folders->path("client.mdb"));
+        EXPECT_EQ(named.files.usualDatabase, usual);
+        EXPECT_EQ(folders->files(), before);
+        EXPECT_EQ(locateAppFiles(folders->installation()).files.usualDatabase, usual);
+    }
+    EXPECT_EQ(AppFiles::inFolder("/opt/vantrel").usualDatabase, "/opt/vantrel/Strain.mdb");
+}
+
 TEST(LocateAppFiles, ARelativeNameIsMadeAbsolute) {
     Folders folders;
     folders.write("client.mdb", "client");

@@ -67,6 +67,7 @@ void RecordingPlatform::clear() {
     m_answers.clear();
     m_copies.clear();
     m_saveFiles.clear();
+    m_openFiles.clear();
     m_passwords.clear();
     m_cancelWaitingAfter = -1;
     *m_printerLog = {};
@@ -162,6 +163,26 @@ std::optional<QString> RecordingPlatform::chooseSaveFile(QWidget* owner, const Q
         throw UnscriptedQuestion("no file scripted for the save-file dialog");
     std::optional<QString> file = m_saveFiles.front();
     m_saveFiles.pop_front();
+    return file;
+}
+
+std::optional<QString> RecordingPlatform::chooseNewFile(QWidget* owner, const QString& caption,
+                                                        const QString& proposed,
+                                                        const QString& filter) {
+    std::optional<QString> file = chooseSaveFile(owner, caption, proposed, filter);
+    m_entries.back().details = QStringLiteral("new");
+    return file;
+}
+
+std::optional<QString> RecordingPlatform::chooseOpenFile(QWidget* owner, const QString& caption,
+                                                         const QString& folder, const QString&) {
+    Entry entry = entryOf(Kind::OpenDialog, folder, caption);
+    entry.owner = owner;
+    m_entries.append(entry);
+    if (m_openFiles.empty())
+        throw UnscriptedQuestion("no file scripted for the open-file dialog");
+    std::optional<QString> file = m_openFiles.front();
+    m_openFiles.pop_front();
     return file;
 }
 

@@ -31,9 +31,10 @@ public:
         PrintDialog,
         Registry,
         Start,
-        SaveDialog,
-        Password, // text: the server, caption: the user
-        Waiting,  // text: what the note said
+        SaveDialog, // text: the proposed file; a new-file dialog too (details "new")
+        OpenDialog, // text: the folder it opens on
+        Password,   // text: the server, caption: the user
+        Waiting,    // text: what the note said
     };
 
     struct Entry {
@@ -61,6 +62,8 @@ public:
     void printCopiesNext(std::optional<int> copies) { m_copies.push_back(copies); }
     // The file the save-file dialog reports next; nothing means the user cancels it.
     void saveFileNext(std::optional<QString> file) { m_saveFiles.push_back(std::move(file)); }
+    // The file the open-file dialog reports next; nothing means the user cancels it.
+    void openFileNext(std::optional<QString> file) { m_openFiles.push_back(std::move(file)); }
     // What the password dialog reports next; nothing means the user cancels it.
     void passwordNext(std::optional<QString> password) {
         m_passwords.push_back(std::move(password));
@@ -105,6 +108,10 @@ public:
     std::unique_ptr<platform::Printer> openPrinter() override;
     std::optional<QString> chooseSaveFile(QWidget* owner, const QString& caption,
                                           const QString& proposed, const QString& filter) override;
+    std::optional<QString> chooseNewFile(QWidget* owner, const QString& caption,
+                                         const QString& proposed, const QString& filter) override;
+    std::optional<QString> chooseOpenFile(QWidget* owner, const QString& caption,
+                                          const QString& folder, const QString& filter) override;
     std::optional<QString> readRegistryString(platform::RegistryRoot root, const QString& keyPath,
                                               const QString& valueName) override;
     std::optional<platform::RegistryValue> readRegistryValue(platform::RegistryRoot root,
@@ -121,6 +128,7 @@ private:
     std::deque<platform::Answer> m_answers;
     std::deque<std::optional<int>> m_copies;
     std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::optional<QString>> m_openFiles;
     std::deque<std::optional<QString>> m_passwords;
     int m_cancelWaitingAfter = -1;
     std::shared_ptr<RecordingPrinter::Log> m_printerLog = std::make_shared<RecordingPrinter::Log>();

@@ -47,6 +47,16 @@ void BrowserLauncher::showAnalysis(qint64 key) {
     }
 }
 
+void BrowserLauncher::setDatabase(const QString& database) {
+    m_database = database;
+    if (!m_window || !m_window->isVisible())
+        return;
+    // Its cursor reads the old file: a new window takes its place.
+    m_window->close();
+    m_window = nullptr;
+    show();
+}
+
 void BrowserLauncher::unload() {
     if (m_window)
         m_window->close();

@@ -34,6 +34,9 @@ public:
     void show();
     // Closes an open browser; does nothing when there is none.
     void unload();
+    // The main window opened another database: an open browser is opened
+    // again on it, and a later one opens it too.
+    void setDatabase(const QString& database);
     // The open browser, or nullptr.
     FrmStrainData* window() const;
 

@@ -33,6 +33,16 @@ FrmJobs* JobsLauncher::window() const {
     return m_window;
 }
 
+bool JobsLauncher::release() {
+    if (!m_window)
+        return true;
+    if (!m_window->close())
+        return false;
+    // Closed, it waits for its deletion: it must not be shown again.
+    m_window = nullptr;
+    return true;
+}
+
 FrmJobs* JobsLauncher::show(bool readOnly) {
     if (!m_window) {
         if (platform::isServerAddress(m_database)) {

@@ -38,6 +38,12 @@ public:
 
     FrmJobs* window() const;
 
+    // Before the main window opens another database: an open window settles
+    // its unsaved job (the analyst may keep it) and closes. False when it stays.
+    bool release();
+    // The database the next window opens; release() first.
+    void setDatabase(const QString& database) { m_database = database; }
+
 private:
     platform::Platform& m_platform;
     QString m_database;

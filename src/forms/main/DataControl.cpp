@@ -9,6 +9,7 @@
 #include "platform/AppFiles.h"
 #include "platform/Platform.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -107,18 +108,9 @@ bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
             (openedAhead.database->onServer()
                  ? platform::isServerAddress(path)
                  : std::filesystem::equivalent(openedAhead.database->file(), file, error));
-        if (sameAhead) {
-            m_database = std::move(openedAhead.database);
-            m_cursor = std::move(openedAhead.cursor);
-        } else {
-            auto database = data::Database::open(
-                file, data::kDefaultBusyTimeout, data::Database::Access::ReadIfNotWritable,
-                teamPasswordPrompt(m_platform, window()),
-                m_platform ? teamWaitHook(*m_platform, window()) : data::WaitHook());
-            auto cursor = std::make_unique<data::Cursor>(*database);
-            m_database = std::move(database);
-            m_cursor = std::move(cursor);
-        }
+        OpenedTable table = sameAhead ? std::move(openedAhead) : openTable(path);
+        m_database = std::move(table.database);
+        m_cursor = std::move(table.cursor);
     } catch (const data::DatabaseError& error) {
         m_openError = QString::fromUtf8(error.what());
         reportNotOpen();
@@ -127,6 +119,40 @@ bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
     emit opened();
     emit rowChanged();
     emit reposition();
+    return true;
+}
+
+OpenedTable DataControl::openTable(const QString& location) {
+    OpenedTable table;
+    table.database = data::Database::open(
+        location.toStdString(), data::kDefaultBusyTimeout,
+        data::Database::Access::ReadIfNotWritable, teamPasswordPrompt(m_platform, window()),
+        m_platform ? teamWaitHook(*m_platform, window()) : data::WaitHook());
+    table.cursor = std::make_unique<data::Cursor>(*table.database);
+    return table;
+}
+
+bool DataControl::replaceDatabase(const QString& path) {
+    if (m_platform && !platform::isServerAddress(path))
+        offerAccessConversion(path.toStdString(), *m_platform, window());
+    OpenedTable table;
+    try {
+        table = openTable(path);
+    } catch (const data::DatabaseError& error) {
+        const QString lead =
+            isOpen() ? tr("Vantrel could not open \"%1\"; the database that was open stays open.")
+                     : tr("Vantrel could not open \"%1\".");
+        warn(lead.arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") +
+             QString::fromUtf8(error.what()));
+        return false;
+    }
+    // The cursor goes before the connection it reads through.
+    m_cursor.reset();
+    m_database = std::move(table.database);
+    m_cursor = std::move(table.cursor);
+    m_location = path;
+    m_openError.clear();
+    emit opened();
     return true;
 }
 

@@ -67,6 +67,12 @@ public:
     // reposition(); says what went wrong and returns false when it cannot.
     // A table opened ahead on that file is taken instead of opening it again.
     bool openDatabase(const QString& database, OpenedTable openedAhead = {});
+    // Opens another database in place of this one (converting an Access file
+    // if the analyst wants it). True when it is open, with the cursor before
+    // its first row and nothing shown yet: the caller shows it, as after
+    // reopen(). Otherwise says why and keeps the database that was open.
+    // Pending edits must have been written back: they belong to the old cursor.
+    bool replaceDatabase(const QString& database);
     bool isOpen() const { return m_cursor != nullptr; }
     // True when the file could be opened for reading only.
     bool isReadOnly() const;
@@ -132,6 +138,8 @@ private:
     void arrowNext();
     // A failure of the file, told to the analyst; nothing without a platform.
     void warn(const QString& text);
+    // Opens location with the analyst's prompts; throws data::DatabaseError.
+    OpenedTable openTable(const QString& location);
 
     platform::Platform* m_platform = nullptr;
     std::function<void()> m_writeBack;

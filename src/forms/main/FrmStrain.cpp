@@ -3,6 +3,7 @@
 #include "AccessibleNames.h"
 #include "AltKeyFilter.h"
 #include "DataControl.h"
+#include "DatabaseCommands.h"
 #include "ExportCommand.h"
 #include "FindCommand.h"
 #include "MyModule.h"
@@ -29,7 +30,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPushButton>
@@ -37,6 +40,8 @@
 #include <QSessionManager>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <filesystem>
 
 namespace vantrel::forms {
 
@@ -154,6 +159,34 @@ void FrmStrain::connectMenus() {
             [this] { m_revisedJobs->show(m_controls.Data1->isReadOnly()); });
     connect(m_menus.miRateRevised, &QAction::triggered, this,
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
+    m_databases = new DatabaseCommands(*this, m_platform);
+}
+
+bool FrmStrain::openDatabase(const QString& database, const std::function<bool()>& makeFile) {
+    const QString file = QFileInfo(database).absoluteFilePath();
+    const data::Database* open = m_controls.Data1->database();
+    std::error_code unknown;
+    if (open && !open->onServer() &&
+        std::filesystem::equivalent(open->file(), file.toStdString(), unknown))
+        return true;
+    const bool opened = m_records->openInstead(
+        file, [this, &makeFile] { return m_revisedJobs->release() && (!makeFile || makeFile()); });
+    if (!opened)
+        return false;
+    m_files.database = file;
+    m_revisedJobs->setDatabase(file);
+    const bool browsing = m_browser->window() != nullptr;
+    m_browser->setDatabase(file);
+    // The analyst asked here: the main window stays in front of the browser made anew.
+    if (browsing) {
+        raise();
+        activateWindow();
+    }
+    return true;
+}
+
+void FrmStrain::setRecentDatabasesFile(const QString& file) {
+    m_databases->setRecentFile(file);
 }
 
 void FrmStrain::load(OpenedTable openedAhead) {
@@ -180,17 +213,22 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
 }
 
 void FrmStrain::showDatabaseInTitle() {
-    const DataControl& data1 = *m_controls.Data1;
-    if (data1.database() && data1.database()->onServer() && data1.isReadOnly())
-        setWindowTitle(kReadOnlyCaption.arg(
-            kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name()))));
-    else if (data1.isReadOnly())
-        setWindowTitle(kReadOnlyCaption.arg(kApplicationTitle));
-    else if (data1.database()->onServer())
-        setWindowTitle(
-            kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name())));
-    else
-        setWindowTitle(kApplicationTitle);
+    const data::Database* database = m_controls.Data1->database();
+    QString title = kApplicationTitle;
+    if (database && database->onServer()) {
+        title = kTeamCaption.arg(title, QString::fromStdString(database->name()));
+    } else if (database) {
+        // The usual file keeps the plain title; any other is named.
+        const QString file = QString::fromStdString(database->file().string());
+        std::error_code unknown;
+        if (m_files.usualDatabase.isEmpty() ||
+            !std::filesystem::equivalent(database->file(), m_files.usualDatabase.toStdString(),
+                                         unknown))
+            title = kOtherFileCaption.arg(title, QDir::toNativeSeparators(file));
+    }
+    if (m_controls.Data1->isReadOnly())
+        title = kReadOnlyCaption.arg(title);
+    setWindowTitle(title);
 }
 
 // A text longer than its field shows its beginning, as a person reads it;

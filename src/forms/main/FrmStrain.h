@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace vantrel::platform {
@@ -20,6 +21,7 @@ class Platform;
 namespace vantrel::forms {
 
 class BrowserLauncher;
+class DatabaseCommands;
 namespace jobs {
 class JobsLauncher;
 }
@@ -44,6 +46,8 @@ public:
     static inline const QString kReadOnlyCaption = QStringLiteral("%1 (read-only)");
     // The team database on a server: the caption names it (never a password).
     static inline const QString kTeamCaption = QStringLiteral("%1 - %2");
+    // A database file other than the usual one: the caption names it so too.
+    static inline const QString kOtherFileCaption = kTeamCaption;
 
     explicit FrmStrain(platform::Platform& platform,
                        platform::AppFiles files =
@@ -77,6 +81,18 @@ public:
     void showPicker(Rating rating);
     // File > Exit: unloads the other windows in order, then asks to exit.
     void exitApplication();
+
+    // File > Open Database, New Database and the databases opened last.
+    DatabaseCommands& databases() const { return *m_databases; }
+    // Opens another database in the window: the pending edits are stored
+    // first, as when the row is left; the Revised Strain Index window lets
+    // go of the old one (or keeps it, and nothing switches); makeFile, when
+    // given, then makes the file (false: nothing switches); the first row of
+    // the new database shows, and an open browser shows the new database.
+    // False when the database that was open stays.
+    bool openDatabase(const QString& database, const std::function<bool()>& makeFile = {});
+    // Where the databases opened last are kept across runs; empty: this run only.
+    void setRecentDatabasesFile(const QString& file);
 
     // Where forms the system ends the run on are kept; empty keeps none.
     void setRecoveryFolder(const QString& folder) { m_recoveryFolder = folder; }
@@ -129,6 +145,7 @@ private:
     BrowserLauncher* m_browser = nullptr;
     QString m_recoveryFolder;
     jobs::JobsLauncher* m_revisedJobs = nullptr;
+    DatabaseCommands* m_databases = nullptr;
 };
 
 } // namespace vantrel::forms

@@ -423,6 +423,25 @@ bool RecordCommands::reopen() {
     const bool typed = m_binding.hasEntriesWithoutDatabase();
     if (!m_data1.reopen())
         return false;
+    showOpenedDatabase(typed);
+    return true;
+}
+
+bool RecordCommands::openInstead(const QString& database, const std::function<bool()>& prepare) {
+    const bool typed = m_binding.hasEntriesWithoutDatabase();
+    if (m_data1.isOpen() && !m_data1.writeBack())
+        return false;
+    if ((prepare && !prepare()) || !m_data1.replaceDatabase(database)) {
+        // What the write-back stored (a new row among them) shows as stored.
+        if (m_data1.isOpen())
+            m_data1.showOpened();
+        return false;
+    }
+    showOpenedDatabase(typed);
+    return true;
+}
+
+void RecordCommands::showOpenedDatabase(bool typed) {
     m_binding.attach(m_data1.recordset());
     if (typed) {
         const QString name = QString::fromStdString(m_data1.database()->name());
@@ -440,7 +459,7 @@ bool RecordCommands::reopen() {
                     texts[i] = row[i] ? QString::fromStdString(*row[i]) : QString();
                 m_binding.startNewRowWith(texts);
                 emit newRowPending(true);
-                return true;
+                return;
             }
         }
     }
@@ -450,7 +469,6 @@ bool RecordCommands::reopen() {
         m_data1.moveLast();
         m_data1.moveFirst();
     }
-    return true;
 }
 
 bool RecordCommands::saveBeforeExit() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -137,6 +138,14 @@ public:
     // opens, entries typed meanwhile are offered as a new analysis and the
     // bar counts the rows. True when it is open.
     bool reopen();
+    // Puts another database in place of the open one: the edits on show are
+    // stored first, as when the row is left; then prepare() runs (other
+    // windows let go of the old database, a new file is made) and the new
+    // one opens at its first row. Entries typed while no database was open
+    // are offered as a new analysis in it. False when the analyst kept the
+    // edits, prepare() said no or the file cannot be opened: the database
+    // that was open stays, and the form shows what it holds.
+    bool openInstead(const QString& database, const std::function<bool()>& prepare = {});
 
     // The system ends the run (a logout without questions, SIGTERM, SIGHUP):
     // stores what leaving the row would store where that needs no question.
@@ -173,6 +182,9 @@ private:
     // The bar's "Record: n of m" for where the cursor stands now.
     void showPosition();
     bool databaseOpen();
+    // Shows the database just opened: entries typed while none was open are
+    // offered as a new analysis, else the rows are counted and the first shows.
+    void showOpenedDatabase(bool typed);
 
     QWidget& m_window;
     DataControl& m_data1;

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "RecentDatabases.h"
 #include "RecoveryFile.h"
 #include "TerminationSignals.h"
 #include "data/DatabaseError.h"
@@ -61,6 +62,7 @@ FrmStrain* StartUp::showStrainWindow(std::unique_ptr<FrmStrain>& window,
         m_reader.reset();
         window = std::make_unique<FrmStrain>(platform, m_files, std::move(m_opened));
         window->setRecoveryFolder(RecoveryFile::defaultFolder());
+        window->setRecentDatabasesFile(RecentDatabases::defaultFile());
         m_window = window.get();
         QTimer::singleShot(0, m_window, [this] { m_window->offerRecoveredForms(); });
     }

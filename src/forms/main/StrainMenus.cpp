@@ -51,6 +51,13 @@ StrainMenus::StrainMenus(QMenuBar* bar) {
     miExport = item(mnuFile, "miExport", "&Export Analyses...");
     miFileLine2 = separator(mnuFile, "miFileLine2");
     miExit = item(mnuFile, "miExit", "E&xit");
+    // After the items of the first release, with access keys none of them has.
+    miFileLine3 = separator(mnuFile, "miFileLine3");
+    miOpenDatabase = translatedItem(mnuFile, "miOpenDatabase", "&Open Database...");
+    miNewDatabase = translatedItem(mnuFile, "miNewDatabase", "Ne&w Database...");
+    // The databases opened last follow it, while there are any.
+    miRecentLine = separator(mnuFile, "miRecentLine");
+    miRecentLine->setVisible(false);
 
     mnuEdit = menu(bar, "mnuEdit", "&Edit");
     miCut = item(mnuEdit, "miCut", "Cu&t");
@@ -71,7 +78,8 @@ StrainMenus::StrainMenus(QMenuBar* bar) {
     miAbout = item(mnuHelp, "miAbout", "About");
 
     // The keys desktop programs give these commands, where no key of the
-    // window's own stands in the way. Ctrl+O is left for opening a database.
+    // window's own stands in the way.
+    miOpenDatabase->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     miFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     miPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     miExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -21,6 +21,10 @@ public:
     QAction* miExport;
     QAction* miFileLine2;
     QAction* miExit;
+    QAction* miFileLine3;
+    QAction* miOpenDatabase;
+    QAction* miNewDatabase;
+    QAction* miRecentLine;
 
     QMenu* mnuEdit;
     QAction* miCut;
