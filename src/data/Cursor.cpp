@@ -4,10 +4,10 @@
 #include "data/DatabaseError.h"
 #include "data/Keyset.h"
 #include "data/Store.h"
+#include "data/cursor/FindProgress.h"
 
 #include <algorithm>
 #include <bitset>
-#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -42,10 +42,6 @@ struct FetchedRow {
 constexpr std::size_t kKeyStep = 1024;
 // Keys read at a time when many are needed (MoveLast, a find far ahead).
 constexpr std::size_t kKeyBulk = 1 << 16;
-
-// A long find searches its range in spans of keys sized to take about this long.
-constexpr std::chrono::milliseconds kSearchSlice{40};
-constexpr std::int64_t kFirstSearchSpan = 1024;
 
 } // namespace
 
@@ -95,17 +91,7 @@ struct Cursor::State {
     };
     std::optional<UnsettledInsert> unsettledInsert;
 
-    bool noMatch = false;
-    // A findNext that found nothing in the keys from `scannedFrom` on: a
-    // findFirst with the same text, with nothing changed since, need only
-    // search the keys below it.
-    struct Miss {
-        std::string text;
-        std::int64_t scannedFrom;
-        std::string changeStamp;
-        std::uint64_t keysetChanges;
-    };
-    std::optional<Miss> lastMiss;
+    cursor::FindProgress find;
     std::uint64_t keysetChanges = 0;
 
     void openOnTable() {
@@ -338,25 +324,9 @@ struct Cursor::State {
         // A store that searches while the window paints takes the range at once.
         if (between && store.searchesWhileWaiting())
             return searchSpan(text, low, high, between);
-        std::int64_t span = kFirstSearchSpan;
-        for (;;) {
-            std::int64_t spanEnd = high;
-            if (between && high - low >= span)
-                spanEnd = low + span - 1;
-            const auto started = std::chrono::steady_clock::now();
-            if (searchSpan(text, low, spanEnd))
-                return true;
-            if (spanEnd >= high)
-                return false;
-            low = spanEnd + 1;
-            // Spans of about kSearchSlice, whatever the keys' density.
-            const auto took = std::chrono::steady_clock::now() - started;
-            if (took < kSearchSlice / 2 && span < std::numeric_limits<std::int64_t>::max() / 4)
-                span *= 2;
-            else if (took > kSearchSlice * 2 && span > 1)
-                span /= 2;
-            between();
-        }
+        return cursor::searchInSpans(low, high, between, [&](std::int64_t from, std::int64_t to) {
+            return searchSpan(text, from, to);
+        });
     }
 
     bool searchSpan(std::string_view text, std::int64_t low, std::int64_t high,
@@ -381,10 +351,6 @@ struct Cursor::State {
         else
             store.findKeys(low, high, text, visit);
         return found;
-    }
-
-    bool unchangedSince(const Miss& miss) {
-        return miss.keysetChanges == keysetChanges && miss.changeStamp == store.changeStamp();
     }
 };
 
@@ -729,28 +695,28 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
 
 void Cursor::findFirst(std::string_view text, const Between& between) {
     State& s = *m_state;
-    std::optional<State::Miss> miss = std::move(s.lastMiss);
-    s.lastMiss.reset();
+    std::optional<cursor::FindProgress::Miss> miss = s.find.takeMiss();
     if (s.noRows()) {
-        s.noMatch = true;
+        s.find.setNoMatch(true);
         return;
     }
     std::int64_t high = s.lastKey();
     // After a findNext without a match, the rows from its starting point on
     // hold no match: one pass over the table in all.
-    if (miss && miss->text == text && s.unchangedSince(*miss)) {
+    if (miss && cursor::FindProgress::stillHolds(*miss, text, s.keysetChanges,
+                                                 [&] { return s.store.changeStamp(); })) {
         if (miss->scannedFrom <= s.firstKey()) {
-            s.noMatch = true;
+            s.find.setNoMatch(true);
             return;
         }
         high = std::min(high, miss->scannedFrom - 1);
     }
-    s.noMatch = !s.search(text, s.firstKey(), high, between);
+    s.find.setNoMatch(!s.search(text, s.firstKey(), high, between));
 }
 
 void Cursor::findNext(std::string_view text, const Between& between) {
     State& s = *m_state;
-    s.lastMiss.reset();
+    s.find.takeMiss();
     std::optional<std::int64_t> after;
     switch (s.place) {
     case Place::BeforeFirst:
@@ -762,24 +728,25 @@ void Cursor::findNext(std::string_view text, const Between& between) {
         after = s.deletedKey;
         break;
     case Place::AfterLast:
-        s.noMatch = true;
+        s.find.setNoMatch(true);
         return;
     }
     if (s.noRows() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
-        s.noMatch = true;
+        s.find.setNoMatch(true);
         return;
     }
     const std::int64_t low = after ? *after + 1 : s.firstKey();
     // Taken before the search, so that a change during it spoils the miss.
     std::string stamp = s.store.changeStamp();
     const std::uint64_t keysetChanges = s.keysetChanges;
-    s.noMatch = !s.search(text, low, s.lastKey(), between);
-    if (s.noMatch)
-        s.lastMiss = State::Miss{std::string(text), low, std::move(stamp), keysetChanges};
+    const bool found = s.search(text, low, s.lastKey(), between);
+    s.find.setNoMatch(!found);
+    if (!found)
+        s.find.remember({std::string(text), low, std::move(stamp), keysetChanges});
 }
 
 bool Cursor::noMatch() const noexcept {
-    return m_state->noMatch;
+    return m_state->find.noMatch();
 }
 
 } // namespace vantrel::data
