@@ -5,6 +5,7 @@
 #include "data/Keyset.h"
 #include "data/Store.h"
 #include "data/cursor/FindProgress.h"
+#include "data/cursor/NewRow.h"
 
 #include <algorithm>
 #include <bitset>
@@ -76,20 +77,7 @@ struct Cursor::State {
     std::vector<Conflict> conflicts;
     StoredRow conflicting; // what the store holds now, for each conflict
 
-    bool addingNew = false;
-    std::optional<std::int64_t> lastStored;
-    Row pending;
-    std::bitset<model::kColumnCount> pendingSet;
-    // The pending row's last update(), whose commit the store could not
-    // confirm (the link broke meanwhile): it is settled before the row is
-    // sent again, so that it is stored once.
-    struct UnsettledInsert {
-        std::int64_t key;
-        Row sent;
-        std::bitset<model::kColumnCount> sentSet;
-        std::optional<bool> stored;
-    };
-    std::optional<UnsettledInsert> unsettledInsert;
+    cursor::NewRow newRow;
 
     cursor::FindProgress find;
     std::uint64_t keysetChanges = 0;
@@ -161,9 +149,7 @@ struct Cursor::State {
     void dropChanges() noexcept {
         edited.reset();
         conflicts.clear();
-        addingNew = false;
-        pendingSet.reset();
-        unsettledInsert.reset();
+        newRow.end();
     }
 
     // The pending row is in the table now, with key.
@@ -187,39 +173,23 @@ struct Cursor::State {
             keyset.append(key);
         }
         ++keysetChanges;
-        lastStored = key;
-        addingNew = false;
-        pendingSet.reset();
-        unsettledInsert.reset();
+        newRow.stored(key);
     }
 
     // True when the unsettled insert was stored after all; then what was
     // set on the pending row since is written into it too.
     bool settledAsStored() {
-        UnsettledInsert& last = *unsettledInsert;
-        if (!last.stored)
-            last.stored = store.lastCommitStored();
-        if (!*last.stored) {
-            unsettledInsert.reset();
+        if (!newRow.unsettledStored([this] { return store.lastCommitStored(); }))
             return false;
-        }
-        std::vector<Column> later;
+        const std::int64_t key = newRow.unsettledKey();
         StoredRow sent;
-        for (std::size_t i = 0; i < pendingSet.size(); ++i) {
-            const bool wasSent = last.sentSet.test(i);
-            if (pendingSet.test(i) && (!wasSent || pending[i] != last.sent[i]))
-                later.push_back(static_cast<Column>(i));
-            if (wasSent && last.sent[i]) {
-                sent[i].type = StoredValue::Type::Text;
-                sent[i].bytes = *last.sent[i];
-            }
-        }
+        const std::vector<Column> later = newRow.changedSinceSent(sent);
         if (!later.empty()) {
             StoreTransaction transaction = store.transaction(TransactionKind::Change);
-            store.updateIfUnchanged(last.key, later, pending, sent);
+            store.updateIfUnchanged(key, later, newRow.values(), sent);
             transaction.commit();
         }
-        finishInsert(last.key, std::nullopt);
+        finishInsert(key, std::nullopt);
         return true;
     }
 
@@ -283,8 +253,8 @@ struct Cursor::State {
 
     std::optional<std::string> value(Column column) const {
         const std::size_t i = columnIndex(column);
-        if (addingNew)
-            return pending[i];
+        if (newRow.adding())
+            return newRow.value(i);
         if (place != Place::OnRow)
             noCurrentRecord();
         return edited.test(i) ? edits[i] : current[i];
@@ -490,9 +460,8 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "The ID of a record is given by the database and cannot be changed.");
     const std::size_t i = columnIndex(column);
-    if (s.addingNew) {
-        s.pending[i] = std::move(value);
-        s.pendingSet.set(i);
+    if (s.newRow.adding()) {
+        s.newRow.set(i, std::move(value));
         return;
     }
     if (s.place != Place::OnRow)
@@ -602,57 +571,49 @@ void Cursor::resolveConflict(Column column, Resolution resolution) {
 void Cursor::addNew() {
     State& s = *m_state;
     s.edited.reset();
-    s.pending = Row{};
-    s.pendingSet.reset();
-    s.unsettledInsert.reset();
-    s.addingNew = true;
+    s.newRow.start();
 }
 
 bool Cursor::isAddingNew() const noexcept {
-    return m_state->addingNew;
+    return m_state->newRow.adding();
 }
 
 void Cursor::update() {
     State& s = *m_state;
-    if (!s.addingNew)
+    if (!s.newRow.adding())
         throw DatabaseError(Kind::InvalidOperation, 0, "There is no new record to store.");
-    std::vector<Column> columns;
-    for (std::size_t i = 0; i < s.pendingSet.size(); ++i) {
-        if (s.pendingSet.test(i))
-            columns.push_back(static_cast<Column>(i));
-    }
+    const std::vector<Column> columns = s.newRow.columnsSet();
     // The new row goes after every other, so all of them must be known.
     s.readAllKeys();
-    if (s.unsettledInsert && s.settledAsStored())
+    if (s.newRow.unsettled() && s.settledAsStored())
         return;
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
-    const std::int64_t key = s.store.insertRow(columns, s.pending);
+    const std::int64_t key = s.store.insertRow(columns, s.newRow.values());
     const std::optional<std::int64_t> largest = s.store.largestKey();
     try {
         transaction.commit();
     } catch (const DatabaseError& error) {
         if (error.kind() == Kind::OutcomeUnknown)
-            s.unsettledInsert = State::UnsettledInsert{key, s.pending, s.pendingSet, {}};
+            s.newRow.sentUnconfirmed(key);
         throw;
     }
     s.finishInsert(key, largest);
 }
 
 std::optional<Bookmark> Cursor::lastStored() const noexcept {
-    if (!m_state->lastStored)
+    const std::optional<std::int64_t> key = m_state->newRow.lastStored();
+    if (!key)
         return std::nullopt;
-    return Bookmark{*m_state->lastStored};
+    return Bookmark{*key};
 }
 
 void Cursor::cancelNew() noexcept {
-    m_state->addingNew = false;
-    m_state->pendingSet.reset();
-    m_state->unsettledInsert.reset();
+    m_state->newRow.end();
 }
 
 void Cursor::deleteCurrent() {
     State& s = *m_state;
-    if (s.addingNew || s.place != Place::OnRow)
+    if (s.newRow.adding() || s.place != Place::OnRow)
         noCurrentRecord();
     s.conflicts.clear();
     const std::int64_t key = s.keyset.at(s.index);

@@ -27,9 +27,7 @@ public:
         m_values[column] = std::move(value);
         m_set.set(column);
     }
-    const std::optional<std::string>& value(std::size_t column) const {
-        return m_values[column];
-    }
+    const std::optional<std::string>& value(std::size_t column) const { return m_values[column]; }
     const Cursor::Row& values() const noexcept { return m_values; }
     // The columns given a value, in column order.
     std::vector<model::Column> columnsSet() const;
