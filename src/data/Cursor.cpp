@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Keyset.h"
 #include "data/Store.h"
+#include "data/cursor/EditBuffer.h"
 #include "data/cursor/FindProgress.h"
 #include "data/cursor/NewRow.h"
 
@@ -17,6 +18,7 @@ namespace vantrel::data {
 namespace {
 
 using Kind = DatabaseError::Kind;
+using cursor::FetchedRow;
 using model::Column;
 
 constexpr char kNoCurrentRecord[] = "There is no current record.";
@@ -31,12 +33,6 @@ enum class Place { BeforeFirst, OnRow, AfterLast, OnDeletedPlace };
 std::size_t columnIndex(Column column) {
     return static_cast<std::size_t>(column);
 }
-
-// A row's texts, and its columns exactly as the store holds them.
-struct FetchedRow {
-    Cursor::Row text;
-    StoredRow stored;
-};
 
 // Keys read at once when the cursor opens or a move needs more: a screen of
 // rows and then some, far less than a millisecond.
@@ -68,15 +64,7 @@ struct Cursor::State {
     std::size_t index = 0;
     std::int64_t deletedKey = 0;
 
-    Row current;
-    // What the store held for each column when it was read (or last written
-    // by this cursor): a column is written only while it still holds this.
-    StoredRow read;
-    Row edits;
-    std::bitset<model::kColumnCount> edited;
-    std::vector<Conflict> conflicts;
-    StoredRow conflicting; // what the store holds now, for each conflict
-
+    cursor::EditBuffer row;
     cursor::NewRow newRow;
 
     cursor::FindProgress find;
@@ -147,8 +135,7 @@ struct Cursor::State {
     }
 
     void dropChanges() noexcept {
-        edited.reset();
-        conflicts.clear();
+        row.drop();
         newRow.end();
     }
 
@@ -193,13 +180,12 @@ struct Cursor::State {
         return true;
     }
 
-    void arriveOnRow(std::size_t at, FetchedRow&& row) {
-        current = std::move(row.text);
-        read = std::move(row.stored);
+    void arriveOnRow(std::size_t at, FetchedRow&& fetched) {
+        row.load(std::move(fetched));
         place = Place::OnRow;
         index = at;
         keyset.reach(at);
-        dropChanges();
+        newRow.end();
     }
 
     void arriveOff(Place off) {
@@ -213,8 +199,7 @@ struct Cursor::State {
         if (place == Place::OnRow && at == index) {
             deletedKey = keyset.at(at);
             place = Place::OnDeletedPlace;
-            edited.reset();
-            conflicts.clear();
+            row.drop();
         } else if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at < index) {
             --index;
         }
@@ -234,7 +219,7 @@ struct Cursor::State {
     // Lands on the row at `target`, or when that row is gone, on the next one
     // that exists in the direction `step` (+1 or -1), or on BOF or EOF.
     void land(std::ptrdiff_t target, int step) {
-        FetchedRow row;
+        FetchedRow fetched;
         for (;;) {
             if (target >= 0)
                 readThroughIndex(static_cast<std::size_t>(target));
@@ -243,8 +228,8 @@ struct Cursor::State {
             if (static_cast<std::size_t>(target) >= keyset.size())
                 return arriveOff(Place::AfterLast);
             const auto at = static_cast<std::size_t>(target);
-            if (fetch(keyset.at(at), row))
-                return arriveOnRow(at, std::move(row));
+            if (fetch(keyset.at(at), fetched))
+                return arriveOnRow(at, std::move(fetched));
             forget(at);
             if (step < 0)
                 --target;
@@ -257,31 +242,13 @@ struct Cursor::State {
             return newRow.value(i);
         if (place != Place::OnRow)
             noCurrentRecord();
-        return edited.test(i) ? edits[i] : current[i];
-    }
-
-    // The columns other than `mine` that no longer hold what was read: the
-    // row under the key was changed, or is another one, since it was shown.
-    void noteOthersChanges(FetchedRow& now, const std::vector<Column>& mine) {
-        for (std::size_t i = 0; i < now.stored.size(); ++i) {
-            const auto column = static_cast<Column>(i);
-            if (column == Column::UniqueId || std::ranges::find(mine, column) != mine.end() ||
-                now.stored[i] == read[i])
-                continue;
-            conflicting[i] = now.stored[i];
-            conflicts.push_back(Conflict{column, now.text[i], false});
-        }
+        return row.value(i);
     }
 
     std::vector<Column> changedColumns() const {
-        std::vector<Column> changed;
         if (place != Place::OnRow)
-            return changed;
-        for (std::size_t i = 0; i < edited.size(); ++i) {
-            if (edited.test(i) && edits[i] != current[i])
-                changed.push_back(static_cast<Column>(i));
-        }
-        return changed;
+            return {};
+        return row.changedColumns();
     }
 
     // Searches the rows with keys in [low, high] (within the cursor) for the
@@ -307,9 +274,9 @@ struct Cursor::State {
             const auto at = keyset.indexOf(key);
             if (!at)
                 return false; // added by another connection after the cursor opened
-            FetchedRow row;
-            if (fetch(key, row)) {
-                arriveOnRow(*at, std::move(row));
+            FetchedRow fetched;
+            if (fetch(key, fetched)) {
+                arriveOnRow(*at, std::move(fetched));
                 found = true;
                 return true;
             }
@@ -466,27 +433,20 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
     }
     if (s.place != Place::OnRow)
         noCurrentRecord();
-    s.edits[i] = std::move(value);
-    s.edited.set(i);
+    s.row.set(i, std::move(value));
 }
 
 bool Cursor::hasUnsavedEdits() const noexcept {
     const State& s = *m_state;
-    if (s.place != Place::OnRow)
-        return false;
-    for (std::size_t i = 0; i < s.edited.size(); ++i) {
-        if (s.edited.test(i) && s.edits[i] != s.current[i])
-            return true;
-    }
-    return false;
+    return s.place == Place::OnRow && s.row.hasUnsavedEdits();
 }
 
 void Cursor::saveEdits() {
     State& s = *m_state;
-    s.conflicts.clear();
+    s.row.clearConflicts();
     std::vector<Column> changed = s.changedColumns();
     if (changed.empty()) {
-        s.edited.reset();
+        s.row.discard();
         return;
     }
     const std::int64_t key = s.keyset.at(s.index);
@@ -496,7 +456,7 @@ void Cursor::saveEdits() {
     // value is taken as read, and the rest is tried once more.
     for (int attempt = 0;; ++attempt) {
         const Store::WriteOutcome outcome =
-            s.store.updateIfUnchanged(key, changed, s.edits, s.read);
+            s.store.updateIfUnchanged(key, changed, s.row.edits(), s.row.read());
         // Read back inside the transaction: what the row holds with this write.
         if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
             s.forget(s.index);
@@ -504,23 +464,11 @@ void Cursor::saveEdits() {
                                 std::string(kRecordGone) +
                                     " Your changes to it could not be saved.");
         }
-        if (outcome == Store::WriteOutcome::Changed) {
-            for (const Column column : changed) {
-                const std::size_t i = columnIndex(column);
-                if (now.stored[i] == s.read[i])
-                    continue;
-                if (now.text[i] == s.edits[i]) {
-                    s.read[i] = now.stored[i];
-                    s.current[i] = now.text[i];
-                } else {
-                    s.conflicting[i] = now.stored[i];
-                    s.conflicts.push_back(Conflict{column, now.text[i], true});
-                }
-            }
-        }
-        s.noteOthersChanges(now, changed);
+        if (outcome == Store::WriteOutcome::Changed)
+            s.row.noteChangedUnderWrite(changed, now);
+        s.row.noteOthersChanges(now, changed);
         // Rolled back: a Written outcome wrote over a row that is not the one shown.
-        if (!s.conflicts.empty())
+        if (!s.row.conflicts().empty())
             throw DatabaseError(Kind::Conflict, 0,
                                 "Another user or program changed this record after it was read; "
                                 "your changes to it were not saved.");
@@ -535,42 +483,24 @@ void Cursor::saveEdits() {
                 "The record could not be written; your changes to it were not saved.");
     }
     transaction.commit();
-    // What the store holds now, after its column types had their say ("05"
-    // into a number column reads back as 5), is what the next write compares with.
-    for (const Column column : changed) {
-        const std::size_t i = columnIndex(column);
-        s.current[i] = std::move(now.text[i]);
-        s.read[i] = std::move(now.stored[i]);
-    }
-    s.edited.reset();
+    s.row.written(changed, std::move(now));
 }
 
 void Cursor::discardEdits() noexcept {
-    m_state->edited.reset();
+    m_state->row.discard();
 }
 
 const std::vector<Cursor::Conflict>& Cursor::conflicts() const noexcept {
-    return m_state->conflicts;
+    return m_state->row.conflicts();
 }
 
 void Cursor::resolveConflict(Column column, Resolution resolution) {
-    State& s = *m_state;
-    const auto it = std::ranges::find(s.conflicts, column, &Conflict::column);
-    if (it == s.conflicts.end())
-        throw DatabaseError(Kind::InvalidOperation, 0,
-                            "There is no conflict to settle for column " +
-                                std::string(model::columnName(column)) + ".");
-    const std::size_t i = columnIndex(column);
-    s.read[i] = std::move(s.conflicting[i]);
-    s.current[i] = std::move(it->stored);
-    if (resolution == Resolution::TakeStored || !it->edited)
-        s.edited.reset(i);
-    s.conflicts.erase(it);
+    m_state->row.resolve(column, resolution);
 }
 
 void Cursor::addNew() {
     State& s = *m_state;
-    s.edited.reset();
+    s.row.discard();
     s.newRow.start();
 }
 
@@ -615,15 +545,15 @@ void Cursor::deleteCurrent() {
     State& s = *m_state;
     if (s.newRow.adding() || s.place != Place::OnRow)
         noCurrentRecord();
-    s.conflicts.clear();
+    s.row.clearConflicts();
     const std::int64_t key = s.keyset.at(s.index);
     {
         StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
         FetchedRow now;
         // Another program deleted it first: either way it is gone.
         if (s.fetch(key, now)) {
-            s.noteOthersChanges(now, {});
-            if (!s.conflicts.empty())
+            s.row.noteOthersChanges(now, {});
+            if (!s.row.conflicts().empty())
                 throw DatabaseError(Kind::Conflict, 0,
                                     "Another user or program changed this record after it was "
                                     "read; it was not deleted.");
@@ -646,12 +576,12 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
     const auto at = s.keyset.indexOf(bookmark.key);
     if (!at)
         throw DatabaseError(Kind::RecordDeleted, 0, "The remembered record no longer exists.");
-    FetchedRow row;
-    if (!s.fetch(bookmark.key, row)) {
+    FetchedRow fetched;
+    if (!s.fetch(bookmark.key, fetched)) {
         s.forget(*at);
         throw DatabaseError(Kind::RecordDeleted, 0, kRecordGone);
     }
-    s.arriveOnRow(*at, std::move(row));
+    s.arriveOnRow(*at, std::move(fetched));
 }
 
 void Cursor::findFirst(std::string_view text, const Between& between) {
