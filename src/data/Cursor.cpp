@@ -2,14 +2,13 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
-#include "data/Keyset.h"
 #include "data/Store.h"
 #include "data/cursor/EditBuffer.h"
 #include "data/cursor/FindProgress.h"
+#include "data/cursor/KeysAndPlace.h"
 #include "data/cursor/NewRow.h"
 
 #include <algorithm>
-#include <bitset>
 #include <limits>
 #include <vector>
 
@@ -19,6 +18,7 @@ namespace {
 
 using Kind = DatabaseError::Kind;
 using cursor::FetchedRow;
+using cursor::Place;
 using model::Column;
 
 constexpr char kNoCurrentRecord[] = "There is no current record.";
@@ -28,107 +28,22 @@ constexpr char kRecordGone[] = "The record no longer exists; another user or pro
     throw DatabaseError(Kind::NoCurrentRecord, 0, kNoCurrentRecord);
 }
 
-enum class Place { BeforeFirst, OnRow, AfterLast, OnDeletedPlace };
-
 std::size_t columnIndex(Column column) {
     return static_cast<std::size_t>(column);
 }
 
-// Keys read at once when the cursor opens or a move needs more: a screen of
-// rows and then some, far less than a millisecond.
-constexpr std::size_t kKeyStep = 1024;
-// Keys read at a time when many are needed (MoveLast, a find far ahead).
-constexpr std::size_t kKeyBulk = 1 << 16;
-
 } // namespace
 
+// The cursor's parts, each changed as a whole: the keys and the place among
+// them, the current row and its edits, the pending new row, the find.
 struct Cursor::State {
-    explicit State(Store& s) : store(s) {}
+    explicit State(Store& s) : store(s), keys(s) {}
 
     Store& store;
-
-    // The keys read so far: those up to readThrough. The cursor's rows are
-    // the table's rows with keys up to largestKey when it opened (later rows
-    // of others have larger keys), and the rows added through it.
-    Keyset keyset;
-    std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
-    std::int64_t largestKey = 0;
-    bool keysComplete = false;
-    // Others' changes to the table when the keys began to be read: while
-    // the stamp stays, the keys are the table's own, as far as they are read.
-    std::string versionAtOpen;
-    std::uint64_t rowsLeft = 0;
-    Place place = Place::BeforeFirst;
-    // OnRow: the current row's index. OnDeletedPlace: the index the row after
-    // the deleted one now has (the keyset's size when there is none).
-    std::size_t index = 0;
-    std::int64_t deletedKey = 0;
-
+    cursor::KeysAndPlace keys;
     cursor::EditBuffer row;
     cursor::NewRow newRow;
-
     cursor::FindProgress find;
-    std::uint64_t keysetChanges = 0;
-
-    void openOnTable() {
-        versionAtOpen = store.othersChangeStamp();
-        if (const auto largest = store.largestKey())
-            largestKey = *largest;
-        else
-            keysComplete = true;
-    }
-
-    void startFrom(State& other) {
-        keyset = other.keyset.freshCopy();
-        readThrough = other.readThrough;
-        largestKey = other.largestKey;
-        keysComplete = other.keysComplete;
-        versionAtOpen = store.othersChangeStamp();
-    }
-
-    bool keysAreTheTables() { return store.othersChangeStamp() == versionAtOpen; }
-
-    // Reads up to `count` keys above readThrough and not above `upTo`.
-    void readKeys(std::size_t count, std::int64_t upTo) {
-        if (keysComplete || readThrough >= upTo)
-            return;
-        upTo = std::min(upTo, largestKey);
-        const std::size_t read = store.readKeys(readThrough, upTo, count, [this](std::int64_t key) {
-            readThrough = key;
-            keyset.load(key);
-        });
-        if (read < count) {
-            readThrough = upTo;
-            keysComplete = upTo >= largestKey;
-        }
-    }
-
-    // Reads keys until the row at `at` is known or there are no more; true when it is.
-    bool readThroughIndex(std::size_t at) {
-        while (!keysComplete && keyset.size() <= at)
-            readKeys(std::max(kKeyStep, at + 1 - keyset.size()), largestKey);
-        return at < keyset.size();
-    }
-
-    // Reads keys until `key`'s place is known.
-    void readThroughKey(std::int64_t key) {
-        while (!keysComplete && readThrough < key)
-            readKeys(kKeyBulk, key);
-    }
-
-    void readAllKeys() {
-        while (!keysComplete)
-            readKeys(kKeyBulk, largestKey);
-    }
-
-    bool noRows() {
-        readThroughIndex(0);
-        return keyset.empty();
-    }
-
-    // The key range a find searches; the cursor has rows.
-    std::int64_t firstKey() const { return keyset.front(); }
-    std::int64_t lastKey() const { return keysComplete ? keyset.back() : largestKey; }
 
     bool fetch(std::int64_t key, FetchedRow& into) {
         return store.readRow(key, into.text, &into.stored);
@@ -142,24 +57,8 @@ struct Cursor::State {
     // The pending row is in the table now, with key.
     // largest: the table's largest key once the row was in, when known.
     void finishInsert(std::int64_t key, std::optional<std::int64_t> largest) {
-        if (!keyset.empty() && key <= keyset.back() && largest && *largest > key) {
-            // The table's largest key is taken, so the store chose a free one
-            // below it: the row goes to its place in key order. A row of the
-            // cursor that had the key is gone.
-            if (const auto at = keyset.indexOf(key))
-                forget(*at);
-            const std::size_t at = keyset.insert(key);
-            if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at <= index)
-                ++index;
-        } else {
-            // Keys at the end that are not below the new one belong to rows
-            // that are gone: the store gave the new row a key above every
-            // existing one, reusing theirs.
-            while (!keyset.empty() && keyset.back() >= key)
-                forget(keyset.size() - 1);
-            keyset.append(key);
-        }
-        ++keysetChanges;
+        if (keys.addStored(key, largest))
+            row.drop();
         newRow.stored(key);
     }
 
@@ -182,38 +81,20 @@ struct Cursor::State {
 
     void arriveOnRow(std::size_t at, FetchedRow&& fetched) {
         row.load(std::move(fetched));
-        place = Place::OnRow;
-        index = at;
-        keyset.reach(at);
+        keys.arriveOn(at);
         newRow.end();
     }
 
     void arriveOff(Place off) {
-        place = off;
+        keys.arriveOff(off);
         dropChanges();
     }
 
     // Takes the row at `at` out of the cursor. When it is the current row,
     // the cursor is left on its place.
     void forget(std::size_t at) {
-        if (place == Place::OnRow && at == index) {
-            deletedKey = keyset.at(at);
-            place = Place::OnDeletedPlace;
+        if (keys.remove(at))
             row.drop();
-        } else if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at < index) {
-            --index;
-        }
-        keyset.erase(at);
-        ++keysetChanges;
-        ++rowsLeft;
-        // An empty keyset means an empty cursor (BOF and EOF), so the next
-        // keys are read, when there are any; a failure here waits for the next move.
-        if (keyset.empty() && !keysComplete) {
-            try {
-                readThroughIndex(0);
-            } catch (const DatabaseError&) {
-            }
-        }
     }
 
     // Lands on the row at `target`, or when that row is gone, on the next one
@@ -222,13 +103,13 @@ struct Cursor::State {
         FetchedRow fetched;
         for (;;) {
             if (target >= 0)
-                readThroughIndex(static_cast<std::size_t>(target));
-            if (keyset.empty() || target < 0)
+                keys.readThroughIndex(static_cast<std::size_t>(target));
+            if (keys.keyset().empty() || target < 0)
                 return arriveOff(Place::BeforeFirst);
-            if (static_cast<std::size_t>(target) >= keyset.size())
+            if (static_cast<std::size_t>(target) >= keys.keyset().size())
                 return arriveOff(Place::AfterLast);
             const auto at = static_cast<std::size_t>(target);
-            if (fetch(keyset.at(at), fetched))
+            if (fetch(keys.keyset().at(at), fetched))
                 return arriveOnRow(at, std::move(fetched));
             forget(at);
             if (step < 0)
@@ -240,13 +121,13 @@ struct Cursor::State {
         const std::size_t i = columnIndex(column);
         if (newRow.adding())
             return newRow.value(i);
-        if (place != Place::OnRow)
+        if (!keys.onRow())
             noCurrentRecord();
         return row.value(i);
     }
 
     std::vector<Column> changedColumns() const {
-        if (place != Place::OnRow)
+        if (!keys.onRow())
             return {};
         return row.changedColumns();
     }
@@ -256,7 +137,7 @@ struct Cursor::State {
     // `between`, the range goes in spans, calling it after each.
     bool search(std::string_view text, std::int64_t low, std::int64_t high,
                 const Between& between) {
-        if (keyset.empty() || low > high)
+        if (keys.keyset().empty() || low > high)
             return false;
         // A store that searches while the window paints takes the range at once.
         if (between && store.searchesWhileWaiting())
@@ -270,8 +151,8 @@ struct Cursor::State {
                     const Between& waiting = {}) {
         bool found = false;
         const auto visit = [&](std::int64_t key) {
-            readThroughKey(key);
-            const auto at = keyset.indexOf(key);
+            keys.readThroughKey(key);
+            const auto at = keys.keyset().indexOf(key);
             if (!at)
                 return false; // added by another connection after the cursor opened
             FetchedRow fetched;
@@ -292,7 +173,7 @@ struct Cursor::State {
 };
 
 Cursor::Cursor(Database& database) : m_state(std::make_unique<State>(database.store())) {
-    m_state->openOnTable();
+    m_state->keys.openOnTable();
     m_state->land(0, +1);
 }
 
@@ -301,39 +182,37 @@ Cursor::Cursor(Database& database, Cursor& keysFrom)
     State& other = *keysFrom.m_state;
     bool shared = false;
     try {
-        shared = m_state->store.sameTable(other.store) && other.keysAreTheTables();
+        shared = m_state->store.sameTable(other.store) && other.keys.keysAreTheTables();
     } catch (const DatabaseError&) {
         // The other cursor's store cannot tell: read the keys anew.
     }
     if (shared)
-        m_state->startFrom(other);
+        m_state->keys.startFrom(other.keys);
     else
-        m_state->openOnTable();
+        m_state->keys.openOnTable();
     m_state->land(0, +1);
 }
 
 Cursor::~Cursor() = default;
 
 bool Cursor::bof() const noexcept {
-    return m_state->place == Place::BeforeFirst ||
-           (m_state->place == Place::AfterLast && m_state->keyset.empty());
+    return m_state->keys.bof();
 }
 
 bool Cursor::eof() const noexcept {
-    return m_state->place == Place::AfterLast ||
-           (m_state->place == Place::BeforeFirst && m_state->keyset.empty());
+    return m_state->keys.eof();
 }
 
 bool Cursor::hasCurrentRow() const noexcept {
-    return m_state->place == Place::OnRow;
+    return m_state->keys.onRow();
 }
 
 std::int64_t Cursor::absolutePosition() const noexcept {
-    return hasCurrentRow() ? static_cast<std::int64_t>(m_state->index) : -1;
+    return hasCurrentRow() ? static_cast<std::int64_t>(m_state->keys.index()) : -1;
 }
 
 std::int64_t Cursor::recordCount() const noexcept {
-    return static_cast<std::int64_t>(m_state->keyset.recordCount());
+    return static_cast<std::int64_t>(m_state->keys.keyset().recordCount());
 }
 
 void Cursor::moveFirst() {
@@ -341,21 +220,21 @@ void Cursor::moveFirst() {
 }
 
 void Cursor::moveLast() {
-    m_state->readAllKeys();
-    m_state->land(static_cast<std::ptrdiff_t>(m_state->keyset.size()) - 1, -1);
+    m_state->keys.readAllKeys();
+    m_state->land(static_cast<std::ptrdiff_t>(m_state->keys.keyset().size()) - 1, -1);
 }
 
 void Cursor::moveNext() {
     State& s = *m_state;
-    switch (s.place) {
+    switch (s.keys.place()) {
     case Place::BeforeFirst:
-        if (s.noRows())
+        if (s.keys.noRows())
             noCurrentRecord();
         return s.land(0, +1);
     case Place::OnRow:
-        return s.land(static_cast<std::ptrdiff_t>(s.index) + 1, +1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.index()) + 1, +1);
     case Place::OnDeletedPlace:
-        return s.land(static_cast<std::ptrdiff_t>(s.index), +1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.index()), +1);
     case Place::AfterLast:
         noCurrentRecord();
     }
@@ -363,22 +242,22 @@ void Cursor::moveNext() {
 
 void Cursor::movePrevious() {
     State& s = *m_state;
-    switch (s.place) {
+    switch (s.keys.place()) {
     case Place::BeforeFirst:
         noCurrentRecord();
     case Place::OnRow:
     case Place::OnDeletedPlace:
-        return s.land(static_cast<std::ptrdiff_t>(s.index) - 1, -1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.index()) - 1, -1);
     case Place::AfterLast:
-        s.readAllKeys();
-        if (s.keyset.empty())
+        s.keys.readAllKeys();
+        if (s.keys.keyset().empty())
             noCurrentRecord();
-        return s.land(static_cast<std::ptrdiff_t>(s.keyset.size()) - 1, -1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.keyset().size()) - 1, -1);
     }
 }
 
 void Cursor::setAbsolutePosition(std::int64_t position) {
-    if (position < 0 || !m_state->readThroughIndex(static_cast<std::size_t>(position)))
+    if (position < 0 || !m_state->keys.readThroughIndex(static_cast<std::size_t>(position)))
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "There is no record at position " + std::to_string(position + 1) + ".");
     m_state->land(static_cast<std::ptrdiff_t>(position), +1);
@@ -386,20 +265,20 @@ void Cursor::setAbsolutePosition(std::int64_t position) {
 
 bool Cursor::readKeys(std::size_t count) {
     State& s = *m_state;
-    s.readKeys(count, s.largestKey);
-    return s.keysComplete;
+    s.keys.readMoreKeys(count);
+    return s.keys.keysComplete();
 }
 
 bool Cursor::keysComplete() const noexcept {
-    return m_state->keysComplete;
+    return m_state->keys.keysComplete();
 }
 
 std::int64_t Cursor::knownRowCount() const noexcept {
-    return static_cast<std::int64_t>(m_state->keyset.size());
+    return static_cast<std::int64_t>(m_state->keys.keyset().size());
 }
 
 std::uint64_t Cursor::rowsLeft() const noexcept {
-    return m_state->rowsLeft;
+    return m_state->keys.rowsLeft();
 }
 
 std::optional<std::string> Cursor::field(std::string_view name) const {
@@ -431,14 +310,14 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
         s.newRow.set(i, std::move(value));
         return;
     }
-    if (s.place != Place::OnRow)
+    if (!s.keys.onRow())
         noCurrentRecord();
     s.row.set(i, std::move(value));
 }
 
 bool Cursor::hasUnsavedEdits() const noexcept {
     const State& s = *m_state;
-    return s.place == Place::OnRow && s.row.hasUnsavedEdits();
+    return s.keys.place() == Place::OnRow && s.row.hasUnsavedEdits();
 }
 
 void Cursor::saveEdits() {
@@ -449,7 +328,7 @@ void Cursor::saveEdits() {
         s.row.discard();
         return;
     }
-    const std::int64_t key = s.keyset.at(s.index);
+    const std::int64_t key = s.keys.keyset().at(s.keys.index());
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
     FetchedRow now;
     // Twice at most: a column that another writer set to this cursor's own
@@ -459,7 +338,7 @@ void Cursor::saveEdits() {
             s.store.updateIfUnchanged(key, changed, s.row.edits(), s.row.read());
         // Read back inside the transaction: what the row holds with this write.
         if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
-            s.forget(s.index);
+            s.forget(s.keys.index());
             throw DatabaseError(Kind::RecordDeleted, 0,
                                 std::string(kRecordGone) +
                                     " Your changes to it could not be saved.");
@@ -514,7 +393,7 @@ void Cursor::update() {
         throw DatabaseError(Kind::InvalidOperation, 0, "There is no new record to store.");
     const std::vector<Column> columns = s.newRow.columnsSet();
     // The new row goes after every other, so all of them must be known.
-    s.readAllKeys();
+    s.keys.readAllKeys();
     if (s.newRow.unsettled() && s.settledAsStored())
         return;
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
@@ -543,10 +422,10 @@ void Cursor::cancelNew() noexcept {
 
 void Cursor::deleteCurrent() {
     State& s = *m_state;
-    if (s.newRow.adding() || s.place != Place::OnRow)
+    if (s.newRow.adding() || !s.keys.onRow())
         noCurrentRecord();
     s.row.clearConflicts();
-    const std::int64_t key = s.keyset.at(s.index);
+    const std::int64_t key = s.keys.keyset().at(s.keys.index());
     {
         StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
         FetchedRow now;
@@ -561,19 +440,19 @@ void Cursor::deleteCurrent() {
         }
         transaction.commit();
     }
-    s.forget(s.index);
+    s.forget(s.keys.index());
 }
 
 Bookmark Cursor::bookmark() const {
-    if (m_state->place != Place::OnRow)
+    if (!m_state->keys.onRow())
         noCurrentRecord();
-    return Bookmark{m_state->keyset.at(m_state->index)};
+    return Bookmark{m_state->keys.keyset().at(m_state->keys.index())};
 }
 
 void Cursor::setBookmark(const Bookmark& bookmark) {
     State& s = *m_state;
-    s.readThroughKey(bookmark.key);
-    const auto at = s.keyset.indexOf(bookmark.key);
+    s.keys.readThroughKey(bookmark.key);
+    const auto at = s.keys.keyset().indexOf(bookmark.key);
     if (!at)
         throw DatabaseError(Kind::RecordDeleted, 0, "The remembered record no longer exists.");
     FetchedRow fetched;
@@ -587,50 +466,50 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
 void Cursor::findFirst(std::string_view text, const Between& between) {
     State& s = *m_state;
     std::optional<cursor::FindProgress::Miss> miss = s.find.takeMiss();
-    if (s.noRows()) {
+    if (s.keys.noRows()) {
         s.find.setNoMatch(true);
         return;
     }
-    std::int64_t high = s.lastKey();
+    std::int64_t high = s.keys.lastKey();
     // After a findNext without a match, the rows from its starting point on
     // hold no match: one pass over the table in all.
-    if (miss && cursor::FindProgress::stillHolds(*miss, text, s.keysetChanges,
+    if (miss && cursor::FindProgress::stillHolds(*miss, text, s.keys.changes(),
                                                  [&] { return s.store.changeStamp(); })) {
-        if (miss->scannedFrom <= s.firstKey()) {
+        if (miss->scannedFrom <= s.keys.firstKey()) {
             s.find.setNoMatch(true);
             return;
         }
         high = std::min(high, miss->scannedFrom - 1);
     }
-    s.find.setNoMatch(!s.search(text, s.firstKey(), high, between));
+    s.find.setNoMatch(!s.search(text, s.keys.firstKey(), high, between));
 }
 
 void Cursor::findNext(std::string_view text, const Between& between) {
     State& s = *m_state;
     s.find.takeMiss();
     std::optional<std::int64_t> after;
-    switch (s.place) {
+    switch (s.keys.place()) {
     case Place::BeforeFirst:
         break;
     case Place::OnRow:
-        after = s.keyset.at(s.index);
+        after = s.keys.keyset().at(s.keys.index());
         break;
     case Place::OnDeletedPlace:
-        after = s.deletedKey;
+        after = s.keys.deletedKey();
         break;
     case Place::AfterLast:
         s.find.setNoMatch(true);
         return;
     }
-    if (s.noRows() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
+    if (s.keys.noRows() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
         s.find.setNoMatch(true);
         return;
     }
-    const std::int64_t low = after ? *after + 1 : s.firstKey();
+    const std::int64_t low = after ? *after + 1 : s.keys.firstKey();
     // Taken before the search, so that a change during it spoils the miss.
     std::string stamp = s.store.changeStamp();
-    const std::uint64_t keysetChanges = s.keysetChanges;
-    const bool found = s.search(text, low, s.lastKey(), between);
+    const std::uint64_t keysetChanges = s.keys.changes();
+    const bool found = s.search(text, low, s.keys.lastKey(), between);
     s.find.setNoMatch(!found);
     if (!found)
         s.find.remember({std::string(text), low, std::move(stamp), keysetChanges});
