@@ -317,7 +317,7 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
 
 bool Cursor::hasUnsavedEdits() const noexcept {
     const State& s = *m_state;
-    return s.keys.place() == Place::OnRow && s.row.hasUnsavedEdits();
+    return s.keys.onRow() && s.row.hasUnsavedEdits();
 }
 
 void Cursor::saveEdits() {
