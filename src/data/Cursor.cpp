@@ -2,12 +2,13 @@
 
 #include "data/Database.h"
 #include "data/DatabaseError.h"
-#include "data/Keyset.h"
 #include "data/Store.h"
+#include "data/cursor/EditBuffer.h"
+#include "data/cursor/FindProgress.h"
+#include "data/cursor/KeysAndPlace.h"
+#include "data/cursor/NewRow.h"
 
 #include <algorithm>
-#include <bitset>
-#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace vantrel::data {
 namespace {
 
 using Kind = DatabaseError::Kind;
+using cursor::FetchedRow;
+using cursor::Place;
 using model::Column;
 
 constexpr char kNoCurrentRecord[] = "There is no current record.";
@@ -25,270 +28,89 @@ constexpr char kRecordGone[] = "The record no longer exists; another user or pro
     throw DatabaseError(Kind::NoCurrentRecord, 0, kNoCurrentRecord);
 }
 
-enum class Place { BeforeFirst, OnRow, AfterLast, OnDeletedPlace };
-
 std::size_t columnIndex(Column column) {
     return static_cast<std::size_t>(column);
 }
 
-// A row's texts, and its columns exactly as the store holds them.
-struct FetchedRow {
-    Cursor::Row text;
-    StoredRow stored;
-};
-
-// Keys read at once when the cursor opens or a move needs more: a screen of
-// rows and then some, far less than a millisecond.
-constexpr std::size_t kKeyStep = 1024;
-// Keys read at a time when many are needed (MoveLast, a find far ahead).
-constexpr std::size_t kKeyBulk = 1 << 16;
-
-// A long find searches its range in spans of keys sized to take about this long.
-constexpr std::chrono::milliseconds kSearchSlice{40};
-constexpr std::int64_t kFirstSearchSpan = 1024;
-
 } // namespace
 
+// The cursor's parts, each changed as a whole: the keys and the place among
+// them, the current row and its edits, the pending new row, the find.
 struct Cursor::State {
-    explicit State(Store& s) : store(s) {}
+    explicit State(Store& s) : store(s), keys(s) {}
 
     Store& store;
-
-    // The keys read so far: those up to readThrough. The cursor's rows are
-    // the table's rows with keys up to largestKey when it opened (later rows
-    // of others have larger keys), and the rows added through it.
-    Keyset keyset;
-    std::int64_t readThrough = std::numeric_limits<std::int64_t>::min();
-    std::int64_t largestKey = 0;
-    bool keysComplete = false;
-    // Others' changes to the table when the keys began to be read: while
-    // the stamp stays, the keys are the table's own, as far as they are read.
-    std::string versionAtOpen;
-    std::uint64_t rowsLeft = 0;
-    Place place = Place::BeforeFirst;
-    // OnRow: the current row's index. OnDeletedPlace: the index the row after
-    // the deleted one now has (the keyset's size when there is none).
-    std::size_t index = 0;
-    std::int64_t deletedKey = 0;
-
-    Row current;
-    // What the store held for each column when it was read (or last written
-    // by this cursor): a column is written only while it still holds this.
-    StoredRow read;
-    Row edits;
-    std::bitset<model::kColumnCount> edited;
-    std::vector<Conflict> conflicts;
-    StoredRow conflicting; // what the store holds now, for each conflict
-
-    bool addingNew = false;
-    std::optional<std::int64_t> lastStored;
-    Row pending;
-    std::bitset<model::kColumnCount> pendingSet;
-    // The pending row's last update(), whose commit the store could not
-    // confirm (the link broke meanwhile): it is settled before the row is
-    // sent again, so that it is stored once.
-    struct UnsettledInsert {
-        std::int64_t key;
-        Row sent;
-        std::bitset<model::kColumnCount> sentSet;
-        std::optional<bool> stored;
-    };
-    std::optional<UnsettledInsert> unsettledInsert;
-
-    bool noMatch = false;
-    // A findNext that found nothing in the keys from `scannedFrom` on: a
-    // findFirst with the same text, with nothing changed since, need only
-    // search the keys below it.
-    struct Miss {
-        std::string text;
-        std::int64_t scannedFrom;
-        std::string changeStamp;
-        std::uint64_t keysetChanges;
-    };
-    std::optional<Miss> lastMiss;
-    std::uint64_t keysetChanges = 0;
-
-    void openOnTable() {
-        versionAtOpen = store.othersChangeStamp();
-        if (const auto largest = store.largestKey())
-            largestKey = *largest;
-        else
-            keysComplete = true;
-    }
-
-    void startFrom(State& other) {
-        keyset = other.keyset.freshCopy();
-        readThrough = other.readThrough;
-        largestKey = other.largestKey;
-        keysComplete = other.keysComplete;
-        versionAtOpen = store.othersChangeStamp();
-    }
-
-    bool keysAreTheTables() { return store.othersChangeStamp() == versionAtOpen; }
-
-    // Reads up to `count` keys above readThrough and not above `upTo`.
-    void readKeys(std::size_t count, std::int64_t upTo) {
-        if (keysComplete || readThrough >= upTo)
-            return;
-        upTo = std::min(upTo, largestKey);
-        const std::size_t read = store.readKeys(readThrough, upTo, count, [this](std::int64_t key) {
-            readThrough = key;
-            keyset.load(key);
-        });
-        if (read < count) {
-            readThrough = upTo;
-            keysComplete = upTo >= largestKey;
-        }
-    }
-
-    // Reads keys until the row at `at` is known or there are no more; true when it is.
-    bool readThroughIndex(std::size_t at) {
-        while (!keysComplete && keyset.size() <= at)
-            readKeys(std::max(kKeyStep, at + 1 - keyset.size()), largestKey);
-        return at < keyset.size();
-    }
-
-    // Reads keys until `key`'s place is known.
-    void readThroughKey(std::int64_t key) {
-        while (!keysComplete && readThrough < key)
-            readKeys(kKeyBulk, key);
-    }
-
-    void readAllKeys() {
-        while (!keysComplete)
-            readKeys(kKeyBulk, largestKey);
-    }
-
-    bool noRows() {
-        readThroughIndex(0);
-        return keyset.empty();
-    }
-
-    // The key range a find searches; the cursor has rows.
-    std::int64_t firstKey() const { return keyset.front(); }
-    std::int64_t lastKey() const { return keysComplete ? keyset.back() : largestKey; }
+    cursor::KeysAndPlace keys;
+    cursor::EditBuffer row;
+    cursor::NewRow newRow;
+    cursor::FindProgress find;
 
     bool fetch(std::int64_t key, FetchedRow& into) {
         return store.readRow(key, into.text, &into.stored);
     }
 
     void dropChanges() noexcept {
-        edited.reset();
-        conflicts.clear();
-        addingNew = false;
-        pendingSet.reset();
-        unsettledInsert.reset();
+        row.drop();
+        newRow.end();
     }
 
     // The pending row is in the table now, with key.
     // largest: the table's largest key once the row was in, when known.
     void finishInsert(std::int64_t key, std::optional<std::int64_t> largest) {
-        if (!keyset.empty() && key <= keyset.back() && largest && *largest > key) {
-            // The table's largest key is taken, so the store chose a free one
-            // below it: the row goes to its place in key order. A row of the
-            // cursor that had the key is gone.
-            if (const auto at = keyset.indexOf(key))
-                forget(*at);
-            const std::size_t at = keyset.insert(key);
-            if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at <= index)
-                ++index;
-        } else {
-            // Keys at the end that are not below the new one belong to rows
-            // that are gone: the store gave the new row a key above every
-            // existing one, reusing theirs.
-            while (!keyset.empty() && keyset.back() >= key)
-                forget(keyset.size() - 1);
-            keyset.append(key);
-        }
-        ++keysetChanges;
-        lastStored = key;
-        addingNew = false;
-        pendingSet.reset();
-        unsettledInsert.reset();
+        if (keys.addStored(key, largest))
+            row.drop();
+        newRow.stored(key);
     }
 
     // True when the unsettled insert was stored after all; then what was
     // set on the pending row since is written into it too.
     bool settledAsStored() {
-        UnsettledInsert& last = *unsettledInsert;
-        if (!last.stored)
-            last.stored = store.lastCommitStored();
-        if (!*last.stored) {
-            unsettledInsert.reset();
+        if (!newRow.unsettledStored([this] { return store.lastCommitStored(); }))
             return false;
-        }
-        std::vector<Column> later;
+        const std::int64_t key = newRow.unsettledKey();
         StoredRow sent;
-        for (std::size_t i = 0; i < pendingSet.size(); ++i) {
-            const bool wasSent = last.sentSet.test(i);
-            if (pendingSet.test(i) && (!wasSent || pending[i] != last.sent[i]))
-                later.push_back(static_cast<Column>(i));
-            if (wasSent && last.sent[i]) {
-                sent[i].type = StoredValue::Type::Text;
-                sent[i].bytes = *last.sent[i];
-            }
-        }
+        const std::vector<Column> later = newRow.changedSinceSent(sent);
         if (!later.empty()) {
             StoreTransaction transaction = store.transaction(TransactionKind::Change);
-            store.updateIfUnchanged(last.key, later, pending, sent);
+            store.updateIfUnchanged(key, later, newRow.values(), sent);
             transaction.commit();
         }
-        finishInsert(last.key, std::nullopt);
+        finishInsert(key, std::nullopt);
         return true;
     }
 
-    void arriveOnRow(std::size_t at, FetchedRow&& row) {
-        current = std::move(row.text);
-        read = std::move(row.stored);
-        place = Place::OnRow;
-        index = at;
-        keyset.reach(at);
-        dropChanges();
+    void arriveOnRow(std::size_t at, FetchedRow&& fetched) {
+        row.load(std::move(fetched));
+        keys.arriveOn(at);
+        newRow.end();
     }
 
     void arriveOff(Place off) {
-        place = off;
+        keys.arriveOff(off);
         dropChanges();
     }
 
     // Takes the row at `at` out of the cursor. When it is the current row,
     // the cursor is left on its place.
     void forget(std::size_t at) {
-        if (place == Place::OnRow && at == index) {
-            deletedKey = keyset.at(at);
-            place = Place::OnDeletedPlace;
-            edited.reset();
-            conflicts.clear();
-        } else if ((place == Place::OnRow || place == Place::OnDeletedPlace) && at < index) {
-            --index;
-        }
-        keyset.erase(at);
-        ++keysetChanges;
-        ++rowsLeft;
-        // An empty keyset means an empty cursor (BOF and EOF), so the next
-        // keys are read, when there are any; a failure here waits for the next move.
-        if (keyset.empty() && !keysComplete) {
-            try {
-                readThroughIndex(0);
-            } catch (const DatabaseError&) {
-            }
-        }
+        if (keys.remove(at))
+            row.drop();
     }
 
     // Lands on the row at `target`, or when that row is gone, on the next one
     // that exists in the direction `step` (+1 or -1), or on BOF or EOF.
     void land(std::ptrdiff_t target, int step) {
-        FetchedRow row;
+        FetchedRow fetched;
         for (;;) {
             if (target >= 0)
-                readThroughIndex(static_cast<std::size_t>(target));
-            if (keyset.empty() || target < 0)
+                keys.readThroughIndex(static_cast<std::size_t>(target));
+            if (keys.keyset().empty() || target < 0)
                 return arriveOff(Place::BeforeFirst);
-            if (static_cast<std::size_t>(target) >= keyset.size())
+            if (static_cast<std::size_t>(target) >= keys.keyset().size())
                 return arriveOff(Place::AfterLast);
             const auto at = static_cast<std::size_t>(target);
-            if (fetch(keyset.at(at), row))
-                return arriveOnRow(at, std::move(row));
+            if (fetch(keys.keyset().at(at), fetched))
+                return arriveOnRow(at, std::move(fetched));
             forget(at);
             if (step < 0)
                 --target;
@@ -297,35 +119,17 @@ struct Cursor::State {
 
     std::optional<std::string> value(Column column) const {
         const std::size_t i = columnIndex(column);
-        if (addingNew)
-            return pending[i];
-        if (place != Place::OnRow)
+        if (newRow.adding())
+            return newRow.value(i);
+        if (!keys.onRow())
             noCurrentRecord();
-        return edited.test(i) ? edits[i] : current[i];
-    }
-
-    // The columns other than `mine` that no longer hold what was read: the
-    // row under the key was changed, or is another one, since it was shown.
-    void noteOthersChanges(FetchedRow& now, const std::vector<Column>& mine) {
-        for (std::size_t i = 0; i < now.stored.size(); ++i) {
-            const auto column = static_cast<Column>(i);
-            if (column == Column::UniqueId || std::ranges::find(mine, column) != mine.end() ||
-                now.stored[i] == read[i])
-                continue;
-            conflicting[i] = now.stored[i];
-            conflicts.push_back(Conflict{column, now.text[i], false});
-        }
+        return row.value(i);
     }
 
     std::vector<Column> changedColumns() const {
-        std::vector<Column> changed;
-        if (place != Place::OnRow)
-            return changed;
-        for (std::size_t i = 0; i < edited.size(); ++i) {
-            if (edited.test(i) && edits[i] != current[i])
-                changed.push_back(static_cast<Column>(i));
-        }
-        return changed;
+        if (!keys.onRow())
+            return {};
+        return row.changedColumns();
     }
 
     // Searches the rows with keys in [low, high] (within the cursor) for the
@@ -333,43 +137,27 @@ struct Cursor::State {
     // `between`, the range goes in spans, calling it after each.
     bool search(std::string_view text, std::int64_t low, std::int64_t high,
                 const Between& between) {
-        if (keyset.empty() || low > high)
+        if (keys.keyset().empty() || low > high)
             return false;
         // A store that searches while the window paints takes the range at once.
         if (between && store.searchesWhileWaiting())
             return searchSpan(text, low, high, between);
-        std::int64_t span = kFirstSearchSpan;
-        for (;;) {
-            std::int64_t spanEnd = high;
-            if (between && high - low >= span)
-                spanEnd = low + span - 1;
-            const auto started = std::chrono::steady_clock::now();
-            if (searchSpan(text, low, spanEnd))
-                return true;
-            if (spanEnd >= high)
-                return false;
-            low = spanEnd + 1;
-            // Spans of about kSearchSlice, whatever the keys' density.
-            const auto took = std::chrono::steady_clock::now() - started;
-            if (took < kSearchSlice / 2 && span < std::numeric_limits<std::int64_t>::max() / 4)
-                span *= 2;
-            else if (took > kSearchSlice * 2 && span > 1)
-                span /= 2;
-            between();
-        }
+        return cursor::searchInSpans(low, high, between, [&](std::int64_t from, std::int64_t to) {
+            return searchSpan(text, from, to);
+        });
     }
 
     bool searchSpan(std::string_view text, std::int64_t low, std::int64_t high,
                     const Between& waiting = {}) {
         bool found = false;
         const auto visit = [&](std::int64_t key) {
-            readThroughKey(key);
-            const auto at = keyset.indexOf(key);
+            keys.readThroughKey(key);
+            const auto at = keys.keyset().indexOf(key);
             if (!at)
                 return false; // added by another connection after the cursor opened
-            FetchedRow row;
-            if (fetch(key, row)) {
-                arriveOnRow(*at, std::move(row));
+            FetchedRow fetched;
+            if (fetch(key, fetched)) {
+                arriveOnRow(*at, std::move(fetched));
                 found = true;
                 return true;
             }
@@ -382,14 +170,10 @@ struct Cursor::State {
             store.findKeys(low, high, text, visit);
         return found;
     }
-
-    bool unchangedSince(const Miss& miss) {
-        return miss.keysetChanges == keysetChanges && miss.changeStamp == store.changeStamp();
-    }
 };
 
 Cursor::Cursor(Database& database) : m_state(std::make_unique<State>(database.store())) {
-    m_state->openOnTable();
+    m_state->keys.openOnTable();
     m_state->land(0, +1);
 }
 
@@ -398,39 +182,37 @@ Cursor::Cursor(Database& database, Cursor& keysFrom)
     State& other = *keysFrom.m_state;
     bool shared = false;
     try {
-        shared = m_state->store.sameTable(other.store) && other.keysAreTheTables();
+        shared = m_state->store.sameTable(other.store) && other.keys.keysAreTheTables();
     } catch (const DatabaseError&) {
         // The other cursor's store cannot tell: read the keys anew.
     }
     if (shared)
-        m_state->startFrom(other);
+        m_state->keys.startFrom(other.keys);
     else
-        m_state->openOnTable();
+        m_state->keys.openOnTable();
     m_state->land(0, +1);
 }
 
 Cursor::~Cursor() = default;
 
 bool Cursor::bof() const noexcept {
-    return m_state->place == Place::BeforeFirst ||
-           (m_state->place == Place::AfterLast && m_state->keyset.empty());
+    return m_state->keys.bof();
 }
 
 bool Cursor::eof() const noexcept {
-    return m_state->place == Place::AfterLast ||
-           (m_state->place == Place::BeforeFirst && m_state->keyset.empty());
+    return m_state->keys.eof();
 }
 
 bool Cursor::hasCurrentRow() const noexcept {
-    return m_state->place == Place::OnRow;
+    return m_state->keys.onRow();
 }
 
 std::int64_t Cursor::absolutePosition() const noexcept {
-    return hasCurrentRow() ? static_cast<std::int64_t>(m_state->index) : -1;
+    return hasCurrentRow() ? static_cast<std::int64_t>(m_state->keys.index()) : -1;
 }
 
 std::int64_t Cursor::recordCount() const noexcept {
-    return static_cast<std::int64_t>(m_state->keyset.recordCount());
+    return static_cast<std::int64_t>(m_state->keys.keyset().recordCount());
 }
 
 void Cursor::moveFirst() {
@@ -438,21 +220,21 @@ void Cursor::moveFirst() {
 }
 
 void Cursor::moveLast() {
-    m_state->readAllKeys();
-    m_state->land(static_cast<std::ptrdiff_t>(m_state->keyset.size()) - 1, -1);
+    m_state->keys.readAllKeys();
+    m_state->land(static_cast<std::ptrdiff_t>(m_state->keys.keyset().size()) - 1, -1);
 }
 
 void Cursor::moveNext() {
     State& s = *m_state;
-    switch (s.place) {
+    switch (s.keys.place()) {
     case Place::BeforeFirst:
-        if (s.noRows())
+        if (s.keys.noRows())
             noCurrentRecord();
         return s.land(0, +1);
     case Place::OnRow:
-        return s.land(static_cast<std::ptrdiff_t>(s.index) + 1, +1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.index()) + 1, +1);
     case Place::OnDeletedPlace:
-        return s.land(static_cast<std::ptrdiff_t>(s.index), +1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.index()), +1);
     case Place::AfterLast:
         noCurrentRecord();
     }
@@ -460,22 +242,22 @@ void Cursor::moveNext() {
 
 void Cursor::movePrevious() {
     State& s = *m_state;
-    switch (s.place) {
+    switch (s.keys.place()) {
     case Place::BeforeFirst:
         noCurrentRecord();
     case Place::OnRow:
     case Place::OnDeletedPlace:
-        return s.land(static_cast<std::ptrdiff_t>(s.index) - 1, -1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.index()) - 1, -1);
     case Place::AfterLast:
-        s.readAllKeys();
-        if (s.keyset.empty())
+        s.keys.readAllKeys();
+        if (s.keys.keyset().empty())
             noCurrentRecord();
-        return s.land(static_cast<std::ptrdiff_t>(s.keyset.size()) - 1, -1);
+        return s.land(static_cast<std::ptrdiff_t>(s.keys.keyset().size()) - 1, -1);
     }
 }
 
 void Cursor::setAbsolutePosition(std::int64_t position) {
-    if (position < 0 || !m_state->readThroughIndex(static_cast<std::size_t>(position)))
+    if (position < 0 || !m_state->keys.readThroughIndex(static_cast<std::size_t>(position)))
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "There is no record at position " + std::to_string(position + 1) + ".");
     m_state->land(static_cast<std::ptrdiff_t>(position), +1);
@@ -483,20 +265,20 @@ void Cursor::setAbsolutePosition(std::int64_t position) {
 
 bool Cursor::readKeys(std::size_t count) {
     State& s = *m_state;
-    s.readKeys(count, s.largestKey);
-    return s.keysComplete;
+    s.keys.readMoreKeys(count);
+    return s.keys.keysComplete();
 }
 
 bool Cursor::keysComplete() const noexcept {
-    return m_state->keysComplete;
+    return m_state->keys.keysComplete();
 }
 
 std::int64_t Cursor::knownRowCount() const noexcept {
-    return static_cast<std::int64_t>(m_state->keyset.size());
+    return static_cast<std::int64_t>(m_state->keys.keyset().size());
 }
 
 std::uint64_t Cursor::rowsLeft() const noexcept {
-    return m_state->rowsLeft;
+    return m_state->keys.rowsLeft();
 }
 
 std::optional<std::string> Cursor::field(std::string_view name) const {
@@ -524,68 +306,48 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
         throw DatabaseError(Kind::InvalidOperation, 0,
                             "The ID of a record is given by the database and cannot be changed.");
     const std::size_t i = columnIndex(column);
-    if (s.addingNew) {
-        s.pending[i] = std::move(value);
-        s.pendingSet.set(i);
+    if (s.newRow.adding()) {
+        s.newRow.set(i, std::move(value));
         return;
     }
-    if (s.place != Place::OnRow)
+    if (!s.keys.onRow())
         noCurrentRecord();
-    s.edits[i] = std::move(value);
-    s.edited.set(i);
+    s.row.set(i, std::move(value));
 }
 
 bool Cursor::hasUnsavedEdits() const noexcept {
     const State& s = *m_state;
-    if (s.place != Place::OnRow)
-        return false;
-    for (std::size_t i = 0; i < s.edited.size(); ++i) {
-        if (s.edited.test(i) && s.edits[i] != s.current[i])
-            return true;
-    }
-    return false;
+    return s.keys.onRow() && s.row.hasUnsavedEdits();
 }
 
 void Cursor::saveEdits() {
     State& s = *m_state;
-    s.conflicts.clear();
+    s.row.clearConflicts();
     std::vector<Column> changed = s.changedColumns();
     if (changed.empty()) {
-        s.edited.reset();
+        s.row.discard();
         return;
     }
-    const std::int64_t key = s.keyset.at(s.index);
+    const std::int64_t key = s.keys.keyset().at(s.keys.index());
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
     FetchedRow now;
     // Twice at most: a column that another writer set to this cursor's own
     // value is taken as read, and the rest is tried once more.
     for (int attempt = 0;; ++attempt) {
         const Store::WriteOutcome outcome =
-            s.store.updateIfUnchanged(key, changed, s.edits, s.read);
+            s.store.updateIfUnchanged(key, changed, s.row.edits(), s.row.read());
         // Read back inside the transaction: what the row holds with this write.
         if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
-            s.forget(s.index);
+            s.forget(s.keys.index());
             throw DatabaseError(Kind::RecordDeleted, 0,
                                 std::string(kRecordGone) +
                                     " Your changes to it could not be saved.");
         }
-        if (outcome == Store::WriteOutcome::Changed) {
-            for (const Column column : changed) {
-                const std::size_t i = columnIndex(column);
-                if (now.stored[i] == s.read[i])
-                    continue;
-                if (now.text[i] == s.edits[i]) {
-                    s.read[i] = now.stored[i];
-                    s.current[i] = now.text[i];
-                } else {
-                    s.conflicting[i] = now.stored[i];
-                    s.conflicts.push_back(Conflict{column, now.text[i], true});
-                }
-            }
-        }
-        s.noteOthersChanges(now, changed);
+        if (outcome == Store::WriteOutcome::Changed)
+            s.row.noteChangedUnderWrite(changed, now);
+        s.row.noteOthersChanges(now, changed);
         // Rolled back: a Written outcome wrote over a row that is not the one shown.
-        if (!s.conflicts.empty())
+        if (!s.row.conflicts().empty())
             throw DatabaseError(Kind::Conflict, 0,
                                 "Another user or program changed this record after it was read; "
                                 "your changes to it were not saved.");
@@ -600,103 +362,77 @@ void Cursor::saveEdits() {
                 "The record could not be written; your changes to it were not saved.");
     }
     transaction.commit();
-    // What the store holds now, after its column types had their say ("05"
-    // into a number column reads back as 5), is what the next write compares with.
-    for (const Column column : changed) {
-        const std::size_t i = columnIndex(column);
-        s.current[i] = std::move(now.text[i]);
-        s.read[i] = std::move(now.stored[i]);
-    }
-    s.edited.reset();
+    s.row.written(changed, std::move(now));
 }
 
 void Cursor::discardEdits() noexcept {
-    m_state->edited.reset();
+    m_state->row.discard();
 }
 
 const std::vector<Cursor::Conflict>& Cursor::conflicts() const noexcept {
-    return m_state->conflicts;
+    return m_state->row.conflicts();
 }
 
 void Cursor::resolveConflict(Column column, Resolution resolution) {
-    State& s = *m_state;
-    const auto it = std::ranges::find(s.conflicts, column, &Conflict::column);
-    if (it == s.conflicts.end())
-        throw DatabaseError(Kind::InvalidOperation, 0,
-                            "There is no conflict to settle for column " +
-                                std::string(model::columnName(column)) + ".");
-    const std::size_t i = columnIndex(column);
-    s.read[i] = std::move(s.conflicting[i]);
-    s.current[i] = std::move(it->stored);
-    if (resolution == Resolution::TakeStored || !it->edited)
-        s.edited.reset(i);
-    s.conflicts.erase(it);
+    m_state->row.resolve(column, resolution);
 }
 
 void Cursor::addNew() {
     State& s = *m_state;
-    s.edited.reset();
-    s.pending = Row{};
-    s.pendingSet.reset();
-    s.unsettledInsert.reset();
-    s.addingNew = true;
+    s.row.discard();
+    s.newRow.start();
 }
 
 bool Cursor::isAddingNew() const noexcept {
-    return m_state->addingNew;
+    return m_state->newRow.adding();
 }
 
 void Cursor::update() {
     State& s = *m_state;
-    if (!s.addingNew)
+    if (!s.newRow.adding())
         throw DatabaseError(Kind::InvalidOperation, 0, "There is no new record to store.");
-    std::vector<Column> columns;
-    for (std::size_t i = 0; i < s.pendingSet.size(); ++i) {
-        if (s.pendingSet.test(i))
-            columns.push_back(static_cast<Column>(i));
-    }
+    const std::vector<Column> columns = s.newRow.columnsSet();
     // The new row goes after every other, so all of them must be known.
-    s.readAllKeys();
-    if (s.unsettledInsert && s.settledAsStored())
+    s.keys.readAllKeys();
+    if (s.newRow.unsettled() && s.settledAsStored())
         return;
     StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
-    const std::int64_t key = s.store.insertRow(columns, s.pending);
+    const std::int64_t key = s.store.insertRow(columns, s.newRow.values());
     const std::optional<std::int64_t> largest = s.store.largestKey();
     try {
         transaction.commit();
     } catch (const DatabaseError& error) {
         if (error.kind() == Kind::OutcomeUnknown)
-            s.unsettledInsert = State::UnsettledInsert{key, s.pending, s.pendingSet, {}};
+            s.newRow.sentUnconfirmed(key);
         throw;
     }
     s.finishInsert(key, largest);
 }
 
 std::optional<Bookmark> Cursor::lastStored() const noexcept {
-    if (!m_state->lastStored)
+    const std::optional<std::int64_t> key = m_state->newRow.lastStored();
+    if (!key)
         return std::nullopt;
-    return Bookmark{*m_state->lastStored};
+    return Bookmark{*key};
 }
 
 void Cursor::cancelNew() noexcept {
-    m_state->addingNew = false;
-    m_state->pendingSet.reset();
-    m_state->unsettledInsert.reset();
+    m_state->newRow.end();
 }
 
 void Cursor::deleteCurrent() {
     State& s = *m_state;
-    if (s.addingNew || s.place != Place::OnRow)
+    if (s.newRow.adding() || !s.keys.onRow())
         noCurrentRecord();
-    s.conflicts.clear();
-    const std::int64_t key = s.keyset.at(s.index);
+    s.row.clearConflicts();
+    const std::int64_t key = s.keys.keyset().at(s.keys.index());
     {
         StoreTransaction transaction = s.store.transaction(TransactionKind::Change);
         FetchedRow now;
         // Another program deleted it first: either way it is gone.
         if (s.fetch(key, now)) {
-            s.noteOthersChanges(now, {});
-            if (!s.conflicts.empty())
+            s.row.noteOthersChanges(now, {});
+            if (!s.row.conflicts().empty())
                 throw DatabaseError(Kind::Conflict, 0,
                                     "Another user or program changed this record after it was "
                                     "read; it was not deleted.");
@@ -704,82 +440,83 @@ void Cursor::deleteCurrent() {
         }
         transaction.commit();
     }
-    s.forget(s.index);
+    s.forget(s.keys.index());
 }
 
 Bookmark Cursor::bookmark() const {
-    if (m_state->place != Place::OnRow)
+    if (!m_state->keys.onRow())
         noCurrentRecord();
-    return Bookmark{m_state->keyset.at(m_state->index)};
+    return Bookmark{m_state->keys.keyset().at(m_state->keys.index())};
 }
 
 void Cursor::setBookmark(const Bookmark& bookmark) {
     State& s = *m_state;
-    s.readThroughKey(bookmark.key);
-    const auto at = s.keyset.indexOf(bookmark.key);
+    s.keys.readThroughKey(bookmark.key);
+    const auto at = s.keys.keyset().indexOf(bookmark.key);
     if (!at)
         throw DatabaseError(Kind::RecordDeleted, 0, "The remembered record no longer exists.");
-    FetchedRow row;
-    if (!s.fetch(bookmark.key, row)) {
+    FetchedRow fetched;
+    if (!s.fetch(bookmark.key, fetched)) {
         s.forget(*at);
         throw DatabaseError(Kind::RecordDeleted, 0, kRecordGone);
     }
-    s.arriveOnRow(*at, std::move(row));
+    s.arriveOnRow(*at, std::move(fetched));
 }
 
 void Cursor::findFirst(std::string_view text, const Between& between) {
     State& s = *m_state;
-    std::optional<State::Miss> miss = std::move(s.lastMiss);
-    s.lastMiss.reset();
-    if (s.noRows()) {
-        s.noMatch = true;
+    std::optional<cursor::FindProgress::Miss> miss = s.find.takeMiss();
+    if (s.keys.noRows()) {
+        s.find.setNoMatch(true);
         return;
     }
-    std::int64_t high = s.lastKey();
+    std::int64_t high = s.keys.lastKey();
     // After a findNext without a match, the rows from its starting point on
     // hold no match: one pass over the table in all.
-    if (miss && miss->text == text && s.unchangedSince(*miss)) {
-        if (miss->scannedFrom <= s.firstKey()) {
-            s.noMatch = true;
+    if (miss && cursor::FindProgress::stillHolds(*miss, text, s.keys.changes(),
+                                                 [&] { return s.store.changeStamp(); })) {
+        if (miss->scannedFrom <= s.keys.firstKey()) {
+            s.find.setNoMatch(true);
             return;
         }
         high = std::min(high, miss->scannedFrom - 1);
     }
-    s.noMatch = !s.search(text, s.firstKey(), high, between);
+    s.find.setNoMatch(!s.search(text, s.keys.firstKey(), high, between));
 }
 
 void Cursor::findNext(std::string_view text, const Between& between) {
     State& s = *m_state;
-    s.lastMiss.reset();
+    s.find.takeMiss();
     std::optional<std::int64_t> after;
-    switch (s.place) {
+    switch (s.keys.place()) {
     case Place::BeforeFirst:
         break;
     case Place::OnRow:
-        after = s.keyset.at(s.index);
+        after = s.keys.keyset().at(s.keys.index());
         break;
     case Place::OnDeletedPlace:
-        after = s.deletedKey;
+        after = s.keys.deletedKey();
         break;
     case Place::AfterLast:
-        s.noMatch = true;
+        s.find.setNoMatch(true);
         return;
     }
-    if (s.noRows() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
-        s.noMatch = true;
+    if (s.keys.noRows() || (after && *after == std::numeric_limits<std::int64_t>::max())) {
+        s.find.setNoMatch(true);
         return;
     }
-    const std::int64_t low = after ? *after + 1 : s.firstKey();
+    const std::int64_t low = after ? *after + 1 : s.keys.firstKey();
     // Taken before the search, so that a change during it spoils the miss.
     std::string stamp = s.store.changeStamp();
-    const std::uint64_t keysetChanges = s.keysetChanges;
-    s.noMatch = !s.search(text, low, s.lastKey(), between);
-    if (s.noMatch)
-        s.lastMiss = State::Miss{std::string(text), low, std::move(stamp), keysetChanges};
+    const std::uint64_t keysetChanges = s.keys.changes();
+    const bool found = s.search(text, low, s.keys.lastKey(), between);
+    s.find.setNoMatch(!found);
+    if (!found)
+        s.find.remember({std::string(text), low, std::move(stamp), keysetChanges});
 }
 
 bool Cursor::noMatch() const noexcept {
-    return m_state->noMatch;
+    return m_state->find.noMatch();
 }
 
 } // namespace vantrel::data

@@ -324,5 +324,20 @@ TEST_F(TwoWriters, AMoveForgetsTheConflicts) {
                  DatabaseError);
 }
 
+TEST_F(TwoWriters, DiscardingTheEditsKeepsTheConflictsUntilSettled) {
+    other.execute("UPDATE Strain SET employer = 'Theirs'");
+    cursor.setField(Column::Employer, "Mine");
+    EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    cursor.discardEdits();
+    ASSERT_EQ(cursor.conflicts().size(), 1u) << "still to be settled";
+    cursor.resolveConflict(Column::Employer, Cursor::Resolution::KeepMine);
+    EXPECT_TRUE(cursor.conflicts().empty());
+    // Nothing of this cursor's is left to write: their value stands and is shown.
+    EXPECT_EQ(cursor.field(Column::Employer), "Theirs");
+    EXPECT_FALSE(cursor.hasUnsavedEdits());
+    ASSERT_NO_THROW(cursor.saveEdits());
+    EXPECT_EQ(other.scalar("SELECT employer FROM Strain"), "Theirs");
+}
+
 } // namespace
 } // namespace vantrel::data

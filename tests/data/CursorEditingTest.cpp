@@ -174,6 +174,24 @@ TEST_F(EditingThreeRows, AMoveDropsThePendingRow) {
     EXPECT_EQ(raw.count(), 3);
 }
 
+TEST_F(EditingThreeRows, TheLastRowStoredOutlivesTheNewRowsAfterIt) {
+    Cursor cursor(*database);
+    EXPECT_EQ(cursor.lastStored(), std::nullopt);
+    cursor.addNew();
+    cursor.setField(Column::Employer, "kept");
+    cursor.update();
+    const std::optional<Bookmark> stored = cursor.lastStored();
+    ASSERT_TRUE(stored);
+    cursor.addNew(); // then cancelled, then dropped by a move
+    cursor.cancelNew();
+    cursor.addNew();
+    cursor.moveLast();
+    EXPECT_EQ(cursor.lastStored(), stored);
+    cursor.moveFirst();
+    cursor.setBookmark(*stored);
+    EXPECT_EQ(cursor.field("employer"), "kept");
+}
+
 TEST_F(EditingThreeRows, AFailedUpdateKeepsThePendingRow) {
     const auto impatient = Database::open(file.file(), std::chrono::milliseconds(50));
     Cursor cursor(*impatient);

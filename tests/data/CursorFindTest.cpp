@@ -194,6 +194,16 @@ TEST_F(Find, AChangeThroughTheSameConnectionBetweenFindNextAndFindFirstIsSeen) {
     EXPECT_EQ(cursor->absolutePosition(), 5);
 }
 
+TEST_F(Find, AMissOfOneTextLeavesAFindFirstOfAnotherTheWholeTable) {
+    cursor->setAbsolutePosition(3);
+    cursor->findNext("zebra");
+    ASSERT_TRUE(cursor->noMatch());
+    // "knead" is only after the rows that findNext searched for "zebra".
+    cursor->findFirst("knead");
+    EXPECT_FALSE(cursor->noMatch());
+    EXPECT_EQ(cursor->absolutePosition(), 5);
+}
+
 TEST_F(Find, TheFindCommandOnTheOnlyMatchingRowStaysOnIt) {
     cursor->setAbsolutePosition(5);
     findCommand("knead");
