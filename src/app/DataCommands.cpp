@@ -56,12 +56,20 @@ int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::os
                               const data::PasswordPrompt& prompt) {
     const std::string name = data::postgres::describeServer(uri).value_or("(unreadable URI)");
     try {
-        if (data::postgres::createTeamDatabase(uri, prompt) ==
-            data::postgres::TeamDatabaseResult::Created)
+        using data::postgres::TeamDatabaseResult;
+        TeamDatabaseResult jobTables = TeamDatabaseResult::AlreadyThere;
+        if (data::postgres::createTeamDatabase(uri, prompt, {}, &jobTables) ==
+            TeamDatabaseResult::Created)
             out << "Table Strain was made in the team database \"" << name << "\".\n";
         else
             out << "The team database \"" << name
                 << "\" already has table Strain; it was left as it was.\n";
+        if (jobTables == TeamDatabaseResult::Created)
+            out << "The tables of jobs rated with the Revised Strain Index (RevisedStrainJob, "
+                   "RevisedStrainTask, RevisedStrainSubtask) were made beside it.\n";
+        else
+            out << "The tables of jobs rated with the Revised Strain Index were there already; "
+                   "they were left as they were.\n";
         return 0;
     } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << "\n";

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/MissingColumns.h"
+#include "data/jobs/PostgresJobStore.h"
 
 #include <algorithm>
 #include <bitset>
@@ -515,7 +516,7 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
 }
 
 TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt,
-                                      WaitHook waiting) {
+                                      WaitHook waiting, TeamDatabaseResult* jobTables) {
     TeamDatabaseResult result = TeamDatabaseResult::AlreadyThere;
     std::unique_ptr<Connection> connection = Connection::open(uri, prompt, std::move(waiting));
     {
@@ -535,7 +536,15 @@ TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt
         }
     }
     // Whatever was there or was made must be a table the program can use.
-    PostgresStore::open(std::move(connection));
+    const auto store = PostgresStore::open(std::move(connection));
+    Connection& session = store->connection();
+    Transaction transaction(session);
+    const bool hadJobTables = session.read(jobs::kServerJobTablesExist).text(0, 0) == "t";
+    if (!hadJobTables)
+        jobs::createServerJobTables(session);
+    transaction.commit();
+    if (jobTables)
+        *jobTables = hadJobTables ? TeamDatabaseResult::AlreadyThere : TeamDatabaseResult::Created;
     return result;
 }
 

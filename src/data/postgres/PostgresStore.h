@@ -109,8 +109,11 @@ enum class TeamDatabaseResult { Created, AlreadyThere };
 
 // Makes table "Strain" (the 24 columns, uniqueid an identity) in the team
 // database at uri, unless a table of that name is already there; an existing
-// table is never changed, only checked as open() checks it.
+// table is never changed, only checked as open() checks it. Then the tables
+// of the jobs, where they are not there yet (jobTables says which it was),
+// so that analysts who may not create tables can keep jobs too.
 TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt = {},
-                                      WaitHook waiting = {});
+                                      WaitHook waiting = {},
+                                      TeamDatabaseResult* jobTables = nullptr);
 
 } // namespace vantrel::data::postgres
