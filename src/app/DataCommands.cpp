@@ -42,9 +42,15 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
         // Reading needs no write access: a read-only file exports as well.
         const auto opened = data::Database::open(database, data::kDefaultBusyTimeout,
                                                  data::Database::Access::ReadOnly);
-        const std::optional<std::uint64_t> written = data::exportCsv(*opened, csvFile, {}, texts);
-        out << written.value_or(0) << (written.value_or(0) == 1 ? " analysis" : " analyses")
-            << " exported to \"" << csvFile.string() << "\".\n";
+        const std::optional<data::CsvExportCounts> written =
+            data::exportCsvWithJobs(*opened, csvFile, {}, texts);
+        const std::uint64_t analyses = written ? written->analyses : 0;
+        out << analyses << (analyses == 1 ? " analysis" : " analyses") << " exported to \""
+            << csvFile.string() << "\".\n";
+        if (written && written->jobs)
+            out << *written->jobs << (*written->jobs == 1 ? " job" : " jobs")
+                << " rated with the Revised Strain Index exported to \""
+                << data::jobsCsvFile(csvFile).string() << "\".\n";
         return 0;
     } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << " No file was written.\n";

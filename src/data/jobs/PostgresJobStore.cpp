@@ -135,6 +135,13 @@ void update(Connection& connection, const char* table, const char* key, std::int
     connection.execute(sql, params, WaitFor::Analysis);
 }
 
+StoredValue idValue(std::int64_t id) {
+    StoredValue value;
+    value.type = StoredValue::Type::Integer;
+    value.integer = id;
+    return value;
+}
+
 void refuseImpossible(const Job& job) {
     if (const auto refusal = model::rsi::checkJob(scoreInputs(job)))
         throw JobRefused(*refusal);
@@ -307,8 +314,10 @@ std::int64_t PostgresJobStore::beginWrite() {
 }
 
 void PostgresJobStore::insertSubtask(std::int64_t taskId, std::int64_t position,
-                                     const Subtask& subtask) {
-    const std::vector<ColumnValue> columns = subtaskColumns(subtask);
+                                     const Subtask& subtask, bool keepId) {
+    std::vector<ColumnValue> columns = subtaskColumns(subtask);
+    if (keepId)
+        columns.push_back({"subtask_id", idValue(subtask.id)});
     Params params;
     params.add(taskId).add(position);
     for (const ColumnValue& c : columns)
@@ -319,8 +328,11 @@ void PostgresJobStore::insertSubtask(std::int64_t taskId, std::int64_t position,
                          params, WaitFor::Analyses);
 }
 
-void PostgresJobStore::insertTask(std::int64_t jobId, std::int64_t position, const Task& task) {
-    const std::vector<ColumnValue> columns = taskColumns(task);
+void PostgresJobStore::insertTask(std::int64_t jobId, std::int64_t position, const Task& task,
+                                  bool keepId) {
+    std::vector<ColumnValue> columns = taskColumns(task);
+    if (keepId)
+        columns.push_back({"task_id", idValue(task.id)});
     Params params;
     params.add(jobId).add(position);
     for (const ColumnValue& c : columns)
@@ -333,14 +345,10 @@ void PostgresJobStore::insertTask(std::int64_t jobId, std::int64_t position, con
                      params, WaitFor::Analyses)
             .int64(0, 0);
     for (std::size_t s = 0; s < task.subtasks.size(); ++s)
-        insertSubtask(taskId, static_cast<std::int64_t>(s), task.subtasks[s]);
+        insertSubtask(taskId, static_cast<std::int64_t>(s), task.subtasks[s], keepId);
 }
 
-Job PostgresJobStore::addJob(const Job& job) {
-    // Refused before anything, tables included, is made.
-    refuseImpossible(job);
-    WriteGuard guard(m_connection);
-    const std::int64_t txid = beginWrite();
+void PostgresJobStore::requireTables(std::string_view outcome) {
     if (!hasJobTables()) {
         // Analysts often may not create tables; say so rather than the server's words.
         if (m_connection
@@ -349,10 +357,18 @@ Job PostgresJobStore::addJob(const Job& job) {
                 .text(0, 0) != "t")
             m_connection.fail(Kind::ReadOnly,
                               "has no tables for jobs yet, and your login may not make them: "
-                              "vantrel --create-team-database with its URI makes them. Nothing "
-                              "was saved.");
+                              "vantrel --create-team-database with its URI makes them." +
+                                  std::string(outcome));
         createServerJobTables(m_connection);
     }
+}
+
+Job PostgresJobStore::addJob(const Job& job) {
+    // Refused before anything, tables included, is made.
+    refuseImpossible(job);
+    WriteGuard guard(m_connection);
+    const std::int64_t txid = beginWrite();
+    requireTables(" Nothing was saved.");
     const std::vector<ColumnValue> columns = jobColumns(job);
     Params params;
     for (const ColumnValue& c : columns)
@@ -405,6 +421,43 @@ Job PostgresJobStore::saveJob(const Job& shown, const Job& edited) {
     Job stored = *read(shown.id, false);
     guard.commit(txid);
     return stored;
+}
+
+std::int64_t PostgresJobStore::insertCopy(const Job& job, bool keepIds) {
+    requireWritable();
+    requireTables("");
+    std::vector<ColumnValue> columns = jobColumns(job);
+    if (keepIds)
+        columns.push_back({"job_id", idValue(job.id)});
+    Params params;
+    for (const ColumnValue& c : columns)
+        add(params, c.value);
+    const std::int64_t id =
+        m_connection
+            .execute("INSERT INTO \"RevisedStrainJob\" (" + columnList(columns) + ") VALUES (" +
+                         placeholders(1, columns.size()) + ") RETURNING job_id",
+                     params, WaitFor::Analyses)
+            .int64(0, 0);
+    for (std::size_t t = 0; t < job.tasks.size(); ++t)
+        insertTask(id, static_cast<std::int64_t>(t), job.tasks[t], keepIds);
+    return id;
+}
+
+void PostgresJobStore::linkProposal(std::int64_t job, std::int64_t proposalOf) {
+    m_connection.execute("UPDATE \"RevisedStrainJob\" SET proposal_of = $1 WHERE job_id = $2",
+                         Params().add(proposalOf).add(job), WaitFor::Analysis);
+}
+
+void PostgresJobStore::afterCopiesWithIds() {
+    // Never back: others may have taken ids beyond the copies already.
+    for (const auto& [table, key] :
+         {std::pair{"RevisedStrainJob", "job_id"}, std::pair{"RevisedStrainTask", "task_id"},
+          std::pair{"RevisedStrainSubtask", "subtask_id"}})
+        m_connection.read(std::string("SELECT setval(pg_get_serial_sequence('\"") + table +
+                          "\"', '" + key + "'), greatest(coalesce((SELECT max(" + key +
+                          ") FROM \"" + table + "\"), 1), pg_sequence_last_value(" +
+                          "pg_get_serial_sequence('\"" + table + "\"', '" + key +
+                          "')::regclass)))");
 }
 
 void PostgresJobStore::deleteJob(const Job& shown) {

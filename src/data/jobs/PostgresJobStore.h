@@ -2,6 +2,7 @@
 
 #include "data/PasswordPrompt.h"
 #include "data/ServerWait.h"
+#include "data/jobs/JobCopy.h"
 #include "data/jobs/JobStore.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ namespace vantrel::data::jobs {
 // first's changes; waits are bounded by the connection's lock and statement
 // timeouts. The first saved job makes the tables when the login may create
 // tables there; otherwise --create-team-database makes them.
-class PostgresJobStore : public JobStore {
+class PostgresJobStore : public JobStore, public JobCopyTarget {
 public:
     // Over a connection someone else keeps open for as long as this store.
     PostgresJobStore(postgres::Connection& connection, bool readOnly);
@@ -39,6 +40,10 @@ public:
     Job saveJob(const Job& shown, const Job& edited) override;
     void deleteJob(const Job& shown) override;
 
+    std::int64_t insertCopy(const Job& job, bool keepIds) override;
+    void linkProposal(std::int64_t job, std::int64_t proposalOf) override;
+    void afterCopiesWithIds() override;
+
     postgres::Connection& connection() noexcept { return m_connection; }
 
 private:
@@ -47,8 +52,13 @@ private:
     std::int64_t beginWrite();
     // The job as stored; inside a write with its row locked.
     std::optional<Job> read(std::int64_t id, bool lock);
-    void insertTask(std::int64_t jobId, std::int64_t position, const Task& task);
-    void insertSubtask(std::int64_t taskId, std::int64_t position, const Subtask& subtask);
+    // Inside the write: the tables, made where the login may make them.
+    void requireTables(std::string_view outcome);
+    // With keepId the row keeps the id the task or sub-task has.
+    void insertTask(std::int64_t jobId, std::int64_t position, const Task& task,
+                    bool keepId = false);
+    void insertSubtask(std::int64_t taskId, std::int64_t position, const Subtask& subtask,
+                       bool keepId = false);
 
     std::unique_ptr<postgres::Connection> m_owned;
     postgres::Connection& m_connection;

@@ -471,7 +471,8 @@ void PostgresStore::moveKeysPast(std::int64_t largest) {
         Params().add(sequence.optionalText(0, 0)).add(largest));
 }
 
-void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
+void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys,
+                               std::vector<std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
     std::string head = std::string("INSERT INTO ") + kTable + " (";
     for (int c = first; c < model::kColumnCount; ++c) {
@@ -501,7 +502,13 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
             }
             sql += ')';
         }
-        m_connection->execute(sql, params, WaitFor::Analyses);
+        const bool wantKeys = newKeys && !keepKeys;
+        // The keys come back in the order of the rows in VALUES.
+        if (wantKeys)
+            sql += " RETURNING " + quoted(Column::UniqueId);
+        const Result inserted = m_connection->execute(sql, params, WaitFor::Analyses);
+        for (int r = 0; wantKeys && r < inserted.rows(); ++r)
+            newKeys->push_back(inserted.int64(r, 0));
         if (keepKeys) {
             for (std::size_t r = 0; r < count; ++r) {
                 const auto& key = rows[start + r][0];
