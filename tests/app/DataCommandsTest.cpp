@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -328,6 +330,37 @@ TEST(CopyAnalysesCommand, AFileWithoutJobTablesCopiesAsBefore) {
     });
     EXPECT_EQ(RawConnection(fresh).count(), 2);
     EXPECT_FALSE(SqliteJobStore::open(fresh)->hasJobTables());
+}
+
+// A team database's jobs are exported beside its analyses as a file's are.
+TEST(ExportCsvCommand, ExportsTheJobsOfATeamDatabase) {
+    TestSchema schema;
+    ASSERT_EQ(run([&](std::ostream& out, std::ostream& err) {
+                  return createTeamDatabaseCommand(schema.uri(), out, err);
+              }).code,
+              0);
+    StrainFile folder;
+    const auto csv = folder.dir() / "team.csv";
+    const auto exportTeam = [&](std::ostream& out, std::ostream& err) {
+        return exportCsvCommand(schema.uri(), csv, out, err);
+    };
+    // Tables without jobs: a jobs file with its header alone.
+    const Outcome empty = run(exportTeam);
+    EXPECT_EQ(empty.code, 0) << empty.err;
+    EXPECT_THAT(empty.out, HasSubstr("0 jobs rated with the Revised Strain Index exported"));
+
+    const Job stored =
+        PostgresJobStore::open(schema.uri(), false)->addJob(jobNamed("Dock", std::nullopt, 2));
+    const Outcome exported = run(exportTeam);
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_THAT(exported.out, HasSubstr("1 job rated with the Revised Strain Index exported to \"" +
+                                        (folder.dir() / "team-jobs.csv").string()));
+    std::ifstream in(folder.dir() / "team-jobs.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, HasSubstr("\r\n" + std::to_string(stored.id) + ",Assembly,Dock,\"\",\"\",,," +
+                                std::to_string(stored.tasks[0].id) + ",Pack,2," +
+                                std::to_string(stored.tasks[0].subtasks[0].id) +
+                                ",fold,0.3,fraction,10,2,extension,20\r\n"));
 }
 
 } // namespace
