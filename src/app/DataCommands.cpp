@@ -42,9 +42,15 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
         // Reading needs no write access: a read-only file exports as well.
         const auto opened = data::Database::open(database, data::kDefaultBusyTimeout,
                                                  data::Database::Access::ReadOnly);
-        const std::optional<std::uint64_t> written = data::exportCsv(*opened, csvFile, {}, texts);
-        out << written.value_or(0) << (written.value_or(0) == 1 ? " analysis" : " analyses")
-            << " exported to \"" << csvFile.string() << "\".\n";
+        const std::optional<data::CsvExportCounts> written =
+            data::exportCsvWithJobs(*opened, csvFile, {}, texts);
+        const std::uint64_t analyses = written ? written->analyses : 0;
+        out << analyses << (analyses == 1 ? " analysis" : " analyses") << " exported to \""
+            << csvFile.string() << "\".\n";
+        if (written && written->jobs)
+            out << *written->jobs << (*written->jobs == 1 ? " job" : " jobs")
+                << " rated with the Revised Strain Index exported to \""
+                << data::jobsCsvFile(csvFile).string() << "\".\n";
         return 0;
     } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << " No file was written.\n";
@@ -56,12 +62,20 @@ int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::os
                               const data::PasswordPrompt& prompt) {
     const std::string name = data::postgres::describeServer(uri).value_or("(unreadable URI)");
     try {
-        if (data::postgres::createTeamDatabase(uri, prompt) ==
-            data::postgres::TeamDatabaseResult::Created)
+        using data::postgres::TeamDatabaseResult;
+        TeamDatabaseResult jobTables = TeamDatabaseResult::AlreadyThere;
+        if (data::postgres::createTeamDatabase(uri, prompt, {}, &jobTables) ==
+            TeamDatabaseResult::Created)
             out << "Table Strain was made in the team database \"" << name << "\".\n";
         else
             out << "The team database \"" << name
                 << "\" already has table Strain; it was left as it was.\n";
+        if (jobTables == TeamDatabaseResult::Created)
+            out << "The tables of jobs rated with the Revised Strain Index (RevisedStrainJob, "
+                   "RevisedStrainTask, RevisedStrainSubtask) were made beside it.\n";
+        else
+            out << "The tables of jobs rated with the Revised Strain Index were there already; "
+                   "they were left as they were.\n";
         return 0;
     } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << "\n";

@@ -17,7 +17,9 @@ int importAccessCommand(const std::filesystem::path& accessFile,
                         std::ostream& err);
 
 // vantrel --export-csv FILE.csv [--exact]: every analysis of the database,
-// opened for reading only, to a CSV file; never over a database.
+// opened for reading only, to a CSV file; never over a database. Its jobs
+// rated with the Revised Strain Index, when it has their tables, go to a
+// second file beside it (data::jobsCsvFile).
 int exportCsvCommand(const std::filesystem::path& database, const std::filesystem::path& csvFile,
                      std::ostream& out, std::ostream& err,
                      data::CsvTexts texts = data::CsvTexts::SpreadsheetSafe);

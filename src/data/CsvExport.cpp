@@ -5,6 +5,15 @@
 #include "model/Columns.h"
 
 #include "data/OutputFile.h"
+#include "data/jobs/PostgresJobStore.h"
+#include "data/jobs/SqliteJobStore.h"
+#include "data/postgres/PostgresStore.h"
+#include "data/sqlite/SqliteStore.h"
+
+#include <array>
+#include <charconv>
+#include <memory>
+#include <vector>
 
 #include <limits>
 #include <optional>
@@ -134,9 +143,10 @@ private:
 
 } // namespace
 
-std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
-                                       const CsvProgress& progress, CsvTexts texts) {
-    CsvFile out(file, database.file());
+namespace {
+
+std::optional<std::uint64_t> writeAnalyses(Database& database, CsvFile& out,
+                                           const CsvProgress& progress, CsvTexts texts) {
     std::string buffer = "\xEF\xBB\xBF";
     for (int i = 0; i < model::kColumnCount; ++i) {
         buffer += i == 0 ? "" : ",";
@@ -178,10 +188,166 @@ std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem
             return std::nullopt;
     }
     out.write(buffer);
-    out.complete();
     if (progress)
         progress(written, std::max(written, total));
     return written;
+}
+
+std::string number(double value) {
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), end);
+}
+
+constexpr std::array<const char*, 18> kJobColumns{"job_id",
+                                                  "department",
+                                                  "job",
+                                                  "date",
+                                                  "analyst",
+                                                  "strain_uniqueid",
+                                                  "proposal_of",
+                                                  "task_id",
+                                                  "task",
+                                                  "task_hours",
+                                                  "subtask_id",
+                                                  "subtask",
+                                                  "intensity",
+                                                  "intensity_scale",
+                                                  "efforts_per_minute",
+                                                  "seconds_per_exertion",
+                                                  "posture",
+                                                  "posture_degrees"};
+
+using Field = std::optional<std::string>;
+
+void appendRecord(std::string& buffer, const std::vector<Field>& fields, CsvTexts texts) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            buffer += ',';
+        appendField(buffer, fields[i], texts);
+    }
+    buffer += "\r\n";
+}
+
+Field idText(const std::optional<std::int64_t>& id) {
+    return id ? Field(std::to_string(*id)) : Field();
+}
+
+std::uint64_t writeJobs(jobs::JobStore& store, CsvFile& out, CsvTexts texts) {
+    std::string buffer = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < kJobColumns.size(); ++i) {
+        buffer += i == 0 ? "" : ",";
+        buffer += kJobColumns[i];
+    }
+    buffer += "\r\n";
+    std::uint64_t written = 0;
+    std::int64_t after = 0;
+    for (;;) {
+        const std::vector<jobs::JobSummary> page = store.readJobSummaries(after, kBatch);
+        for (const jobs::JobSummary& summary : page) {
+            const std::optional<jobs::Job> job = store.readJob(summary.id);
+            if (!job)
+                continue;
+            const std::vector<Field> head{std::to_string(job->id),
+                                          job->department,
+                                          job->title,
+                                          job->date,
+                                          job->analyst,
+                                          idText(job->analysis),
+                                          idText(job->proposalOf)};
+            const auto row = [&](const jobs::Task* task, const jobs::Subtask* subtask) {
+                std::vector<Field> fields = head;
+                fields.push_back(task ? Field(std::to_string(task->id)) : Field());
+                fields.push_back(task ? Field(task->name) : Field());
+                fields.push_back(task ? Field(number(task->hoursPerDay)) : Field());
+                if (subtask) {
+                    const auto& in = subtask->inputs;
+                    fields.insert(
+                        fields.end(),
+                        {std::to_string(subtask->id), subtask->name, number(in.intensity),
+                         subtask->scale == jobs::IntensityScale::BorgCR10 ? "borg_cr10"
+                                                                          : "fraction",
+                         number(in.effortsPerMinute), number(in.secondsPerExertion),
+                         in.posture == model::rsi::Posture::Flexion ? "flexion" : "extension",
+                         number(in.postureDegrees)});
+                } else {
+                    fields.resize(kJobColumns.size());
+                }
+                appendRecord(buffer, fields, texts);
+            };
+            if (job->tasks.empty())
+                row(nullptr, nullptr);
+            for (const jobs::Task& task : job->tasks) {
+                if (task.subtasks.empty())
+                    row(&task, nullptr);
+                for (const jobs::Subtask& subtask : task.subtasks)
+                    row(&task, &subtask);
+            }
+            ++written;
+        }
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer);
+            buffer.clear();
+        }
+        if (page.size() < kBatch)
+            break;
+        after = page.back().id;
+    }
+    out.write(buffer);
+    return written;
+}
+
+// The jobs beside the database's table Strain, read over its connection.
+std::unique_ptr<jobs::JobStore> jobsOf(Database& database) {
+    if (auto* file = dynamic_cast<sqlite::SqliteStore*>(&database.store()))
+        return std::make_unique<jobs::SqliteJobStore>(file->connection());
+    if (auto* server = dynamic_cast<postgres::PostgresStore*>(&database.store()))
+        return std::make_unique<jobs::PostgresJobStore>(server->connection(), true);
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
+                                       const CsvProgress& progress, CsvTexts texts) {
+    CsvFile out(file, database.file());
+    const std::optional<std::uint64_t> written = writeAnalyses(database, out, progress, texts);
+    if (written)
+        out.complete();
+    return written;
+}
+
+std::filesystem::path jobsCsvFile(const std::filesystem::path& file) {
+    std::filesystem::path jobs = file;
+    const bool csv = file.extension() == ".csv";
+    jobs.replace_filename((csv ? file.stem() : file.filename()).string() + "-jobs.csv");
+    return jobs;
+}
+
+std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
+                                                 const std::filesystem::path& file,
+                                                 const CsvProgress& progress, CsvTexts texts) {
+    CsvExportCounts counts;
+    std::optional<CsvFile> jobsOut;
+    const auto jobStore = jobsOf(database);
+    if (jobStore) {
+        // The jobs as of one moment.
+        StoreTransaction snapshot = database.store().transaction(TransactionKind::Snapshot);
+        if (jobStore->hasJobTables()) {
+            jobsOut.emplace(jobsCsvFile(file), database.file());
+            counts.jobs = writeJobs(*jobStore, *jobsOut, texts);
+        }
+        snapshot.commit();
+    }
+    CsvFile out(file, database.file());
+    const std::optional<std::uint64_t> written = writeAnalyses(database, out, progress, texts);
+    if (!written)
+        return std::nullopt;
+    counts.analyses = *written;
+    out.complete();
+    if (jobsOut)
+        jobsOut->complete();
+    return counts;
 }
 
 } // namespace vantrel::data

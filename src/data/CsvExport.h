@@ -44,4 +44,29 @@ std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem
                                        const CsvProgress& progress = {},
                                        CsvTexts texts = CsvTexts::SpreadsheetSafe);
 
+// The file beside an export that holds the jobs rated with the Revised
+// Strain Index: "OUT-jobs.csv" beside "OUT.csv" (or "OUT" without .csv).
+std::filesystem::path jobsCsvFile(const std::filesystem::path& file);
+
+struct CsvExportCounts {
+    std::uint64_t analyses = 0;
+    // Nothing when the database has no tables of jobs (and no jobs file is written).
+    std::optional<std::uint64_t> jobs;
+};
+
+// exportCsv, and when the database has the tables of jobs, its jobs as well
+// into jobsCsvFile(file): one row per sub-task (a job without tasks, or a
+// task without sub-tasks, on one row of its own with those fields empty),
+// with the job's and the task's fields and ids on each, in the order the
+// analyst entered them, numbers written so that each reads back as the same
+// double. Its columns job, task, task_hours, subtask, intensity,
+// efforts_per_minute, seconds_per_exertion, posture and posture_degrees are
+// those --score-jobs reads. Both files take their names only when both are
+// complete, the jobs file last; the jobs file is held to the same refusals
+// as file.
+std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
+                                                 const std::filesystem::path& file,
+                                                 const CsvProgress& progress = {},
+                                                 CsvTexts texts = CsvTexts::SpreadsheetSafe);
+
 } // namespace vantrel::data

@@ -4,6 +4,9 @@
 #include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
 #include "data/StrainDatabaseWriter.h"
+#include "data/jobs/JobCopy.h"
+#include "data/jobs/PostgresJobStore.h"
+#include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
 #include "data/sqlite/ExactCopy.h"
@@ -11,6 +14,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,30 @@ void requireServerText(const Row& row) {
     }
 }
 
+// The jobs beside a store's table Strain, over the store's own connection so
+// that they are read and written in its transaction.
+std::unique_ptr<jobs::JobStore> jobsBeside(Store& store) {
+    if (auto* file = dynamic_cast<sqlite::SqliteStore*>(&store))
+        return std::make_unique<jobs::SqliteJobStore>(file->connection());
+    if (auto* server = dynamic_cast<postgres::PostgresStore*>(&store))
+        return std::make_unique<jobs::PostgresJobStore>(server->connection(), server->readOnly());
+    return nullptr;
+}
+
+std::int64_t copyJobsBetween(Store& from, Store& to, const jobs::AnalysisKeys& analysisKey) {
+    const auto source = jobsBeside(from);
+    const auto target = jobsBeside(to);
+    if (!source || !target)
+        return 0;
+    return jobs::copyJobs(*source, *target, dynamic_cast<jobs::JobCopyTarget&>(*target),
+                          analysisKey);
+}
+
+bool hasJobs(Store& store) {
+    const auto jobs = jobsBeside(store);
+    return jobs && jobs->hasJobTables();
+}
+
 std::filesystem::path pathOf(std::string_view location) {
     return std::filesystem::path(std::u8string(location.begin(), location.end()));
 }
@@ -73,11 +101,22 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
     const bool mayKeepKeys = to.reserveKeys(from.largestKey().value_or(0));
     StoreTransaction write = to.transaction(TransactionKind::Write);
     const bool keepKeys = mayKeepKeys && to.countRows() == 0;
+    // The jobs' links to analyses follow the analyses to their new keys.
+    const bool withJobs = hasJobs(from);
+    std::map<std::int64_t, std::int64_t> newKeys;
+    const jobs::AnalysisKeys analysisKey = [&](std::int64_t key) -> std::optional<std::int64_t> {
+        if (keepKeys)
+            return key;
+        const auto found = newKeys.find(key);
+        return found == newKeys.end() ? std::nullopt : std::optional(found->second);
+    };
     const auto* fromFile = dynamic_cast<const sqlite::SqliteStore*>(&from);
     const auto* toFile = dynamic_cast<const sqlite::SqliteStore*>(&to);
     if (fromFile && toFile) {
-        const std::int64_t copied =
-            sqlite::copyRowsExactly(fromFile->connection(), toFile->connection(), keepKeys);
+        const std::int64_t copied = sqlite::copyRowsExactly(
+            fromFile->connection(), toFile->connection(), keepKeys, withJobs ? &newKeys : nullptr);
+        if (withJobs)
+            copyJobsBetween(from, to, analysisKey);
         read.commit();
         write.commit();
         return copied;
@@ -97,9 +136,14 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
         if (batch.empty())
             break;
         after = std::stoll(*batch.back()[0]);
-        to.insertRows(batch, keepKeys);
+        std::vector<std::int64_t> keys;
+        to.insertRows(batch, keepKeys, withJobs && !keepKeys ? &keys : nullptr);
+        for (std::size_t i = 0; i < keys.size() && i < batch.size(); ++i)
+            newKeys[std::stoll(*batch[i][0])] = keys[i];
         copied += static_cast<std::int64_t>(batch.size());
     }
+    if (withJobs)
+        copyJobsBetween(from, to, analysisKey);
     read.commit();
     write.commit();
     return copied;
@@ -124,6 +168,11 @@ std::int64_t copyAnalysesToNewFile(Store& from, const std::filesystem::path& tar
             if (got < kBatch)
                 break;
         }
+    }
+    if (hasJobs(from)) {
+        const auto source = jobsBeside(from);
+        jobs::SqliteJobStore target(writer.connection());
+        jobs::copyJobs(*source, target, target, [](std::int64_t key) { return key; });
     }
     read.commit();
     writer.publish(false);

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel::data {
 
@@ -63,8 +64,9 @@ public:
     // Inserts rows inside a Write transaction; with keepKeys their
     // uniqueid is kept (the caller makes sure no row has it yet) and the
     // store's next new key comes after the largest; without, the store gives
-    // each row a new key.
-    virtual void insertRows(std::span<const Row> rows, bool keepKeys) = 0;
+    // each row a new key, and newKeys (when given) gets them in the rows' order.
+    virtual void insertRows(std::span<const Row> rows, bool keepKeys,
+                            std::vector<std::int64_t>* newKeys = nullptr) = 0;
 
     // What a cursor asks of the table, each on its own (no transaction) or
     // inside a Change transaction.

@@ -3,7 +3,9 @@
 #include "access/AccessError.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
+#include "data/Store.h"
 #include "data/StrainDatabaseFile.h"
+#include "data/jobs/SqliteJobStore.h"
 #include "model/Columns.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,28 @@ TEST_F(StrainImport, ConvertingInPlaceKeepsTheAccessFileUnchangedBeside) {
     EXPECT_EQ(importStrainTable(again, original, original, true).keptOriginal,
               dir / "Strain.mdb.access-2");
     EXPECT_EQ(vantrel::testing::readBytes(dir / "Strain.mdb.access"), bytes);
+}
+
+// An Access file keeps no jobs: the converted file has no job tables and
+// reads as one without jobs, and the first job saved makes them there.
+TEST_F(StrainImport, AConvertedFileGetsItsJobTablesAtTheFirstSavedJob) {
+    const fs::path original = accessOriginal();
+    RowsReader reader(strainColumns(), {analysis(4, "Assembly")});
+    importStrainTable(reader, original, original, true);
+    using namespace vantrel::data::jobs;
+    auto store = SqliteJobStore::open(original);
+    EXPECT_FALSE(store->hasJobTables());
+    EXPECT_TRUE(store->readJobSummaries(0, 10).empty());
+    EXPECT_FALSE(store->readJob(1));
+    Job job;
+    job.title = "Line 3";
+    job.analysis = 4;
+    job.tasks = {
+        {0, "Pack", 6, {{0, "fold", {0.3, 10, 2, vantrel::model::rsi::Posture::Extension, 20}}}}};
+    const Job stored = store->addJob(job);
+    EXPECT_TRUE(store->hasJobTables());
+    EXPECT_EQ(SqliteJobStore::open(original)->readJob(stored.id), stored);
+    EXPECT_EQ(vantrel::data::Database::open(original)->store().countRows(), 1);
 }
 
 struct Refusal {

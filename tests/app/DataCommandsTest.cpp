@@ -4,17 +4,26 @@
 #include "app/DataCommands.h"
 #include "data/PgTestServer.h"
 #include "data/StrainFixture.h"
+#include "data/jobs/PostgresJobStore.h"
+#include "data/jobs/SqliteJobStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 namespace vantrel::app {
 namespace {
 
+using data::jobs::Job;
+using data::jobs::JobStore;
+using data::jobs::PostgresJobStore;
+using data::jobs::SqliteJobStore;
 using data::testing::RawConnection;
 using data::testing::StrainFile;
 using data::testing::TestSchema;
@@ -47,6 +56,9 @@ TEST(CreateTeamDatabaseCommand, MakesTheTableOnceAndSaysSo) {
     const Outcome again = run(create);
     EXPECT_EQ(again.code, 0);
     EXPECT_THAT(again.out, HasSubstr("already has table Strain; it was left as it was."));
+    EXPECT_THAT(first.out, HasSubstr("(RevisedStrainJob, RevisedStrainTask, RevisedStrainSubtask) "
+                                     "were made beside it."));
+    EXPECT_THAT(again.out, HasSubstr("were there already; they were left as they were."));
 }
 
 TEST(CreateTeamDatabaseCommand, AServerThatCannotBeReachedExitsOne) {
@@ -151,6 +163,204 @@ TEST(CopyAnalysesCommand, ToAServerValuesGoAsTextAndBytesThatAreNoneStopTheCopy)
     EXPECT_EQ(copied.code, 0) << copied.err;
     EXPECT_EQ(schema.raw().scalar("SELECT job || '|' || obsmin || '|' || obssec FROM \"Strain\""),
               "\u00e9|2.5|7");
+}
+
+Job jobNamed(const char* title, std::optional<std::int64_t> analysis, double hours) {
+    Job job;
+    job.title = title;
+    job.department = "Assembly";
+    job.analysis = analysis;
+    data::jobs::Task task;
+    task.name = "Pack";
+    task.hoursPerDay = hours;
+    data::jobs::Subtask fold;
+    fold.name = "fold";
+    fold.inputs = {0.3, 10, 2, model::rsi::Posture::Extension, 20};
+    data::jobs::Subtask tape = fold;
+    tape.name = "tape";
+    tape.inputs.intensity = 0.1;
+    task.subtasks = {fold, tape};
+    job.tasks = {task};
+    return job;
+}
+
+// Line 3 rated from analysis 2 ("row 2"), a proposal to change it, a job
+// started from no analysis, and one whose analysis was deleted since.
+void addJobs(const std::filesystem::path& file) {
+    auto store = SqliteJobStore::open(file);
+    const Job line = store->addJob(jobNamed("Line 3", 2, 6));
+    Job proposal = jobNamed("Line 3 redesigned", 2, 6);
+    proposal.proposalOf = line.id;
+    proposal.tasks[0].subtasks[0].inputs.intensity = 0.2;
+    store->addJob(proposal);
+    store->addJob(jobNamed("Dock", std::nullopt, 2));
+    store->addJob(jobNamed("Old line", 3, 1));
+    RawConnection(file).execute("DELETE FROM Strain WHERE uniqueid = 3");
+}
+
+std::vector<Job> jobsIn(JobStore& store) {
+    std::vector<Job> jobs;
+    for (const auto& summary : store.readJobSummaries(0, 1000))
+        jobs.push_back(*store.readJob(summary.id));
+    return jobs;
+}
+
+// What a job is, apart from the ids it has in one database: its fields, the
+// employer of the analysis it links to and the title of the job it proposes
+// to change.
+std::string meaning(const std::vector<Job>& jobs, const Job& job,
+                    const std::function<std::string(std::int64_t)>& employerOf) {
+    Job bare = job;
+    bare.id = 0;
+    bare.analysis.reset();
+    bare.proposalOf.reset();
+    for (auto& task : bare.tasks) {
+        task.id = 0;
+        for (auto& subtask : task.subtasks)
+            subtask.id = 0;
+    }
+    std::string text = job.title + " | analysis: " +
+                       (job.analysis ? employerOf(*job.analysis) : std::string("none")) +
+                       " | proposes: ";
+    for (const Job& other : jobs)
+        if (job.proposalOf == other.id)
+            text += other.title;
+    text += bare == jobNamed(job.title.c_str(), std::nullopt, job.tasks.at(0).hoursPerDay)
+                ? " | as made"
+                : " | changed";
+    return text;
+}
+
+std::vector<std::string> meanings(const std::vector<Job>& jobs,
+                                  const std::function<std::string(std::int64_t)>& employerOf) {
+    std::vector<std::string> all;
+    for (const Job& job : jobs)
+        all.push_back(meaning(jobs, job, employerOf));
+    return all;
+}
+
+// --copy carries the jobs between a file and a team database both ways: into
+// a database without jobs with their ids, into one that has some with new
+// ids, and either way every link points at the same analysis and job as
+// before (a link to an analysis that is not copied is dropped when the
+// analyses get new keys).
+TEST(CopyAnalysesCommand, CarriesTheJobsWithTheirLinks) {
+    StrainFile file(3);
+    addJobs(file.file());
+    const auto fileEmployer = [&](std::int64_t key) {
+        return RawConnection(file.file())
+            .scalar("SELECT employer FROM Strain WHERE uniqueid = " + std::to_string(key))
+            .value_or("missing");
+    };
+    const std::vector<Job> original = jobsIn(*SqliteJobStore::open(file.file()));
+    ASSERT_EQ(original.size(), 4u);
+    const std::vector<std::string> expected = meanings(original, fileEmployer);
+    EXPECT_EQ(expected[1], "Line 3 redesigned | analysis: row 2 | proposes: Line 3 | changed");
+    EXPECT_EQ(expected[3], "Old line | analysis: missing | proposes:  | as made");
+
+    TestSchema schema;
+    ASSERT_EQ(run([&](std::ostream& out, std::ostream& err) {
+                  return createTeamDatabaseCommand(schema.uri(), out, err);
+              }).code,
+              0);
+    const auto copy = [&](const std::string& from, const std::string& to) {
+        const Outcome outcome = run([&](std::ostream& out, std::ostream& err) {
+            return copyAnalysesCommand(from, to, out, err);
+        });
+        EXPECT_EQ(outcome.code, 0) << outcome.err;
+    };
+    const auto serverEmployer = [&](std::int64_t key) {
+        return schema.raw()
+            .scalar("SELECT employer FROM \"Strain\" WHERE uniqueid = $1", {std::to_string(key)})
+            .value_or("missing");
+    };
+
+    // Into an empty team database: the same ids, the same links.
+    copy(file.file().string(), schema.uri());
+    auto server = PostgresJobStore::open(schema.uri(), false);
+    EXPECT_EQ(jobsIn(*server), original);
+    // So that a link left at the old key would name another analysis.
+    schema.raw().execute("UPDATE \"Strain\" SET employer = employer || ' (first copy)'");
+
+    // Again: the analyses and the jobs get new keys, and the links follow.
+    copy(file.file().string(), schema.uri());
+    std::vector<Job> twice = jobsIn(*server);
+    ASSERT_EQ(twice.size(), 8u);
+    const std::vector<Job> copies(twice.begin() + 4, twice.end());
+    EXPECT_NE(copies[0].id, original[0].id);
+    EXPECT_NE(copies[0].analysis, original[0].analysis);
+    std::vector<std::string> expectedCopies = expected;
+    expectedCopies[3] = "Old line | analysis: none | proposes:  | as made";
+    EXPECT_EQ(meanings(copies, serverEmployer), expectedCopies);
+    // New jobs saved there later get ids of their own.
+    EXPECT_GT(server->addJob(jobNamed("Later", std::nullopt, 1)).id, copies.back().id);
+    twice = jobsIn(*server);
+
+    // Down into a new file: all of them as the team database has them.
+    const auto offline = file.dir() / "offline.mdb";
+    copy(schema.uri(), offline.string());
+    EXPECT_EQ(jobsIn(*SqliteJobStore::open(offline)), twice);
+
+    // File to file that holds jobs already: new ids, links that follow.
+    copy(file.file().string(), offline.string());
+    const std::vector<Job> inOffline = jobsIn(*SqliteJobStore::open(offline));
+    ASSERT_EQ(inOffline.size(), 13u);
+    const auto offlineEmployer = [&](std::int64_t key) {
+        return RawConnection(offline)
+            .scalar("SELECT employer FROM Strain WHERE uniqueid = " + std::to_string(key))
+            .value_or("missing");
+    };
+    EXPECT_EQ(meanings(std::vector<Job>(inOffline.begin() + 9, inOffline.end()), offlineEmployer),
+              expectedCopies);
+}
+
+// A file made before there were jobs copies as before: no job tables appear.
+TEST(CopyAnalysesCommand, AFileWithoutJobTablesCopiesAsBefore) {
+    StrainFile file(2);
+    StrainFile target(1);
+    const Outcome copied = run([&](std::ostream& out, std::ostream& err) {
+        return copyAnalysesCommand(file.file().string(), target.file().string(), out, err);
+    });
+    EXPECT_EQ(copied.code, 0) << copied.err;
+    EXPECT_EQ(RawConnection(target.file()).count(), 3);
+    EXPECT_FALSE(SqliteJobStore::open(target.file())->hasJobTables());
+    const auto fresh = file.dir() / "fresh.mdb";
+    run([&](std::ostream& out, std::ostream& err) {
+        return copyAnalysesCommand(file.file().string(), fresh.string(), out, err);
+    });
+    EXPECT_EQ(RawConnection(fresh).count(), 2);
+    EXPECT_FALSE(SqliteJobStore::open(fresh)->hasJobTables());
+}
+
+// A team database's jobs are exported beside its analyses as a file's are.
+TEST(ExportCsvCommand, ExportsTheJobsOfATeamDatabase) {
+    TestSchema schema;
+    ASSERT_EQ(run([&](std::ostream& out, std::ostream& err) {
+                  return createTeamDatabaseCommand(schema.uri(), out, err);
+              }).code,
+              0);
+    StrainFile folder;
+    const auto csv = folder.dir() / "team.csv";
+    const auto exportTeam = [&](std::ostream& out, std::ostream& err) {
+        return exportCsvCommand(schema.uri(), csv, out, err);
+    };
+    // Tables without jobs: a jobs file with its header alone.
+    const Outcome empty = run(exportTeam);
+    EXPECT_EQ(empty.code, 0) << empty.err;
+    EXPECT_THAT(empty.out, HasSubstr("0 jobs rated with the Revised Strain Index exported"));
+
+    const Job stored =
+        PostgresJobStore::open(schema.uri(), false)->addJob(jobNamed("Dock", std::nullopt, 2));
+    const Outcome exported = run(exportTeam);
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_THAT(exported.out, HasSubstr("1 job rated with the Revised Strain Index exported to \"" +
+                                        (folder.dir() / "team-jobs.csv").string()));
+    std::ifstream in(folder.dir() / "team-jobs.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, HasSubstr("\r\n" + std::to_string(stored.id) + ",Assembly,Dock,\"\",\"\",,," +
+                                std::to_string(stored.tasks[0].id) + ",Pack,2," +
+                                std::to_string(stored.tasks[0].subtasks[0].id) +
+                                ",fold,0.3,fraction,10,2,extension,20\r\n"));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // vantrel --copy and --export-csv between files: values copied as they are
 // stored, copies racing for one new file, and copies killed part-way.
+#include "app/CsvRecords.h"
 #include "app/DataCommands.h"
+#include "app/ScoreJobs.h"
 #include "data/StrainFixture.h"
+#include "data/jobs/SqliteJobStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -250,6 +253,72 @@ TEST(ExportCsvCommand, NeverWritesOverTheDatabase) {
     }
     EXPECT_EQ(readFile(strain.file()), before);
     EXPECT_EQ(filesIn(strain.dir()), (std::vector<std::string>{"Strain.mdb"}));
+}
+
+// The jobs go to OUT-jobs.csv beside OUT, one row per sub-task with its
+// task's and job's fields, every figure reading back as the same double and
+// texts guarded as in OUT; --score-jobs scores that file as it is. A file
+// without the job tables exports as before, alone.
+TEST(ExportCsvCommand, WritesTheJobsBesideTheAnalyses) {
+    StrainFile strain(2);
+    TempDir folder;
+    const fs::path csv = folder.path() / "analyses.csv";
+    const auto exportTo = [&](const fs::path& target) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = exportCsvCommand(strain.file(), target, out, err);
+        return Outcome{code, out.str(), err.str()};
+    };
+    const Outcome older = exportTo(csv);
+    EXPECT_EQ(older.code, 0) << older.err;
+    EXPECT_EQ(older.out, "2 analyses exported to \"" + csv.string() + "\".\n");
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"analyses.csv"}));
+
+    using namespace data::jobs;
+    using model::rsi::Posture;
+    Job job;
+    job.department = "=cmd|' /C calc'!A0";
+    job.title = "Line 3, east";
+    job.date = "2026-03-02";
+    job.analysis = 2;
+    Subtask fold{0, "fold", {0.1 + 0.2, 10, 2, Posture::Extension, 20}, IntensityScale::Fraction};
+    Subtask tape{
+        0, "tape \"quick\"", {0.4, 5, 1.5, Posture::Flexion, 7.0 / 3.0}, IntensityScale::BorgCR10};
+    Subtask pick{0, "pick", {0.2, 8, 1, Posture::Extension, 0}, IntensityScale::Fraction};
+    job.tasks = {{0, "Pack", 6, {fold, tape}}, {0, "Sort", 1.5, {pick}}};
+    const Job stored = SqliteJobStore::open(strain.file())->addJob(job);
+
+    const Outcome exported = exportTo(csv);
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    const fs::path jobsCsv = folder.path() / "analyses-jobs.csv";
+    EXPECT_THAT(exported.out, HasSubstr("1 job rated with the Revised Strain Index exported to \"" +
+                                        jobsCsv.string() + "\".\n"));
+    const std::vector<CsvRecord> records = readCsvRecords(readFile(jobsCsv));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].fields,
+              (std::vector<std::string>{"job_id", "department", "job", "date", "analyst",
+                                        "strain_uniqueid", "proposal_of", "task_id", "task",
+                                        "task_hours", "subtask_id", "subtask", "intensity",
+                                        "intensity_scale", "efforts_per_minute",
+                                        "seconds_per_exertion", "posture", "posture_degrees"}));
+    const auto& tapeRow = records[2].fields;
+    EXPECT_EQ(tapeRow[0], std::to_string(stored.id));
+    EXPECT_EQ(tapeRow[1], "'=cmd|' /C calc'!A0");
+    EXPECT_EQ(tapeRow[2], "Line 3, east");
+    EXPECT_EQ(tapeRow[5], "2");
+    EXPECT_EQ(tapeRow[6], "");
+    EXPECT_EQ(tapeRow[7], std::to_string(stored.tasks[0].id));
+    EXPECT_EQ(tapeRow[11], "tape \"quick\"");
+    EXPECT_EQ(tapeRow[13], "borg_cr10");
+    EXPECT_EQ(tapeRow[16], "flexion");
+    EXPECT_EQ(std::stod(tapeRow[17]), 7.0 / 3.0);
+    EXPECT_EQ(std::stod(records[1].fields[12]), 0.1 + 0.2);
+    EXPECT_EQ(records[3].fields[8], "Sort");
+    EXPECT_EQ(records[3].fields[9], "1.5");
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(scoreJobsCommand(jobsCsv, folder.path() / "scored.csv", out, err), 0) << err.str();
 }
 
 } // namespace

@@ -1,23 +1,34 @@
-// Jobs of the Revised Strain Index beside table Strain in a Strain.mdb:
-// tables made by the first saved job and never before, reads that write
-// nothing, saves checked against what was shown, deletes all or nothing.
+// Jobs of the Revised Strain Index beside table Strain, in a Strain.mdb and
+// in a team database alike: tables made by the first saved job and never
+// before, reads that write nothing, saves checked against what was shown,
+// deletes all or nothing. Each behaviour runs against both stores.
 
 #include "data/DatabaseError.h"
+#include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
+#include "data/postgres/PostgresStore.h"
 
+#include "PgTestServer.h"
 #include "StrainFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 using namespace vantrel::data;
 using namespace vantrel::data::jobs;
 using vantrel::data::testing::RawConnection;
+using vantrel::data::testing::RawServer;
 using vantrel::data::testing::StrainFile;
+using vantrel::data::testing::TestRole;
+using vantrel::data::testing::TestSchema;
 using vantrel::model::rsi::Posture;
 
 Subtask subtask(const char* name, double intensity, double efforts, double seconds, Posture posture,
@@ -69,48 +80,139 @@ std::string bytesOf(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-std::string tableNames(const std::filesystem::path& file) {
-    RawConnection raw(file);
-    std::string names;
-    for (const auto& name :
-         raw.column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
-        names += *name + " ";
-    return names;
-}
+// A Strain.mdb made before there were jobs.
+class FileDatabase {
+public:
+    explicit FileDatabase(int rows = 0) : m_file(rows) {}
+    std::unique_ptr<JobStore> open(bool readOnly = false) {
+        return SqliteJobStore::open(m_file.file(), readOnly);
+    }
+    std::string tables() {
+        std::string names;
+        for (const auto& name :
+             raw().column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            names += *name + " ";
+        return names;
+    }
+    std::string strainSchema() {
+        return *raw().scalar("SELECT sql FROM sqlite_master WHERE name = 'Strain'");
+    }
+    // Everything stored, to see that nothing was written.
+    std::string state() { return bytesOf(m_file.file()); }
+    std::string scalar(const std::string& sql) { return *raw().scalar(sql); }
+    void refuseJobDeletes() {
+        raw().execute("CREATE TRIGGER keep_jobs BEFORE DELETE ON RevisedStrainJob BEGIN "
+                      "SELECT RAISE(ABORT, 'jobs are kept'); END");
+    }
+    void refuseSubtaskNamed(const std::string& name) {
+        raw().execute("CREATE TRIGGER refuse_" + name +
+                      " BEFORE INSERT ON RevisedStrainSubtask WHEN NEW.subtask_name = '" + name +
+                      "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
 
-std::string strainSchema(const std::filesystem::path& file) {
-    RawConnection raw(file);
-    return *raw.scalar("SELECT sql FROM sqlite_master WHERE name = 'Strain'");
-}
+private:
+    RawConnection raw() { return RawConnection(m_file.file()); }
+    StrainFile m_file;
+};
 
-TEST(JobStore, ReadingAFileWithoutJobsWritesNothing) {
-    StrainFile file(3);
-    const std::string before = bytesOf(file.file());
-    const std::string tablesBefore = tableNames(file.file());
+// A team database made before there were jobs: table "Strain" alone.
+class ServerDatabase {
+public:
+    explicit ServerDatabase(int rows = 0) {
+        postgres::createTeamDatabase(m_schema.uri());
+        auto raw = m_schema.raw();
+        raw.execute("DROP TABLE \"RevisedStrainSubtask\", \"RevisedStrainTask\", "
+                    "\"RevisedStrainJob\"");
+        for (int i = 1; i <= rows; ++i)
+            raw.execute("INSERT INTO \"Strain\" (employer) VALUES ('row " + std::to_string(i) +
+                        "')");
+    }
+    std::unique_ptr<JobStore> open(bool readOnly = false) {
+        return PostgresJobStore::open(m_schema.uri(), readOnly);
+    }
+    std::string tables() {
+        std::string names;
+        for (const auto& row : m_schema.raw().query(
+                 "SELECT relname FROM pg_class WHERE relnamespace = $1::regnamespace AND "
+                 "relkind = 'r' ORDER BY relname COLLATE \"C\"",
+                 {m_schema.name()}))
+            names += *row[0] + " ";
+        return names;
+    }
+    std::string strainSchema() {
+        return *m_schema.raw().scalar(
+            "SELECT string_agg(column_name || ' ' || data_type, ', ' ORDER BY ordinal_position) "
+            "FROM information_schema.columns WHERE table_schema = $1 AND table_name = 'Strain'",
+            {m_schema.name()});
+    }
+    std::string state() {
+        return tables() + strainSchema() + scalar("SELECT count(*) FROM \"Strain\"") +
+               *m_schema.raw().scalar("SELECT count(*) FROM pg_class WHERE relnamespace = "
+                                      "$1::regnamespace",
+                                      {m_schema.name()});
+    }
+    std::string scalar(const std::string& sql) { return *m_schema.raw().scalar(sql); }
+    void refuseJobDeletes() {
+        auto raw = m_schema.raw();
+        raw.execute("CREATE FUNCTION keep_jobs() RETURNS trigger LANGUAGE plpgsql AS "
+                    "$$BEGIN RAISE EXCEPTION 'jobs are kept'; END$$");
+        raw.execute("CREATE TRIGGER keep_jobs BEFORE DELETE ON \"RevisedStrainJob\" FOR EACH "
+                    "ROW EXECUTE FUNCTION keep_jobs()");
+    }
+    void refuseSubtaskNamed(const std::string& name) {
+        auto raw = m_schema.raw();
+        raw.execute("CREATE FUNCTION refuse_" + name +
+                    "() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; "
+                    "END$$");
+        raw.execute("CREATE TRIGGER refuse_" + name +
+                    " BEFORE INSERT ON \"RevisedStrainSubtask\" FOR EACH ROW WHEN "
+                    "(NEW.subtask_name = '" +
+                    name + "') EXECUTE FUNCTION refuse_" + name + "()");
+    }
+    TestSchema& schema() { return m_schema; }
+
+private:
+    TestSchema m_schema;
+};
+
+template <typename Database> class JobStoreTest : public ::testing::Test {};
+
+using Databases = ::testing::Types<FileDatabase, ServerDatabase>;
+class DatabaseNames {
+public:
+    template <typename T> static std::string GetName(int) {
+        return std::is_same_v<T, FileDatabase> ? "File" : "Server";
+    }
+};
+TYPED_TEST_SUITE(JobStoreTest, Databases, DatabaseNames);
+
+TYPED_TEST(JobStoreTest, ReadingAFileWithoutJobsWritesNothing) {
+    TypeParam db(3);
+    const std::string before = db.state();
+    const std::string tablesBefore = db.tables();
     {
-        auto store = SqliteJobStore::open(file.file());
+        auto store = db.open();
         EXPECT_FALSE(store->hasJobTables());
         EXPECT_TRUE(store->readJobSummaries(0, 100).empty());
         EXPECT_EQ(store->countJobs(), 0);
         EXPECT_FALSE(store->readJob(1));
     }
-    EXPECT_EQ(bytesOf(file.file()), before);
-    EXPECT_EQ(tableNames(file.file()), tablesBefore);
+    EXPECT_EQ(db.state(), before);
+    EXPECT_EQ(db.tables(), tablesBefore);
 }
 
-TEST(JobStore, TheFirstSavedJobMakesTheTablesAndLeavesStrainAlone) {
-    StrainFile file(3);
-    const std::string schema = strainSchema(file.file());
-    auto store = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, TheFirstSavedJobMakesTheTablesAndLeavesStrainAlone) {
+    TypeParam db(3);
+    const std::string schema = db.strainSchema();
+    auto store = db.open();
     const Job stored = store->addJob(lineThree());
     EXPECT_TRUE(store->hasJobTables());
-    EXPECT_NE(tableNames(file.file())
-                  .find("RevisedStrainJob RevisedStrainSubtask "
-                        "RevisedStrainTask Strain"),
+    EXPECT_NE(db.tables().find("RevisedStrainJob RevisedStrainSubtask "
+                               "RevisedStrainTask Strain"),
               std::string::npos)
-        << tableNames(file.file());
-    EXPECT_EQ(strainSchema(file.file()), schema);
-    EXPECT_EQ(RawConnection(file.file()).count(), 3);
+        << db.tables();
+    EXPECT_EQ(db.strainSchema(), schema);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Strain\""), "3");
 
     // Everything back as entered, in the order entered, every figure the same double.
     EXPECT_GT(stored.id, 0);
@@ -121,13 +223,13 @@ TEST(JobStore, TheFirstSavedJobMakesTheTablesAndLeavesStrainAlone) {
         store->readJobSummaries(0, 10),
         (std::vector<JobSummary>{{stored.id, "Assembly", "Line 3", "2026-03-02", "R. Moore"}}));
     // Another connection sees the same job.
-    EXPECT_EQ(SqliteJobStore::open(file.file())->readJob(stored.id), stored);
+    EXPECT_EQ(db.open()->readJob(stored.id), stored);
 }
 
-TEST(JobStore, AJobNoPersonCanDoIsNotStoredAndMakesNoTables) {
-    StrainFile file;
-    const std::string before = tableNames(file.file());
-    auto store = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, AJobNoPersonCanDoIsNotStoredAndMakesNoTables) {
+    TypeParam db;
+    const std::string before = db.tables();
+    auto store = db.open();
     Job job = lineThree();
     job.tasks[0].subtasks[0].inputs.secondsPerExertion = 5; // 75 s of exertion a minute
     try {
@@ -136,13 +238,13 @@ TEST(JobStore, AJobNoPersonCanDoIsNotStoredAndMakesNoTables) {
     } catch (const JobRefused& refused) {
         EXPECT_EQ(refused.refusal().problem, vantrel::model::rsi::Problem::ExertionOverMinute);
     }
-    EXPECT_EQ(tableNames(file.file()), before);
+    EXPECT_EQ(db.tables(), before);
 }
 
-TEST(JobStore, AFileOpenedForReadingGetsNoTables) {
-    StrainFile file;
-    const std::string before = bytesOf(file.file());
-    auto store = SqliteJobStore::open(file.file(), true);
+TYPED_TEST(JobStoreTest, AFileOpenedForReadingGetsNoTables) {
+    TypeParam db;
+    const std::string before = db.state();
+    auto store = db.open(true);
     try {
         store->addJob(lineThree());
         FAIL() << "stored";
@@ -150,13 +252,13 @@ TEST(JobStore, AFileOpenedForReadingGetsNoTables) {
         EXPECT_EQ(error.kind(), DatabaseError::Kind::ReadOnly);
     }
     EXPECT_FALSE(store->hasJobTables());
-    EXPECT_EQ(bytesOf(file.file()), before);
+    EXPECT_EQ(db.state(), before);
 }
 
-TEST(JobStore, SavesOnlyWhatChangedAndKeepsOthersChanges) {
-    StrainFile file;
-    auto mine = SqliteJobStore::open(file.file());
-    auto theirs = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, SavesOnlyWhatChangedAndKeepsOthersChanges) {
+    TypeParam db;
+    auto mine = db.open();
+    auto theirs = db.open();
     const Job shown = mine->addJob(lineThree());
 
     // Someone else changes the department and a sub-task meanwhile.
@@ -173,7 +275,7 @@ TEST(JobStore, SavesOnlyWhatChangedAndKeepsOthersChanges) {
     std::swap(edited.tasks[0], edited.tasks[1]); // Sort first now
     const Job saved = mine->saveJob(shown, edited);
 
-    EXPECT_EQ(saved, *SqliteJobStore::open(file.file())->readJob(shown.id));
+    EXPECT_EQ(saved, *db.open()->readJob(shown.id));
     EXPECT_EQ(saved.department, "Packing");                          // theirs, kept
     EXPECT_EQ(saved.tasks[0].name, "Sort");                          // the new order
     EXPECT_EQ(saved.tasks[0].subtasks[0].inputs.postureDegrees, 20); // theirs
@@ -183,8 +285,7 @@ TEST(JobStore, SavesOnlyWhatChangedAndKeepsOthersChanges) {
     EXPECT_EQ(saved.tasks[1].subtasks[2].name, "wrap");
     EXPECT_EQ(saved.tasks[2].name, "Label");
     EXPECT_EQ(saved.tasks[2].subtasks.at(0).name, "stick");
-    RawConnection raw(file.file());
-    EXPECT_EQ(*raw.scalar("SELECT count(*) FROM RevisedStrainSubtask"), "6");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"RevisedStrainSubtask\""), "6");
 }
 
 struct Clash {
@@ -194,7 +295,7 @@ struct Clash {
     const char* field;
 };
 
-TEST(JobStore, AChangeOverSomeoneElsesIsAConflictNamingTheJobAndTheField) {
+TYPED_TEST(JobStoreTest, AChangeOverSomeoneElsesIsAConflictNamingTheJobAndTheField) {
     const std::vector<Clash> clashes{
         {"the job title", [](Job& j) { j.title = "Line 3b"; }, [](Job& j) { j.title = "Line 4"; },
          "job title"},
@@ -211,9 +312,9 @@ TEST(JobStore, AChangeOverSomeoneElsesIsAConflictNamingTheJobAndTheField) {
     };
     for (const Clash& clash : clashes) {
         SCOPED_TRACE(clash.name);
-        StrainFile file;
-        auto mine = SqliteJobStore::open(file.file());
-        auto theirs = SqliteJobStore::open(file.file());
+        TypeParam db;
+        auto mine = db.open();
+        auto theirs = db.open();
         const Job shown = mine->addJob(lineThree());
         Job other = shown;
         clash.theirs(other);
@@ -236,10 +337,10 @@ TEST(JobStore, AChangeOverSomeoneElsesIsAConflictNamingTheJobAndTheField) {
     }
 }
 
-TEST(JobStore, TheJobAsItWouldBeStoredMustFitInADay) {
-    StrainFile file;
-    auto mine = SqliteJobStore::open(file.file());
-    auto theirs = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, TheJobAsItWouldBeStoredMustFitInADay) {
+    TypeParam db;
+    auto mine = db.open();
+    auto theirs = db.open();
     const Job shown = mine->addJob(lineThree()); // 7.5 hours
     Job other = shown;
     other.tasks.push_back({0, "Clean", 10, {subtask("wipe", 0.1, 2, 1, Posture::Extension, 0)}});
@@ -251,11 +352,11 @@ TEST(JobStore, TheJobAsItWouldBeStoredMustFitInADay) {
     EXPECT_EQ(mine->readJob(shown.id)->tasks.size(), 3u);
 }
 
-TEST(JobStore, SavingAJobDeletedElsewhereSaysSo) {
-    StrainFile file;
-    auto mine = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, SavingAJobDeletedElsewhereSaysSo) {
+    TypeParam db;
+    auto mine = db.open();
     const Job shown = mine->addJob(lineThree());
-    SqliteJobStore::open(file.file())->deleteJob(shown);
+    db.open()->deleteJob(shown);
     Job edited = shown;
     edited.title = "Line 4";
     try {
@@ -267,9 +368,9 @@ TEST(JobStore, SavingAJobDeletedElsewhereSaysSo) {
     EXPECT_FALSE(mine->readJob(shown.id));
 }
 
-TEST(JobStore, DeletingAJobTakesItsTasksAndSubtasksAndNothingElse) {
-    StrainFile file(2);
-    auto store = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, DeletingAJobTakesItsTasksAndSubtasksAndNothingElse) {
+    TypeParam db(2);
+    auto store = db.open();
     const Job keep = store->addJob(lineThree());
     const Job gone = store->addJob(lineThree());
     Job proposal = withoutIds(gone);
@@ -280,21 +381,20 @@ TEST(JobStore, DeletingAJobTakesItsTasksAndSubtasksAndNothingElse) {
     EXPECT_FALSE(store->readJob(gone.id));
     EXPECT_EQ(store->readJob(keep.id), keep);
     EXPECT_EQ(store->readJob(proposed.id)->proposalOf, std::nullopt); // no longer linked
-    RawConnection raw(file.file());
-    EXPECT_EQ(*raw.scalar("SELECT count(*) FROM RevisedStrainTask"), "4");
-    EXPECT_EQ(*raw.scalar("SELECT count(*) FROM RevisedStrainSubtask"), "10");
-    EXPECT_EQ(raw.count(), 2);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"RevisedStrainTask\""), "4");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"RevisedStrainSubtask\""), "10");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Strain\""), "2");
     // Deleting what is gone already leaves nothing to do.
     EXPECT_NO_THROW(store->deleteJob(gone));
 }
 
-TEST(JobStore, DeletingAJobChangedSinceItWasShownIsAConflict) {
-    StrainFile file;
-    auto store = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, DeletingAJobChangedSinceItWasShownIsAConflict) {
+    TypeParam db;
+    auto store = db.open();
     const Job shown = store->addJob(lineThree());
     Job other = shown;
     other.tasks[1].subtasks[0].inputs.effortsPerMinute = 9;
-    const Job changed = SqliteJobStore::open(file.file())->saveJob(shown, other);
+    const Job changed = db.open()->saveJob(shown, other);
     try {
         store->deleteJob(shown);
         FAIL() << "deleted";
@@ -306,14 +406,137 @@ TEST(JobStore, DeletingAJobChangedSinceItWasShownIsAConflict) {
 
 // A failure half-way through the delete (here a trigger of another program
 // refusing the last step) leaves the tasks and sub-tasks where they were.
-TEST(JobStore, ADeleteIsOneTransaction) {
-    StrainFile file;
-    auto store = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, ADeleteIsOneTransaction) {
+    TypeParam db;
+    auto store = db.open();
     const Job shown = store->addJob(lineThree());
-    RawConnection(file.file())
-        .execute("CREATE TRIGGER keep_jobs BEFORE DELETE ON RevisedStrainJob BEGIN "
-                 "SELECT RAISE(ABORT, 'jobs are kept'); END");
+    db.refuseJobDeletes();
     EXPECT_THROW(store->deleteJob(shown), DatabaseError);
+    EXPECT_EQ(store->readJob(shown.id), shown);
+}
+
+// A store failing half-way through a write (here a trigger of another
+// program refusing one sub-task) leaves nothing of that write behind.
+TYPED_TEST(JobStoreTest, AWriteThatFailsHalfWayLeavesNothing) {
+    TypeParam db;
+    auto store = db.open();
+    const Job shown = store->addJob(lineThree());
+    db.refuseSubtaskNamed("wrap");
+    Job another = lineThree();
+    another.tasks[1].subtasks.push_back(subtask("wrap", 0.1, 2, 1, Posture::Extension, 0));
+    EXPECT_THROW(store->addJob(another), DatabaseError);
+    EXPECT_EQ(store->countJobs(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"RevisedStrainTask\""), "2");
+
+    Job edited = shown;
+    edited.title = "Line 4";
+    edited.tasks[0].hoursPerDay = 5;
+    edited.tasks[0].subtasks.push_back(subtask("wrap", 0.1, 2, 1, Posture::Extension, 0));
+    EXPECT_THROW(store->saveJob(shown, edited), DatabaseError);
+    EXPECT_EQ(store->readJob(shown.id), shown);
+    // The store goes on working after the failed write.
+    edited.tasks[0].subtasks.back().name = "seal";
+    EXPECT_EQ(store->saveJob(shown, edited).title, "Line 4");
+}
+
+TYPED_TEST(JobStoreTest, EveryFigureComesBackAsTheSameDouble) {
+    TypeParam db;
+    auto store = db.open();
+    Job job = lineThree();
+    // Figures whose shortest text has 17 digits, or that a rounding printer would change.
+    job.tasks[0].hoursPerDay = 7.0 / 3.0;
+    job.tasks[0].subtasks[0].inputs.intensity = 0.1 + 0.2;
+    job.tasks[0].subtasks[1].inputs.effortsPerMinute = 1e-300;
+    job.tasks[0].subtasks[1].inputs.secondsPerExertion = 2.0 / 3.0;
+    job.tasks[1].subtasks[0].inputs.postureDegrees = 89.99999999999999;
+    const Job stored = store->addJob(job);
+    EXPECT_EQ(withoutIds(stored), job);
+    EXPECT_EQ(db.open()->readJob(stored.id), stored);
+}
+
+class ServerJobStore : public ::testing::Test {};
+
+// Analysts often may not create tables: their first save says what makes
+// them and leaves nothing; once --create-team-database has made them (and
+// they may write there) they keep jobs as anyone.
+TEST_F(ServerJobStore, ALoginThatMayNotCreateTablesIsToldWhatMakesThem) {
+    ServerDatabase db(1);
+    TestRole analyst(db.schema(), "SELECT, INSERT, UPDATE, DELETE");
+    const std::string before = db.state();
+    auto store = PostgresJobStore::open(analyst.uri(), false);
+    EXPECT_FALSE(store->hasJobTables());
+    EXPECT_TRUE(store->readJobSummaries(0, 10).empty());
+    try {
+        store->addJob(lineThree());
+        FAIL() << "stored";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.kind(), DatabaseError::Kind::ReadOnly);
+        EXPECT_NE(std::string(error.what()).find("vantrel --create-team-database"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(db.state(), before);
+
+    postgres::TeamDatabaseResult jobTables = postgres::TeamDatabaseResult::AlreadyThere;
+    EXPECT_EQ(postgres::createTeamDatabase(db.schema().uri(), {}, {}, &jobTables),
+              postgres::TeamDatabaseResult::AlreadyThere);
+    EXPECT_EQ(jobTables, postgres::TeamDatabaseResult::Created);
+    db.schema().admin().execute("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " +
+                                db.schema().name() + " TO " + analyst.name());
+    const Job stored = store->addJob(lineThree());
+    EXPECT_EQ(db.open()->readJob(stored.id), stored);
+    // Made once: a second run leaves them and the job alone.
+    postgres::createTeamDatabase(db.schema().uri(), {}, {}, &jobTables);
+    EXPECT_EQ(jobTables, postgres::TeamDatabaseResult::AlreadyThere);
+    EXPECT_EQ(store->countJobs(), 1);
+}
+
+// Another program holds the job's row while it changes the title: the save
+// waits for it and then compares with what it stored, so the title it
+// wrote is not silently written over.
+TEST_F(ServerJobStore, ASaveWaitsForAnotherWriterOfTheJobAndThenSeesItsChange) {
+    ServerDatabase db;
+    auto store = db.open();
+    const Job shown = store->addJob(lineThree());
+    RawServer other = db.schema().raw();
+    other.execute("BEGIN");
+    other.execute("SELECT 1 FROM \"RevisedStrainJob\" WHERE job_id = " + std::to_string(shown.id) +
+                  " FOR UPDATE");
+    other.execute("UPDATE \"RevisedStrainJob\" SET job_title = 'Line 3b' WHERE job_id = " +
+                  std::to_string(shown.id));
+    Job edited = shown;
+    edited.title = "Line 4";
+    auto save = std::async(std::launch::async, [&] { return store->saveJob(shown, edited); });
+    EXPECT_EQ(save.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    other.execute("COMMIT");
+    try {
+        save.get();
+        FAIL() << "saved over their change";
+    } catch (const JobConflict& conflict) {
+        EXPECT_EQ(conflict.field(), "job title");
+    }
+    EXPECT_EQ(db.open()->readJob(shown.id)->title, "Line 3b");
+}
+
+TEST_F(ServerJobStore, ALockHeldTooLongEndsTheWaitAndWritesNothing) {
+    ServerDatabase db;
+    const Job shown = db.open()->addJob(lineThree());
+    auto store = PostgresJobStore::open(db.schema().uri() + "%20-clock_timeout%3D200", false);
+    RawServer other = db.schema().raw();
+    other.execute("BEGIN");
+    other.execute("SELECT 1 FROM \"RevisedStrainJob\" FOR UPDATE");
+    Job edited = shown;
+    edited.analyst = "J. Garg";
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] { store->saveJob(shown, edited); }, [&] { store->deleteJob(shown); }}) {
+        try {
+            write();
+            FAIL() << "written";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.kind(), DatabaseError::Kind::Busy) << error.what();
+        }
+    }
+    other.execute("ROLLBACK");
     EXPECT_EQ(store->readJob(shown.id), shown);
 }
 

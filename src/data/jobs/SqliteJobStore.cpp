@@ -126,6 +126,13 @@ void update(const sqlite::Connection& connection, const char* table, const char*
     statement.step();
 }
 
+StoredValue idValue(std::int64_t id) {
+    StoredValue value;
+    value.type = StoredValue::Type::Integer;
+    value.integer = id;
+    return value;
+}
+
 model::rsi::Posture postureNamed(std::string_view name) {
     return name == "flexion" ? model::rsi::Posture::Flexion : model::rsi::Posture::Extension;
 }
@@ -246,8 +253,10 @@ void SqliteJobStore::createTables() {
 }
 
 void SqliteJobStore::insertSubtask(std::int64_t taskId, std::int64_t position,
-                                   const Subtask& subtask) {
-    const std::vector<ColumnValue> columns = subtaskColumns(subtask);
+                                   const Subtask& subtask, bool keepId) {
+    std::vector<ColumnValue> columns = subtaskColumns(subtask);
+    if (keepId)
+        columns.push_back({"subtask_id", idValue(subtask.id)});
     Statement statement(m_connection, "INSERT INTO RevisedStrainSubtask (task_id, position, " +
                                           columnList(columns) + ") VALUES (?, ?, " +
                                           placeholders(columns.size()) + ")");
@@ -257,8 +266,11 @@ void SqliteJobStore::insertSubtask(std::int64_t taskId, std::int64_t position,
     statement.step();
 }
 
-void SqliteJobStore::insertTask(std::int64_t jobId, std::int64_t position, const Task& task) {
-    const std::vector<ColumnValue> columns = taskColumns(task);
+void SqliteJobStore::insertTask(std::int64_t jobId, std::int64_t position, const Task& task,
+                                bool keepId) {
+    std::vector<ColumnValue> columns = taskColumns(task);
+    if (keepId)
+        columns.push_back({"task_id", idValue(task.id)});
     Statement statement(m_connection, "INSERT INTO RevisedStrainTask (job_id, position, " +
                                           columnList(columns) + ") VALUES (?, ?, " +
                                           placeholders(columns.size()) + ") RETURNING task_id");
@@ -269,7 +281,7 @@ void SqliteJobStore::insertTask(std::int64_t jobId, std::int64_t position, const
     const std::int64_t taskId = statement.int64(0);
     statement.reset();
     for (std::size_t s = 0; s < task.subtasks.size(); ++s)
-        insertSubtask(taskId, static_cast<std::int64_t>(s), task.subtasks[s]);
+        insertSubtask(taskId, static_cast<std::int64_t>(s), task.subtasks[s], keepId);
 }
 
 Job SqliteJobStore::addJob(const Job& job) {
@@ -328,6 +340,31 @@ Job SqliteJobStore::saveJob(const Job& shown, const Job& edited) {
     Job stored = *read(shown.id);
     transaction.commit();
     return stored;
+}
+
+std::int64_t SqliteJobStore::insertCopy(const Job& job, bool keepIds) {
+    createTables();
+    std::vector<ColumnValue> columns = jobColumns(job);
+    if (keepIds)
+        columns.push_back({"job_id", idValue(job.id)});
+    Statement statement(m_connection, "INSERT INTO RevisedStrainJob (" + columnList(columns) +
+                                          ") VALUES (" + placeholders(columns.size()) +
+                                          ") RETURNING job_id");
+    bindColumns(statement, 1, columns);
+    statement.step();
+    const std::int64_t id = statement.int64(0);
+    statement.reset();
+    for (std::size_t t = 0; t < job.tasks.size(); ++t)
+        insertTask(id, static_cast<std::int64_t>(t), job.tasks[t], keepIds);
+    return id;
+}
+
+void SqliteJobStore::linkProposal(std::int64_t job, std::int64_t proposalOf) {
+    Statement statement(m_connection,
+                        "UPDATE RevisedStrainJob SET proposal_of = ? WHERE job_id = ?");
+    statement.bind(1, proposalOf);
+    statement.bind(2, job);
+    statement.step();
 }
 
 void SqliteJobStore::deleteJob(const Job& shown) {

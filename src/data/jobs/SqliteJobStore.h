@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/jobs/JobCopy.h"
 #include "data/jobs/JobStore.h"
 
 #include <chrono>
@@ -14,7 +15,7 @@ namespace vantrel::data::jobs {
 
 // The jobs in a Strain.mdb file, in tables RevisedStrainJob,
 // RevisedStrainTask and RevisedStrainSubtask beside Strain.
-class SqliteJobStore : public JobStore {
+class SqliteJobStore : public JobStore, public JobCopyTarget {
 public:
     // Over a connection someone else keeps open for as long as this store.
     explicit SqliteJobStore(const sqlite::Connection& connection);
@@ -31,12 +32,18 @@ public:
     Job saveJob(const Job& shown, const Job& edited) override;
     void deleteJob(const Job& shown) override;
 
+    std::int64_t insertCopy(const Job& job, bool keepIds) override;
+    void linkProposal(std::int64_t job, std::int64_t proposalOf) override;
+
 private:
     SqliteJobStore(std::unique_ptr<sqlite::Connection> owned);
     void createTables();
     std::optional<Job> read(std::int64_t id);
-    void insertTask(std::int64_t jobId, std::int64_t position, const Task& task);
-    void insertSubtask(std::int64_t taskId, std::int64_t position, const Subtask& subtask);
+    // With keepId the row keeps the id the task or sub-task has.
+    void insertTask(std::int64_t jobId, std::int64_t position, const Task& task,
+                    bool keepId = false);
+    void insertSubtask(std::int64_t taskId, std::int64_t position, const Subtask& subtask,
+                       bool keepId = false);
 
     std::unique_ptr<sqlite::Connection> m_owned;
     const sqlite::Connection& m_connection;

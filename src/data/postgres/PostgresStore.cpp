@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/MissingColumns.h"
+#include "data/jobs/PostgresJobStore.h"
 
 #include <algorithm>
 #include <bitset>
@@ -470,7 +471,8 @@ void PostgresStore::moveKeysPast(std::int64_t largest) {
         Params().add(sequence.optionalText(0, 0)).add(largest));
 }
 
-void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
+void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys,
+                               std::vector<std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
     std::string head = std::string("INSERT INTO ") + kTable + " (";
     for (int c = first; c < model::kColumnCount; ++c) {
@@ -500,7 +502,13 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
             }
             sql += ')';
         }
-        m_connection->execute(sql, params, WaitFor::Analyses);
+        const bool wantKeys = newKeys && !keepKeys;
+        // The keys come back in the order of the rows in VALUES.
+        if (wantKeys)
+            sql += " RETURNING " + quoted(Column::UniqueId);
+        const Result inserted = m_connection->execute(sql, params, WaitFor::Analyses);
+        for (int r = 0; wantKeys && r < inserted.rows(); ++r)
+            newKeys->push_back(inserted.int64(r, 0));
         if (keepKeys) {
             for (std::size_t r = 0; r < count; ++r) {
                 const auto& key = rows[start + r][0];
@@ -515,7 +523,7 @@ void PostgresStore::insertRows(std::span<const Row> rows, bool keepKeys) {
 }
 
 TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt,
-                                      WaitHook waiting) {
+                                      WaitHook waiting, TeamDatabaseResult* jobTables) {
     TeamDatabaseResult result = TeamDatabaseResult::AlreadyThere;
     std::unique_ptr<Connection> connection = Connection::open(uri, prompt, std::move(waiting));
     {
@@ -535,7 +543,15 @@ TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt
         }
     }
     // Whatever was there or was made must be a table the program can use.
-    PostgresStore::open(std::move(connection));
+    const auto store = PostgresStore::open(std::move(connection));
+    Connection& session = store->connection();
+    Transaction transaction(session);
+    const bool hadJobTables = session.read(jobs::kServerJobTablesExist).text(0, 0) == "t";
+    if (!hadJobTables)
+        jobs::createServerJobTables(session);
+    transaction.commit();
+    if (jobTables)
+        *jobTables = hadJobTables ? TeamDatabaseResult::AlreadyThere : TeamDatabaseResult::Created;
     return result;
 }
 

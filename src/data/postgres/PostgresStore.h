@@ -33,7 +33,8 @@ public:
                          const std::function<void(const Row&)>& take) override;
     bool reserveKeys(std::int64_t largest) override;
     bool lastCommitStored() override;
-    void insertRows(std::span<const Row> rows, bool keepKeys) override;
+    void insertRows(std::span<const Row> rows, bool keepKeys,
+                    std::vector<std::int64_t>* newKeys = nullptr) override;
 
     std::optional<std::int64_t> largestKey() override;
     std::size_t readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,
@@ -109,8 +110,11 @@ enum class TeamDatabaseResult { Created, AlreadyThere };
 
 // Makes table "Strain" (the 24 columns, uniqueid an identity) in the team
 // database at uri, unless a table of that name is already there; an existing
-// table is never changed, only checked as open() checks it.
+// table is never changed, only checked as open() checks it. Then the tables
+// of the jobs, where they are not there yet (jobTables says which it was),
+// so that analysts who may not create tables can keep jobs too.
 TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt& prompt = {},
-                                      WaitHook waiting = {});
+                                      WaitHook waiting = {},
+                                      TeamDatabaseResult* jobTables = nullptr);
 
 } // namespace vantrel::data::postgres

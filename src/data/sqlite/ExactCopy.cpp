@@ -94,7 +94,8 @@ std::string strainTableLike(const Connection& from) {
     return sql;
 }
 
-std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool keepKeys) {
+std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool keepKeys,
+                             std::map<std::int64_t, std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
     Statement select(from, "SELECT " + columnList() + " FROM Strain ORDER BY uniqueid");
     std::string insertSql = "INSERT INTO Strain (";
@@ -119,7 +120,10 @@ std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool 
         insert.step();
         insert.reset();
         ResetOnExit reset(readBack);
-        readBack.bind(1, static_cast<std::int64_t>(sqlite3_last_insert_rowid(to.handle())));
+        const std::int64_t newKey = sqlite3_last_insert_rowid(to.handle());
+        if (newKeys && !keepKeys)
+            (*newKeys)[row[0].integer] = newKey;
+        readBack.bind(1, newKey);
         readBack.step();
         for (int c = 1; c < model::kColumnCount; ++c) {
             const StoredValue copy = readBack.value(c, text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace vantrel::data::sqlite {
@@ -18,7 +19,9 @@ std::string strainTableLike(const Connection& from);
 // its bytes). With keepKeys the uniqueids stay, else to numbers the copies.
 // When to would store a value otherwise (its column's type converts it), a
 // DatabaseError names the column and the analysis, and the caller rolls back.
-// Returns how many rows were copied.
-std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool keepKeys);
+// Returns how many rows were copied; without keepKeys, newKeys (when given)
+// gets each copy's new key under its old one.
+std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool keepKeys,
+                             std::map<std::int64_t, std::int64_t>* newKeys = nullptr);
 
 } // namespace vantrel::data::sqlite

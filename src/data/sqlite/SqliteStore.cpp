@@ -120,7 +120,8 @@ void SqliteStore::rollback() noexcept {
         sqlite3_exec(m_connection->handle(), sql::kRollback, nullptr, nullptr, nullptr);
 }
 
-void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys) {
+void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys,
+                             std::vector<std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
     std::string sql = "INSERT INTO Strain (" + columnList(first) + ") VALUES (";
     for (int c = first; c < model::kColumnCount; ++c) {
@@ -134,6 +135,8 @@ void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys) {
             insert.bind(c - first + 1, row[static_cast<std::size_t>(c)]);
         insert.step();
         insert.reset();
+        if (newKeys && !keepKeys)
+            newKeys->push_back(sqlite3_last_insert_rowid(m_connection->handle()));
     }
 }
 

@@ -35,7 +35,8 @@ public:
     void beginChange() override;
     void commit() override;
     void rollback() noexcept override;
-    void insertRows(std::span<const Row> rows, bool keepKeys) override;
+    void insertRows(std::span<const Row> rows, bool keepKeys,
+                    std::vector<std::int64_t>* newKeys = nullptr) override;
 
     std::optional<std::int64_t> largestKey() override;
     std::size_t readKeys(std::int64_t after, std::int64_t upTo, std::size_t limit,

@@ -2,7 +2,9 @@
 
 #include "FrmJobs.h"
 #include "data/DatabaseError.h"
+#include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
+#include "forms/shared/TeamPassword.h"
 #include "model/Calculation.h"
 #include "model/Columns.h"
 #include "model/rsi/ActionLevel.h"
@@ -45,16 +47,16 @@ bool JobsLauncher::release() {
 
 FrmJobs* JobsLauncher::show(bool readOnly) {
     if (!m_window) {
-        if (platform::isServerAddress(m_database)) {
-            m_platform.inform(m_owner,
-                              tr("Jobs rated with the Revised Strain Index are kept in a database "
-                                 "file for now; this team database cannot hold them yet."),
-                              platform::Icon::Information);
-            return nullptr;
-        }
         std::unique_ptr<data::jobs::JobStore> store;
         try {
-            store = data::jobs::SqliteJobStore::open(m_database.toStdString(), readOnly);
+            // A team database keeps its jobs on its server; the password the
+            // main window was given is kept for the run, so none is asked again.
+            if (platform::isServerAddress(m_database))
+                store = data::jobs::PostgresJobStore::open(m_database.toStdString(), readOnly,
+                                                           teamPasswordPrompt(&m_platform, m_owner),
+                                                           teamWaitHook(m_platform, m_owner));
+            else
+                store = data::jobs::SqliteJobStore::open(m_database.toStdString(), readOnly);
         } catch (const data::DatabaseError& e) {
             m_platform.inform(m_owner, QString::fromUtf8(e.what()), platform::Icon::Exclamation);
             return nullptr;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/PasswordPrompt.h"
+#include "data/ServerWait.h"
+#include "data/jobs/JobCopy.h"
+#include "data/jobs/JobStore.h"
+
+#include <memory>
+#include <string_view>
+
+namespace vantrel::data::postgres {
+class Connection;
+}
+
+namespace vantrel::data::jobs {
+
+// The jobs in a team database on a PostgreSQL server, in tables
+// "RevisedStrainJob", "RevisedStrainTask" and "RevisedStrainSubtask" beside
+// "Strain" (found on the connection's search path, as "Strain" is).
+//
+// A write locks the job's row (FOR UPDATE) before it reads what it checks,
+// so that two analysts saving one job take turns and the second sees the
+// first's changes; waits are bounded by the connection's lock and statement
+// timeouts. The first saved job makes the tables when the login may create
+// tables there; otherwise --create-team-database makes them.
+class PostgresJobStore : public JobStore, public JobCopyTarget {
+public:
+    // Over a connection someone else keeps open for as long as this store.
+    PostgresJobStore(postgres::Connection& connection, bool readOnly);
+    static std::unique_ptr<PostgresJobStore> open(std::string_view uri, bool readOnly,
+                                                  const PasswordPrompt& prompt = {},
+                                                  WaitHook waiting = {});
+    ~PostgresJobStore() override;
+
+    bool hasJobTables() override;
+    std::vector<JobSummary> readJobSummaries(std::int64_t afterId, std::size_t limit) override;
+    std::int64_t countJobs() override;
+    std::optional<Job> readJob(std::int64_t id) override;
+    Job addJob(const Job& job) override;
+    Job saveJob(const Job& shown, const Job& edited) override;
+    void deleteJob(const Job& shown) override;
+
+    std::int64_t insertCopy(const Job& job, bool keepIds) override;
+    void linkProposal(std::int64_t job, std::int64_t proposalOf) override;
+    void afterCopiesWithIds() override;
+
+    postgres::Connection& connection() noexcept { return m_connection; }
+
+private:
+    PostgresJobStore(std::unique_ptr<postgres::Connection> owned, bool readOnly);
+    void requireWritable() const;
+    std::int64_t beginWrite();
+    // The job as stored; inside a write with its row locked.
+    std::optional<Job> read(std::int64_t id, bool lock);
+    // Inside the write: the tables, made where the login may make them.
+    void requireTables(std::string_view outcome);
+    // With keepId the row keeps the id the task or sub-task has.
+    void insertTask(std::int64_t jobId, std::int64_t position, const Task& task,
+                    bool keepId = false);
+    void insertSubtask(std::int64_t taskId, std::int64_t position, const Subtask& subtask,
+                       bool keepId = false);
+
+    std::unique_ptr<postgres::Connection> m_owned;
+    postgres::Connection& m_connection;
+    bool m_readOnly;
+};
+
+// "t" when the job tables are all there.
+inline constexpr char kServerJobTablesExist[] =
+    "SELECT to_regclass('\"RevisedStrainJob\"') IS NOT NULL AND "
+    "to_regclass('\"RevisedStrainTask\"') IS NOT NULL AND "
+    "to_regclass('\"RevisedStrainSubtask\"') IS NOT NULL";
+
+// Makes the job tables where they are not there yet, in a transaction the
+// caller holds; tables already there are left as they are.
+void createServerJobTables(postgres::Connection& connection);
+
+} // namespace vantrel::data::jobs

@@ -1,0 +1,56 @@
+// The window of the Revised Strain Index over a team database of the test
+// PostgreSQL server: the launcher gives it the server's jobs, and what the
+// analyst saves there is stored on the server.
+#include "RecordingPlatform.h"
+#include "data/PgTestServer.h"
+#include "data/jobs/PostgresJobStore.h"
+#include "data/postgres/PostgresStore.h"
+#include "forms/jobs/FrmJobs.h"
+#include "forms/jobs/JobsLauncher.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vantrel::data::jobs;
+using vantrel::data::testing::TestSchema;
+using vantrel::forms::jobs::FrmJobs;
+using vantrel::forms::jobs::JobsLauncher;
+
+Job dock() {
+    Job job;
+    job.department = "Shipping";
+    job.title = "Dock";
+    Subtask lift;
+    lift.name = "lift";
+    lift.inputs = {0.3, 10, 2, vantrel::model::rsi::Posture::Extension, 20};
+    job.tasks = {{0, "Load", 8, {lift}}};
+    return job;
+}
+
+TEST(TeamJobsWindow, ShowsAndSavesTheJobsOfTheTeamDatabase) {
+    TestSchema schema;
+    vantrel::data::postgres::createTeamDatabase(schema.uri());
+    const Job stored = PostgresJobStore::open(schema.uri(), false)->addJob(dock());
+
+    vantrel::testing::RecordingPlatform platform;
+    JobsLauncher launcher(platform, QString::fromStdString(schema.uri()), QString(), nullptr);
+    FrmJobs* w = launcher.show(false);
+    ASSERT_NE(w, nullptr) << platform.transcript().join("|").toStdString();
+    ASSERT_EQ(w->lstJobs->model()->rowCount(), 1);
+    w->lstJobs->setCurrentIndex(w->lstJobs->model()->index(0, 0));
+    EXPECT_EQ(w->txtJob->text(), "Dock");
+    w->txtJob->end(false);
+    QTest::keyClicks(w->txtJob, " 2");
+    ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
+    EXPECT_EQ(PostgresJobStore::open(schema.uri(), false)->readJob(stored.id)->title, "Dock 2");
+    w->close();
+    delete w;
+}
+
+} // namespace
