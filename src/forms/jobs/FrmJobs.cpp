@@ -2,10 +2,16 @@
 
 #include "JobCellDelegate.h"
 #include "JobCharts.h"
+#include "JobReport.h"
+#include "data/OutputFile.h"
+#include "forms/shared/ReportFileName.h"
 #include "model/rsi/ActionLevel.h"
+#include "platform/PdfFile.h"
 #include "platform/Platform.h"
+#include "platform/Printer.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,6 +19,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -105,20 +113,6 @@ QTableWidget* table(const char* name, const QStringList& headers) {
     return created;
 }
 
-// "12.30 → 8.10, −34 %": a score of a job beside that of its proposal.
-QString change(std::optional<double> before, std::optional<double> after) {
-    auto shown = [](std::optional<double> v) { return v ? scoreText(*v) : FrmJobs::tr("–"); };
-    QString text = FrmJobs::tr("%1 → %2").arg(shown(before), shown(after));
-    if (before && after && *before != 0) {
-        const long percent = std::lround((*after - *before) / *before * 100);
-        const QString sign = percent < 0   ? QStringLiteral("−")
-                             : percent > 0 ? QStringLiteral("+")
-                                           : QString();
-        text = FrmJobs::tr("%1, %2%3 %").arg(text, sign).arg(std::labs(percent));
-    }
-    return text;
-}
-
 } // namespace
 
 FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
@@ -186,7 +180,7 @@ void FrmJobs::buildLayout() {
     cmdNew = button("cmdNew", tr("&New Job"));
     cmdDelete = button("cmdDelete", tr("&Delete Job"));
 
-    auto* filterLabel = new QLabel(tr("&Filter:"));
+    auto* filterLabel = new QLabel(tr("F&ilter:"));
     filterLabel->setBuddy(txtFilter);
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
@@ -309,7 +303,21 @@ void FrmJobs::buildLayout() {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(sides);
 
+    menuBar = new QMenuBar;
+    menuBar->setObjectName(QStringLiteral("mnuJobs"));
+    QMenu* file = menuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuPrint = file->addAction(tr("&Print..."));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(QKeySequence::Print);
+    mnuSavePdf = file->addAction(tr("Save as P&DF..."));
+    mnuSavePdf->setObjectName(QStringLiteral("mnuSavePdf"));
+    file->addSeparator();
+    QAction* closing = file->addAction(tr("&Close"));
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
     layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
 
@@ -344,6 +352,8 @@ void FrmJobs::connectControls() {
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FrmJobs::save);
     connect(cmdPropose, &QPushButton::clicked, this, &FrmJobs::proposeChange);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(mnuPrint, &QAction::triggered, this, &FrmJobs::printJob);
+    connect(mnuSavePdf, &QAction::triggered, this, &FrmJobs::saveJobAsPdf);
     connect(cmdAddTask, &QPushButton::clicked, this, &FrmJobs::addTask);
     connect(cmdRemoveTask, &QPushButton::clicked, this, &FrmJobs::removeTask);
     connect(cmdAddSubtask, &QPushButton::clicked, this, &FrmJobs::addSubtask);
@@ -610,54 +620,7 @@ void FrmJobs::showComparison() {
         grdCompare->hide();
         return;
     }
-    const JobDraft before = draftOf(*m_original);
-    const DraftScores beforeScores = scoreDraft(before);
-    const DraftScores afterScores = scoreDraft(m_draft);
-    QList<QStringList> rows;
-    rows << QStringList{tr("CUSI"), {}, {}, change(beforeScores.cusi, afterScores.cusi)};
-    const std::size_t tasks = std::max(before.tasks.size(), m_draft.tasks.size());
-    for (std::size_t t = 0; t < tasks; ++t) {
-        const TaskDraft* b = t < before.tasks.size() ? &before.tasks[t] : nullptr;
-        const TaskDraft* a = t < m_draft.tasks.size() ? &m_draft.tasks[t] : nullptr;
-        const QString name = a ? a->name : b->name;
-        rows << QStringList{tr("Task %1 \"%2\": hours per day").arg(t + 1).arg(name),
-                            b ? b->hours : QString(),
-                            a ? a->hours : QString(),
-                            {}};
-        rows << QStringList{tr("Task %1 \"%2\": COSI").arg(t + 1).arg(name),
-                            {},
-                            {},
-                            change(b ? beforeScores.cosi[t] : std::nullopt,
-                                   a ? afterScores.cosi[t] : std::nullopt)};
-        const std::size_t subtasks =
-            std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
-        for (std::size_t s = 0; s < subtasks; ++s) {
-            const SubtaskDraft* bs = b && s < b->subtasks.size() ? &b->subtasks[s] : nullptr;
-            const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
-            const QString sub = tr("Task %1, sub-task %2 \"%3\"")
-                                    .arg(t + 1)
-                                    .arg(s + 1)
-                                    .arg(as ? as->name : bs->name);
-            auto field = [&](const QString& what, QString SubtaskDraft::*member) {
-                const QString x = bs ? bs->*member : QString();
-                const QString y = as ? as->*member : QString();
-                rows << QStringList{tr("%1: %2").arg(sub, what), x, y, {}};
-            };
-            field(tr("intensity"), &SubtaskDraft::intensity);
-            field(tr("efforts per minute"), &SubtaskDraft::efforts);
-            field(tr("seconds per exertion"), &SubtaskDraft::seconds);
-            field(tr("posture"), &SubtaskDraft::posture);
-            field(tr("angle"), &SubtaskDraft::degrees);
-            auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
-                return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)
-                                                      : std::nullopt;
-            };
-            rows << QStringList{tr("%1: RSI").arg(sub),
-                                {},
-                                {},
-                                change(rsi(beforeScores, t, s, bs), rsi(afterScores, t, s, as))};
-        }
-    }
+    const QList<QStringList> rows = comparisonRows(draftOf(*m_original), m_draft);
     grdCompare->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row)
         for (int column = 0; column < 4; ++column) {
@@ -956,6 +919,64 @@ void FrmJobs::removeSubtask() {
 
 void FrmJobs::closeEvent(QCloseEvent* event) {
     event->setAccepted(settle());
+}
+
+std::optional<JobDraft> FrmJobs::originalDraft() const {
+    return m_original ? std::optional<JobDraft>(draftOf(*m_original)) : std::nullopt;
+}
+
+QString FrmJobs::proposedPdfPath() const {
+    return proposedReportPath(QString::fromStdString(m_draft.header.department),
+                              QString::fromStdString(m_draft.header.title), QString(),
+                              QStringLiteral("pdf"));
+}
+
+void FrmJobs::printJob() {
+    try {
+        m_platform.proposePrintFile(proposedPdfPath());
+        const std::optional<int> copies = m_platform.choosePrintCopies(this);
+        if (!copies)
+            return;
+        const std::unique_ptr<platform::Printer> printer = m_platform.openPrinter();
+        const std::optional<JobDraft> original = originalDraft();
+        for (int copy = 0; copy < *copies; ++copy)
+            printJobReport(*printer, m_draft, original, m_actionLevel);
+    } catch (const std::runtime_error&) {
+        // As File > Print of an analysis: a failing printer ends the command
+        // silently, the copies already ended stay printed.
+    }
+}
+
+bool FrmJobs::saveJobAsPdf() {
+    std::optional<QString> file = m_platform.chooseSaveFile(
+        this, tr("Save Job as PDF"), proposedPdfPath(), QStringLiteral("PDF files (*.pdf)"));
+    if (!file)
+        return false;
+    if (QFileInfo(*file).suffix().isEmpty())
+        *file += QStringLiteral(".pdf");
+    // The save dialog has only asked whether to replace the file.
+    const std::string problem =
+        data::databaseTargetProblem(std::filesystem::path(file->toStdU16String()), m_databaseFile);
+    if (!problem.empty()) {
+        m_platform.inform(this,
+                          tr("The job was not saved as PDF: %1\n\nChoose another name for the "
+                             "PDF file.")
+                              .arg(QString::fromStdString(problem)),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    try {
+        platform::PdfFile pdf(*file);
+        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel);
+        pdf.finish();
+    } catch (const std::runtime_error& error) {
+        m_platform.inform(
+            this,
+            tr("The job could not be saved as PDF.\n\n%1").arg(QString::fromUtf8(error.what())),
+            platform::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vantrel::forms::jobs

@@ -5,10 +5,13 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -72,6 +75,14 @@ public:
     bool deleteJob();
     // A copy of the job shown, as a proposal linked to it (not stored yet).
     void proposeChange();
+    // File > Print...: the job as shown, on the printer chosen, in the
+    // copies chosen. File > Save as PDF...: the same pages, to a PDF file on
+    // the paper of the analyst's locale, never over a database; true when written.
+    void printJob();
+    bool saveJobAsPdf();
+    // The database file the jobs are kept in, which a PDF must never replace.
+    void setDatabaseFile(std::filesystem::path file) { m_databaseFile = std::move(file); }
+
     // Asks what to do with unsaved changes: true when the job may be left.
     bool settle();
 
@@ -103,10 +114,13 @@ private:
     void checkTyped(int task, int subtask, int column);
     void edited();
     bool confirmReload(const data::jobs::JobConflict& conflict);
+    std::optional<JobDraft> originalDraft() const;
+    QString proposedPdfPath() const;
 
     platform::Platform& m_platform;
     std::unique_ptr<data::jobs::JobStore> m_store;
     double m_actionLevel;
+    std::filesystem::path m_databaseFile;
 
     JobDraft m_draft;
     // The job as read from the store, for checking the save against; nothing for a new one.
@@ -122,6 +136,9 @@ private:
     JobCellDelegate* m_subtaskDelegate;
 
 public:
+    QMenuBar* menuBar;
+    QAction* mnuPrint;
+    QAction* mnuSavePdf;
     QLineEdit* txtFilter;
     QTableView* lstJobs;
     QPushButton* cmdNew;
