@@ -2,6 +2,7 @@
 
 #include "JobCellDelegate.h"
 #include "JobCharts.h"
+#include "JobListModel.h"
 #include "JobReport.h"
 #include "data/OutputFile.h"
 #include "forms/shared/ReportFileName.h"
@@ -25,9 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -41,8 +40,6 @@ namespace {
 
 using data::jobs::IntensityScale;
 using model::rsi::Field;
-
-constexpr int kSummaryBatch = 1000;
 
 const QString kFlexion = QStringLiteral("flexion");
 const QString kExtension = QStringLiteral("extension");
@@ -118,9 +115,20 @@ QTableWidget* table(const char* name, const QStringList& headers) {
 FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
                  double actionLevel, QWidget* parent)
     : QWidget(parent, Qt::Window), m_platform(platform), m_store(std::move(store)),
-      m_actionLevel(actionLevel), m_jobs(new QStandardItemModel(0, 4, this)),
-      m_filter(new QSortFilterProxyModel(this)), m_taskDelegate(new JobCellDelegate(this)),
-      m_subtaskDelegate(new JobCellDelegate(this)) {
+      m_actionLevel(actionLevel),
+      m_jobs(new JobListModel(
+          *m_store,
+          [this](const QString& problem) {
+              // Told once the list has finished asking for rows, not from inside it.
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, problem] {
+                      m_platform.inform(this, problem, platform::Icon::Exclamation);
+                  },
+                  Qt::QueuedConnection);
+          },
+          this)),
+      m_taskDelegate(new JobCellDelegate(this)), m_subtaskDelegate(new JobCellDelegate(this)) {
     setObjectName(QStringLiteral("frmJobs"));
     setWindowTitle(tr("Revised Strain Index"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -158,10 +166,6 @@ FrmJobs::~FrmJobs() {
 }
 
 void FrmJobs::buildLayout() {
-    m_jobs->setHorizontalHeaderLabels({tr("Department"), tr("Job"), tr("Date"), tr("Analyst")});
-    m_filter->setSourceModel(m_jobs);
-    m_filter->setFilterKeyColumn(-1);
-    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     txtFilter = lineEdit("txtFilter");
     txtFilter->setAccessibleName(tr("Filter the stored jobs"));
@@ -169,14 +173,13 @@ void FrmJobs::buildLayout() {
     lstJobs = new QTableView;
     lstJobs->setObjectName(QStringLiteral("lstJobs"));
     lstJobs->setAccessibleName(tr("Stored jobs"));
-    lstJobs->setModel(m_filter);
+    lstJobs->setModel(m_jobs);
     lstJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstJobs->setSelectionMode(QAbstractItemView::SingleSelection);
     lstJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstJobs->setTabKeyNavigation(false);
     lstJobs->verticalHeader()->setVisible(false);
     lstJobs->horizontalHeader()->setStretchLastSection(true);
-    lstJobs->setSortingEnabled(true);
     cmdNew = button("cmdNew", tr("&New Job"));
     cmdDelete = button("cmdDelete", tr("&Delete Job"));
 
@@ -330,8 +333,12 @@ void FrmJobs::buildLayout() {
 }
 
 void FrmJobs::connectControls() {
-    connect(txtFilter, &QLineEdit::textChanged, m_filter,
-            &QSortFilterProxyModel::setFilterFixedString);
+    connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& filter) {
+        m_filling = true;
+        m_jobs->setFilter(filter);
+        m_filling = false;
+        selectInList(m_shown ? m_shown->id : 0);
+    });
     connect(lstJobs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_filling || !current.isValid())
@@ -398,26 +405,7 @@ void FrmJobs::connectControls() {
 
 void FrmJobs::reloadList(std::int64_t select) {
     m_filling = true;
-    m_jobs->removeRows(0, m_jobs->rowCount());
-    try {
-        std::int64_t after = 0;
-        for (;;) {
-            const auto batch = m_store->readJobSummaries(after, kSummaryBatch);
-            for (const data::jobs::JobSummary& job : batch) {
-                QList<QStandardItem*> row;
-                for (const std::string* text :
-                     {&job.department, &job.title, &job.date, &job.analyst})
-                    row << new QStandardItem(QString::fromStdString(*text));
-                row[0]->setData(qlonglong(job.id), Qt::UserRole);
-                m_jobs->appendRow(row);
-                after = job.id;
-            }
-            if (batch.size() < std::size_t(kSummaryBatch))
-                break;
-        }
-    } catch (const data::DatabaseError& e) {
-        m_platform.inform(this, QString::fromStdString(e.what()), platform::Icon::Exclamation);
-    }
+    m_jobs->reload();
     m_filling = false;
     selectInList(select);
 }
@@ -425,13 +413,10 @@ void FrmJobs::reloadList(std::int64_t select) {
 void FrmJobs::selectInList(std::int64_t id) {
     m_filling = true;
     lstJobs->selectionModel()->clearSelection();
-    for (int row = 0; row < m_filter->rowCount(); ++row) {
-        const QModelIndex index = m_filter->index(row, 0);
-        if (index.data(Qt::UserRole).toLongLong() == id && id != 0) {
-            lstJobs->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
-            break;
-        }
+    // Only among the pages read: a job further down is not read for this.
+    if (const int row = id != 0 ? m_jobs->rowOf(id) : -1; row >= 0) {
+        lstJobs->selectionModel()->setCurrentIndex(
+            m_jobs->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_filling = false;
 }

@@ -14,8 +14,6 @@ class QLabel;
 class QMenuBar;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
@@ -28,6 +26,7 @@ namespace vantrel::forms::jobs {
 
 class JobCellDelegate;
 class JobCharts;
+class JobListModel;
 
 // The jobs rated with the Revised Strain Index: the stored jobs on the left,
 // the chosen one on the right with its tasks, the sub-tasks of the chosen
@@ -130,8 +129,7 @@ private:
     bool m_dirty = false;
     bool m_filling = false;
 
-    QStandardItemModel* m_jobs;
-    QSortFilterProxyModel* m_filter;
+    JobListModel* m_jobs;
     JobCellDelegate* m_taskDelegate;
     JobCellDelegate* m_subtaskDelegate;
 
