@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -250,6 +252,37 @@ TEST_F(JobReportTest, ALongJobBreaksIntoFullSheets) {
         EXPECT_LE(sheets, int(std::ceil(filled / printable.height())) * 5 / 4 + 1)
             << "printable " << printable.height() << ": " << sheets << " sheets for " << filled;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The list of jobs is as wide as its columns, and every column as its
+// widest text: nothing cut, whatever the font (QT_FONT_DPI=144 or 192 runs
+// the same at those DPI).
+TEST_F(JobReportTest, TheListShowsEveryColumnWhole) {
+    {
+        auto store = SqliteJobStore::open(file());
+        Job job = twoTaskJob();
+        job.department = "Assembly and Final Inspection";
+        job.analyst = "Dr. Kapellusch-Moore";
+        store->addJob(job);
+        store->addJob(twoTaskJob());
+    }
+    FrmJobs& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    auto* view = static_cast<QAbstractItemView*>(w.lstJobs);
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+        const int width = w.lstJobs->columnWidth(column);
+        EXPECT_GE(width, view->sizeHintForColumn(column)) << "column " << column;
+        EXPECT_GE(width, w.lstJobs->horizontalHeader()->sectionSizeHint(column))
+            << "heading of column " << column;
+        total += width;
+    }
+    EXPECT_LE(total, w.lstJobs->viewport()->width()) << "the list scrolls sideways";
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -407,7 +408,27 @@ void FrmJobs::reloadList(std::int64_t select) {
     m_filling = true;
     m_jobs->reload();
     m_filling = false;
+    fitListColumns();
     selectInList(select);
+}
+
+// Each column as wide as its heading and the texts of the first page (a
+// long name up to a limit; past it the tool tip has it whole), and the list as wide as its columns,
+// so that none is cut whatever the font and the DPI.
+void FrmJobs::fitListColumns() {
+    QHeaderView* header = lstJobs->horizontalHeader();
+    const int widest = lstJobs->fontMetrics().averageCharWidth() * 40;
+    int total = 0;
+    for (int column = 0; column < m_jobs->columnCount(); ++column) {
+        const int width = std::min(
+            widest, std::max(header->sectionSizeHint(column),
+                             static_cast<QAbstractItemView*>(lstJobs)->sizeHintForColumn(column)));
+        header->resizeSection(column, width);
+        total += width;
+    }
+    total += 2 * lstJobs->frameWidth() +
+             lstJobs->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstJobs);
+    lstJobs->setMinimumWidth(total);
 }
 
 void FrmJobs::selectInList(std::int64_t id) {

@@ -98,6 +98,7 @@ private:
     void fitToScreen();
     void connectControls();
     void reloadList(std::int64_t select);
+    void fitListColumns();
     void selectInList(std::int64_t id);
     void display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored);
     void showHeader();
