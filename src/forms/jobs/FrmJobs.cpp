@@ -779,6 +779,11 @@ bool FrmJobs::save() {
             m_dirty = false;
             openJob(m_shown->id);
         }
+    } catch (const data::jobs::JobRefused& refused) {
+        m_platform.inform(
+            this,
+            tr("The job was not saved.\n\n%1").arg(describeRefusal(m_draft, refused.refusal())),
+            platform::Icon::Exclamation);
     } catch (const data::DatabaseError& e) {
         m_platform.inform(this, tr("The job was not saved.\n\n%1").arg(QString::fromUtf8(e.what())),
                           platform::Icon::Exclamation);
