@@ -55,6 +55,11 @@ for rows in 1000000 10000000; do
     --rows "$rows" || status=$?
 done
 
+# The jobs window of the Revised Strain Index over 10,000 and 100,000 stored jobs.
+echo
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-jobs-window-benchmark" ||
+  status=$?
+
 # CSV export of the 1,000,000-row table, beside the sqlite3 shell.
 "$VANTREL_BUILD_DIR/bench/run-export-benchmark" "$@" || status=$?
 

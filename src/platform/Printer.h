@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
+
+class QPainter;
+class QRectF;
 
 namespace vantrel::platform {
 
@@ -35,6 +40,17 @@ public:
     virtual void printEmptyLine() = 0;
     // Sends the document to the printer; the pen goes back to the top-left.
     virtual void endDocument() = 0;
+
+    // The printable area of the paper, in inches: what a report that keeps
+    // its proportions (a chart, a table) lays itself out on.
+    virtual QSizeF printableInches() const = 0;
+    // A drawing `width` by `height` page units from the pen position, made
+    // when the document is drawn: `draw` gets the painter and the rectangle
+    // in the painter's coordinates. The pen moves below it, to x = left.
+    using Drawing = std::function<void(QPainter& painter, const QRectF& area)>;
+    virtual void printDrawing(double width, double height, Drawing draw) = 0;
+    // What follows in this document goes on a new sheet, from its top-left.
+    virtual void newPage() = 0;
 };
 
 } // namespace vantrel::platform

@@ -51,6 +51,12 @@ double QtPrinter::toDeviceX(double x) const {
     return (x - m_coordinates->left()) * m_device.width() / m_coordinates->width();
 }
 
+double QtPrinter::toDeviceY(double height) const {
+    if (!m_coordinates)
+        return height * m_device.logicalDpiY();
+    return height * m_device.height() / m_coordinates->height();
+}
+
 double QtPrinter::lineHeight() const {
     return QFontMetricsF(m_font, &m_device).lineSpacing();
 }
@@ -58,7 +64,8 @@ double QtPrinter::lineHeight() const {
 void QtPrinter::printLine(const QString& text) {
     m_documentOpen = true;
     const QFontMetricsF metrics(m_font, &m_device);
-    m_document.push_back({m_font, QPointF(toDeviceX(m_x), m_deviceY + metrics.ascent()), text});
+    m_document.push_back(
+        {m_font, QPointF(toDeviceX(m_x), m_deviceY + metrics.ascent()), text, m_page, {}, {}});
     printEmptyLine();
 }
 
@@ -72,11 +79,46 @@ bool QtPrinter::toFile() const {
     return !m_device.outputFileName().isEmpty();
 }
 
-void QtPrinter::draw(QPainter& painter) const {
+QSizeF QtPrinter::printableInches() const {
+    return m_device.pageRect(QPrinter::Inch).size();
+}
+
+void QtPrinter::printDrawing(double width, double height, Drawing draw) {
+    if (!(width > 0) || !(height > 0) || !draw)
+        throw PrinterError("A drawing must have an area.");
+    m_documentOpen = true;
+    const double left = toDeviceX(m_x);
+    const double right = toDeviceX(m_x + width);
+    const QRectF area(QPointF(left, m_deviceY), QPointF(right, m_deviceY + toDeviceY(height)));
+    m_document.push_back({m_font, area.topLeft(), {}, m_page, std::move(draw), area});
+    m_deviceY = area.bottom();
+    m_x = m_coordinates ? m_coordinates->left() : 0;
+}
+
+void QtPrinter::newPage() {
+    m_documentOpen = true;
+    ++m_page;
+    m_deviceY = 0;
+    m_x = m_coordinates ? m_coordinates->left() : 0;
+}
+
+bool QtPrinter::draw(QPainter& painter) const {
+    int page = 0;
     for (const TextRun& run : m_document) {
+        for (; page < run.page; ++page)
+            if (!m_device.newPage())
+                return false;
+        if (run.draw) {
+            painter.save();
+            run.draw(painter, run.area);
+            painter.restore();
+            continue;
+        }
         painter.setFont(run.font);
         painter.drawText(run.baseline, run.text);
     }
+    // A sheet asked for after the last output stays blank: it is not printed.
+    return true;
 }
 
 void QtPrinter::endDocument() {
@@ -89,17 +131,19 @@ void QtPrinter::endDocument() {
         } else if (!m_device.newPage()) {
             throw PrinterError("The file could not be written.");
         }
-        draw(m_filePainter);
+        if (!draw(m_filePainter))
+            throw PrinterError("The file could not be written.");
     } else {
         QPainter painter;
         if (!painter.begin(&m_device))
             throw PrinterError("The printer could not start the document.");
-        draw(painter);
-        if (!painter.end() || m_device.printerState() == QPrinter::Error)
+        const bool drawn = draw(painter);
+        if (!painter.end() || !drawn || m_device.printerState() == QPrinter::Error)
             throw PrinterError("The printer could not print the document.");
     }
     m_document.clear();
     m_documentOpen = false;
+    m_page = 0;
     m_deviceY = 0;
     m_x = m_coordinates ? m_coordinates->left() : 0;
 }

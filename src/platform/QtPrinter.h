@@ -42,17 +42,27 @@ public:
     void printLine(const QString& text) override;
     void printEmptyLine() override;
     void endDocument() override;
+    QSizeF printableInches() const override;
+    void printDrawing(double width, double height, Drawing draw) override;
+    void newPage() override;
 
 private:
+    // A line of text, or a drawing when draw is set; page is the sheet
+    // within the document, from 0.
     struct TextRun {
         QFont font;
         QPointF baseline; // device pixels
         QString text;
+        int page = 0;
+        Drawing draw;
+        QRectF area; // device pixels, for a drawing
     };
 
     double toDeviceX(double x) const;
+    double toDeviceY(double height) const;
     double lineHeight() const;
-    void draw(QPainter& painter) const;
+    // False when the device refused the next sheet.
+    bool draw(QPainter& painter) const;
     bool toFile() const;
 
     QPrinter& m_device;
@@ -62,6 +72,7 @@ private:
     double m_x = 0;       // page coordinates
     double m_deviceY = 0; // device pixels below the top of the printable area
     bool m_documentOpen = false;
+    int m_page = 0;
     std::vector<TextRun> m_document;
 };
 

@@ -541,3 +541,50 @@ TEST_F(ServerJobStore, ALockHeldTooLongEndsTheWaitAndWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The filtered pages of the list: case folded beyond ASCII, the filter's own
+// wildcards taken as typed, every column searched, pages that continue
+// where the last one ended.
+TEST(JobStore, AFilterFindsJobsAPageAtATime) {
+    StrainFile file;
+    auto store = SqliteJobStore::open(file.file());
+    EXPECT_TRUE(store->readJobSummaries("x", 0, 10).empty()) << "no tables yet";
+    struct Entry {
+        const char* department;
+        const char* title;
+        const char* analyst;
+    };
+    const Entry entries[] = {
+        {"MÜLLERS Werk", "Press", "A"}, {"Welding", "Σοφία", "B"},   {"Paint", "50% line", "C"},
+        {"Paint", "50x line", "D"},     {"Dispatch", "a_b", "müller"}, {"Dispatch", "axb", "E"},
+    };
+    std::vector<std::int64_t> ids;
+    for (const Entry& e : entries) {
+        Job job = lineThree();
+        job.department = e.department;
+        job.title = e.title;
+        job.analyst = e.analyst;
+        ids.push_back(store->addJob(job).id);
+    }
+    auto found = [&](const std::string& filter, std::int64_t after = 0, std::size_t limit = 10) {
+        std::vector<std::int64_t> result;
+        for (const JobSummary& s : store->readJobSummaries(filter, after, limit))
+            result.push_back(s.id);
+        return result;
+    };
+    using Ids = std::vector<std::int64_t>;
+    EXPECT_EQ(found("müller"), (Ids{ids[0], ids[4]})) << "department and analyst, case folded";
+    EXPECT_EQ(found("ΣΟΦΊΑ"), (Ids{ids[1]}));
+    EXPECT_EQ(found("50%"), (Ids{ids[2]})) << "% is a plain character";
+    EXPECT_EQ(found("a_b"), (Ids{ids[4]})) << "_ is a plain character";
+    EXPECT_EQ(found("2026-03"), ids) << "the date is searched too";
+    EXPECT_EQ(found("PAINT", 0, 1), (Ids{ids[2]}));
+    EXPECT_EQ(found("PAINT", ids[2], 1), (Ids{ids[3]})) << "the next page";
+    EXPECT_TRUE(found("PAINT", ids[3], 1).empty());
+    EXPECT_EQ(found(""), ids) << "no filter: every job";
+    EXPECT_TRUE(found("nowhere").empty());
+}
+
+} // namespace

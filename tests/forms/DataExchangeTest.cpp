@@ -4,7 +4,7 @@
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "forms/main/AccessConversion.h"
-#include "forms/main/ReportFileName.h"
+#include "forms/shared/ReportFileName.h"
 #include "support/CsvReader.h"
 #include "support/PdfProbe.h"
 #include "support/TempDir.h"

@@ -466,3 +466,35 @@ TEST_F(RateFromAnalysisTest, ANewAnalysisNotYetSavedCannotBeLinked) {
 }
 
 } // namespace
+
+namespace {
+
+// The window tells refusals through its translations; in English every one
+// reads exactly as the command line's (model::rsi::describe), texts that
+// look like placeholders included.
+TEST(RefusalTexts, InEnglishTheWindowSaysWhatTheCommandLineSays) {
+    using vantrel::model::rsi::Field;
+    using vantrel::model::rsi::Problem;
+    using vantrel::model::rsi::Refusal;
+    const Field fields[] = {Field::Intensity,          Field::BorgCR10, Field::EffortsPerMinute,
+                            Field::SecondsPerExertion, Field::Posture,  Field::PostureDegrees,
+                            Field::HoursPerDay};
+    const Problem problems[] = {Problem::Empty,
+                                Problem::NotANumber,
+                                Problem::OutOfRange,
+                                Problem::NotAPosture,
+                                Problem::ExertionOverMinute,
+                                Problem::TaskExertionOverMinute,
+                                Problem::JobOverDay,
+                                Problem::TooLarge};
+    for (const Field field : fields)
+        for (const Problem problem : problems)
+            for (const char* text : {"1,5", "%1 \"x\" %2", "1e999"}) {
+                const Refusal refusal{field, problem, text};
+                EXPECT_EQ(vantrel::forms::jobs::describe(refusal).toStdString(),
+                          vantrel::model::rsi::describe(refusal))
+                    << int(field) << " " << int(problem) << " " << text;
+            }
+}
+
+} // namespace

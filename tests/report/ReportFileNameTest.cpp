@@ -1,4 +1,4 @@
-#include "forms/main/ReportFileName.h"
+#include "forms/shared/ReportFileName.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "forms/BoundWindowFixture.h"
-#include "forms/main/ReportFileName.h"
+#include "forms/shared/ReportFileName.h"
 #include "support/PdfProbe.h"
 #include "support/TempDir.h"
 

@@ -84,4 +84,21 @@ void RecordingPrinter::endDocument() {
     ++m_state.document;
 }
 
+QSizeF RecordingPrinter::printableInches() const {
+    return m_log->printable;
+}
+
+void RecordingPrinter::printDrawing(double width, double height, Drawing draw) {
+    (void)draw;
+    Entry next = m_state;
+    next.size = QSizeF(width, height);
+    record(Call::Drawing, next);
+    m_state.size = QSizeF();
+    m_state.x = m_state.coordinates.left();
+}
+
+void RecordingPrinter::newPage() {
+    record(Call::NewPage);
+}
+
 } // namespace vantrel::testing

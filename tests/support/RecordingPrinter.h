@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -15,7 +16,17 @@ namespace vantrel::testing {
 // released the printer; the log can also be told to fail a call.
 class RecordingPrinter : public platform::Printer {
 public:
-    enum class Call { PageCoordinates, FontSize, Bold, CurrentX, Line, EmptyLine, EndDocument };
+    enum class Call {
+        PageCoordinates,
+        FontSize,
+        Bold,
+        CurrentX,
+        Line,
+        EmptyLine,
+        EndDocument,
+        Drawing,
+        NewPage
+    };
 
     struct Entry {
         Call call = Call::Line;
@@ -25,6 +36,7 @@ public:
         double x = 0;       // the pen's x when the call was made
         QRectF coordinates; // null until set
         int document = 0;   // zero-based number of the document the call belongs to
+        QSizeF size;        // a drawing's width and height, page units
     };
 
     struct Log {
@@ -33,6 +45,8 @@ public:
         int printersReleased = 0;
         // The call with this zero-based index in entries throws PrinterError.
         int failAtCall = -1;
+        // What printableInches() answers.
+        QSizeF printable{8.0, 10.5};
 
         QList<Entry> outputs() const; // lines, empty lines and ends of documents
         int documentsEnded() const;
@@ -48,6 +62,10 @@ public:
     void printLine(const QString& text) override;
     void printEmptyLine() override;
     void endDocument() override;
+    QSizeF printableInches() const override;
+    // Recorded; the drawing itself is not made.
+    void printDrawing(double width, double height, Drawing draw) override;
+    void newPage() override;
 
 private:
     void record(Call call, const QString& text = {});

@@ -28,6 +28,12 @@ public:
     // Up to `limit` jobs with ids above `afterId`, in id order, for a list
     // that reads only what it shows.
     virtual std::vector<JobSummary> readJobSummaries(std::int64_t afterId, std::size_t limit) = 0;
+    // The same, only the jobs whose department, job, date or analyst holds
+    // `filter` (UTF-8) as typed, letter case aside as Find folds it
+    // (CaseFold: "müller" finds "MÜLLER"); '%', '_' and '\' in it are
+    // plain characters. An empty filter holds every job.
+    virtual std::vector<JobSummary> readJobSummaries(const std::string& filter,
+                                                     std::int64_t afterId, std::size_t limit) = 0;
     virtual std::int64_t countJobs() = 0;
 
     // The job with its tasks and sub-tasks, or nothing when there is none.

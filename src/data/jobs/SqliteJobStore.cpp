@@ -182,6 +182,36 @@ std::vector<JobSummary> SqliteJobStore::readJobSummaries(std::int64_t afterId, s
     return jobs;
 }
 
+std::vector<JobSummary> SqliteJobStore::readJobSummaries(const std::string& filter,
+                                                         std::int64_t afterId, std::size_t limit) {
+    if (filter.empty())
+        return readJobSummaries(afterId, limit);
+    std::vector<JobSummary> jobs;
+    if (!hasJobTables())
+        return jobs;
+    // The connection's LIKE folds case as Find does; the filter's own
+    // wildcards are escaped so that it is matched as typed.
+    std::string pattern = "%";
+    for (const char c : filter) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    pattern += '%';
+    Statement statement(m_connection,
+                        "SELECT job_id, department, job_title, analysis_date, analyst FROM "
+                        "RevisedStrainJob WHERE job_id > ?1 AND (department LIKE ?3 ESCAPE '\\' "
+                        "OR job_title LIKE ?3 ESCAPE '\\' OR analysis_date LIKE ?3 ESCAPE '\\' "
+                        "OR analyst LIKE ?3 ESCAPE '\\') ORDER BY job_id LIMIT ?2");
+    statement.bind(1, afterId);
+    statement.bind(2, static_cast<std::int64_t>(limit));
+    statement.bind(3, std::string_view(pattern));
+    while (statement.step())
+        jobs.push_back({statement.int64(0), textAt(statement, 1), textAt(statement, 2),
+                        textAt(statement, 3), textAt(statement, 4)});
+    return jobs;
+}
+
 std::int64_t SqliteJobStore::countJobs() {
     if (!hasJobTables())
         return 0;

@@ -26,6 +26,8 @@ public:
 
     bool hasJobTables() override;
     std::vector<JobSummary> readJobSummaries(std::int64_t afterId, std::size_t limit) override;
+    std::vector<JobSummary> readJobSummaries(const std::string& filter, std::int64_t afterId,
+                                             std::size_t limit) override;
     std::int64_t countJobs() override;
     std::optional<Job> readJob(std::int64_t id) override;
     Job addJob(const Job& job) override;

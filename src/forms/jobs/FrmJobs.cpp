@@ -2,10 +2,17 @@
 
 #include "JobCellDelegate.h"
 #include "JobCharts.h"
+#include "JobListModel.h"
+#include "JobReport.h"
+#include "data/OutputFile.h"
+#include "forms/shared/ReportFileName.h"
 #include "model/rsi/ActionLevel.h"
+#include "platform/PdfFile.h"
 #include "platform/Platform.h"
+#include "platform/Printer.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,13 +20,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
-#include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -33,8 +41,6 @@ namespace {
 
 using data::jobs::IntensityScale;
 using model::rsi::Field;
-
-constexpr int kSummaryBatch = 1000;
 
 const QString kFlexion = QStringLiteral("flexion");
 const QString kExtension = QStringLiteral("extension");
@@ -105,28 +111,25 @@ QTableWidget* table(const char* name, const QStringList& headers) {
     return created;
 }
 
-// "12.30 → 8.10, −34 %": a score of a job beside that of its proposal.
-QString change(std::optional<double> before, std::optional<double> after) {
-    auto shown = [](std::optional<double> v) { return v ? scoreText(*v) : FrmJobs::tr("–"); };
-    QString text = FrmJobs::tr("%1 → %2").arg(shown(before), shown(after));
-    if (before && after && *before != 0) {
-        const long percent = std::lround((*after - *before) / *before * 100);
-        const QString sign = percent < 0   ? QStringLiteral("−")
-                             : percent > 0 ? QStringLiteral("+")
-                                           : QString();
-        text = FrmJobs::tr("%1, %2%3 %").arg(text, sign).arg(std::labs(percent));
-    }
-    return text;
-}
-
 } // namespace
 
 FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
                  double actionLevel, QWidget* parent)
     : QWidget(parent, Qt::Window), m_platform(platform), m_store(std::move(store)),
-      m_actionLevel(actionLevel), m_jobs(new QStandardItemModel(0, 4, this)),
-      m_filter(new QSortFilterProxyModel(this)), m_taskDelegate(new JobCellDelegate(this)),
-      m_subtaskDelegate(new JobCellDelegate(this)) {
+      m_actionLevel(actionLevel),
+      m_jobs(new JobListModel(
+          *m_store,
+          [this](const QString& problem) {
+              // Told once the list has finished asking for rows, not from inside it.
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, problem] {
+                      m_platform.inform(this, problem, platform::Icon::Exclamation);
+                  },
+                  Qt::QueuedConnection);
+          },
+          this)),
+      m_taskDelegate(new JobCellDelegate(this)), m_subtaskDelegate(new JobCellDelegate(this)) {
     setObjectName(QStringLiteral("frmJobs"));
     setWindowTitle(tr("Revised Strain Index"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -164,10 +167,6 @@ FrmJobs::~FrmJobs() {
 }
 
 void FrmJobs::buildLayout() {
-    m_jobs->setHorizontalHeaderLabels({tr("Department"), tr("Job"), tr("Date"), tr("Analyst")});
-    m_filter->setSourceModel(m_jobs);
-    m_filter->setFilterKeyColumn(-1);
-    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     txtFilter = lineEdit("txtFilter");
     txtFilter->setAccessibleName(tr("Filter the stored jobs"));
@@ -175,18 +174,17 @@ void FrmJobs::buildLayout() {
     lstJobs = new QTableView;
     lstJobs->setObjectName(QStringLiteral("lstJobs"));
     lstJobs->setAccessibleName(tr("Stored jobs"));
-    lstJobs->setModel(m_filter);
+    lstJobs->setModel(m_jobs);
     lstJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstJobs->setSelectionMode(QAbstractItemView::SingleSelection);
     lstJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstJobs->setTabKeyNavigation(false);
     lstJobs->verticalHeader()->setVisible(false);
     lstJobs->horizontalHeader()->setStretchLastSection(true);
-    lstJobs->setSortingEnabled(true);
     cmdNew = button("cmdNew", tr("&New Job"));
     cmdDelete = button("cmdDelete", tr("&Delete Job"));
 
-    auto* filterLabel = new QLabel(tr("&Filter:"));
+    auto* filterLabel = new QLabel(tr("F&ilter:"));
     filterLabel->setBuddy(txtFilter);
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
@@ -309,7 +307,21 @@ void FrmJobs::buildLayout() {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(sides);
 
+    menuBar = new QMenuBar;
+    menuBar->setObjectName(QStringLiteral("mnuJobs"));
+    QMenu* file = menuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuPrint = file->addAction(tr("&Print..."));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(QKeySequence::Print);
+    mnuSavePdf = file->addAction(tr("Save as P&DF..."));
+    mnuSavePdf->setObjectName(QStringLiteral("mnuSavePdf"));
+    file->addSeparator();
+    QAction* closing = file->addAction(tr("&Close"));
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
     layout->addWidget(scroll, 1);
     layout->addLayout(bottom);
 
@@ -322,8 +334,12 @@ void FrmJobs::buildLayout() {
 }
 
 void FrmJobs::connectControls() {
-    connect(txtFilter, &QLineEdit::textChanged, m_filter,
-            &QSortFilterProxyModel::setFilterFixedString);
+    connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& filter) {
+        m_filling = true;
+        m_jobs->setFilter(filter);
+        m_filling = false;
+        selectInList(m_shown ? m_shown->id : 0);
+    });
     connect(lstJobs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_filling || !current.isValid())
@@ -344,6 +360,8 @@ void FrmJobs::connectControls() {
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FrmJobs::save);
     connect(cmdPropose, &QPushButton::clicked, this, &FrmJobs::proposeChange);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(mnuPrint, &QAction::triggered, this, &FrmJobs::printJob);
+    connect(mnuSavePdf, &QAction::triggered, this, &FrmJobs::saveJobAsPdf);
     connect(cmdAddTask, &QPushButton::clicked, this, &FrmJobs::addTask);
     connect(cmdRemoveTask, &QPushButton::clicked, this, &FrmJobs::removeTask);
     connect(cmdAddSubtask, &QPushButton::clicked, this, &FrmJobs::addSubtask);
@@ -388,40 +406,38 @@ void FrmJobs::connectControls() {
 
 void FrmJobs::reloadList(std::int64_t select) {
     m_filling = true;
-    m_jobs->removeRows(0, m_jobs->rowCount());
-    try {
-        std::int64_t after = 0;
-        for (;;) {
-            const auto batch = m_store->readJobSummaries(after, kSummaryBatch);
-            for (const data::jobs::JobSummary& job : batch) {
-                QList<QStandardItem*> row;
-                for (const std::string* text :
-                     {&job.department, &job.title, &job.date, &job.analyst})
-                    row << new QStandardItem(QString::fromStdString(*text));
-                row[0]->setData(qlonglong(job.id), Qt::UserRole);
-                m_jobs->appendRow(row);
-                after = job.id;
-            }
-            if (batch.size() < std::size_t(kSummaryBatch))
-                break;
-        }
-    } catch (const data::DatabaseError& e) {
-        m_platform.inform(this, QString::fromStdString(e.what()), platform::Icon::Exclamation);
-    }
+    m_jobs->reload();
     m_filling = false;
+    fitListColumns();
     selectInList(select);
+}
+
+// Each column as wide as its heading and the texts of the first page (a
+// long name up to a limit; past it the tool tip has it whole), and the list as wide as its columns,
+// so that none is cut whatever the font and the DPI.
+void FrmJobs::fitListColumns() {
+    QHeaderView* header = lstJobs->horizontalHeader();
+    const int widest = lstJobs->fontMetrics().averageCharWidth() * 40;
+    int total = 0;
+    for (int column = 0; column < m_jobs->columnCount(); ++column) {
+        const int width = std::min(
+            widest, std::max(header->sectionSizeHint(column),
+                             static_cast<QAbstractItemView*>(lstJobs)->sizeHintForColumn(column)));
+        header->resizeSection(column, width);
+        total += width;
+    }
+    total += 2 * lstJobs->frameWidth() +
+             lstJobs->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstJobs);
+    lstJobs->setMinimumWidth(total);
 }
 
 void FrmJobs::selectInList(std::int64_t id) {
     m_filling = true;
     lstJobs->selectionModel()->clearSelection();
-    for (int row = 0; row < m_filter->rowCount(); ++row) {
-        const QModelIndex index = m_filter->index(row, 0);
-        if (index.data(Qt::UserRole).toLongLong() == id && id != 0) {
-            lstJobs->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
-            break;
-        }
+    // Only among the pages read: a job further down is not read for this.
+    if (const int row = id != 0 ? m_jobs->rowOf(id) : -1; row >= 0) {
+        lstJobs->selectionModel()->setCurrentIndex(
+            m_jobs->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_filling = false;
 }
@@ -610,54 +626,7 @@ void FrmJobs::showComparison() {
         grdCompare->hide();
         return;
     }
-    const JobDraft before = draftOf(*m_original);
-    const DraftScores beforeScores = scoreDraft(before);
-    const DraftScores afterScores = scoreDraft(m_draft);
-    QList<QStringList> rows;
-    rows << QStringList{tr("CUSI"), {}, {}, change(beforeScores.cusi, afterScores.cusi)};
-    const std::size_t tasks = std::max(before.tasks.size(), m_draft.tasks.size());
-    for (std::size_t t = 0; t < tasks; ++t) {
-        const TaskDraft* b = t < before.tasks.size() ? &before.tasks[t] : nullptr;
-        const TaskDraft* a = t < m_draft.tasks.size() ? &m_draft.tasks[t] : nullptr;
-        const QString name = a ? a->name : b->name;
-        rows << QStringList{tr("Task %1 \"%2\": hours per day").arg(t + 1).arg(name),
-                            b ? b->hours : QString(),
-                            a ? a->hours : QString(),
-                            {}};
-        rows << QStringList{tr("Task %1 \"%2\": COSI").arg(t + 1).arg(name),
-                            {},
-                            {},
-                            change(b ? beforeScores.cosi[t] : std::nullopt,
-                                   a ? afterScores.cosi[t] : std::nullopt)};
-        const std::size_t subtasks =
-            std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
-        for (std::size_t s = 0; s < subtasks; ++s) {
-            const SubtaskDraft* bs = b && s < b->subtasks.size() ? &b->subtasks[s] : nullptr;
-            const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
-            const QString sub = tr("Task %1, sub-task %2 \"%3\"")
-                                    .arg(t + 1)
-                                    .arg(s + 1)
-                                    .arg(as ? as->name : bs->name);
-            auto field = [&](const QString& what, QString SubtaskDraft::*member) {
-                const QString x = bs ? bs->*member : QString();
-                const QString y = as ? as->*member : QString();
-                rows << QStringList{tr("%1: %2").arg(sub, what), x, y, {}};
-            };
-            field(tr("intensity"), &SubtaskDraft::intensity);
-            field(tr("efforts per minute"), &SubtaskDraft::efforts);
-            field(tr("seconds per exertion"), &SubtaskDraft::seconds);
-            field(tr("posture"), &SubtaskDraft::posture);
-            field(tr("angle"), &SubtaskDraft::degrees);
-            auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
-                return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)
-                                                      : std::nullopt;
-            };
-            rows << QStringList{tr("%1: RSI").arg(sub),
-                                {},
-                                {},
-                                change(rsi(beforeScores, t, s, bs), rsi(afterScores, t, s, as))};
-        }
-    }
+    const QList<QStringList> rows = comparisonRows(draftOf(*m_original), m_draft);
     grdCompare->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row)
         for (int column = 0; column < 4; ++column) {
@@ -810,6 +779,11 @@ bool FrmJobs::save() {
             m_dirty = false;
             openJob(m_shown->id);
         }
+    } catch (const data::jobs::JobRefused& refused) {
+        m_platform.inform(
+            this,
+            tr("The job was not saved.\n\n%1").arg(describeRefusal(m_draft, refused.refusal())),
+            platform::Icon::Exclamation);
     } catch (const data::DatabaseError& e) {
         m_platform.inform(this, tr("The job was not saved.\n\n%1").arg(QString::fromUtf8(e.what())),
                           platform::Icon::Exclamation);
@@ -956,6 +930,64 @@ void FrmJobs::removeSubtask() {
 
 void FrmJobs::closeEvent(QCloseEvent* event) {
     event->setAccepted(settle());
+}
+
+std::optional<JobDraft> FrmJobs::originalDraft() const {
+    return m_original ? std::optional<JobDraft>(draftOf(*m_original)) : std::nullopt;
+}
+
+QString FrmJobs::proposedPdfPath() const {
+    return proposedReportPath(QString::fromStdString(m_draft.header.department),
+                              QString::fromStdString(m_draft.header.title), QString(),
+                              QStringLiteral("pdf"));
+}
+
+void FrmJobs::printJob() {
+    try {
+        m_platform.proposePrintFile(proposedPdfPath());
+        const std::optional<int> copies = m_platform.choosePrintCopies(this);
+        if (!copies)
+            return;
+        const std::unique_ptr<platform::Printer> printer = m_platform.openPrinter();
+        const std::optional<JobDraft> original = originalDraft();
+        for (int copy = 0; copy < *copies; ++copy)
+            printJobReport(*printer, m_draft, original, m_actionLevel);
+    } catch (const std::runtime_error&) {
+        // As File > Print of an analysis: a failing printer ends the command
+        // silently, the copies already ended stay printed.
+    }
+}
+
+bool FrmJobs::saveJobAsPdf() {
+    std::optional<QString> file = m_platform.chooseSaveFile(
+        this, tr("Save Job as PDF"), proposedPdfPath(), QStringLiteral("PDF files (*.pdf)"));
+    if (!file)
+        return false;
+    if (QFileInfo(*file).suffix().isEmpty())
+        *file += QStringLiteral(".pdf");
+    // The save dialog has only asked whether to replace the file.
+    const std::string problem =
+        data::databaseTargetProblem(std::filesystem::path(file->toStdU16String()), m_databaseFile);
+    if (!problem.empty()) {
+        m_platform.inform(this,
+                          tr("The job was not saved as PDF: %1\n\nChoose another name for the "
+                             "PDF file.")
+                              .arg(QString::fromStdString(problem)),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    try {
+        platform::PdfFile pdf(*file);
+        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel);
+        pdf.finish();
+    } catch (const std::runtime_error& error) {
+        m_platform.inform(
+            this,
+            tr("The job could not be saved as PDF.\n\n%1").arg(QString::fromUtf8(error.what())),
+            platform::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vantrel::forms::jobs

@@ -5,14 +5,15 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
@@ -25,6 +26,7 @@ namespace vantrel::forms::jobs {
 
 class JobCellDelegate;
 class JobCharts;
+class JobListModel;
 
 // The jobs rated with the Revised Strain Index: the stored jobs on the left,
 // the chosen one on the right with its tasks, the sub-tasks of the chosen
@@ -72,6 +74,14 @@ public:
     bool deleteJob();
     // A copy of the job shown, as a proposal linked to it (not stored yet).
     void proposeChange();
+    // File > Print...: the job as shown, on the printer chosen, in the
+    // copies chosen. File > Save as PDF...: the same pages, to a PDF file on
+    // the paper of the analyst's locale, never over a database; true when written.
+    void printJob();
+    bool saveJobAsPdf();
+    // The database file the jobs are kept in, which a PDF must never replace.
+    void setDatabaseFile(std::filesystem::path file) { m_databaseFile = std::move(file); }
+
     // Asks what to do with unsaved changes: true when the job may be left.
     bool settle();
 
@@ -88,6 +98,7 @@ private:
     void fitToScreen();
     void connectControls();
     void reloadList(std::int64_t select);
+    void fitListColumns();
     void selectInList(std::int64_t id);
     void display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored);
     void showHeader();
@@ -103,10 +114,13 @@ private:
     void checkTyped(int task, int subtask, int column);
     void edited();
     bool confirmReload(const data::jobs::JobConflict& conflict);
+    std::optional<JobDraft> originalDraft() const;
+    QString proposedPdfPath() const;
 
     platform::Platform& m_platform;
     std::unique_ptr<data::jobs::JobStore> m_store;
     double m_actionLevel;
+    std::filesystem::path m_databaseFile;
 
     JobDraft m_draft;
     // The job as read from the store, for checking the save against; nothing for a new one.
@@ -116,12 +130,14 @@ private:
     bool m_dirty = false;
     bool m_filling = false;
 
-    QStandardItemModel* m_jobs;
-    QSortFilterProxyModel* m_filter;
+    JobListModel* m_jobs;
     JobCellDelegate* m_taskDelegate;
     JobCellDelegate* m_subtaskDelegate;
 
 public:
+    QMenuBar* menuBar;
+    QAction* mnuPrint;
+    QAction* mnuSavePdf;
     QLineEdit* txtFilter;
     QTableView* lstJobs;
     QPushButton* cmdNew;

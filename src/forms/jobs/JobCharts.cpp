@@ -102,36 +102,48 @@ JobCharts::JobCharts(QWidget* parent)
     layout->addWidget(m_tasks);
 }
 
-void JobCharts::plot(const JobDraft& draft, const DraftScores& scores, int currentTask,
-                     double actionLevel) {
+void plotSubtasks(QChart* chart, const JobDraft& draft, const DraftScores& scores, int task,
+                  double actionLevel) {
     QStringList subtaskNames;
     QList<std::optional<double>> rsi;
     std::optional<double> cosi;
     QString taskName;
-    if (currentTask >= 0 && currentTask < int(draft.tasks.size())) {
-        const TaskDraft& task = draft.tasks[std::size_t(currentTask)];
+    if (task >= 0 && task < int(draft.tasks.size())) {
+        const TaskDraft& shown = draft.tasks[std::size_t(task)];
         // Titles and axis labels of a chart are read as markup: names are escaped.
-        taskName = task.name.toHtmlEscaped();
-        for (std::size_t s = 0; s < task.subtasks.size(); ++s) {
+        taskName = shown.name.toHtmlEscaped();
+        for (std::size_t s = 0; s < shown.subtasks.size(); ++s) {
             // Categories must differ: the number keeps equal names apart.
             subtaskNames << QStringLiteral("%1 %2").arg(s + 1).arg(
-                task.subtasks[s].name.toHtmlEscaped());
-            const auto& score = scores.subtasks[std::size_t(currentTask)][s];
+                shown.subtasks[s].name.toHtmlEscaped());
+            const auto& score = scores.subtasks[std::size_t(task)][s];
             rsi << (score ? std::optional<double>(score->rsi) : std::nullopt);
         }
-        cosi = scores.cosi[std::size_t(currentTask)];
+        cosi = scores.cosi[std::size_t(task)];
     }
-    fill(m_subtasks->chart(), tr("RSI of the sub-tasks of %1").arg(taskName), subtaskNames, rsi,
-         tr("RSI"), cosi, cosi ? tr("COSI %1").arg(scoreText(*cosi)) : QString(), actionLevel);
+    fill(chart, JobCharts::tr("RSI of the sub-tasks of %1").arg(taskName), subtaskNames, rsi,
+         JobCharts::tr("RSI"), cosi,
+         cosi ? JobCharts::tr("COSI %1").arg(scoreText(*cosi)) : QString(), actionLevel);
+}
 
+void plotTasks(QChart* chart, const JobDraft& draft, const DraftScores& scores,
+               double actionLevel) {
     QStringList taskNames;
     QList<std::optional<double>> cosis;
     for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
         taskNames << QStringLiteral("%1 %2").arg(t + 1).arg(draft.tasks[t].name.toHtmlEscaped());
         cosis << scores.cosi[t];
     }
-    fill(m_tasks->chart(), tr("COSI of the tasks"), taskNames, cosis, tr("COSI"), scores.cusi,
-         scores.cusi ? tr("CUSI %1").arg(scoreText(*scores.cusi)) : QString(), actionLevel);
+    fill(chart, JobCharts::tr("COSI of the tasks"), taskNames, cosis, JobCharts::tr("COSI"),
+         scores.cusi,
+         scores.cusi ? JobCharts::tr("CUSI %1").arg(scoreText(*scores.cusi)) : QString(),
+         actionLevel);
+}
+
+void JobCharts::plot(const JobDraft& draft, const DraftScores& scores, int currentTask,
+                     double actionLevel) {
+    plotSubtasks(m_subtasks->chart(), draft, scores, currentTask, actionLevel);
+    plotTasks(m_tasks->chart(), draft, scores, actionLevel);
 }
 
 } // namespace vantrel::forms::jobs

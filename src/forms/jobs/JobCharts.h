@@ -28,4 +28,11 @@ private:
     QChartView* m_tasks;
 };
 
+// What the two charts show, for the window and for the printed job: the RSI
+// of each sub-task of `task` with its COSI marked, the COSI of each task with
+// the CUSI marked, the action level as a line in both.
+void plotSubtasks(QChart* chart, const JobDraft& draft, const DraftScores& scores, int task,
+                  double actionLevel);
+void plotTasks(QChart* chart, const JobDraft& draft, const DraftScores& scores, double actionLevel);
+
 } // namespace vantrel::forms::jobs

@@ -196,8 +196,97 @@ DraftScores scoreDraft(const JobDraft& draft) {
     return scores;
 }
 
+namespace {
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("JobDraft", text);
+}
+
+// The field's name at the start of a sentence.
+QString fieldTitle(model::rsi::Field field) {
+    using model::rsi::Field;
+    switch (field) {
+    case Field::Intensity:
+        return translated("Intensity");
+    case Field::BorgCR10:
+        return translated("Borg CR-10");
+    case Field::EffortsPerMinute:
+        return translated("Efforts per minute");
+    case Field::SecondsPerExertion:
+        return translated("Seconds per exertion");
+    case Field::Posture:
+        return translated("Posture");
+    case Field::PostureDegrees:
+        return translated("Posture degrees");
+    case Field::HoursPerDay:
+        return translated("Hours per day");
+    }
+    return {};
+}
+
+QString rangeOf(model::rsi::Field field) {
+    using model::rsi::Field;
+    switch (field) {
+    case Field::Intensity:
+        return translated("from 0 to 1");
+    case Field::BorgCR10:
+        return translated("from 0 to 10");
+    case Field::EffortsPerMinute:
+    case Field::SecondsPerExertion:
+        return translated("above 0");
+    case Field::Posture:
+        return translated("flexion or extension");
+    case Field::PostureDegrees:
+        return translated("from 0 to 90");
+    case Field::HoursPerDay:
+        return translated("above 0 and at most 24");
+    }
+    return {};
+}
+
+} // namespace
+
+QString describe(const Refusal& r) {
+    using model::rsi::Field;
+    using model::rsi::Problem;
+    const QString name = fieldTitle(r.field);
+    const QString range = rangeOf(r.field);
+    const QString text = QString::fromStdString(r.text);
+    switch (r.problem) {
+    case Problem::Empty:
+        return r.field == Field::Posture
+                   ? translated("%1 is empty; enter flexion or extension.").arg(name)
+                   : translated("%1 is empty; enter a number %2.").arg(name, range);
+    case Problem::NotANumber:
+        return translated("%1 \"%2\" is not one number; enter a number %3, with \".\" as the "
+                          "decimal point.")
+            .arg(name, text, range);
+    case Problem::OutOfRange:
+        return translated("%1 %2 is outside the allowed range; enter a number %3.")
+            .arg(name, text, range);
+    case Problem::NotAPosture:
+        return translated("%1 \"%2\" is neither flexion nor extension.").arg(name, text);
+    case Problem::ExertionOverMinute:
+        return translated("Efforts per minute × seconds per exertion is %1 seconds of exertion "
+                          "per minute; it can be at most 60.")
+            .arg(text);
+    case Problem::TaskExertionOverMinute:
+        return translated("The sub-tasks of the task together exert for %1 seconds per minute "
+                          "(efforts per minute × seconds per exertion, added up); it can be at "
+                          "most 60.")
+            .arg(text);
+    case Problem::JobOverDay:
+        return translated("The tasks of the job add up to %1 hours per day; together they can "
+                          "be at most 24.")
+            .arg(text);
+    case Problem::TooLarge:
+        return translated("%1 %2 is too large to score; enter a number %3.").arg(name, text, range);
+    }
+    return {};
+}
+
 QString describeRefusal(const JobDraft& draft, const Refusal& refusal) {
-    const QString what = QString::fromStdString(model::rsi::describe(refusal));
+    const QString what = jobs::describe(refusal);
     if (refusal.task == model::rsi::kNoIndex || refusal.task >= draft.tasks.size())
         return what;
     const TaskDraft& task = draft.tasks[refusal.task];

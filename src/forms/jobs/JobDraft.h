@@ -62,6 +62,10 @@ struct DraftScores {
 };
 DraftScores scoreDraft(const JobDraft& draft);
 
+// A refusal told in the analyst's language: the field, what is wrong and the
+// allowed range (in English the sentence of model::rsi::describe).
+QString describe(const model::rsi::Refusal& refusal);
+
 // A refusal told with where it is: "Task 1 "Pack", sub-task 2 "stack": ...".
 QString describeRefusal(const JobDraft& draft, const model::rsi::Refusal& refusal);
 

@@ -1,7 +1,7 @@
 #include "ExportCommand.h"
 
 #include "DataControl.h"
-#include "ReportFileName.h"
+#include "forms/shared/ReportFileName.h"
 #include "data/CsvExport.h"
 #include "data/Cursor.h"
 #include "data/Database.h"

@@ -2,7 +2,7 @@
 
 #include "DataControl.h"
 #include "RecordBinding.h"
-#include "ReportFileName.h"
+#include "forms/shared/ReportFileName.h"
 #include "StrainFields.h"
 #include "data/Cursor.h"
 #include "data/Database.h"

@@ -1,4 +1,4 @@
-#include "ReportFileName.h"
+#include "forms/shared/ReportFileName.h"
 
 #include <QDir>
 #include <QRegularExpression>

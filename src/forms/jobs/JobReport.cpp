@@ -1,0 +1,404 @@
+#include "JobReport.h"
+
+#include "JobCharts.h"
+#include "model/rsi/ActionLevel.h"
+#include "platform/Printer.h"
+#include "platform/QtPrinter.h"
+
+#include <QChart>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace vantrel::forms::jobs {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("JobReport", text);
+}
+
+QString shown(std::optional<double> score) {
+    return score ? scoreText(*score) : QStringLiteral("–");
+}
+
+constexpr double kPointsPerInch = 72;
+constexpr double kTableFont = 8;
+constexpr double kTextFont = 10;
+constexpr double kTitleFont = 14;
+// A line is this many times the height of its font.
+constexpr double kLineSpacing = 1.45;
+constexpr double kChartHeight = 3.2;
+// The pixels of a chart's own layout per inch: as on a screen, so that its
+// fonts keep their proportions when it is scaled onto the paper.
+constexpr double kChartPixelsPerInch = 96;
+
+double lineHeight(double points) {
+    return points * kLineSpacing / kPointsPerInch;
+}
+
+QFont fontOf(double points, bool bold) {
+    QFont font = platform::QtPrinter::defaultFont();
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+struct Line {
+    QString text;
+    double points = kTextFont;
+    bool bold = false;
+};
+
+struct Column {
+    QString heading;
+    double share; // of the width
+    Qt::Alignment align;
+};
+
+// The sheets of the document: a block goes on the sheet in use when it
+// fits, else on the next.
+class Sheets {
+public:
+    explicit Sheets(platform::Printer& printer) : m_printer(printer) {
+        const QSizeF inches = printer.printableInches();
+        m_width = inches.width();
+        m_height = inches.height();
+        printer.setPageCoordinates(0, 0, m_width, m_height);
+    }
+
+    double width() const { return m_width; }
+    double room() const { return m_height - m_y; }
+    bool atTop() const { return m_y == 0; }
+
+    void place(double height, platform::Printer::Drawing draw) {
+        if (height > room() && !atTop())
+            breakPage();
+        m_printer.printDrawing(m_width, height, std::move(draw));
+        m_y += height;
+    }
+    void gap(double height) {
+        if (height < room())
+            place(height, [](QPainter&, const QRectF&) {});
+        else
+            breakPage();
+    }
+    void breakPage() {
+        m_printer.newPage();
+        m_y = 0;
+    }
+
+private:
+    platform::Printer& m_printer;
+    double m_width = 0;
+    double m_height = 0;
+    double m_y = 0;
+};
+
+void lines(Sheets& sheets, const QList<Line>& block) {
+    double height = 0;
+    for (const Line& line : block)
+        height += lineHeight(line.points);
+    sheets.place(height, [block, height](QPainter& painter, const QRectF& area) {
+        double y = area.top();
+        for (const Line& line : block) {
+            const double h = area.height() * lineHeight(line.points) / height;
+            const QFont font = fontOf(line.points, line.bold);
+            painter.setFont(font);
+            const QRectF row(area.left(), y, area.width(), h);
+            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetricsF(font, painter.device())
+                                 .elidedText(line.text, Qt::ElideRight, row.width()));
+            y += h;
+        }
+    });
+}
+
+void drawRow(QPainter& painter, const QRectF& row, const QList<Column>& columns,
+             const QStringList& cells, bool heading, bool shade) {
+    const QFont font = fontOf(kTableFont, heading);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    if (shade)
+        painter.fillRect(row, QColor(225, 225, 225));
+    const double pad = metrics.averageCharWidth() / 2;
+    double x = row.left();
+    for (int c = 0; c < columns.size(); ++c) {
+        const double w = row.width() * columns[c].share;
+        const QRectF cell(x + pad, row.top(), w - 2 * pad, row.height());
+        const QString text = c < cells.size() ? cells[c] : QString();
+        painter.drawText(cell, (heading ? Qt::AlignLeft : columns[c].align) | Qt::AlignVCenter,
+                         metrics.elidedText(text, Qt::ElideRight, cell.width()));
+        x += w;
+    }
+    QPen rule(QColor(160, 160, 160));
+    rule.setWidthF(0);
+    painter.setPen(rule);
+    painter.drawLine(row.bottomLeft(), row.bottomRight());
+    painter.setPen(QPen());
+}
+
+// A table across the width, its heading row repeated on every sheet it runs onto.
+void table(Sheets& sheets, const QList<Column>& columns, const QList<QStringList>& rows,
+           const QList<bool>& shaded = {}) {
+    const double row = lineHeight(kTableFont);
+    int next = 0;
+    do {
+        int fit = int(std::floor(sheets.room() / row)) - 1;
+        // A heading with one row under it at least, or both on the next sheet.
+        if (fit < std::min<int>(2, int(rows.size()) - next) && !sheets.atTop()) {
+            sheets.breakPage();
+            fit = int(std::floor(sheets.room() / row)) - 1;
+        }
+        fit = std::max(1, std::min(fit, int(rows.size()) - next));
+        const QList<QStringList> part = rows.mid(next, fit);
+        QList<bool> shade = shaded.mid(next, fit);
+        sheets.place(
+            row * (fit + 1), [columns, part, shade](QPainter& painter, const QRectF& area) {
+                const double h = area.height() / (part.size() + 1);
+                QStringList headings;
+                for (const Column& column : columns)
+                    headings << column.heading;
+                drawRow(painter, QRectF(area.left(), area.top(), area.width(), h), columns,
+                        headings, true, true);
+                for (int r = 0; r < part.size(); ++r)
+                    drawRow(painter, QRectF(area.left(), area.top() + h * (r + 1), area.width(), h),
+                            columns, part[r], false, r < shade.size() && shade[r]);
+            });
+        next += fit;
+    } while (next < rows.size());
+}
+
+// A chart drawn as vector graphics into area, laid out as on a screen of
+// area's size in inches.
+void renderChart(QPainter& painter, const QRectF& area, const std::function<void(QChart*)>& plot) {
+    const QPaintDevice* device = painter.device();
+    const QSizeF pixels(area.width() / device->logicalDpiX() * kChartPixelsPerInch,
+                        area.height() / device->logicalDpiY() * kChartPixelsPerInch);
+    QGraphicsScene scene;
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setDropShadowEnabled(false);
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    scene.addItem(chart);
+    chart->resize(pixels);
+    plot(chart);
+    // The chart lays its axes and series out on the posted layout request.
+    QCoreApplication::sendPostedEvents();
+    scene.render(&painter, area, QRectF(QPointF(0, 0), pixels));
+}
+
+QString intensityText(const SubtaskDraft& s) {
+    if (s.intensity.trimmed().isEmpty())
+        return {};
+    return s.scale == data::jobs::IntensityScale::BorgCR10
+               ? tr("%1 (Borg CR-10)").arg(s.intensity.trimmed())
+               : s.intensity.trimmed();
+}
+
+QString postureText(const SubtaskDraft& s) {
+    const QString posture = s.posture == QStringLiteral("flexion")     ? tr("flexion")
+                            : s.posture == QStringLiteral("extension") ? tr("extension")
+                                                                       : s.posture;
+    return s.degrees.trimmed().isEmpty() ? posture : tr("%1 %2°").arg(posture, s.degrees.trimmed());
+}
+
+void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& original,
+            const DraftScores& scores, double actionLevel) {
+    QList<Line> block;
+    block << Line{original ? tr("Revised Strain Index: a proposed change")
+                           : tr("Revised Strain Index: job"),
+                  kTitleFont, true};
+    block << Line{};
+    block << Line{tr("Department: %1").arg(QString::fromStdString(job.header.department))};
+    block << Line{tr("Job: %1").arg(QString::fromStdString(job.header.title))};
+    if (original)
+        block << Line{
+            tr("Proposes to change: %1").arg(QString::fromStdString(original->header.title))};
+    block << Line{tr("Date: %1").arg(QString::fromStdString(job.header.date))};
+    block << Line{tr("Analyst: %1").arg(QString::fromStdString(job.header.analyst))};
+    block << Line{tr("Action level: %1, a screening level the organisation sets, not a diagnosis")
+                      .arg(actionLevel)};
+    block << Line{};
+    QString cusi = tr("CUSI of the job: %1").arg(shown(scores.cusi));
+    if (original)
+        cusi = tr("CUSI of the job: %1").arg(scoreChange(scoreDraft(*original).cusi, scores.cusi));
+    block << Line{cusi, kTitleFont - 2, true};
+    block << Line{};
+    lines(sheets, block);
+}
+
+void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, double actionLevel) {
+    const QList<Column> columns{
+        {tr("Sub-task"), 0.17, Qt::AlignLeft},     {tr("Intensity"), 0.10, Qt::AlignRight},
+        {tr("Efforts/min"), 0.10, Qt::AlignRight}, {tr("s/exertion"), 0.10, Qt::AlignRight},
+        {tr("Posture"), 0.13, Qt::AlignLeft},      {tr("IM"), 0.07, Qt::AlignRight},
+        {tr("EM"), 0.07, Qt::AlignRight},          {tr("DM"), 0.07, Qt::AlignRight},
+        {tr("PM"), 0.07, Qt::AlignRight},          {tr("HM"), 0.07, Qt::AlignRight},
+        {tr("RSI"), 0.05, Qt::AlignRight},
+    };
+    for (std::size_t t = 0; t < job.tasks.size(); ++t) {
+        const TaskDraft& task = job.tasks[t];
+        const auto cosi = scores.cosi[t];
+        QString heading = tr("Task %1 \"%2\": %3 hours per day, COSI %4")
+                              .arg(t + 1)
+                              .arg(task.name, task.hours.trimmed(), shown(cosi));
+        if (cosi && model::rsi::exceedsActionLevel(*cosi, actionLevel))
+            heading += tr(" (above the action level)");
+        if (sheets.room() < lineHeight(kTextFont) + 3 * lineHeight(kTableFont) && !sheets.atTop())
+            sheets.breakPage();
+        lines(sheets, {Line{heading, kTextFont, true}});
+        QList<QStringList> rows;
+        QList<bool> above;
+        for (std::size_t s = 0; s < task.subtasks.size(); ++s) {
+            const SubtaskDraft& sub = task.subtasks[s];
+            const auto& score = scores.subtasks[t][s];
+            auto multiplier = [&](double value) {
+                return score ? QString::number(value, 'f', 3) : QString();
+            };
+            rows << QStringList{tr("%1 %2").arg(s + 1).arg(sub.name),
+                                intensityText(sub),
+                                sub.efforts.trimmed(),
+                                sub.seconds.trimmed(),
+                                postureText(sub),
+                                multiplier(score ? score->im : 0),
+                                multiplier(score ? score->em : 0),
+                                multiplier(score ? score->dm : 0),
+                                multiplier(score ? score->pm : 0),
+                                multiplier(score ? score->hm : 0),
+                                shown(score ? std::optional(score->rsi) : std::nullopt)};
+            above << (score && model::rsi::exceedsActionLevel(score->rsi, actionLevel));
+        }
+        table(sheets, columns, rows, above);
+        sheets.gap(lineHeight(kTextFont) / 2);
+    }
+}
+
+void comparison(Sheets& sheets, const JobDraft& original, const JobDraft& job) {
+    lines(sheets, {Line{}, Line{tr("The job beside the proposal"), kTextFont, true}});
+    const QList<QStringList> rows = comparisonRows(original, job);
+    QList<bool> changed;
+    for (const QStringList& row : rows)
+        changed << (row[1] != row[2]);
+    table(sheets,
+          {{tr("Field"), 0.46, Qt::AlignLeft},
+           {tr("Job"), 0.12, Qt::AlignRight},
+           {tr("Proposal"), 0.12, Qt::AlignRight},
+           {tr("Change"), 0.30, Qt::AlignRight}},
+          rows, changed);
+}
+
+void charts(Sheets& sheets, const JobDraft& job, const DraftScores& scores, double actionLevel) {
+    // Two charts side by side: the tasks' COSI first, then each task's sub-tasks.
+    QList<std::function<void(QChart*)>> plots;
+    plots <<
+        [job, scores, actionLevel](QChart* chart) { plotTasks(chart, job, scores, actionLevel); };
+    for (int t = 0; t < int(job.tasks.size()); ++t)
+        plots << [job, scores, t, actionLevel](QChart* chart) {
+            plotSubtasks(chart, job, scores, t, actionLevel);
+        };
+    sheets.gap(lineHeight(kTextFont) / 2);
+    for (int i = 0; i < plots.size(); i += 2) {
+        const QList<std::function<void(QChart*)>> pair = plots.mid(i, 2);
+        sheets.place(kChartHeight, [pair](QPainter& painter, const QRectF& area) {
+            const double half = area.width() / 2;
+            for (int c = 0; c < pair.size(); ++c)
+                renderChart(painter,
+                            QRectF(area.left() + c * half, area.top(), half, area.height()),
+                            pair[c]);
+        });
+    }
+}
+
+} // namespace
+
+QString scoreChange(std::optional<double> before, std::optional<double> after) {
+    QString text =
+        QCoreApplication::translate("FrmJobs", "%1 → %2").arg(shown(before), shown(after));
+    if (before && after && *before != 0) {
+        const long percent = std::lround((*after - *before) / *before * 100);
+        const QString sign = percent < 0   ? QStringLiteral("−")
+                             : percent > 0 ? QStringLiteral("+")
+                                           : QString();
+        text = QCoreApplication::translate("FrmJobs", "%1, %2%3 %")
+                   .arg(text, sign)
+                   .arg(std::labs(percent));
+    }
+    return text;
+}
+
+QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after) {
+    auto tr = [](const char* text) { return QCoreApplication::translate("FrmJobs", text); };
+    const DraftScores beforeScores = scoreDraft(before);
+    const DraftScores afterScores = scoreDraft(after);
+    QList<QStringList> rows;
+    rows << QStringList{tr("CUSI"), {}, {}, scoreChange(beforeScores.cusi, afterScores.cusi)};
+    const std::size_t tasks = std::max(before.tasks.size(), after.tasks.size());
+    for (std::size_t t = 0; t < tasks; ++t) {
+        const TaskDraft* b = t < before.tasks.size() ? &before.tasks[t] : nullptr;
+        const TaskDraft* a = t < after.tasks.size() ? &after.tasks[t] : nullptr;
+        const QString name = a ? a->name : b->name;
+        rows << QStringList{tr("Task %1 \"%2\": hours per day").arg(t + 1).arg(name),
+                            b ? b->hours : QString(),
+                            a ? a->hours : QString(),
+                            {}};
+        rows << QStringList{tr("Task %1 \"%2\": COSI").arg(t + 1).arg(name),
+                            {},
+                            {},
+                            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
+                                        a ? afterScores.cosi[t] : std::nullopt)};
+        const std::size_t subtasks =
+            std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
+        for (std::size_t s = 0; s < subtasks; ++s) {
+            const SubtaskDraft* bs = b && s < b->subtasks.size() ? &b->subtasks[s] : nullptr;
+            const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
+            const QString sub = tr("Task %1, sub-task %2 \"%3\"")
+                                    .arg(t + 1)
+                                    .arg(s + 1)
+                                    .arg(as ? as->name : bs->name);
+            auto field = [&](const QString& what, QString SubtaskDraft::*member) {
+                const QString x = bs ? bs->*member : QString();
+                const QString y = as ? as->*member : QString();
+                rows << QStringList{tr("%1: %2").arg(sub, what), x, y, {}};
+            };
+            field(tr("intensity"), &SubtaskDraft::intensity);
+            field(tr("efforts per minute"), &SubtaskDraft::efforts);
+            field(tr("seconds per exertion"), &SubtaskDraft::seconds);
+            field(tr("posture"), &SubtaskDraft::posture);
+            field(tr("angle"), &SubtaskDraft::degrees);
+            auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
+                return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)
+                                                      : std::nullopt;
+            };
+            rows << QStringList{
+                tr("%1: RSI").arg(sub),
+                {},
+                {},
+                scoreChange(rsi(beforeScores, t, s, bs), rsi(afterScores, t, s, as))};
+        }
+    }
+    return rows;
+}
+
+void printJobReport(platform::Printer& printer, const JobDraft& job,
+                    const std::optional<JobDraft>& original, double actionLevel) {
+    const DraftScores scores = scoreDraft(job);
+    Sheets sheets(printer);
+    header(sheets, job, original, scores, actionLevel);
+    tasks(sheets, job, scores, actionLevel);
+    if (original)
+        comparison(sheets, *original, job);
+    charts(sheets, job, scores, actionLevel);
+    printer.endDocument();
+}
+
+} // namespace vantrel::forms::jobs

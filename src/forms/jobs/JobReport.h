@@ -1,0 +1,32 @@
+#pragma once
+
+#include "JobDraft.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace vantrel::platform {
+class Printer;
+}
+
+namespace vantrel::forms::jobs {
+
+// A job beside its proposal, field by field: the field, the job's text, the
+// proposal's text, and for a score the change ("CUSI 14.20 → 8.10, −43 %").
+QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after);
+
+// "14.20 → 8.10, −43 %": a score of a job beside that of its proposal.
+QString scoreChange(std::optional<double> before, std::optional<double> after);
+
+// The printed job, one document on as few sheets as it needs: who and what,
+// each task with its sub-tasks' inputs in their units, the multipliers and
+// RSI, the COSI of each task and the CUSI of the job; for a proposal, the
+// job it changes beside it with the change in every score; then the charts.
+// `original` is the job a proposal changes, or nothing. Failures of the
+// printer propagate (PrinterError); the document is then not ended.
+void printJobReport(platform::Printer& printer, const JobDraft& job,
+                    const std::optional<JobDraft>& original, double actionLevel);
+
+} // namespace vantrel::forms::jobs

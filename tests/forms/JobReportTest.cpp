@@ -1,0 +1,288 @@
+// A job printed and saved as PDF from the window of the Revised Strain Index:
+// what the pages say (checked against figures worked out apart from the code,
+// see the comment at kJob), how the pages break, the paper, and the refusal
+// to write the PDF over the database.
+
+#include "forms/jobs/JobReport.h"
+#include "DatabaseFixture.h"
+#include "PdfProbe.h"
+#include "RecordingPlatform.h"
+#include "data/jobs/SqliteJobStore.h"
+#include "forms/jobs/FrmJobs.h"
+#include "platform/LocalePaper.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using vantrel::data::jobs::Job;
+using vantrel::data::jobs::SqliteJobStore;
+using vantrel::forms::jobs::FrmJobs;
+using vantrel::model::rsi::Posture;
+using vantrel::testing::RecordingPrinter;
+using Kind = vantrel::testing::RecordingPlatform::Kind;
+
+vantrel::data::jobs::Subtask sub(const char* name, double i, double e, double d, Posture p,
+                                 double a) {
+    return {0, name, {i, e, d, p, a}, vantrel::data::jobs::IntensityScale::Fraction};
+}
+
+// Two tasks of three and two sub-tasks. Worked out with the published
+// formulas in a short Python script (not with this code): RSI 7.94, 13.18,
+// 8.02, COSI 28.68; RSI 7.92, 3.60, COSI 11.43; CUSI 31.55. The proposal
+// takes the second sub-task of Pack to intensity 0.3 at 10° of flexion:
+// RSI 5.92, COSI 21.13, CUSI 24.00, −24 %.
+Job twoTaskJob() {
+    Job job;
+    job.department = "Dispatch";
+    job.title = "Packer";
+    job.date = "2026-12-16";
+    job.analyst = "R. Kim";
+    job.tasks = {
+        {0,
+         "Pack",
+         4,
+         {sub("Fold box", 0.3, 10, 2, Posture::Extension, 20),
+          sub("Press lid", 0.5, 5, 3, Posture::Flexion, 30),
+          sub("Tape", 0.2, 20, 1, Posture::Extension, 40)}},
+        {0,
+         "Label",
+         3,
+         {sub("Peel", 0.4, 8, 2, Posture::Extension, 10),
+          sub("Stick", 0.1, 15, 1, Posture::Flexion, 10)}},
+    };
+    return job;
+}
+
+class JobReportTest : public ::testing::Test {
+protected:
+    FrmJobs& open() {
+        window = std::make_unique<FrmJobs>(platform, SqliteJobStore::open(file()), 10.0);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setDatabaseFile(file());
+        window->show();
+        return *window;
+    }
+    std::string file() const { return appDir.databaseFile().toStdString(); }
+
+    // The job stored, and a proposal of it with the change above, stored too.
+    std::int64_t storeJobAndProposal() {
+        const Job stored = SqliteJobStore::open(file())->addJob(twoTaskJob());
+        FrmJobs& w = open();
+        EXPECT_TRUE(w.openJob(stored.id));
+        w.proposeChange();
+        w.grdTasks->setCurrentCell(0, FrmJobs::TaskName);
+        w.grdSubtasks->item(1, FrmJobs::SubIntensity)->setText("0.3");
+        w.grdSubtasks->item(1, FrmJobs::SubDegrees)->setText("10");
+        EXPECT_TRUE(w.save());
+        return stored.id;
+    }
+
+    QString savePdf(const QString& name) {
+        const QString pdf = dir.filePath(name);
+        platform.saveFileNext(pdf);
+        EXPECT_TRUE(window->saveJobAsPdf());
+        return pdf;
+    }
+
+    AppDirWithDatabase appDir;
+    vantrel::testing::TempDir dir;
+    vantrel::testing::RecordingPlatform platform;
+    std::unique_ptr<FrmJobs> window;
+};
+
+TEST_F(JobReportTest, TheJobAndItsProposalAsPdfHoldEveryFigureAndTheCharts) {
+    const std::int64_t job = storeJobAndProposal();
+    const QString proposal = savePdf("proposal.pdf");
+    ASSERT_TRUE(window->openJob(job));
+    const QString original = savePdf("job.pdf");
+    EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
+
+    for (const QString& pdf : {original, proposal}) {
+        ASSERT_TRUE(QFile::exists(pdf));
+        const QPageSize paper = vantrel::platform::localePaper();
+        EXPECT_EQ(vantrel::testing::pdf::sheetSize(pdf), paper.sizePoints())
+            << paper.name().toStdString();
+    }
+    // The job on one sheet; the proposal adds the comparison, on two.
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(original), 1);
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(proposal), 2);
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages";
+
+    // Each line of every page, its words in order across: a table's row is a line.
+    auto text = [](const QString& pdf) {
+        std::map<std::pair<int, long>, std::map<double, QString>> lines;
+        for (const auto& word : vantrel::testing::pdf::words(pdf)) {
+            const long middle = std::lround((word.yMin + word.yMax) / 2);
+            lines[{word.page, middle}][word.xMin] =
+                QString(word.text).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        }
+        QString all;
+        for (const auto& [where, words] : lines) {
+            QStringList line;
+            for (const auto& [x, word] : words)
+                line << word;
+            all += line.join(QLatin1Char(' ')) + QLatin1Char('\n');
+        }
+        return all;
+    };
+    const QString job1 = text(original);
+    for (const char* expected :
+         {"Department: Dispatch", "Job: Packer", "Date: 2026-12-16", "Analyst: R. Kim",
+          "Action level: 10", "CUSI of the job: 31.55",
+          "Task 1 \"Pack\": 4 hours per day, COSI 28.68 (above the action level)",
+          "Task 2 \"Label\": 3 hours per day, COSI 11.43",
+          // inputs in their units, the multipliers, the RSI
+          "1 Fold box 0.3 10 2 extension 20° 3.706 2.600 1.070 1.000 0.770 7.94",
+          "2 Press lid 0.5 5 3 flexion 30° 6.700 1.350 1.380 1.372 0.770 13.18",
+          "3 Tape 0.2 20 1 extension 40° 2.616 5.100 0.760 1.028 0.770 8.02",
+          "1 Peel 0.4 8 2 extension 10° 5.024 2.100 1.070 1.000 0.702 7.92",
+          "2 Stick 0.1 15 1 flexion 10° 1.574 3.850 0.760 1.113 0.702 3.60",
+          // the charts' titles and marks, drawn as text into the page
+          "COSI of the tasks", "RSI of the sub-tasks of Pack", "RSI of the sub-tasks of Label",
+          "CUSI 31.55", "COSI 28.68", "Action level 10"})
+        EXPECT_TRUE(job1.contains(QString::fromUtf8(expected)))
+            << expected << "\nin " << job1.toStdString();
+    EXPECT_FALSE(job1.contains("proposal")) << "a job with no proposal is printed alone";
+
+    const QString job2 = text(proposal);
+    for (const char* expected :
+         {"a proposed change", "Proposes to change: Packer",
+          "CUSI of the job: 31.55 → 24.00, −24 %",
+          "2 Press lid 0.3 5 3 flexion 10° 3.706 1.350 1.380 1.113 0.770 5.92",
+          "The job beside the proposal", "CUSI 31.55 → 24.00, −24 %",
+          "Task 1 \"Pack\": COSI 28.68 → 21.13, −26 %", "Task 2 \"Label\": COSI 11.43 → 11.43, 0 %",
+          "Task 1, sub-task 2 \"Press lid\": intensity 0.5 0.3",
+          "Task 1, sub-task 2 \"Press lid\": RSI 13.18 → 5.92, −55 %", "COSI of the tasks",
+          "CUSI 24.00"})
+        EXPECT_TRUE(job2.contains(QString::fromUtf8(expected)))
+            << expected << "\nin " << job2.toStdString();
+}
+
+TEST_F(JobReportTest, APdfIsNeverWrittenOverTheDatabase) {
+    FrmJobs& w = open();
+    const QByteArray before = [&] {
+        QFile db(appDir.databaseFile());
+        db.open(QIODevice::ReadOnly);
+        return db.readAll();
+    }();
+    platform.saveFileNext(appDir.databaseFile());
+    EXPECT_FALSE(w.saveJobAsPdf());
+    const auto messages = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith("The job was not saved as PDF: "))
+        << messages[0].text.toStdString();
+    QFile db(appDir.databaseFile());
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    EXPECT_EQ(db.readAll(), before);
+
+    // Cancelled: nothing is asked or written.
+    platform.saveFileNext(std::nullopt);
+    EXPECT_FALSE(w.saveJobAsPdf());
+    EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+}
+
+TEST_F(JobReportTest, PrintIsOnTheFileMenuAndCtrlP) {
+    FrmJobs& w = open();
+    EXPECT_EQ(w.mnuPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    platform.printCopiesNext(2);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    const RecordingPrinter::Log& log = platform.printerLog();
+    EXPECT_EQ(log.documentsEnded(), 2) << "two copies, each a document";
+    EXPECT_EQ(platform.entriesOf(Kind::PrintDialog).size(), 1);
+
+    platform.printCopiesNext(std::nullopt);
+    w.mnuPrint->trigger();
+    EXPECT_EQ(platform.printerLog().documentsEnded(), 2) << "cancelled: nothing printed";
+}
+
+// Blocks never run past the bottom of a sheet, and a long job fills its
+// sheets rather than starting each task on one of its own.
+TEST_F(JobReportTest, ALongJobBreaksIntoFullSheets) {
+    using vantrel::forms::jobs::JobDraft;
+    using vantrel::forms::jobs::SubtaskDraft;
+    using vantrel::forms::jobs::TaskDraft;
+    JobDraft job;
+    for (int t = 0; t < 20; ++t) {
+        TaskDraft task{0, QString("Task %1").arg(t), "1", {}};
+        for (int s = 0; s < 20; ++s)
+            task.subtasks.push_back({0, QString("Sub %1").arg(s), "0.1",
+                                     vantrel::data::jobs::IntensityScale::Fraction, "1", "1",
+                                     "extension", "0"});
+        job.tasks.push_back(task);
+    }
+    for (const QSizeF printable : {QSizeF(8.0, 10.5), QSizeF(7.5, 5.0)}) {
+        auto log = std::make_shared<RecordingPrinter::Log>();
+        log->printable = printable;
+        {
+            RecordingPrinter printer(log);
+            vantrel::forms::jobs::printJobReport(printer, job, std::nullopt, 10.0);
+        }
+        double used = 0;
+        int sheets = 1;
+        double filled = 0;
+        for (const RecordingPrinter::Entry& entry : log->entries) {
+            if (entry.call == RecordingPrinter::Call::NewPage) {
+                filled += used;
+                used = 0;
+                ++sheets;
+            } else if (entry.call == RecordingPrinter::Call::Drawing) {
+                EXPECT_LE(entry.size.width(), printable.width());
+                used += entry.size.height();
+                EXPECT_LE(used, printable.height() + 1e-9) << "sheet " << sheets;
+            }
+        }
+        filled += used;
+        EXPECT_EQ(log->documentsEnded(), 1);
+        // No more sheets than the content needs, give or take a part-filled one per break.
+        EXPECT_LE(sheets, int(std::ceil(filled / printable.height())) * 5 / 4 + 1)
+            << "printable " << printable.height() << ": " << sheets << " sheets for " << filled;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The list of jobs is as wide as its columns, and every column as its
+// widest text: nothing cut, whatever the font (QT_FONT_DPI=144 or 192 runs
+// the same at those DPI).
+TEST_F(JobReportTest, TheListShowsEveryColumnWhole) {
+    {
+        auto store = SqliteJobStore::open(file());
+        Job job = twoTaskJob();
+        job.department = "Assembly and Final Inspection";
+        job.analyst = "Dr. Kapellusch-Moore";
+        store->addJob(job);
+        store->addJob(twoTaskJob());
+    }
+    FrmJobs& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    auto* view = static_cast<QAbstractItemView*>(w.lstJobs);
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+        const int width = w.lstJobs->columnWidth(column);
+        EXPECT_GE(width, view->sizeHintForColumn(column)) << "column " << column;
+        EXPECT_GE(width, w.lstJobs->horizontalHeader()->sectionSizeHint(column))
+            << "heading of column " << column;
+        total += width;
+    }
+    EXPECT_LE(total, w.lstJobs->viewport()->width()) << "the list scrolls sideways";
+}
+
+} // namespace
