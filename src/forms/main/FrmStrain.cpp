@@ -21,6 +21,7 @@
 #include "forms/shared/AppInfo.h"
 #include "forms/shared/DefaultButton.h"
 #include "forms/shared/LegacyFont.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "forms/shared/WindowPlacement.h"
 #include "model/RatingScale.h"
@@ -44,8 +45,8 @@ namespace {
 
 constexpr std::array kRatings{Rating::Intensity, Rating::Posture, Rating::Speed};
 
-const QString kCalculationError =
-    QStringLiteral("An error has been detected. Please check entries.");
+const QString kCalculationError = QStringLiteral(
+    QT_TRANSLATE_NOOP("FrmStrain", "An error has been detected. Please check entries."));
 
 model::Column ratingColumn(Rating rating) {
     return ratingScale(rating).ratingColumn;
@@ -182,10 +183,12 @@ void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
 void FrmStrain::showDatabaseInTitle() {
     const DataControl& data1 = *m_controls.Data1;
     if (data1.database() && data1.database()->onServer() && data1.isReadOnly())
-        setWindowTitle(kReadOnlyCaption.arg(
-            kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name()))));
+        setWindowTitle(
+            translated("FrmStrain", kReadOnlyCaption)
+                .arg(kTeamCaption.arg(kApplicationTitle,
+                                      QString::fromStdString(data1.database()->name()))));
     else if (data1.isReadOnly())
-        setWindowTitle(kReadOnlyCaption.arg(kApplicationTitle));
+        setWindowTitle(translated("FrmStrain", kReadOnlyCaption).arg(kApplicationTitle));
     else if (data1.database()->onServer())
         setWindowTitle(
             kTeamCaption.arg(kApplicationTitle, QString::fromStdString(data1.database()->name())));
@@ -261,7 +264,7 @@ void FrmStrain::calculate() {
     if (model::Calculate(*m_fields).succeeded())
         return;
     // The message first; the beep once it has been dismissed.
-    m_platform.inform(this, kCalculationError);
+    m_platform.inform(this, translated("FrmStrain", kCalculationError));
     m_platform.beep();
 }
 

@@ -47,8 +47,8 @@ QString translatedFile(const QString& path) {
     if (chosenLanguage().isEmpty())
         return path;
     const QFileInfo english(path);
-    const QString translated = english.dir().filePath(chosenLanguage() + QLatin1Char('/') +
-                                                      english.fileName());
+    const QString translated =
+        english.dir().filePath(chosenLanguage() + QLatin1Char('/') + english.fileName());
     return QFileInfo::exists(translated) ? translated : path;
 }
 
