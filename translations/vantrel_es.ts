@@ -641,6 +641,97 @@ Put it on the screen now as a new analysis, to check and store with Save Task? N
     </message>
 </context>
 <context>
+    <name>Refusal</name>
+    <message>
+        <source>intensity</source>
+        <translation>intensidad</translation>
+    </message>
+    <message>
+        <source>Borg CR-10</source>
+        <translation>Borg CR-10</translation>
+    </message>
+    <message>
+        <source>efforts per minute</source>
+        <translation>esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>seconds per exertion</source>
+        <translation>segundos por esfuerzo</translation>
+    </message>
+    <message>
+        <source>posture</source>
+        <translation>postura</translation>
+    </message>
+    <message>
+        <source>posture degrees</source>
+        <translation>grados de postura</translation>
+    </message>
+    <message>
+        <source>hours per day</source>
+        <translation>horas por día</translation>
+    </message>
+    <message>
+        <source>from 0 to 1</source>
+        <translation>de 0 a 1</translation>
+    </message>
+    <message>
+        <source>from 0 to 10</source>
+        <translation>de 0 a 10</translation>
+    </message>
+    <message>
+        <source>above 0</source>
+        <translation>mayor que 0</translation>
+    </message>
+    <message>
+        <source>flexion or extension</source>
+        <translation>flexión o extensión</translation>
+    </message>
+    <message>
+        <source>from 0 to 90</source>
+        <translation>de 0 a 90</translation>
+    </message>
+    <message>
+        <source>above 0 and at most 24</source>
+        <translation>mayor que 0 y como máximo 24</translation>
+    </message>
+    <message>
+        <source>%1 is empty; enter flexion or extension.</source>
+        <translation>%1 está vacío; introduzca flexión o extensión.</translation>
+    </message>
+    <message>
+        <source>%1 is empty; enter a number %2.</source>
+        <translation>%1 está vacío; introduzca un número %2.</translation>
+    </message>
+    <message>
+        <source>%1 "%2" is not one number; enter a number %3, with "." as the decimal point.</source>
+        <translation>%1 "%2" no es un número; introduzca un número %3, con "." como separador decimal.</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside the allowed range; enter a number %3.</source>
+        <translation>%1 %2 está fuera del rango permitido; introduzca un número %3.</translation>
+    </message>
+    <message>
+        <source>%1 "%2" is neither flexion nor extension.</source>
+        <translation>%1 "%2" no es ni flexión ni extensión.</translation>
+    </message>
+    <message>
+        <source>Efforts per minute × seconds per exertion is %1 seconds of exertion per minute; it can be at most 60.</source>
+        <translation>Esfuerzos por minuto × segundos por esfuerzo da %1 segundos de esfuerzo por minuto; como máximo puede ser 60.</translation>
+    </message>
+    <message>
+        <source>The sub-tasks of the task together exert for %1 seconds per minute (efforts per minute × seconds per exertion, added up); it can be at most 60.</source>
+        <translation>Las subtareas de la tarea suman %1 segundos de esfuerzo por minuto (esfuerzos por minuto × segundos por esfuerzo, sumados); como máximo puede ser 60.</translation>
+    </message>
+    <message>
+        <source>The tasks of the job add up to %1 hours per day; together they can be at most 24.</source>
+        <translation>Las tareas del puesto suman %1 horas por día; juntas pueden ser como máximo 24.</translation>
+    </message>
+    <message>
+        <source>%1 %2 is too large to score; enter a number %3.</source>
+        <translation>%1 %2 es demasiado grande para puntuarlo; introduzca un número %3.</translation>
+    </message>
+</context>
+<context>
     <name>ReportCommand</name>
     <message>
         <source>The report was not saved: %1

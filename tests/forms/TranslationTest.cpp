@@ -9,6 +9,7 @@
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/FrmStrainData.h"
 #include "forms/find/FrmFind.h"
+#include "forms/jobs/JobDraft.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/RatingComboBox.h"
 #include "forms/main/ScoreField.h"
@@ -312,6 +313,34 @@ TEST_F(SpanishSession, TheReportIsPrintedInSpanish) {
         EXPECT_NE(spanish[i], english[i]) << english[i].toStdString();
     }
     EXPECT_TRUE(spanish.contains(QStringLiteral("DEPARTAMENTO:  ")));
+}
+
+// The Revised Strain Index window names a refused input in the analyst's
+// language, and in English exactly as the model says it.
+TEST_F(SpanishSession, EveryRefusedInputIsExplainedInSpanish) {
+    using vantrel::model::rsi::Field;
+    using vantrel::model::rsi::Problem;
+    InstalledTranslations translations;
+    int cases = 0;
+    for (Field field :
+         {Field::Intensity, Field::BorgCR10, Field::EffortsPerMinute, Field::SecondsPerExertion,
+          Field::Posture, Field::PostureDegrees, Field::HoursPerDay})
+        for (Problem problem :
+             {Problem::Empty, Problem::NotANumber, Problem::OutOfRange, Problem::NotAPosture,
+              Problem::ExertionOverMinute, Problem::TaskExertionOverMinute, Problem::JobOverDay,
+              Problem::TooLarge}) {
+            const vantrel::model::rsi::Refusal refusal{field, problem, "1e999"};
+            translations.remove();
+            const QString english = vantrel::forms::jobs::describedRefusal(refusal);
+            translations.restore();
+            const QString spanish = vantrel::forms::jobs::describedRefusal(refusal);
+            EXPECT_EQ(english.toStdString(), vantrel::model::rsi::describe(refusal));
+            EXPECT_NE(spanish, english) << english.toStdString();
+            if (problem != Problem::Empty) // an empty input has nothing to quote
+                EXPECT_TRUE(spanish.contains(QStringLiteral("1e999"))) << spanish.toStdString();
+            ++cases;
+        }
+    EXPECT_EQ(cases, 56);
 }
 
 TEST_F(SpanishSession, HelpContentsOpensTheSpanishHelp) {

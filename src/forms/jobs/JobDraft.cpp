@@ -196,8 +196,117 @@ DraftScores scoreDraft(const JobDraft& draft) {
     return scores;
 }
 
+namespace {
+
+// The texts are marked for lupdate with QT_TRANSLATE_NOOP under this context.
+QString refusalText(const char* text) {
+    return QCoreApplication::translate("Refusal", text);
+}
+
+QString fieldNameOf(model::rsi::Field field) {
+    using model::rsi::Field;
+    switch (field) {
+    case Field::Intensity:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "intensity"));
+    case Field::BorgCR10:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "Borg CR-10"));
+    case Field::EffortsPerMinute:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "efforts per minute"));
+    case Field::SecondsPerExertion:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "seconds per exertion"));
+    case Field::Posture:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "posture"));
+    case Field::PostureDegrees:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "posture degrees"));
+    case Field::HoursPerDay:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "hours per day"));
+    }
+    return {};
+}
+
+QString allowedRangeOf(model::rsi::Field field) {
+    using model::rsi::Field;
+    switch (field) {
+    case Field::Intensity:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 1"));
+    case Field::BorgCR10:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 10"));
+    case Field::EffortsPerMinute:
+    case Field::SecondsPerExertion:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "above 0"));
+    case Field::Posture:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "flexion or extension"));
+    case Field::PostureDegrees:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 90"));
+    case Field::HoursPerDay:
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "above 0 and at most 24"));
+    }
+    return {};
+}
+
+} // namespace
+
+// model::rsi::describe's sentences, in the analyst's language.
+QString describedRefusal(const Refusal& r) {
+    using model::rsi::Problem;
+    QString name = fieldNameOf(r.field);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    const QString text = QString::fromStdString(r.text);
+    const QString range = allowedRangeOf(r.field);
+    switch (r.problem) {
+    case Problem::Empty:
+        return r.field == model::rsi::Field::Posture
+                   ? refusalText(
+                         QT_TRANSLATE_NOOP("Refusal", "%1 is empty; enter flexion or extension."))
+                         .arg(name)
+                   : refusalText(QT_TRANSLATE_NOOP("Refusal", "%1 is empty; enter a number %2."))
+                         .arg(name, range);
+    case Problem::NotANumber:
+        return refusalText(QT_TRANSLATE_NOOP(
+                               "Refusal",
+                               "%1 \"%2\" is not one number; enter a number %3, with \".\" as the "
+                               "decimal point."))
+            .arg(name, text, range);
+    case Problem::OutOfRange:
+        return refusalText(QT_TRANSLATE_NOOP(
+                               "Refusal", "%1 %2 is outside the allowed range; enter a number %3."))
+            .arg(name, text, range);
+    case Problem::NotAPosture:
+        return refusalText(
+                   QT_TRANSLATE_NOOP("Refusal", "%1 \"%2\" is neither flexion nor extension."))
+            .arg(name, text);
+    case Problem::ExertionOverMinute:
+        return refusalText(
+                   QT_TRANSLATE_NOOP(
+                       "Refusal",
+                       "Efforts per minute × seconds per exertion is %1 seconds of exertion "
+                       "per minute; it can be at most 60."))
+            .arg(text);
+    case Problem::TaskExertionOverMinute:
+        return refusalText(
+                   QT_TRANSLATE_NOOP(
+                       "Refusal",
+                       "The sub-tasks of the task together exert for %1 seconds per minute "
+                       "(efforts per minute × seconds per exertion, added up); it can be at "
+                       "most 60."))
+            .arg(text);
+    case Problem::JobOverDay:
+        return refusalText(QT_TRANSLATE_NOOP(
+                               "Refusal",
+                               "The tasks of the job add up to %1 hours per day; together they can "
+                               "be at most 24."))
+            .arg(text);
+    case Problem::TooLarge:
+        return refusalText(
+                   QT_TRANSLATE_NOOP("Refusal", "%1 %2 is too large to score; enter a number %3."))
+            .arg(name, text, range);
+    }
+    return QString::fromStdString(model::rsi::describe(r));
+}
+
 QString describeRefusal(const JobDraft& draft, const Refusal& refusal) {
-    const QString what = QString::fromStdString(model::rsi::describe(refusal));
+    const QString what = describedRefusal(refusal);
     if (refusal.task == model::rsi::kNoIndex || refusal.task >= draft.tasks.size())
         return what;
     const TaskDraft& task = draft.tasks[refusal.task];
