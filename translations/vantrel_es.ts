@@ -1393,7 +1393,7 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     </message>
     <message>
         <source>Dat&amp;e:</source>
-        <translation>F&amp;echa:</translation>
+        <translation>Fec&amp;ha:</translation>
     </message>
     <message>
         <source>Anal&amp;yst:</source>
@@ -1487,7 +1487,7 @@ esfuerzo (s)</translation>
     </message>
     <message>
         <source>Add Su&amp;b-task</source>
-        <translation>Añadir su&amp;btarea</translation>
+        <translation>Añadir &amp;subtarea</translation>
     </message>
     <message>
         <source>Remo&amp;ve Sub-task</source>
@@ -1495,11 +1495,11 @@ esfuerzo (s)</translation>
     </message>
     <message>
         <source>Tas&amp;ks:</source>
-        <translation>Tare&amp;as:</translation>
+        <translation>Ta&amp;reas:</translation>
     </message>
     <message>
         <source>S&amp;ub-tasks of the chosen task:</source>
-        <translation>S&amp;ubtareas de la tarea elegida:</translation>
+        <translation>Su&amp;btareas de la tarea elegida:</translation>
     </message>
     <message>
         <source>Field</source>
@@ -1523,11 +1523,11 @@ esfuerzo (s)</translation>
     </message>
     <message>
         <source>Propose a &amp;Change</source>
-        <translation>Proponer un &amp;cambio</translation>
+        <translation>Proponer un ca&amp;mbio</translation>
     </message>
     <message>
         <source>Cl&amp;ose</source>
-        <translation>Ce&amp;rrar</translation>
+        <translation>&amp;Cerrar</translation>
     </message>
     <message>
         <source>Task 1</source>
