@@ -1142,7 +1142,7 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     </message>
     <message>
         <source>&amp;System Info...</source>
-        <translation>Info. del &amp;sistema...</translation>
+        <translation>Info. &amp;sistema...</translation>
     </message>
     <message>
         <source>A progam for the calculation of job risk for upper extremity work related musculoskeletal disorders, based on the Strain Index equation. (Moore JS, Garg A. Am Ind Hyg Assoc J, May 1995)</source>
@@ -1721,6 +1721,10 @@ Show the job as it is stored now? Your changes to it will be lost.</source>
     <message>
         <source>&lt;h3&gt;Help is not available&lt;/h3&gt;&lt;p&gt;The help file could not be opened:&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%1&lt;/tt&gt;&lt;/p&gt;</source>
         <translation>&lt;h3&gt;La ayuda no está disponible&lt;/h3&gt;&lt;p&gt;No se pudo abrir el archivo de ayuda:&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%1&lt;/tt&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Vantrel Help</source>
+        <translation>Ayuda de Vantrel</translation>
     </message>
 </context>
 </TS>
