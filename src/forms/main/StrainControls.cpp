@@ -114,7 +114,7 @@ bool fits(const QWidget* caption, const QString& text, const QFont& font, bool w
 }
 
 // The controls keep their places: a translated caption longer than its box is
-// set a little smaller until it fits. The English captions fit as they are.
+// set a little smaller until it fits.
 void fitCaptions(QWidget* client) {
     for (QWidget* control : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         QString text;
@@ -146,7 +146,9 @@ StrainControls::StrainControls(QWidget* client) {
     buildResults(client);
     buildBottom(client);
     setTabOrder();
-    fitCaptions(client);
+    // The English captions fit their boxes as designed and keep their sizes.
+    if (cmdCalculate->text() != QLatin1String("&Calculate"))
+        fitCaptions(client);
 }
 
 void StrainControls::buildHeader(QWidget* client) {
