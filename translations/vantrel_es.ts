@@ -4,32 +4,32 @@
 <context>
     <name>AccessConversion</name>
     <message>
-        <source>"%1" is a Microsoft Access database, kept by an earlier version of the program.
+        <source>&quot;%1&quot; is a Microsoft Access database, kept by an earlier version of the program.
 
-Vantrel can convert it: every analysis is copied into a new Vantrel database of the same name, and the Access file is kept unchanged beside it as "%2". Nothing else is changed.
+Vantrel can convert it: every analysis is copied into a new Vantrel database of the same name, and the Access file is kept unchanged beside it as &quot;%2&quot;. Nothing else is changed.
 
 Convert it now?</source>
-        <translation>"%1" es una base de datos de Microsoft Access, guardada por una versión anterior del programa.
+        <translation>&quot;%1&quot; es una base de datos de Microsoft Access, guardada por una versión anterior del programa.
 
-Vantrel puede convertirla: cada análisis se copia en una nueva base de datos de Vantrel con el mismo nombre, y el archivo de Access se conserva sin cambios a su lado como "%2". No se cambia nada más.
+Vantrel puede convertirla: cada análisis se copia en una nueva base de datos de Vantrel con el mismo nombre, y el archivo de Access se conserva sin cambios a su lado como &quot;%2&quot;. No se cambia nada más.
 
 ¿Convertirla ahora?</translation>
     </message>
     <message>
         <source>%1 analyses were brought over from the Access database.
 
-The Access file is kept unchanged as "%2".</source>
+The Access file is kept unchanged as &quot;%2&quot;.</source>
         <translation>Se trajeron %1 análisis de la base de datos de Access.
 
-El archivo de Access se conserva sin cambios como "%2".</translation>
+El archivo de Access se conserva sin cambios como &quot;%2&quot;.</translation>
     </message>
     <message>
         <source>1 analysis was brought over from the Access database.
 
-The Access file is kept unchanged as "%1".</source>
+The Access file is kept unchanged as &quot;%1&quot;.</source>
         <translation>Se trajo 1 análisis de la base de datos de Access.
 
-El archivo de Access se conserva sin cambios como "%1".</translation>
+El archivo de Access se conserva sin cambios como &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The Access database could not be converted; nothing was written.
@@ -196,16 +196,16 @@ Elija otro nombre para el archivo CSV.</translation>
         <translation>Análisis de esfuerzo.csv</translation>
     </message>
     <message>
-        <source>Exporting the analyses to "%1"...</source>
-        <translation>Exportando los análisis a "%1"...</translation>
+        <source>Exporting the analyses to &quot;%1&quot;...</source>
+        <translation>Exportando los análisis a &quot;%1&quot;...</translation>
     </message>
     <message>
-        <source>%1 analyses were exported to "%2".</source>
-        <translation>Se exportaron %1 análisis a "%2".</translation>
+        <source>%1 analyses were exported to &quot;%2&quot;.</source>
+        <translation>Se exportaron %1 análisis a &quot;%2&quot;.</translation>
     </message>
     <message>
-        <source>1 analysis was exported to "%1".</source>
-        <translation>Se exportó 1 análisis a "%1".</translation>
+        <source>1 analysis was exported to &quot;%1&quot;.</source>
+        <translation>Se exportó 1 análisis a &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The analyses could not be exported; no file was written.
@@ -282,20 +282,20 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
 <context>
     <name>JobDraft</name>
     <message>
-        <source>Task %1 "%2"</source>
-        <translation>Tarea %1 "%2"</translation>
+        <source>Task %1 &quot;%2&quot;</source>
+        <translation>Tarea %1 &quot;%2&quot;</translation>
     </message>
     <message>
-        <source>%1, sub-task %2 "%3"</source>
-        <translation>%1, subtarea %2 "%3"</translation>
+        <source>%1, sub-task %2 &quot;%3&quot;</source>
+        <translation>%1, subtarea %2 &quot;%3&quot;</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>The 1995 analysis rated intensity "%1" and posture "%2".</source>
-        <translation>El análisis de 1995 valoró la intensidad como "%1" y la postura como "%2".</translation>
+        <source>The 1995 analysis rated intensity &quot;%1&quot; and posture &quot;%2&quot;.</source>
+        <translation>El análisis de 1995 valoró la intensidad como &quot;%1&quot; y la postura como &quot;%2&quot;.</translation>
     </message>
 </context>
 <context>
@@ -338,8 +338,8 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
 </translation>
     </message>
     <message>
-        <source>Password of %1 for the team database "%2":</source>
-        <translation>Contraseña de %1 para la base de datos del equipo "%2":</translation>
+        <source>Password of %1 for the team database &quot;%2&quot;:</source>
+        <translation>Contraseña de %1 para la base de datos del equipo &quot;%2&quot;:</translation>
     </message>
     <message>
         <source>Team database</source>
@@ -393,7 +393,7 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
         <translation>Ritmo extremadamente relajado</translation>
     </message>
     <message>
-        <source>Taking one's own time</source>
+        <source>Taking one&apos;s own time</source>
         <translation>Sin prisa, a su propio ritmo</translation>
     </message>
     <message>
@@ -508,8 +508,8 @@ Keep your text in these fields? Yes saves yours in place of the stored text; No 
 ¿Conservar su texto en estos campos? Sí guarda el suyo en lugar del texto guardado; No pone en el formulario el texto guardado. Sus demás cambios se guardan en ambos casos. Cancelar no guarda nada y se queda aquí, con su texto en el formulario.</translation>
     </message>
     <message>
-        <source>%1: yours "%2", stored "%3"</source>
-        <translation>%1: el suyo "%2", el guardado "%3"</translation>
+        <source>%1: yours &quot;%2&quot;, stored &quot;%3&quot;</source>
+        <translation>%1: el suyo &quot;%2&quot;, el guardado &quot;%3&quot;</translation>
     </message>
     <message>
         <source>What is stored as the analysis %1 is no longer what was shown here: another user or program changed it, or deleted it and stored another analysis under the same ID. These fields, which you did not change, differ now:
@@ -524,8 +524,8 @@ Save your changes into the analysis stored now? Yes saves them into it; No saves
 ¿Guardar sus cambios en el análisis guardado ahora? Sí los guarda en él; No guarda todo el formulario, cada campo tal como está en la pantalla, como un análisis nuevo con un ID nuevo y deja el guardado como está. Cancelar no guarda nada y se queda aquí, con su texto en el formulario.</translation>
     </message>
     <message>
-        <source>%1: shown "%2", stored now "%3"</source>
-        <translation>%1: mostrado "%2", guardado ahora "%3"</translation>
+        <source>%1: shown &quot;%2&quot;, stored now &quot;%3&quot;</source>
+        <translation>%1: mostrado &quot;%2&quot;, guardado ahora &quot;%3&quot;</translation>
     </message>
     <message>
         <source>Another user or program changed the analysis %1 after it was shown here:
@@ -600,20 +600,20 @@ Save it into a database file of your choice before exiting? Yes lets you choose 
         <translation>Bases de datos de Vantrel (*.mdb);;Todos los archivos (*)</translation>
     </message>
     <message>
-        <source>The analysis was saved in "%1" with the ID %2.</source>
-        <translation>El análisis se guardó en "%1" con el ID %2.</translation>
+        <source>The analysis was saved in &quot;%1&quot; with the ID %2.</source>
+        <translation>El análisis se guardó en &quot;%1&quot; con el ID %2.</translation>
     </message>
     <message>
-        <source>The analysis could not be saved in "%1".
+        <source>The analysis could not be saved in &quot;%1&quot;.
 
 %2</source>
-        <translation>No se pudo guardar el análisis en "%1".
+        <translation>No se pudo guardar el análisis en &quot;%1&quot;.
 
 %2</translation>
     </message>
     <message>
-        <source>"%1" is the database that cannot be written; choose another file.</source>
-        <translation>"%1" es la base de datos en la que no se puede escribir; elija otro archivo.</translation>
+        <source>&quot;%1&quot; is the database that cannot be written; choose another file.</source>
+        <translation>&quot;%1&quot; es la base de datos en la que no se puede escribir; elija otro archivo.</translation>
     </message>
     <message>
         <source>The database %1 can be opened now. What you entered is not part of any stored analysis.
@@ -703,16 +703,16 @@ Put it on the screen now as a new analysis, to check and store with Save Task? N
         <translation>%1 está vacío; introduzca un número %2.</translation>
     </message>
     <message>
-        <source>%1 "%2" is not one number; enter a number %3, with "." as the decimal point.</source>
-        <translation>%1 "%2" no es un número; introduzca un número %3, con "." como separador decimal.</translation>
+        <source>%1 &quot;%2&quot; is not one number; enter a number %3, with &quot;.&quot; as the decimal point.</source>
+        <translation>%1 &quot;%2&quot; no es un número; introduzca un número %3, con &quot;.&quot; como separador decimal.</translation>
     </message>
     <message>
         <source>%1 %2 is outside the allowed range; enter a number %3.</source>
         <translation>%1 %2 está fuera del rango permitido; introduzca un número %3.</translation>
     </message>
     <message>
-        <source>%1 "%2" is neither flexion nor extension.</source>
-        <translation>%1 "%2" no es ni flexión ni extensión.</translation>
+        <source>%1 &quot;%2&quot; is neither flexion nor extension.</source>
+        <translation>%1 &quot;%2&quot; no es ni flexión ni extensión.</translation>
     </message>
     <message>
         <source>Efforts per minute × seconds per exertion is %1 seconds of exertion per minute; it can be at most 60.</source>
@@ -1081,28 +1081,28 @@ Elija otro nombre para el archivo PDF.</translation>
 <context>
     <name>TeamWait</name>
     <message>
-        <source>Connecting to the team database "%1"…</source>
-        <translation>Conectando con la base de datos del equipo "%1"…</translation>
+        <source>Connecting to the team database &quot;%1&quot;…</source>
+        <translation>Conectando con la base de datos del equipo &quot;%1&quot;…</translation>
     </message>
     <message>
-        <source>Waiting for the team database "%1" to answer…</source>
-        <translation>Esperando a que responda la base de datos del equipo "%1"…</translation>
+        <source>Waiting for the team database &quot;%1&quot; to answer…</source>
+        <translation>Esperando a que responda la base de datos del equipo &quot;%1&quot;…</translation>
     </message>
     <message>
         <source>Waiting: another program is changing this analysis…</source>
         <translation>Esperando: otro programa está modificando este análisis…</translation>
     </message>
     <message>
-        <source>Waiting: another program is changing the analyses of the team database "%1"…</source>
-        <translation>Esperando: otro programa está modificando los análisis de la base de datos del equipo "%1"…</translation>
+        <source>Waiting: another program is changing the analyses of the team database &quot;%1&quot;…</source>
+        <translation>Esperando: otro programa está modificando los análisis de la base de datos del equipo &quot;%1&quot;…</translation>
     </message>
     <message>
-        <source>Waiting for the team database "%1" to confirm the save…</source>
-        <translation>Esperando a que la base de datos del equipo "%1" confirme el guardado…</translation>
+        <source>Waiting for the team database &quot;%1&quot; to confirm the save…</source>
+        <translation>Esperando a que la base de datos del equipo &quot;%1&quot; confirme el guardado…</translation>
     </message>
     <message>
-        <source>The connection was lost while saving. Asking the team database "%1" whether the save was stored…</source>
-        <translation>Se perdió la conexión durante el guardado. Preguntando a la base de datos del equipo "%1" si se guardó…</translation>
+        <source>The connection was lost while saving. Asking the team database &quot;%1&quot; whether the save was stored…</source>
+        <translation>Se perdió la conexión durante el guardado. Preguntando a la base de datos del equipo &quot;%1&quot; si se guardó…</translation>
     </message>
 </context>
 <context>
@@ -1117,7 +1117,7 @@ Elija otro nombre para el archivo PDF.</translation>
     <message>
         <source>%1
 
-What is on the screen stays there. To store analyses, ask the team database's administrator for the right to change them.</source>
+What is on the screen stays there. To store analyses, ask the team database&apos;s administrator for the right to change them.</source>
         <translation>%1
 
 Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al administrador de la base de datos del equipo el permiso para modificarlos.</translation>
@@ -1574,16 +1574,16 @@ esfuerzo (s)</translation>
         <translation>CUSI</translation>
     </message>
     <message>
-        <source>Task %1 "%2": hours per day</source>
-        <translation>Tarea %1 "%2": horas por día</translation>
+        <source>Task %1 &quot;%2&quot;: hours per day</source>
+        <translation>Tarea %1 &quot;%2&quot;: horas por día</translation>
     </message>
     <message>
-        <source>Task %1 "%2": COSI</source>
-        <translation>Tarea %1 "%2": COSI</translation>
+        <source>Task %1 &quot;%2&quot;: COSI</source>
+        <translation>Tarea %1 &quot;%2&quot;: COSI</translation>
     </message>
     <message>
-        <source>Task %1, sub-task %2 "%3"</source>
-        <translation>Tarea %1, subtarea %2 "%3"</translation>
+        <source>Task %1, sub-task %2 &quot;%3&quot;</source>
+        <translation>Tarea %1, subtarea %2 &quot;%3&quot;</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -1622,10 +1622,10 @@ esfuerzo (s)</translation>
 %1</translation>
     </message>
     <message>
-        <source>The job "%1" was changed by someone else since it was shown: the %2 holds something else now. Nothing was saved.
+        <source>The job &quot;%1&quot; was changed by someone else since it was shown: the %2 holds something else now. Nothing was saved.
 
 Show the job as it is stored now? Your changes to it will be lost.</source>
-        <translation>Otra persona modificó el puesto "%1" después de mostrarse: el campo "%2" contiene ahora otro valor. No se guardó nada.
+        <translation>Otra persona modificó el puesto &quot;%1&quot; después de mostrarse: el campo &quot;%2&quot; contiene ahora otro valor. No se guardó nada.
 
 ¿Mostrar el puesto tal como está guardado ahora? Se perderán sus cambios.</translation>
     </message>
@@ -1634,8 +1634,8 @@ Show the job as it is stored now? Your changes to it will be lost.</source>
         <translation>¿Descartar el puesto nuevo?</translation>
     </message>
     <message>
-        <source>Delete the job "%1" with all its tasks and sub-tasks?</source>
-        <translation>¿Eliminar el puesto "%1" con todas sus tareas y subtareas?</translation>
+        <source>Delete the job &quot;%1&quot; with all its tasks and sub-tasks?</source>
+        <translation>¿Eliminar el puesto &quot;%1&quot; con todas sus tareas y subtareas?</translation>
     </message>
     <message>
         <source>The job was not deleted.
@@ -1654,8 +1654,8 @@ Show the job as it is stored now? Your changes to it will be lost.</source>
         <translation>%1 (cambio propuesto)</translation>
     </message>
     <message>
-        <source>The job "%1" has changes that are not saved. Save them?</source>
-        <translation>El puesto "%1" tiene cambios sin guardar. ¿Guardarlos?</translation>
+        <source>The job &quot;%1&quot; has changes that are not saved. Save them?</source>
+        <translation>El puesto &quot;%1&quot; tiene cambios sin guardar. ¿Guardarlos?</translation>
     </message>
     <message>
         <source>Task %1</source>
