@@ -62,6 +62,7 @@ install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VANTREL_TEMPLATE} ${PROJECT_SOURCE_DIR}/resources/help/StrainHelp.hlp
     DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/help/StrainHelp
+    ${PROJECT_SOURCE_DIR}/resources/help/es
     DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VANTREL_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

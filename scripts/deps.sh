@@ -18,7 +18,9 @@ packages=(
   libgtest-dev
   fonts-liberation
   poppler-utils
-  locales # the definitions a test compiles a US locale from, for its Letter paper
+  locales # the definitions tests compile a US and a Spanish locale from
+  # the translations: lupdate and lrelease, their CMake functions, and Qt's own Spanish
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   sqlite3 # the shell the CSV export benchmark runs beside
   dpkg-dev desktop-file-utils appstream lintian
   # the installed package as a desktop and a shell see it

@@ -7,6 +7,7 @@
 #include "forms/shared/AppIcon.h"
 #include "forms/shared/AppInfo.h"
 #include "forms/shared/TeamPassword.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/VersionInfo.h"
 #include "forms/splash/FrmSplash.h"
 #include "platform/AppFiles.h"
@@ -116,6 +117,7 @@ int run(int argc, char** argv) {
     QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
     QApplication::setApplicationVersion(vantrel::forms::kApplicationVersion);
     QApplication::setWindowIcon(vantrel::forms::applicationIcon());
+    vantrel::forms::installTranslations(app);
     if (command.action == CommandLine::Action::ParseAfterToolkit) {
         command = vantrel::app::parseCommandLine(QCoreApplication::arguments());
         if (finishes(command))

@@ -16,7 +16,7 @@ namespace vantrel::platform {
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), m_browser(new QTextBrowser) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(tr(kTitle));
     if (owner)
         setWindowIcon(owner->windowIcon());
     m_browser->setObjectName(QStringLiteral("helpBrowser"));

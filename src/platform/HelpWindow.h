@@ -11,7 +11,7 @@ namespace vantrel::platform {
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* kTitle = "Vantrel Help";
+    static constexpr const char* kTitle = QT_TR_NOOP("Vantrel Help");
 
     explicit HelpWindow(QWidget* owner = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Printer.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace vantrel::report {
@@ -38,24 +39,25 @@ struct FieldItem {
 };
 
 constexpr FieldItem kIdentity[] = {
-    {"DEPARTMENT:  ", "Employer", 1},
-    {"JOB:  ", "Job", 1},
-    {"TASK:  ", "Task", 1},
-    {"ANALYST:  ", "Analyst", 1},
-    {"DATE OF ANALYSIS:  ", "Date", 2},
+    {QT_TRANSLATE_NOOP("StrainReport", "DEPARTMENT:  "), "Employer", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "JOB:  "), "Job", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "TASK:  "), "Task", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "ANALYST:  "), "Analyst", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "DATE OF ANALYSIS:  "), "Date", 2},
 };
 
 constexpr FieldItem kTaskVariables[] = {
-    {"HOURS PER DAY:  ", "hoursPerDay", 1},
-    {"PERCENT DURATION OF EFFORTS:  ", "Percentduration", 1},
-    {"EFFORTS PER MINUTE:  ", "EffortsPerMinute", 1},
-    {"INTENSITY OF EFFORTS:  ", "Intensity", 1},
-    {"HAND/WRIST POSTURE:  ", "Posture", 1},
-    {"SPEED:  ", "Speed", 2},
+    {QT_TRANSLATE_NOOP("StrainReport", "HOURS PER DAY:  "), "hoursPerDay", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "PERCENT DURATION OF EFFORTS:  "), "Percentduration", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "EFFORTS PER MINUTE:  "), "EffortsPerMinute", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "INTENSITY OF EFFORTS:  "), "Intensity", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "HAND/WRIST POSTURE:  "), "Posture", 1},
+    {QT_TRANSLATE_NOOP("StrainReport", "SPEED:  "), "Speed", 2},
 };
 
 void fieldItem(platform::Printer& printer, const FieldReader& field, const FieldItem& item) {
-    fieldLine(printer, field, kFieldX, QString::fromLatin1(item.label), item.name);
+    fieldLine(printer, field, kFieldX, QCoreApplication::translate("StrainReport", item.label),
+              item.name);
     emptyLines(printer, item.emptyLinesAfter);
 }
 
@@ -66,14 +68,15 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
     textLine(printer, 3.0, QStringLiteral("VANTREL"));
     printer.setFontSize(10);
     printer.setBold(false);
-    textLine(printer, 3.2, QStringLiteral("Using the Strain Index Equation"));
+    textLine(printer, 3.2,
+             QCoreApplication::translate("StrainReport", "Using the Strain Index Equation"));
     emptyLines(printer, 3);
 
     for (const FieldItem& item : kIdentity)
         fieldItem(printer, field, item);
 
     printer.setBold(true);
-    textLine(printer, kHeadingX, QStringLiteral("TASK VARIABLES:"));
+    textLine(printer, kHeadingX, QCoreApplication::translate("StrainReport", "TASK VARIABLES:"));
     emptyLines(printer, 1);
     printer.setBold(false);
     for (const FieldItem& item : kTaskVariables)
@@ -81,7 +84,8 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
 
     printer.setFontSize(14);
     printer.setBold(true);
-    fieldLine(printer, field, kHeadingX, QStringLiteral("STRAIN INDEX SCORE:   "), "StrainIndex");
+    fieldLine(printer, field, kHeadingX,
+              QCoreApplication::translate("StrainReport", "STRAIN INDEX SCORE:   "), "StrainIndex");
     emptyLines(printer, 4);
     printer.setFontSize(10);
     printer.setBold(false);

@@ -1,21 +1,25 @@
 // The help tells of every command of the program: each menu command (as
 // "Menu > Command", with its key) and each command-line option is on a page,
 // every link leads to a page that is there, and every page can be reached
-// from the contents.
+// from the contents; the Spanish help as well, against the Spanish menus.
 
 #include "app/CommandLine.h"
 #include "forms/main/StrainMenus.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,17 +39,20 @@ QString plainText(const QString& path) {
     return document.toPlainText();
 }
 
-QStringList pages() {
-    QStringList all{kContents};
+// The Spanish help: the same pages in a folder of the language's name.
+const QString kSpanishHelpDir = kHelpDir + QStringLiteral("/es");
+
+QStringList pages(const QString& helpDir = kHelpDir) {
+    QStringList all{helpDir + QStringLiteral("/StrainHelp.hlp")};
     for (const QFileInfo& page :
-         QDir(kHelpDir + QStringLiteral("/StrainHelp")).entryInfoList({QStringLiteral("*.html")}))
+         QDir(helpDir + QStringLiteral("/StrainHelp")).entryInfoList({QStringLiteral("*.html")}))
         all += page.absoluteFilePath();
     return all;
 }
 
-QString allText() {
+QString allText(const QString& helpDir = kHelpDir) {
     QString text;
-    for (const QString& page : pages())
+    for (const QString& page : pages(helpDir))
         text += plainText(page) + QLatin1Char('\n');
     return text.simplified();
 }
@@ -57,9 +64,7 @@ QString withoutMarks(QString caption) {
     return caption;
 }
 
-TEST(HelpContent, EveryMenuCommandIsToldOfWithItsKey) {
-    ASSERT_GT(pages().size(), 10) << "a page per task";
-    const QString text = allText();
+void expectEveryMenuCommandIn(const QString& text) {
     QMenuBar bar;
     const vantrel::forms::StrainMenus menus(&bar);
     int commands = 0;
@@ -81,6 +86,11 @@ TEST(HelpContent, EveryMenuCommandIsToldOfWithItsKey) {
     EXPECT_GT(commands, 10);
 }
 
+TEST(HelpContent, EveryMenuCommandIsToldOfWithItsKey) {
+    ASSERT_GT(pages().size(), 10) << "a page per task";
+    expectEveryMenuCommandIn(allText());
+}
+
 TEST(HelpContent, EveryCommandLineOptionIsOnTheCommandLinePage) {
     const QString help =
         vantrel::app::parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("--help")})
@@ -99,27 +109,31 @@ TEST(HelpContent, EveryCommandLineOptionIsOnTheCommandLinePage) {
 }
 
 TEST(HelpContent, EveryLinkLeadsToAPageAndEveryPageCanBeReached) {
-    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
-    QSet<QString> reached{QFileInfo(kContents).canonicalFilePath()};
-    for (const QString& page : pages()) {
-        const QFileInfo from(page);
-        for (const QRegularExpressionMatch& match : link.globalMatch(markup(page))) {
-            const QString target = match.captured(1);
-            if (target.startsWith(QStringLiteral("http")))
-                continue;
-            const QFileInfo to(from.dir().filePath(target.isEmpty() ? from.fileName() : target));
-            ASSERT_TRUE(to.isFile())
-                << from.fileName().toStdString() << " links to " << target.toStdString();
-            reached.insert(to.canonicalFilePath());
-            if (!match.captured(2).isEmpty())
-                EXPECT_TRUE(markup(to.filePath())
-                                .contains(QStringLiteral("name=\"%1\"").arg(match.captured(2))))
-                    << target.toStdString() << "#" << match.captured(2).toStdString();
+    for (const QString& helpDir : {kHelpDir, kSpanishHelpDir}) {
+        SCOPED_TRACE(helpDir.toStdString());
+        static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*)(?:#([^\"]*))?\""));
+        QSet<QString> reached{QFileInfo(pages(helpDir).front()).canonicalFilePath()};
+        for (const QString& page : pages(helpDir)) {
+            const QFileInfo from(page);
+            for (const QRegularExpressionMatch& match : link.globalMatch(markup(page))) {
+                const QString target = match.captured(1);
+                if (target.startsWith(QStringLiteral("http")))
+                    continue;
+                const QFileInfo to(
+                    from.dir().filePath(target.isEmpty() ? from.fileName() : target));
+                ASSERT_TRUE(to.isFile())
+                    << from.fileName().toStdString() << " links to " << target.toStdString();
+                reached.insert(to.canonicalFilePath());
+                if (!match.captured(2).isEmpty())
+                    EXPECT_TRUE(markup(to.filePath())
+                                    .contains(QStringLiteral("name=\"%1\"").arg(match.captured(2))))
+                        << target.toStdString() << "#" << match.captured(2).toStdString();
+            }
         }
+        for (const QString& page : pages(helpDir))
+            EXPECT_TRUE(reached.contains(QFileInfo(page).canonicalFilePath()))
+                << "nothing links to " << page.toStdString();
     }
-    for (const QString& page : pages())
-        EXPECT_TRUE(reached.contains(QFileInfo(page).canonicalFilePath()))
-            << "nothing links to " << page.toStdString();
 }
 
 // The help window follows a link to a page and the page's link back to the
@@ -144,6 +158,73 @@ TEST(HelpContent, TheHelpTellsWhereAnInstalledVantrelKeepsTheAnalyses) {
     EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/Vantrel/Strain.mdb")));
     EXPECT_TRUE(text.contains(QStringLiteral("portable")));
     EXPECT_FALSE(text.contains(QStringLiteral("HKEY_"))) << "no registry keys";
+}
+
+// The Spanish help, read with the windows in Spanish: Qt's own translation
+// names the keys, the program's the menus.
+class SpanishHelp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_program.load(QStringLiteral(":/i18n/vantrel_es.qm")));
+        ASSERT_TRUE(m_qt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"),
+                              QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&m_program);
+        QCoreApplication::installTranslator(&m_qt);
+    }
+    void TearDown() override {
+        QCoreApplication::removeTranslator(&m_qt);
+        QCoreApplication::removeTranslator(&m_program);
+    }
+
+private:
+    QTranslator m_program;
+    QTranslator m_qt;
+};
+
+TEST_F(SpanishHelp, EveryMenuCommandIsToldOfWithItsKey) {
+    expectEveryMenuCommandIn(allText(kSpanishHelpDir));
+    EXPECT_TRUE(allText(kSpanishHelpDir).contains(QStringLiteral("Archivo > Buscar")))
+        << "the menus are read in Spanish";
+}
+
+// Every page of the English help has its Spanish page, and no page is left in English.
+TEST_F(SpanishHelp, EveryPageIsInSpanish) {
+    QStringList english;
+    for (const QString& page : pages())
+        english << QFileInfo(page).fileName();
+    QStringList spanish;
+    for (const QString& page : pages(kSpanishHelpDir))
+        spanish << QFileInfo(page).fileName();
+    EXPECT_EQ(spanish, english);
+    static const QRegularExpression englishWords(QStringLiteral("\\b(the|and|of|to|is)\\b"));
+    for (const QString& page : pages(kSpanishHelpDir)) {
+        const QString text = plainText(page);
+        EXPECT_GT(text.size(), 300) << page.toStdString();
+        const QRegularExpressionMatch found = englishWords.match(text);
+        EXPECT_FALSE(found.hasMatch())
+            << page.toStdString() << ": \""
+            << text.mid(std::max<qsizetype>(0, found.capturedStart() - 40), 80).toStdString()
+            << "\"";
+    }
+}
+
+TEST_F(SpanishHelp, EveryCommandLineOptionIsOnTheCommandLinePage) {
+    const QString help =
+        vantrel::app::parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("--help")})
+            .output;
+    static const QRegularExpression option(QStringLiteral("^\\s+(?:(-\\w), )?(--[\\w-]+)"),
+                                           QRegularExpression::MultilineOption);
+    const QString page =
+        plainText(kSpanishHelpDir + QStringLiteral("/StrainHelp/command-line.html"));
+    int options = 0;
+    for (const QRegularExpressionMatch& match : option.globalMatch(help)) {
+        ++options;
+        for (const QString& name : {match.captured(1), match.captured(2)})
+            if (!name.isEmpty())
+                EXPECT_TRUE(page.contains(name)) << name.toStdString();
+    }
+    EXPECT_GE(options, 7);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTranslator>
 
 #include <cmath>
 
@@ -56,12 +58,36 @@ protected:
         }
         return nearest;
     }
+
+    void expectEveryCaptionFits(int dpi);
 };
 
 // No caption is cut off by its box or runs up to its field, at any of the
 // usual screen settings, while every control stays where it is.
 TEST_P(CaptionFitTest, EveryCaptionFitsItsBoxWithRoomBeforeItsField) {
-    const int dpi = GetParam();
+    expectEveryCaptionFits(GetParam());
+}
+
+// The Spanish captions, longer, fit the same boxes: the font gives, not the places.
+class SpanishCaptionFitTest : public CaptionFitTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_spanish.load(QStringLiteral(":/i18n/vantrel_es.qm")));
+        QCoreApplication::installTranslator(&m_spanish);
+        CaptionFitTest::SetUp();
+    }
+    void TearDown() override { QCoreApplication::removeTranslator(&m_spanish); }
+
+private:
+    QTranslator m_spanish;
+};
+
+TEST_P(SpanishCaptionFitTest, EveryCaptionFitsItsBoxWithRoomBeforeItsField) {
+    ASSERT_EQ(c().cmdCalculate->text(), QStringLiteral("&Calcular"));
+    expectEveryCaptionFits(GetParam());
+}
+
+void CaptionFitTest::expectEveryCaptionFits(int dpi) {
     const qreal scale = dpi / 96.0;
     const QImage surface = surfaceAt(dpi);
     const QList<Caption> all = captions();
@@ -100,6 +126,8 @@ TEST_P(CaptionFitTest, EveryCaptionFitsItsBoxWithRoomBeforeItsField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSettings, CaptionFitTest, ::testing::Values(96, 120, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "dpi"; });
+INSTANTIATE_TEST_SUITE_P(ScreenSettings, SpanishCaptionFitTest, ::testing::Values(96, 120, 144),
                          [](const auto& info) { return std::to_string(info.param) + "dpi"; });
 
 // The menu bar and the controls share one face.

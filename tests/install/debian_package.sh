@@ -19,7 +19,8 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for f in ./usr/bin/vantrel ./usr/share/vantrel/Strain.mdb ./usr/share/vantrel/StrainHelp.hlp \
-  ./usr/share/vantrel/StrainHelp/analyse-task.html \
+  ./usr/share/vantrel/StrainHelp/analyse-task.html ./usr/share/vantrel/es/StrainHelp.hlp \
+  ./usr/share/vantrel/es/StrainHelp/analyse-task.html \
   ./usr/share/applications/org.vantrel.Vantrel.desktop \
   ./usr/share/metainfo/org.vantrel.Vantrel.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/vantrel.svg ./usr/share/man/man1/vantrel.1.gz \

@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
 vantrel=$prefix/bin/vantrel
 for f in bin/vantrel share/vantrel/Strain.mdb share/vantrel/StrainHelp.hlp \
-  share/vantrel/StrainHelp/command-line.html \
+  share/vantrel/StrainHelp/command-line.html share/vantrel/es/StrainHelp.hlp \
+  share/vantrel/es/StrainHelp/command-line.html \
   share/applications/org.vantrel.Vantrel.desktop share/metainfo/org.vantrel.Vantrel.metainfo.xml \
   share/icons/hicolor/scalable/apps/vantrel.svg share/man/man1/vantrel.1.gz \
   share/doc/vantrel/copyright; do

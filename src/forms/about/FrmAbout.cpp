@@ -5,6 +5,7 @@
 #include "forms/shared/AppInfo.h"
 #include "forms/shared/LegacyFont.h"
 #include "forms/shared/Place.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "forms/shared/VersionInfo.h"
 #include "platform/Platform.h"
@@ -84,28 +85,28 @@ void FrmAbout::placeControls() {
 
     lblDisclaimer = label(this, "lblDisclaimer", {255, 2625, 3150, 345});
 
-    cmdOK = place(new QPushButton(QStringLiteral("OK")), "cmdOK", this, {4245, 2625, 1260, 345});
+    cmdOK = place(new QPushButton(tr("OK")), "cmdOK", this, {4245, 2625, 1260, 345});
     cmdOK->setDefault(true);
-    cmdSysInfo = place(new QPushButton(QStringLiteral("&System Info...")), "cmdSysInfo", this,
-                       {4260, 3075, 1245, 345});
+    cmdSysInfo =
+        place(new QPushButton(tr("&System Info...")), "cmdSysInfo", this, {4260, 3075, 1245, 345});
     setTabOrder(cmdOK, cmdSysInfo);
     cmdOK->setFocus();
 }
 
 QString FrmAbout::description() {
-    return QStringLiteral("A progam for the calculation of job risk for upper extremity") +
-           QStringLiteral(" work related musculoskeletal disorders, based on") +
-           QStringLiteral(" the Strain Index equation.") +
-           QStringLiteral(" (Moore JS, Garg A. Am Ind Hyg Assoc J, May 1995)");
+    return tr("A progam for the calculation of job risk for upper extremity"
+              " work related musculoskeletal disorders, based on"
+              " the Strain Index equation."
+              " (Moore JS, Garg A. Am Ind Hyg Assoc J, May 1995)");
 }
 
 void FrmAbout::load() {
     const QString text = description();
-    setWindowTitle(QStringLiteral("About ") + kApplicationTitle);
+    setWindowTitle(tr("About %1").arg(kApplicationTitle));
     lblVersion->setText(versionText());
     lblTitle->setText(kApplicationTitle);
     lblDescription->setText(text);
-    lblDisclaimer->setText(QStringLiteral("Copyright: ") + kLegalCopyright);
+    lblDisclaimer->setText(tr("Copyright: %1").arg(kLegalCopyright));
 }
 
 FrmAbout* FrmAbout::showModeless(platform::Platform& platform, QWidget* owner) {
@@ -158,7 +159,7 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::sysInfoUnavailable() {
-    m_platform.inform(this, kUnavailableMessage);
+    m_platform.inform(this, translated("FrmAbout", kUnavailableMessage));
 }
 
 } // namespace vantrel::forms

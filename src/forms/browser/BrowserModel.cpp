@@ -91,7 +91,9 @@ QString BrowserModel::text(int row, int column) const {
 QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal) {
         if (role == Qt::DisplayRole && section >= 0 && section < kColumns)
-            return kBrowserColumns[std::size_t(section)].header;
+            return QCoreApplication::translate(
+                "BrowserColumns",
+                kBrowserColumns[std::size_t(section)].header.toUtf8().constData());
         return {};
     }
     // The record selectors: no numbers, a mark on the current row.

@@ -11,6 +11,7 @@
 #include "forms/shared/LegacyFont.h"
 #include "forms/shared/Place.h"
 #include "forms/shared/TeamPassword.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "platform/Platform.h"
 
@@ -41,14 +42,12 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
                           Qt::MSWindowsFixedSizeDialogHint),
       m_platform(platform), m_database(std::move(database)),
       m_grid(place(new DbGrid, "DBGrid1", this, {0, 720, 8895, 735})),
-      m_close(place(new QPushButton(QStringLiteral("&Close")), "cmdClose", this,
-                    {3480, 10680, 1215, 375})),
-      m_label(place(new QLabel(QStringLiteral("Vantrel Data")), "Label1", this,
-                    {4200, 240, 2655, 375})),
+      m_close(place(new QPushButton(tr("&Close")), "cmdClose", this, {3480, 10680, 1215, 375})),
+      m_label(place(new QLabel(tr("Vantrel Data")), "Label1", this, {4200, 240, 2655, 375})),
       m_data(new BrowserDataControl(this)), m_model(new BrowserModel(this)) {
     setObjectName(QStringLiteral("frmStrainData"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kCaption);
+    setWindowTitle(translated("FrmStrainData", kCaption));
     setWindowIcon(applicationIcon());
     setFont(legacyFont());
     setAutoFillBackground(true);
@@ -60,7 +59,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
     m_label->setFocusPolicy(Qt::NoFocus);
     // A screen reader names the grid by the caption above it.
     m_grid->setAccessibleName(m_label->text());
-    m_close->setToolTip(QStringLiteral("Return to main screen"));
+    m_close->setToolTip(tr("Return to main screen"));
     m_close->setDefault(true);
     new DefaultButton(this, m_close);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
@@ -93,7 +92,8 @@ void FrmStrainData::load(data::Cursor* keysFrom) {
     };
     const QString failure = m_data->openDatabase(m_database, keysFrom, std::move(waiting));
     if (!failure.isEmpty())
-        m_platform.inform(this, kNoDatabase.arg(failure), platform::Icon::Exclamation);
+        m_platform.inform(this, translated("FrmStrainData", kNoDatabase).arg(failure),
+                          platform::Icon::Exclamation);
     m_model->setCursor(m_data->recordset());
     m_grid->setBrowserModel(m_model);
     if (KeyReader* reader = m_data->keyReader())

@@ -36,10 +36,11 @@ class DbGrid;
 class FrmStrainData : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kCaption = QStringLiteral("Vantrel Job Database");
-    static inline const QString kNoDatabase =
-        QStringLiteral("%1\n\nThe job database window shows no analyses until the database "
-                       "can be opened.");
+    static inline const QString kCaption =
+        QStringLiteral(QT_TRANSLATE_NOOP("FrmStrainData", "Vantrel Job Database"));
+    static inline const QString kNoDatabase = QStringLiteral(QT_TRANSLATE_NOOP(
+        "FrmStrainData", "%1\n\nThe job database window shows no analyses until the database "
+                         "can be opened."));
 
     // keysFrom, when given, is a cursor over the same file whose keys the
     // browser's cursor may start from (see data::Cursor).

@@ -30,12 +30,12 @@ FrmFind::FrmFind(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_txtFind(new QLineEdit(this)),
-      m_cmdFind(commandButton(QStringLiteral("cmdFind"), QStringLiteral("&Find"),
+      m_cmdFind(commandButton(QStringLiteral("cmdFind"), tr("&Find"),
                               twips::toPixels(480, 600, 1215, 375), this)),
-      m_cmdCancel(commandButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
+      m_cmdCancel(commandButton(QStringLiteral("cmdCancel"), tr("Cancel"),
                                 twips::toPixels(2880, 600, 1215, 375), this)) {
     setObjectName(QStringLiteral("frmFind"));
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
     setWindowIcon(applicationIcon());
     setFont(legacyFont());
     // Sizable: the controls keep their places when the window is resized.

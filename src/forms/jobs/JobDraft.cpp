@@ -198,95 +198,119 @@ DraftScores scoreDraft(const JobDraft& draft) {
 
 namespace {
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("JobDraft", text);
+// The texts are marked for lupdate with QT_TRANSLATE_NOOP under this context.
+QString refusalText(const char* text) {
+    return QCoreApplication::translate("Refusal", text);
 }
 
-// The field's name at the start of a sentence.
-QString fieldTitle(model::rsi::Field field) {
+QString fieldNameOf(model::rsi::Field field) {
     using model::rsi::Field;
     switch (field) {
     case Field::Intensity:
-        return translated("Intensity");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "intensity"));
     case Field::BorgCR10:
-        return translated("Borg CR-10");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "Borg CR-10"));
     case Field::EffortsPerMinute:
-        return translated("Efforts per minute");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "efforts per minute"));
     case Field::SecondsPerExertion:
-        return translated("Seconds per exertion");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "seconds per exertion"));
     case Field::Posture:
-        return translated("Posture");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "posture"));
     case Field::PostureDegrees:
-        return translated("Posture degrees");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "posture degrees"));
     case Field::HoursPerDay:
-        return translated("Hours per day");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "hours per day"));
     }
     return {};
 }
 
-QString rangeOf(model::rsi::Field field) {
+QString allowedRangeOf(model::rsi::Field field) {
     using model::rsi::Field;
     switch (field) {
     case Field::Intensity:
-        return translated("from 0 to 1");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 1"));
     case Field::BorgCR10:
-        return translated("from 0 to 10");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 10"));
     case Field::EffortsPerMinute:
     case Field::SecondsPerExertion:
-        return translated("above 0");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "above 0"));
     case Field::Posture:
-        return translated("flexion or extension");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "flexion or extension"));
     case Field::PostureDegrees:
-        return translated("from 0 to 90");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 90"));
     case Field::HoursPerDay:
-        return translated("above 0 and at most 24");
+        return refusalText(QT_TRANSLATE_NOOP("Refusal", "above 0 and at most 24"));
     }
     return {};
 }
 
 } // namespace
 
-QString describe(const Refusal& r) {
-    using model::rsi::Field;
+QString describe(const Refusal& refusal) {
+    return describedRefusal(refusal);
+}
+
+// model::rsi::describe's sentences, in the analyst's language.
+QString describedRefusal(const Refusal& r) {
     using model::rsi::Problem;
-    const QString name = fieldTitle(r.field);
-    const QString range = rangeOf(r.field);
+    QString name = fieldNameOf(r.field);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
     const QString text = QString::fromStdString(r.text);
+    const QString range = allowedRangeOf(r.field);
     switch (r.problem) {
     case Problem::Empty:
-        return r.field == Field::Posture
-                   ? translated("%1 is empty; enter flexion or extension.").arg(name)
-                   : translated("%1 is empty; enter a number %2.").arg(name, range);
+        return r.field == model::rsi::Field::Posture
+                   ? refusalText(
+                         QT_TRANSLATE_NOOP("Refusal", "%1 is empty; enter flexion or extension."))
+                         .arg(name)
+                   : refusalText(QT_TRANSLATE_NOOP("Refusal", "%1 is empty; enter a number %2."))
+                         .arg(name, range);
     case Problem::NotANumber:
-        return translated("%1 \"%2\" is not one number; enter a number %3, with \".\" as the "
-                          "decimal point.")
+        return refusalText(QT_TRANSLATE_NOOP(
+                               "Refusal",
+                               "%1 \"%2\" is not one number; enter a number %3, with \".\" as the "
+                               "decimal point."))
             .arg(name, text, range);
     case Problem::OutOfRange:
-        return translated("%1 %2 is outside the allowed range; enter a number %3.")
+        return refusalText(QT_TRANSLATE_NOOP(
+                               "Refusal", "%1 %2 is outside the allowed range; enter a number %3."))
             .arg(name, text, range);
     case Problem::NotAPosture:
-        return translated("%1 \"%2\" is neither flexion nor extension.").arg(name, text);
+        return refusalText(
+                   QT_TRANSLATE_NOOP("Refusal", "%1 \"%2\" is neither flexion nor extension."))
+            .arg(name, text);
     case Problem::ExertionOverMinute:
-        return translated("Efforts per minute × seconds per exertion is %1 seconds of exertion "
-                          "per minute; it can be at most 60.")
+        return refusalText(
+                   QT_TRANSLATE_NOOP(
+                       "Refusal",
+                       "Efforts per minute × seconds per exertion is %1 seconds of exertion "
+                       "per minute; it can be at most 60."))
             .arg(text);
     case Problem::TaskExertionOverMinute:
-        return translated("The sub-tasks of the task together exert for %1 seconds per minute "
-                          "(efforts per minute × seconds per exertion, added up); it can be at "
-                          "most 60.")
+        return refusalText(
+                   QT_TRANSLATE_NOOP(
+                       "Refusal",
+                       "The sub-tasks of the task together exert for %1 seconds per minute "
+                       "(efforts per minute × seconds per exertion, added up); it can be at "
+                       "most 60."))
             .arg(text);
     case Problem::JobOverDay:
-        return translated("The tasks of the job add up to %1 hours per day; together they can "
-                          "be at most 24.")
+        return refusalText(QT_TRANSLATE_NOOP(
+                               "Refusal",
+                               "The tasks of the job add up to %1 hours per day; together they can "
+                               "be at most 24."))
             .arg(text);
     case Problem::TooLarge:
-        return translated("%1 %2 is too large to score; enter a number %3.").arg(name, text, range);
+        return refusalText(
+                   QT_TRANSLATE_NOOP("Refusal", "%1 %2 is too large to score; enter a number %3."))
+            .arg(name, text, range);
     }
-    return {};
+    return QString::fromStdString(model::rsi::describe(r));
 }
 
 QString describeRefusal(const JobDraft& draft, const Refusal& refusal) {
-    const QString what = jobs::describe(refusal);
+    const QString what = describedRefusal(refusal);
     if (refusal.task == model::rsi::kNoIndex || refusal.task >= draft.tasks.size())
         return what;
     const TaskDraft& task = draft.tasks[refusal.task];

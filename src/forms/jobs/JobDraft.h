@@ -68,6 +68,8 @@ QString describe(const model::rsi::Refusal& refusal);
 
 // A refusal told with where it is: "Task 1 "Pack", sub-task 2 "stack": ...".
 QString describeRefusal(const JobDraft& draft, const model::rsi::Refusal& refusal);
+// What is wrong with one input, as model::rsi::describe says it, in the analyst's language.
+QString describedRefusal(const model::rsi::Refusal& refusal);
 
 // A new job from a 1995 analysis: one task of one sub-task, its efforts per
 // minute and seconds per exertion from the observation fields, its hours

@@ -3,6 +3,7 @@
 #include "access/AccessError.h"
 #include "access/AccessFile.h"
 #include "access/StrainImport.h"
+#include "forms/shared/Translations.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -12,19 +13,22 @@ namespace vantrel::forms {
 
 namespace {
 
-const QString kConvertQuestion = QStringLiteral(
+const QString kConvertQuestion = QStringLiteral(QT_TRANSLATE_NOOP(
+    "AccessConversion",
     "\"%1\" is a Microsoft Access database, kept by an earlier version of the program.\n\n"
     "Vantrel can convert it: every analysis is copied into a new Vantrel database of the same "
     "name, and the Access file is kept unchanged beside it as \"%2\". Nothing else is "
-    "changed.\n\nConvert it now?");
-const QString kConverted = QStringLiteral(
+    "changed.\n\nConvert it now?"));
+const QString kConverted = QStringLiteral(QT_TRANSLATE_NOOP(
+    "AccessConversion",
     "%1 analyses were brought over from the Access database.\n\nThe Access file is kept "
-    "unchanged as \"%2\".");
-const QString kConvertedOne = QStringLiteral(
+    "unchanged as \"%2\"."));
+const QString kConvertedOne = QStringLiteral(QT_TRANSLATE_NOOP(
+    "AccessConversion",
     "1 analysis was brought over from the Access database.\n\nThe Access file is kept "
-    "unchanged as \"%1\".");
-const QString kNotConverted =
-    QStringLiteral("The Access database could not be converted; nothing was written.\n\n%1");
+    "unchanged as \"%1\"."));
+const QString kNotConverted = QStringLiteral(QT_TRANSLATE_NOOP(
+    "AccessConversion", "The Access database could not be converted; nothing was written.\n\n%1"));
 
 QString shown(const std::filesystem::path& file) {
     return QDir::toNativeSeparators(QString::fromStdU16String(file.u16string()));
@@ -42,8 +46,10 @@ void offerAccessConversion(const std::filesystem::path& file, platform::Platform
                            QWidget* owner, const AccessConverter& convert) {
     if (!access::looksLikeAccessFile(file))
         return;
-    if (!platform.askYesNo(owner, kConvertQuestion.arg(shown(file), keptName(file)),
-                           platform::Icon::Question, platform::Answer::Yes))
+    if (!platform.askYesNo(
+            owner,
+            translated("AccessConversion", kConvertQuestion).arg(shown(file), keptName(file)),
+            platform::Icon::Question, platform::Answer::Yes))
         return;
     access::ImportResult result;
     try {
@@ -52,14 +58,17 @@ void offerAccessConversion(const std::filesystem::path& file, platform::Platform
         platform.setMousePointer(platform::MousePointer::Default);
     } catch (const access::AccessError& error) {
         platform.setMousePointer(platform::MousePointer::Default);
-        platform.inform(owner, kNotConverted.arg(QString::fromUtf8(error.what())),
-                        platform::Icon::Exclamation);
+        platform.inform(
+            owner,
+            translated("AccessConversion", kNotConverted).arg(QString::fromUtf8(error.what())),
+            platform::Icon::Exclamation);
         return;
     }
     const QString kept = shown(result.keptOriginal);
     platform.inform(owner,
-                    result.analyses == 1 ? kConvertedOne.arg(kept)
-                                         : kConverted.arg(QString::number(result.analyses), kept),
+                    result.analyses == 1 ? translated("AccessConversion", kConvertedOne).arg(kept)
+                                         : translated("AccessConversion", kConverted)
+                                               .arg(QString::number(result.analyses), kept),
                     platform::Icon::Information);
 }
 

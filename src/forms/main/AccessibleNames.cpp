@@ -36,7 +36,8 @@ QString nameFrom(std::initializer_list<const QLabel*> captions) {
     return parts.join(QStringLiteral(", "));
 }
 
-QString tr(const char* text) {
+// The texts are marked for lupdate with QT_TRANSLATE_NOOP under this context.
+QString spoken(const char* text) {
     return QCoreApplication::translate("AccessibleNames", text);
 }
 
@@ -44,11 +45,11 @@ QString tr(const char* text) {
 QString bandName(const QString& score) {
     switch (model::riskBandOf(score.toStdString())) {
     case model::RiskBand::Red:
-        return tr("red, 7 or more");
+        return spoken(QT_TRANSLATE_NOOP("AccessibleNames", "red, 7 or more"));
     case model::RiskBand::Green:
-        return tr("green, 3 or less");
+        return spoken(QT_TRANSLATE_NOOP("AccessibleNames", "green, 3 or less"));
     case model::RiskBand::Yellow:
-        return tr("yellow, between 3 and 7");
+        return spoken(QT_TRANSLATE_NOOP("AccessibleNames", "yellow, between 3 and 7"));
     case model::RiskBand::White:
         break;
     }
@@ -71,8 +72,9 @@ void describeResults(const StrainControls& c) {
         results += result;
     }
     c.cmdCalculate->setAccessibleDescription(
-        results.isEmpty() ? tr("Nothing calculated yet.")
-                          : tr("Results: %1.").arg(results.join(QStringLiteral("; "))));
+        results.isEmpty() ? spoken(QT_TRANSLATE_NOOP("AccessibleNames", "Nothing calculated yet."))
+                          : spoken(QT_TRANSLATE_NOOP("AccessibleNames", "Results: %1."))
+                                .arg(results.join(QStringLiteral("; "))));
     c.txtStrainIndex->setAccessibleDescription(bandName(c.txtStrainIndex->text()));
 }
 
@@ -126,7 +128,8 @@ void nameForAssistiveTechnology(const StrainControls& c) {
             new QShortcut(kInfoKey, box, info, &QPushButton::click, Qt::WidgetWithChildrenShortcut);
         key->setObjectName(QStringLiteral("infoKey"));
         const QString hint =
-            tr("%1 shows the selection criteria.").arg(kInfoKey.toString(QKeySequence::NativeText));
+            spoken(QT_TRANSLATE_NOOP("AccessibleNames", "%1 shows the selection criteria."))
+                .arg(kInfoKey.toString(QKeySequence::NativeText));
         box->setAccessibleDescription(hint);
         if (box->lineEdit())
             box->lineEdit()->setAccessibleDescription(hint);
@@ -141,11 +144,13 @@ void nameForAssistiveTechnology(const StrainControls& c) {
     describeResults(c);
 
     c.Data1->setAccessibleName(c.Data1->toolTip());
-    for (auto [arrow, name] : {std::pair{c.Data1->firstButton(), "First record"},
-                               std::pair{c.Data1->previousButton(), "Previous record"},
-                               std::pair{c.Data1->nextButton(), "Next record"},
-                               std::pair{c.Data1->lastButton(), "Last record"}})
-        arrow->setAccessibleName(QString::fromLatin1(name));
+    for (auto [arrow, name] :
+         {std::pair{c.Data1->firstButton(), QT_TRANSLATE_NOOP("AccessibleNames", "First record")},
+          std::pair{c.Data1->previousButton(),
+                    QT_TRANSLATE_NOOP("AccessibleNames", "Previous record")},
+          std::pair{c.Data1->nextButton(), QT_TRANSLATE_NOOP("AccessibleNames", "Next record")},
+          std::pair{c.Data1->lastButton(), QT_TRANSLATE_NOOP("AccessibleNames", "Last record")}})
+        arrow->setAccessibleName(spoken(name));
 }
 
 } // namespace vantrel::forms

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "forms/shared/TeamPassword.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/TriangleIcon.h"
 #include "platform/AppFiles.h"
 #include "platform/Platform.h"
@@ -43,10 +44,10 @@ DataControl::DataControl(QWidget* parent)
       m_previous(arrowButton(QStringLiteral("previous"), false, false)),
       m_next(arrowButton(QStringLiteral("next"), true, false)),
       m_last(arrowButton(QStringLiteral("last"), true, true)),
-      m_caption(new QLabel(kInitialCaption)) {
+      m_caption(new QLabel(translated("DataControl", kInitialCaption))) {
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
-    setToolTip(kToolTip);
+    setToolTip(translated("DataControl", kToolTip));
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setAutoFillBackground(true);
@@ -203,14 +204,14 @@ bool DataControl::checkWritable() {
             m_database->onServer()
                 ? tr("%1\n\nWhat is on the screen stays there. To store analyses, ask the team "
                      "database's administrator for the right to change them.")
-                : kReadOnlyFile;
+                : translated("DataControl", kReadOnlyFile);
         warn(advice.arg(QString::fromUtf8(error.what())));
         return false;
     }
 }
 
 void DataControl::reportNotOpen() {
-    warn(kNoDatabase.arg(m_openError));
+    warn(translated("DataControl", kNoDatabase).arg(m_openError));
 }
 
 bool DataControl::writeBack() {
@@ -224,8 +225,9 @@ bool DataControl::writeBack() {
     } catch (const data::DatabaseError& error) {
         // Edits are never dropped unasked: only the analyst's Yes lets the move go on without them.
         if (!m_platform || !m_discard ||
-            !m_platform->askYesNo(window(), kNotSaved.arg(QString::fromUtf8(error.what())),
-                                  platform::Icon::Exclamation, platform::Answer::No))
+            !m_platform->askYesNo(
+                window(), translated("DataControl", kNotSaved).arg(QString::fromUtf8(error.what())),
+                platform::Icon::Exclamation, platform::Answer::No))
             return false;
         m_discard();
         return true;
@@ -240,7 +242,7 @@ bool DataControl::move(const std::function<void(data::Cursor&)>& step) {
         step(*m_cursor);
     } catch (const data::DatabaseError& error) {
         moved = false;
-        warn(kMoveFailed.arg(QString::fromUtf8(error.what())));
+        warn(translated("DataControl", kMoveFailed).arg(QString::fromUtf8(error.what())));
     }
     // Even a failed move may have skipped rows that others deleted.
     emit rowChanged();

@@ -33,22 +33,24 @@ struct WriteBackCancelled {};
 class DataControl : public QFrame {
     Q_OBJECT
 public:
-    static inline const QString kInitialCaption =
-        QStringLiteral("Click on arrows to move through database");
-    static inline const QString kToolTip = QStringLiteral("Move up or down through database");
+    static inline const QString kInitialCaption = QStringLiteral(
+        QT_TRANSLATE_NOOP("DataControl", "Click on arrows to move through database"));
+    static inline const QString kToolTip =
+        QStringLiteral(QT_TRANSLATE_NOOP("DataControl", "Move up or down through database"));
 
-    static inline const QString kNoDatabase =
-        QStringLiteral("%1\n\nYou can still calculate, but analyses cannot be moved through, "
-                       "added, saved or deleted until the database can be opened.");
-    static inline const QString kNotSaved = QStringLiteral(
+    static inline const QString kNoDatabase = QStringLiteral(QT_TRANSLATE_NOOP(
+        "DataControl", "%1\n\nYou can still calculate, but analyses cannot be moved through, "
+                       "added, saved or deleted until the database can be opened."));
+    static inline const QString kNotSaved = QStringLiteral(QT_TRANSLATE_NOOP(
+        "DataControl",
         "The changes to this analysis could not be saved.\n\n%1\n\n"
         "They are still on the screen. Discard them and go on? No keeps them, so that you can "
-        "try again when the problem is solved.");
-    static inline const QString kReadOnlyFile =
-        QStringLiteral("%1\n\nWhat is on the screen stays there. To store analyses, copy the "
-                       "file to a folder you can write and open the copy.");
-    static inline const QString kMoveFailed =
-        QStringLiteral("Vantrel could not move to that analysis.\n\n%1");
+        "try again when the problem is solved."));
+    static inline const QString kReadOnlyFile = QStringLiteral(QT_TRANSLATE_NOOP(
+        "DataControl", "%1\n\nWhat is on the screen stays there. To store analyses, copy the "
+                       "file to a folder you can write and open the copy."));
+    static inline const QString kMoveFailed = QStringLiteral(
+        QT_TRANSLATE_NOOP("DataControl", "Vantrel could not move to that analysis.\n\n%1"));
 
     explicit DataControl(QWidget* parent = nullptr);
     ~DataControl() override;

@@ -8,6 +8,7 @@
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
 #include "forms/shared/AppInfo.h"
+#include "forms/shared/Translations.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -21,14 +22,18 @@ namespace vantrel::forms {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Export Analyses");
-const QString kFilter = QStringLiteral("CSV files (*.csv)");
-const QString kProposedName = QStringLiteral("Strain analyses.csv");
-const QString kExporting = QStringLiteral("Exporting the analyses to \"%1\"...");
-const QString kExported = QStringLiteral("%1 analyses were exported to \"%2\".");
-const QString kExportedOne = QStringLiteral("1 analysis was exported to \"%1\".");
-const QString kNotExported =
-    QStringLiteral("The analyses could not be exported; no file was written.\n\n%1");
+const QString kCaption = QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "Export Analyses"));
+const QString kFilter = QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "CSV files (*.csv)"));
+const QString kProposedName =
+    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "Strain analyses.csv"));
+const QString kExporting =
+    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "Exporting the analyses to \"%1\"..."));
+const QString kExported =
+    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "%1 analyses were exported to \"%2\"."));
+const QString kExportedOne =
+    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "1 analysis was exported to \"%1\"."));
+const QString kNotExported = QStringLiteral(QT_TRANSLATE_NOOP(
+    "ExportCommand", "The analyses could not be exported; no file was written.\n\n%1"));
 
 // Restores the arrow however the export ends.
 class Hourglass {
@@ -54,7 +59,9 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
     if (!data1.writeBack())
         return;
     std::optional<QString> file = platform.chooseSaveFile(
-        owner, kCaption, QDir(documentsFolder()).filePath(kProposedName), kFilter);
+        owner, translated("ExportCommand", kCaption),
+        QDir(documentsFolder()).filePath(translated("ExportCommand", kProposedName)),
+        translated("ExportCommand", kFilter));
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())
@@ -72,8 +79,9 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
         return;
     }
 
-    QProgressDialog progress(kExporting.arg(QFileInfo(*file).fileName()), QStringLiteral("Cancel"),
-                             0, 1000, owner);
+    QProgressDialog progress(
+        translated("ExportCommand", kExporting).arg(QFileInfo(*file).fileName()),
+        QCoreApplication::translate("ExportCommand", "Cancel"), 0, 1000, owner);
     progress.setObjectName(QStringLiteral("exportProgress"));
     progress.setWindowTitle(kApplicationTitle);
     progress.setWindowModality(Qt::WindowModal);
@@ -92,14 +100,16 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
                             });
     } catch (const std::runtime_error& error) {
         progress.close();
-        platform.inform(owner, kNotExported.arg(QString::fromUtf8(error.what())),
-                        platform::Icon::Exclamation);
+        platform.inform(
+            owner, translated("ExportCommand", kNotExported).arg(QString::fromUtf8(error.what())),
+            platform::Icon::Exclamation);
         return;
     }
     progress.close();
     if (!written)
         return;
-    platform.inform(owner, (*written == 1 ? kExportedOne : kExported.arg(*written))
+    platform.inform(owner, (*written == 1 ? translated("ExportCommand", kExportedOne)
+                                          : translated("ExportCommand", kExported).arg(*written))
                                .arg(QDir::toNativeSeparators(*file)));
 }
 

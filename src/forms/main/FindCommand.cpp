@@ -4,6 +4,7 @@
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
 #include "forms/find/FrmFind.h"
+#include "forms/shared/Translations.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,8 @@ void FindCommand::find() {
         if (cursor->noMatch())
             cursor->findFirst(criterion, paint);
         if (cursor->noMatch()) {
-            m_platform.inform(&m_window, kNotFound, Icon::Exclamation, kNotFoundCaption);
+            m_platform.inform(&m_window, translated("FindCommand", kNotFound), Icon::Exclamation,
+                              translated("FindCommand", kNotFoundCaption));
             cursor->setBookmark(remembered);
         }
         showNewPosition();
@@ -93,7 +95,7 @@ void FindCommand::searchFailed(const QString& reason) {
 // The one error path: the beep, the message, the default pointer.
 void FindCommand::nothingToSearch() {
     m_platform.beep();
-    m_platform.inform(&m_window, kNothingToSearch);
+    m_platform.inform(&m_window, translated("FindCommand", kNothingToSearch));
     m_platform.setMousePointer(MousePointer::Default);
 }
 

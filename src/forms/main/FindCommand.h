@@ -19,10 +19,12 @@ class DataControl;
 class FindCommand : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kNotFound = QStringLiteral("No Record Found.");
-    static inline const QString kNotFoundCaption = QStringLiteral("Not Found");
+    static inline const QString kNotFound =
+        QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "No Record Found."));
+    static inline const QString kNotFoundCaption =
+        QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "Not Found"));
     static inline const QString kNothingToSearch =
-        QStringLiteral("There are no records to search.");
+        QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "There are no records to search."));
 
     FindCommand(QWidget& window, DataControl& data1, platform::Platform& platform,
                 QObject* parent = nullptr);

@@ -22,6 +22,7 @@
 #include "forms/shared/AppInfo.h"
 #include "forms/shared/DefaultButton.h"
 #include "forms/shared/LegacyFont.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "forms/shared/WindowPlacement.h"
 #include "model/RatingScale.h"
@@ -49,8 +50,8 @@ namespace {
 
 constexpr std::array kRatings{Rating::Intensity, Rating::Posture, Rating::Speed};
 
-const QString kCalculationError =
-    QStringLiteral("An error has been detected. Please check entries.");
+const QString kCalculationError = QStringLiteral(
+    QT_TRANSLATE_NOOP("FrmStrain", "An error has been detected. Please check entries."));
 
 model::Column ratingColumn(Rating rating) {
     return ratingScale(rating).ratingColumn;
@@ -227,7 +228,7 @@ void FrmStrain::showDatabaseInTitle() {
             title = kOtherFileCaption.arg(title, QDir::toNativeSeparators(file));
     }
     if (m_controls.Data1->isReadOnly())
-        title = kReadOnlyCaption.arg(title);
+        title = translated("FrmStrain", kReadOnlyCaption).arg(title);
     setWindowTitle(title);
 }
 
@@ -299,7 +300,7 @@ void FrmStrain::calculate() {
     if (model::Calculate(*m_fields).succeeded())
         return;
     // The message first; the beep once it has been dismissed.
-    m_platform.inform(this, kCalculationError);
+    m_platform.inform(this, translated("FrmStrain", kCalculationError));
     m_platform.beep();
 }
 

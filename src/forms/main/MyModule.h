@@ -13,7 +13,8 @@ class Platform;
 // The application's shared procedures: the exit question and the help call.
 namespace vantrel::forms::MyModule {
 
-inline const QString kExitQuestion = QStringLiteral("Do you want to exit?");
+inline const QString kExitQuestion =
+    QStringLiteral(QT_TRANSLATE_NOOP("MyModule", "Do you want to exit?"));
 
 // Asks whether to exit. Yes ends the application at once, once whatever the
 // analyst typed is stored (saveWork returns false to stay), and returns true;

@@ -9,6 +9,7 @@
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/StrainDatabaseFile.h"
+#include "forms/shared/Translations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,9 +45,9 @@ void RecordCommands::reposition() {
     const bool atEof = !atBof && cursor->eof();
     emit rowToDelete(!atBof && !atEof);
     if (atBof)
-        m_platform.inform(&m_window, kBeginningOfFile);
+        m_platform.inform(&m_window, translated("RecordCommands", kBeginningOfFile));
     else if (atEof)
-        m_platform.inform(&m_window, kEndOfFile);
+        m_platform.inform(&m_window, translated("RecordCommands", kEndOfFile));
     emit newRowPending(false);
 }
 
@@ -55,9 +56,8 @@ void RecordCommands::showPosition() {
     if (!cursor)
         return;
     const qint64 position = cursor->absolutePosition() + 1;
-    m_data1.setCaption(QStringLiteral("Record: %1 of %2")
-                           .arg(position < 0 ? 0 : position)
-                           .arg(cursor->recordCount()));
+    m_data1.setCaption(
+        tr("Record: %1 of %2").arg(position < 0 ? 0 : position).arg(cursor->recordCount()));
 }
 
 void RecordCommands::activate() {
@@ -82,7 +82,7 @@ void RecordCommands::next() {
         return;
     }
     m_platform.beep();
-    m_platform.inform(&m_window, kAlreadyAtEnd);
+    m_platform.inform(&m_window, translated("RecordCommands", kAlreadyAtEnd));
 }
 
 void RecordCommands::previous() {
@@ -95,7 +95,7 @@ void RecordCommands::previous() {
         return;
     }
     m_platform.beep();
-    m_platform.inform(&m_window, kAlreadyAtBeginning);
+    m_platform.inform(&m_window, translated("RecordCommands", kAlreadyAtBeginning));
 }
 
 void RecordCommands::newTask() {
@@ -117,7 +117,8 @@ void RecordCommands::saveTask() {
     } catch (const data::DatabaseError& error) {
         if (error.kind() == data::DatabaseError::Kind::Moved) {
             try {
-                offerToSaveElsewhere(QString::fromUtf8(error.what()), kSaveElsewhere);
+                offerToSaveElsewhere(QString::fromUtf8(error.what()),
+                                     translated("RecordCommands", kSaveElsewhere));
             } catch (const WriteBackCancelled&) {
                 return;
             }
@@ -127,8 +128,8 @@ void RecordCommands::saveTask() {
             return;
         }
         const QString& lead = error.kind() == data::DatabaseError::Kind::OutcomeUnknown
-                                  ? kNewRowUnsettled
-                                  : kNewRowNotSaved;
+                                  ? translated("RecordCommands", kNewRowUnsettled)
+                                  : translated("RecordCommands", kNewRowNotSaved);
         m_platform.inform(&m_window, lead.arg(QString::fromUtf8(error.what())), Icon::Exclamation);
         return;
     }
@@ -146,15 +147,16 @@ void RecordCommands::saveTask() {
 void RecordCommands::deleteRecord() {
     if (!m_data1.checkWritable())
         return;
-    if (!m_platform.askYesNo(&m_window, kDeleteQuestion, Icon::Question, Answer::Yes,
-                             kDeleteCaption)) {
+    if (!m_platform.askYesNo(&m_window, translated("RecordCommands", kDeleteQuestion),
+                             Icon::Question, Answer::Yes,
+                             translated("RecordCommands", kDeleteCaption))) {
         m_platform.beep();
         return;
     }
     // The one error path, for no database as for no current row.
     const auto nothingToDelete = [this] {
         m_platform.beep();
-        m_platform.inform(&m_window, kNothingToDelete);
+        m_platform.inform(&m_window, translated("RecordCommands", kNothingToDelete));
     };
     if (!m_data1.isOpen() && !reopen()) {
         nothingToDelete();
@@ -244,16 +246,17 @@ QString RecordCommands::analysisName() const {
         if (!text.isEmpty())
             parts << quoted(text);
     }
-    QString name = QStringLiteral("ID %1").arg(m_binding.shownText(Column::UniqueId));
+    QString name = tr("ID %1").arg(m_binding.shownText(Column::UniqueId));
     if (!parts.isEmpty())
         name += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
     return name;
 }
 
 bool RecordCommands::askKeepStrayEntries() {
-    const QString question = m_binding.rowDeletedUnderEdits()
-                                 ? kDeletedUnderEdits.arg(analysisName())
-                                 : kKeepStrayEntries;
+    const QString question =
+        m_binding.rowDeletedUnderEdits()
+            ? translated("RecordCommands", kDeletedUnderEdits).arg(analysisName())
+            : translated("RecordCommands", kKeepStrayEntries);
     return m_platform.askYesNo(&m_window, question, Icon::Question, Answer::Yes);
 }
 
@@ -265,12 +268,14 @@ void RecordCommands::askAboutConflicts() {
             continue;
         const auto [mine, stored] = quotedDifference(conflict.mine, conflict.stored);
         const QString caption = StrainFields::caption(conflict.column);
-        lines << kConflictLine.arg(caption, mine, stored);
-        details << kFullTexts.arg(caption, conflict.mine, conflict.stored);
+        lines << translated("RecordCommands", kConflictLine).arg(caption, mine, stored);
+        details << translated("RecordCommands", kFullTexts)
+                       .arg(caption, conflict.mine, conflict.stored);
     }
     const Answer answer = m_platform.askYesNoCancel(
-        &m_window, kConflict.arg(analysisName(), lines.join(QLatin1Char('\n'))), Icon::Exclamation,
-        Answer::Yes, details.join(QStringLiteral("\n\n")));
+        &m_window,
+        translated("RecordCommands", kConflict).arg(analysisName(), lines.join(QLatin1Char('\n'))),
+        Icon::Exclamation, Answer::Yes, details.join(QStringLiteral("\n\n")));
     if (answer == Answer::Cancel)
         throw WriteBackCancelled{};
     if (answer == Answer::Yes)
@@ -291,8 +296,10 @@ othersChanges(const std::vector<RecordBinding::FieldConflict>& conflicts) {
             continue;
         const auto [shown, stored] = quotedDifference(conflict.shown, conflict.stored);
         const QString caption = StrainFields::caption(conflict.column);
-        lines << RecordCommands::kChangedLine.arg(caption, shown, stored);
-        details << RecordCommands::kFullShownTexts.arg(caption, conflict.shown, conflict.stored);
+        lines << translated("RecordCommands", RecordCommands::kChangedLine)
+                     .arg(caption, shown, stored);
+        details << translated("RecordCommands", RecordCommands::kFullShownTexts)
+                       .arg(caption, conflict.shown, conflict.stored);
     }
     return {lines.join(QLatin1Char('\n')), details.join(QStringLiteral("\n\n"))};
 }
@@ -303,9 +310,9 @@ othersChanges(const std::vector<RecordBinding::FieldConflict>& conflicts) {
 // form was stored as a new analysis instead.
 bool RecordCommands::askAboutReplacedRow() {
     const auto [lines, details] = othersChanges(m_binding.conflicts());
-    const Answer answer =
-        m_platform.askYesNoCancel(&m_window, kRowReplaced.arg(analysisName(), lines),
-                                  Icon::Exclamation, Answer::Cancel, details);
+    const Answer answer = m_platform.askYesNoCancel(
+        &m_window, translated("RecordCommands", kRowReplaced).arg(analysisName(), lines),
+        Icon::Exclamation, Answer::Cancel, details);
     if (answer == Answer::Cancel)
         throw WriteBackCancelled{};
     if (answer == Answer::Yes) {
@@ -319,9 +326,10 @@ bool RecordCommands::askAboutReplacedRow() {
 
 bool RecordCommands::askDeleteChanged() {
     const auto [lines, details] = othersChanges(m_binding.conflicts());
-    return m_platform.messageBox(&m_window, kDeleteChanged.arg(analysisName(), lines),
-                                 kDeleteCaption, platform::Buttons::YesNo, Icon::Exclamation,
-                                 Answer::No, details) == Answer::Yes;
+    return m_platform.messageBox(
+               &m_window, translated("RecordCommands", kDeleteChanged).arg(analysisName(), lines),
+               translated("RecordCommands", kDeleteCaption), platform::Buttons::YesNo,
+               Icon::Exclamation, Answer::No, details) == Answer::Yes;
 }
 
 void RecordCommands::writeBack() {
@@ -351,7 +359,8 @@ void RecordCommands::writeBack() {
                 if (!othersChanged)
                     askAboutConflicts();
             } else if (error.kind() == Kind::Moved) {
-                offerToSaveElsewhere(QString::fromUtf8(error.what()), kSaveElsewhere);
+                offerToSaveElsewhere(QString::fromUtf8(error.what()),
+                                     translated("RecordCommands", kSaveElsewhere));
                 m_binding.discardChanges();
                 return;
             } else if (!m_binding.hasStrayEntries()) {
@@ -380,9 +389,10 @@ bool RecordCommands::saveFormElsewhere() {
     const QString openFile =
         open && !open->onServer() ? QString::fromStdString(open->file().string()) : QString();
     const QString folder = openFile.isEmpty() ? QDir::homePath() : QFileInfo(openFile).path();
-    const std::optional<QString> chosen = m_platform.chooseSaveFile(
-        &m_window, kSaveElsewhereCaption, QDir(folder).filePath(QStringLiteral("Strain saved.mdb")),
-        kDatabaseFilter);
+    const std::optional<QString> chosen =
+        m_platform.chooseSaveFile(&m_window, translated("RecordCommands", kSaveElsewhereCaption),
+                                  QDir(folder).filePath(QStringLiteral("Strain saved.mdb")),
+                                  translated("RecordCommands", kDatabaseFilter));
     if (!chosen)
         return false;
     const std::filesystem::path file = chosen->toStdString();
@@ -390,7 +400,8 @@ bool RecordCommands::saveFormElsewhere() {
         std::error_code same;
         if (!openFile.isEmpty() && std::filesystem::exists(file) &&
             std::filesystem::equivalent(file, open->file(), same)) {
-            m_platform.inform(&m_window, kSameDatabase.arg(*chosen), Icon::Exclamation);
+            m_platform.inform(&m_window, translated("RecordCommands", kSameDatabase).arg(*chosen),
+                              Icon::Exclamation);
             return false;
         }
         if (!std::filesystem::exists(file))
@@ -402,12 +413,16 @@ bool RecordCommands::saveFormElsewhere() {
         for (int i = 1; i < model::kColumnCount; ++i)
             cursor.setField(static_cast<model::Column>(i), row[static_cast<std::size_t>(i)]);
         cursor.update();
-        m_platform.inform(&m_window, kSavedElsewhere.arg(*chosen).arg(cursor.lastStored()->key),
+        m_platform.inform(&m_window,
+                          translated("RecordCommands", kSavedElsewhere)
+                              .arg(*chosen)
+                              .arg(cursor.lastStored()->key),
                           Icon::Information);
         return true;
     } catch (const data::DatabaseError& error) {
         m_platform.inform(&m_window,
-                          kNotSavedElsewhere.arg(*chosen, QString::fromUtf8(error.what())),
+                          translated("RecordCommands", kNotSavedElsewhere)
+                              .arg(*chosen, QString::fromUtf8(error.what())),
                           Icon::Exclamation);
         return false;
     }
@@ -445,12 +460,15 @@ void RecordCommands::showOpenedDatabase(bool typed) {
     m_binding.attach(m_data1.recordset());
     if (typed) {
         const QString name = QString::fromStdString(m_data1.database()->name());
-        if (m_platform.askYesNo(&m_window, kOpenedWithEntries.arg(name), Icon::Question,
-                                Answer::Yes)) {
+        if (m_platform.askYesNo(&m_window,
+                                translated("RecordCommands", kOpenedWithEntries).arg(name),
+                                Icon::Question, Answer::Yes)) {
             try {
                 m_binding.storeFormAsNewRow();
             } catch (const data::DatabaseError& error) {
-                m_platform.inform(&m_window, kNewRowNotSaved.arg(QString::fromUtf8(error.what())),
+                m_platform.inform(&m_window,
+                                  translated("RecordCommands", kNewRowNotSaved)
+                                      .arg(QString::fromUtf8(error.what())),
                                   Icon::Exclamation);
                 // The entries stay on show, as a new analysis that Save Task can store.
                 std::array<QString, model::kColumnCount> texts;
@@ -476,7 +494,8 @@ bool RecordCommands::saveBeforeExit() {
         if (!m_binding.hasEntriesWithoutDatabase())
             return true;
         try {
-            offerToSaveElsewhere(m_data1.openError(), kExitWithoutDatabase);
+            offerToSaveElsewhere(m_data1.openError(),
+                                 translated("RecordCommands", kExitWithoutDatabase));
             return true;
         } catch (const WriteBackCancelled&) {
             return false;
@@ -488,9 +507,10 @@ bool RecordCommands::saveBeforeExit() {
     } catch (const WriteBackCancelled&) {
         return false;
     } catch (const data::DatabaseError& error) {
-        return m_platform.askYesNo(&m_window,
-                                   kExitWithoutSaving.arg(QString::fromUtf8(error.what())),
-                                   Icon::Exclamation, Answer::No);
+        return m_platform.askYesNo(
+            &m_window,
+            translated("RecordCommands", kExitWithoutSaving).arg(QString::fromUtf8(error.what())),
+            Icon::Exclamation, Answer::No);
     }
 }
 
@@ -526,7 +546,7 @@ std::optional<RecordCommands::Unstored> RecordCommands::storeWithoutQuestions() 
 RecordCommands::Offer RecordCommands::offerRecovered(const Unstored& kept) {
     if (!m_data1.isOpen() || m_data1.isReadOnly())
         return Offer::NotNow;
-    const QString text = kRecovered.arg(kept.analysis, kept.reason);
+    const QString text = translated("RecordCommands", kRecovered).arg(kept.analysis, kept.reason);
     if (!m_platform.askYesNo(&m_window, text, Icon::Question, Answer::Yes))
         return Offer::Refused;
     if (!m_data1.writeBack())

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
+#include "forms/shared/Translations.h"
 #include "platform/PdfFile.h"
 #include "platform/Platform.h"
 #include "report/StrainReport.h"
@@ -46,11 +47,13 @@ report::FieldReader currentRowOf(DataControl& data1) {
     };
 }
 
-const QString kSavePdfCaption = QStringLiteral("Save Report as PDF");
-const QString kPdfFilter = QStringLiteral("PDF files (*.pdf)");
-const QString kNoAnalysisToSave =
-    QStringLiteral("There is no analysis to save: move to an analysis first.");
-const QString kPdfNotSaved = QStringLiteral("The report could not be saved as PDF.\n\n%1");
+const QString kSavePdfCaption =
+    QStringLiteral(QT_TRANSLATE_NOOP("ReportCommand", "Save Report as PDF"));
+const QString kPdfFilter = QStringLiteral(QT_TRANSLATE_NOOP("ReportCommand", "PDF files (*.pdf)"));
+const QString kNoAnalysisToSave = QStringLiteral(
+    QT_TRANSLATE_NOOP("ReportCommand", "There is no analysis to save: move to an analysis first."));
+const QString kPdfNotSaved = QStringLiteral(
+    QT_TRANSLATE_NOOP("ReportCommand", "The report could not be saved as PDF.\n\n%1"));
 
 } // namespace
 
@@ -76,14 +79,15 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
                      RecordBinding& binding, platform::Platform& platform) {
     const data::Cursor* cursor = data1.recordset();
     if (!cursor || (!cursor->hasCurrentRow() && !cursor->isAddingNew())) {
-        platform.inform(owner, kNoAnalysisToSave);
+        platform.inform(owner, translated("ReportCommand", kNoAnalysisToSave));
         return;
     }
     const QString proposed =
         proposedReportPath(fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
                            fields.qText(model::Column::Task), QStringLiteral("pdf"));
     std::optional<QString> file =
-        platform.chooseSaveFile(owner, kSavePdfCaption, proposed, kPdfFilter);
+        platform.chooseSaveFile(owner, translated("ReportCommand", kSavePdfCaption), proposed,
+                                translated("ReportCommand", kPdfFilter));
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())
@@ -107,8 +111,9 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
         report::printStrainReport(pdf.printer(), currentRowOf(data1), 1);
         pdf.finish();
     } catch (const std::runtime_error& error) {
-        platform.inform(owner, kPdfNotSaved.arg(QString::fromUtf8(error.what())),
-                        platform::Icon::Exclamation);
+        platform.inform(
+            owner, translated("ReportCommand", kPdfNotSaved).arg(QString::fromUtf8(error.what())),
+            platform::Icon::Exclamation);
     }
 }
 

@@ -91,53 +91,53 @@ void StrainFields::loadText(Column column, const QString& text) {
 QString StrainFields::caption(Column column) {
     switch (column) {
     case Column::UniqueId:
-        return QStringLiteral("ID");
+        return tr("ID");
     case Column::Employer:
-        return QStringLiteral("Department");
+        return tr("Department");
     case Column::Job:
-        return QStringLiteral("Job Title");
+        return tr("Job Title");
     case Column::Task:
-        return QStringLiteral("Job Task");
+        return tr("Job Task");
     case Column::Date:
-        return QStringLiteral("Date");
+        return tr("Date");
     case Column::Analyst:
-        return QStringLiteral("Analyst");
+        return tr("Analyst");
     case Column::ObsMin:
-        return QStringLiteral("Total Observation Time (Min)");
+        return tr("Total Observation Time (Min)");
     case Column::ObsSec:
-        return QStringLiteral("Total Observation Time (Sec)");
+        return tr("Total Observation Time (Sec)");
     case Column::EffMin:
-        return QStringLiteral("Total Effort Time (Min)");
+        return tr("Total Effort Time (Min)");
     case Column::EffSec:
-        return QStringLiteral("Total Effort Time (Sec)");
+        return tr("Total Effort Time (Sec)");
     case Column::Efforts:
-        return QStringLiteral("Efforts Observed");
+        return tr("Efforts Observed");
     case Column::HoursPerDay:
-        return QStringLiteral("Hours per Day");
+        return tr("Hours per Day");
     case Column::Intensity:
-        return QStringLiteral("Intensity of Effort");
+        return tr("Intensity of Effort");
     case Column::Posture:
-        return QStringLiteral("Postures");
+        return tr("Postures");
     case Column::Speed:
-        return QStringLiteral("Speed");
+        return tr("Speed");
     case Column::EffortsPerMinute:
-        return QStringLiteral("Efforts Per Minute");
+        return tr("Efforts Per Minute");
     case Column::EffMinMult:
-        return QStringLiteral("Efforts Per Minute Multiplier");
+        return tr("Efforts Per Minute Multiplier");
     case Column::PercentDuration:
-        return QStringLiteral("%Duration of Effort");
+        return tr("%Duration of Effort");
     case Column::DurationMult:
-        return QStringLiteral("Duration Multiplier");
+        return tr("Duration Multiplier");
     case Column::IntensityMult:
-        return QStringLiteral("Intensity of Effort Multiplier");
+        return tr("Intensity of Effort Multiplier");
     case Column::PostureMult:
-        return QStringLiteral("Posture Multiplier");
+        return tr("Posture Multiplier");
     case Column::SpeedMult:
-        return QStringLiteral("Speed Multiplier");
+        return tr("Speed Multiplier");
     case Column::HoursMult:
-        return QStringLiteral("Hours per Day Multiplier");
+        return tr("Hours per Day Multiplier");
     case Column::StrainIndex:
-        return QStringLiteral("Strain Index");
+        return tr("Strain Index");
     }
     return QString::fromUtf8(model::columnName(column).data(),
                              static_cast<qsizetype>(model::columnName(column).size()));

@@ -13,7 +13,7 @@ namespace vantrel::forms {
 namespace {
 
 QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
-    QMenu* created = bar->addMenu(QString::fromLatin1(title));
+    QMenu* created = bar->addMenu(QCoreApplication::translate("StrainMenus", title));
     created->setObjectName(QString::fromLatin1(name));
     // A drop-down is a window of its own and does not take the bar's font.
     created->setFont(legacyFont());
@@ -21,16 +21,14 @@ QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
 }
 
 QAction* item(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    QAction* action = menu->addAction(QCoreApplication::translate("StrainMenus", caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
 
-// Items added since the first release speak the analyst's language.
+// Every caption is translated now; the name stays for the callers that used it.
 QAction* translatedItem(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = item(menu, name, caption);
-    action->setText(QCoreApplication::translate("StrainMenus", caption));
-    return action;
+    return item(menu, name, caption);
 }
 
 QAction* separator(QMenu* menu, const char* name) {
@@ -42,40 +40,46 @@ QAction* separator(QMenu* menu, const char* name) {
 } // namespace
 
 StrainMenus::StrainMenus(QMenuBar* bar) {
-    mnuFile = menu(bar, "mnuFile", "&File");
-    miFind = item(mnuFile, "miFind", "Fi&nd");
-    miDelete = item(mnuFile, "miDelete", "&Delete");
+    mnuFile = menu(bar, "mnuFile", QT_TRANSLATE_NOOP("StrainMenus", "&File"));
+    miFind = item(mnuFile, "miFind", QT_TRANSLATE_NOOP("StrainMenus", "Fi&nd"));
+    miDelete = item(mnuFile, "miDelete", QT_TRANSLATE_NOOP("StrainMenus", "&Delete"));
     miFileLine1 = separator(mnuFile, "miFileLine1");
-    miPrint = item(mnuFile, "miPrint", "&Print");
-    miSavePdf = item(mnuFile, "miSavePdf", "Sa&ve Report as PDF...");
-    miExport = item(mnuFile, "miExport", "&Export Analyses...");
+    miPrint = item(mnuFile, "miPrint", QT_TRANSLATE_NOOP("StrainMenus", "&Print"));
+    miSavePdf =
+        item(mnuFile, "miSavePdf", QT_TRANSLATE_NOOP("StrainMenus", "Sa&ve Report as PDF..."));
+    miExport = item(mnuFile, "miExport", QT_TRANSLATE_NOOP("StrainMenus", "&Export Analyses..."));
     miFileLine2 = separator(mnuFile, "miFileLine2");
-    miExit = item(mnuFile, "miExit", "E&xit");
+    miExit = item(mnuFile, "miExit", QT_TRANSLATE_NOOP("StrainMenus", "E&xit"));
     // After the items of the first release, with access keys none of them has.
     miFileLine3 = separator(mnuFile, "miFileLine3");
-    miOpenDatabase = translatedItem(mnuFile, "miOpenDatabase", "&Open Database...");
-    miNewDatabase = translatedItem(mnuFile, "miNewDatabase", "Ne&w Database...");
+    miOpenDatabase =
+        item(mnuFile, "miOpenDatabase", QT_TRANSLATE_NOOP("StrainMenus", "&Open Database..."));
+    miNewDatabase =
+        item(mnuFile, "miNewDatabase", QT_TRANSLATE_NOOP("StrainMenus", "Ne&w Database..."));
     // The databases opened last follow it, while there are any.
     miRecentLine = separator(mnuFile, "miRecentLine");
     miRecentLine->setVisible(false);
 
-    mnuEdit = menu(bar, "mnuEdit", "&Edit");
-    miCut = item(mnuEdit, "miCut", "Cu&t");
-    miCopy = item(mnuEdit, "miCopy", "&Copy");
-    miPaste = item(mnuEdit, "miPaste", "&Paste");
+    mnuEdit = menu(bar, "mnuEdit", QT_TRANSLATE_NOOP("StrainMenus", "&Edit"));
+    miCut = item(mnuEdit, "miCut", QT_TRANSLATE_NOOP("StrainMenus", "Cu&t"));
+    miCopy = item(mnuEdit, "miCopy", QT_TRANSLATE_NOOP("StrainMenus", "&Copy"));
+    miPaste = item(mnuEdit, "miPaste", QT_TRANSLATE_NOOP("StrainMenus", "&Paste"));
 
-    mnuJobs = menu(bar, "mnuJobs", "&Jobs");
-    miNext = item(mnuJobs, "miNext", "Ne&xt");
-    miPrevious = item(mnuJobs, "miPrevious", "&Previous");
+    mnuJobs = menu(bar, "mnuJobs", QT_TRANSLATE_NOOP("StrainMenus", "&Jobs"));
+    miNext = item(mnuJobs, "miNext", QT_TRANSLATE_NOOP("StrainMenus", "Ne&xt"));
+    miPrevious = item(mnuJobs, "miPrevious", QT_TRANSLATE_NOOP("StrainMenus", "&Previous"));
     miJobsLine = separator(mnuJobs, "miJobsLine");
     // Access keys of their own: x and P stay with Next and Previous.
-    miRevisedJobs = translatedItem(mnuJobs, "miRevisedJobs", "Revised Strain &Index...");
-    miRateRevised = translatedItem(mnuJobs, "miRateRevised", "&Rate with the Revised Index...");
+    miRevisedJobs = translatedItem(mnuJobs, "miRevisedJobs",
+                                   QT_TRANSLATE_NOOP("StrainMenus", "Revised Strain &Index..."));
+    miRateRevised =
+        translatedItem(mnuJobs, "miRateRevised",
+                       QT_TRANSLATE_NOOP("StrainMenus", "&Rate with the Revised Index..."));
 
-    mnuHelp = menu(bar, "mnuHelp", "&Help");
-    miContents = item(mnuHelp, "miContents", "Contents");
+    mnuHelp = menu(bar, "mnuHelp", QT_TRANSLATE_NOOP("StrainMenus", "&Help"));
+    miContents = item(mnuHelp, "miContents", QT_TRANSLATE_NOOP("StrainMenus", "Contents"));
     miHelpLine = separator(mnuHelp, "miHelpLine");
-    miAbout = item(mnuHelp, "miAbout", "About");
+    miAbout = item(mnuHelp, "miAbout", QT_TRANSLATE_NOOP("StrainMenus", "About"));
 
     // The keys desktop programs give these commands, where no key of the
     // window's own stands in the way.

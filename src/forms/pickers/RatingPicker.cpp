@@ -3,6 +3,7 @@
 #include "forms/shared/AppIcon.h"
 #include "forms/shared/LegacyFont.h"
 #include "forms/shared/Place.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "model/RatingScale.h"
 
@@ -20,6 +21,36 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// The level's name is the value stored in the file and stays as it is; what
+// it means is read in the analyst's language.
+QString levelDescription(const model::RatingLevel& level) {
+    return translated("RatingScale", toQString(level.description));
+}
+
+// For lupdate: the descriptions of model/RatingScale.cpp, which knows no Qt.
+[[maybe_unused]] const char* const kDescriptions[] = {
+    QT_TRANSLATE_NOOP("RatingScale", "Barely noticeable or relaxed effort"),
+    QT_TRANSLATE_NOOP("RatingScale", "Noticeable or definite effort"),
+    QT_TRANSLATE_NOOP("RatingScale", "Obvious effort; unchanged facial expression"),
+    QT_TRANSLATE_NOOP("RatingScale", "Substantial effort; changes facial expression"),
+    QT_TRANSLATE_NOOP("RatingScale", "Uses shoulder or trunk to generate force"),
+    QT_TRANSLATE_NOOP("RatingScale", "Perfectly neutral. Wrist extension 0-10 degrees, wrist "
+                                     "flexion 0-5 degrees, ulnar deviation 0-10 degrees."),
+    QT_TRANSLATE_NOOP("RatingScale", "Near neutral. Wrist extension 11-25 degrees, wrist "
+                                     "flexion 6-15 degrees, ulnar deviation 11-15 degrees."),
+    QT_TRANSLATE_NOOP("RatingScale", "Nonneutral. Wrist extension 26-40 degrees, wrist "
+                                     "flexion 16-30 degrees, ulnar deviation 16-20 degrees."),
+    QT_TRANSLATE_NOOP("RatingScale", "Marked deviation. Wrist extension 41-55 degrees, wrist "
+                                     "flexion 31-50 degrees, ulnar deviation 21-25 degrees."),
+    QT_TRANSLATE_NOOP("RatingScale", "Near extreme. Wrist extension > 60 degrees, wrist "
+                                     "flexion >50 degrees, ulnar deviation > 25 degrees."),
+    QT_TRANSLATE_NOOP("RatingScale", "Extremely relaxed pace"),
+    QT_TRANSLATE_NOOP("RatingScale", "Taking one's own time"),
+    QT_TRANSLATE_NOOP("RatingScale", "Normal speed of motion"),
+    QT_TRANSLATE_NOOP("RatingScale", "Rushed, but able to keep up"),
+    QT_TRANSLATE_NOOP("RatingScale", "Rushed and barely able or unable to keep up"),
+};
+
 } // namespace
 
 RatingPicker::RatingPicker(Rating rating, QWidget* owner)
@@ -29,7 +60,7 @@ RatingPicker::RatingPicker(Rating rating, QWidget* owner)
     const PickerLayout& layout = pickerLayout(rating);
     const model::RatingScale& scale = ratingScale(rating);
     setObjectName(layout.objectName);
-    setWindowTitle(layout.caption);
+    setWindowTitle(translated("PickerLayout", layout.caption));
     setWindowIcon(applicationIcon());
     setFont(legacyFont());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -52,10 +83,9 @@ RatingPicker::RatingPicker(Rating rating, QWidget* owner)
         });
         m_buttons[i] = button;
 
-        auto* label =
-            place(new QLabel(toQString(scale.levels[i].description)),
-                  QStringLiteral("Label%1").arg(i + 1), this,
-                  {layout.labelLeft, level.labelTop, level.labelWidth, level.labelHeight});
+        auto* label = place(
+            new QLabel(levelDescription(scale.levels[i])), QStringLiteral("Label%1").arg(i + 1),
+            this, {layout.labelLeft, level.labelTop, level.labelWidth, level.labelHeight});
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_labels[i] = label;

@@ -1,5 +1,6 @@
 #include "forms/shared/ReportFileName.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -61,8 +62,9 @@ QString reportFileBaseName(const QString& department, const QString& job, const 
         name = trimmedOfDotsAndBlanks(name);
     }
     if (isDeviceName(name))
-        name.append(QStringLiteral(" analysis"));
-    return name.isEmpty() ? QStringLiteral("Strain Index analysis") : name;
+        name.append(QCoreApplication::translate("ReportFileName", " analysis"));
+    return name.isEmpty() ? QCoreApplication::translate("ReportFileName", "Strain Index analysis")
+                          : name;
 }
 
 QString documentsFolder() {

@@ -3,6 +3,7 @@
 #include "forms/shared/AppIcon.h"
 #include "forms/shared/AppInfo.h"
 #include "forms/shared/Place.h"
+#include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "forms/shared/VersionInfo.h"
 #include "forms/shared/WindowPlacement.h"
@@ -96,12 +97,12 @@ void FrmSplash::placeControls() {
     lblProductName =
         label(Frame1, "lblProductName", {1920, 1140, 4485, 765}, arialFont(32.25, true));
     lblPlatform = label(Frame1, "lblPlatform", {5580, 2340, 1275, 360}, arialFont(15.75, true),
-                        kPlatformText);
+                        translated("FrmSplash", kPlatformText));
     lblVersion = label(Frame1, "lblVersion", {5970, 2700, 885, 285}, arialFont(12, true));
     lblCopyright = label(Frame1, "lblCopyright", {4560, 3360, 2415, 255}, arialFont(8.25, false),
                          kLegalCopyright);
-    lblWarning =
-        label(Frame1, "lblWarning", {480, 3660, 5415, 195}, arialFont(8.25, false), kWarningText);
+    lblWarning = label(Frame1, "lblWarning", {480, 3660, 5415, 195}, arialFont(8.25, false),
+                       translated("FrmSplash", kWarningText));
     lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

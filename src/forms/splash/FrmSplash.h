@@ -27,8 +27,10 @@ public:
     static constexpr int kClientHeightTwips = 4245;
     static constexpr int kTimerIntervalMs = 3000;
 
-    inline static const QString kPlatformText = QStringLiteral("Platform");
-    inline static const QString kWarningText = QStringLiteral(" Warning: Do not duplicate");
+    inline static const QString kPlatformText =
+        QStringLiteral(QT_TRANSLATE_NOOP("FrmSplash", "Platform"));
+    inline static const QString kWarningText =
+        QStringLiteral(QT_TRANSLATE_NOOP("FrmSplash", " Warning: Do not duplicate"));
 
     // The longest the splash waits for the main window to reach the screen.
     static constexpr int kLongestWaitMs = 3000;

@@ -1,0 +1,1730 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>AccessConversion</name>
+    <message>
+        <source>&quot;%1&quot; is a Microsoft Access database, kept by an earlier version of the program.
+
+Vantrel can convert it: every analysis is copied into a new Vantrel database of the same name, and the Access file is kept unchanged beside it as &quot;%2&quot;. Nothing else is changed.
+
+Convert it now?</source>
+        <translation>&quot;%1&quot; es una base de datos de Microsoft Access, guardada por una versión anterior del programa.
+
+Vantrel puede convertirla: cada análisis se copia en una nueva base de datos de Vantrel con el mismo nombre, y el archivo de Access se conserva sin cambios a su lado como &quot;%2&quot;. No se cambia nada más.
+
+¿Convertirla ahora?</translation>
+    </message>
+    <message>
+        <source>%1 analyses were brought over from the Access database.
+
+The Access file is kept unchanged as &quot;%2&quot;.</source>
+        <translation>Se trajeron %1 análisis de la base de datos de Access.
+
+El archivo de Access se conserva sin cambios como &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>1 analysis was brought over from the Access database.
+
+The Access file is kept unchanged as &quot;%1&quot;.</source>
+        <translation>Se trajo 1 análisis de la base de datos de Access.
+
+El archivo de Access se conserva sin cambios como &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The Access database could not be converted; nothing was written.
+
+%1</source>
+        <translation>No se pudo convertir la base de datos de Access; no se escribió nada.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>red, 7 or more</source>
+        <translation>rojo, 7 o más</translation>
+    </message>
+    <message>
+        <source>green, 3 or less</source>
+        <translation>verde, 3 o menos</translation>
+    </message>
+    <message>
+        <source>yellow, between 3 and 7</source>
+        <translation>amarillo, entre 3 y 7</translation>
+    </message>
+    <message>
+        <source>Nothing calculated yet.</source>
+        <translation>Todavía no se ha calculado nada.</translation>
+    </message>
+    <message>
+        <source>Results: %1.</source>
+        <translation>Resultados: %1.</translation>
+    </message>
+    <message>
+        <source>%1 shows the selection criteria.</source>
+        <translation>%1 muestra los criterios de selección.</translation>
+    </message>
+    <message>
+        <source>First record</source>
+        <translation>Primer registro</translation>
+    </message>
+    <message>
+        <source>Previous record</source>
+        <translation>Registro anterior</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Registro siguiente</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Último registro</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserColumns</name>
+    <message>
+        <source>Department</source>
+        <translation>Departamento</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Strain Index</source>
+        <translation>Índice de Esfuerzo</translation>
+    </message>
+    <message>
+        <source>Efforts/Min</source>
+        <translation>Esfuerzos/min</translation>
+    </message>
+    <message>
+        <source>Percent Duration</source>
+        <translation>% de duración</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Posture</source>
+        <translation>Postura</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidad</translation>
+    </message>
+</context>
+<context>
+    <name>DataControl</name>
+    <message>
+        <source>Click on arrows to move through database</source>
+        <translation>Pulse las flechas para recorrer la base de datos</translation>
+    </message>
+    <message>
+        <source>Move up or down through database</source>
+        <translation>Avanzar o retroceder por la base de datos</translation>
+    </message>
+    <message>
+        <source>%1
+
+You can still calculate, but analyses cannot be moved through, added, saved or deleted until the database can be opened.</source>
+        <translation>%1
+
+Puede seguir calculando, pero no se pueden recorrer, añadir, guardar ni eliminar análisis hasta que se pueda abrir la base de datos.</translation>
+    </message>
+    <message>
+        <source>The changes to this analysis could not be saved.
+
+%1
+
+They are still on the screen. Discard them and go on? No keeps them, so that you can try again when the problem is solved.</source>
+        <translation>No se pudieron guardar los cambios de este análisis.
+
+%1
+
+Siguen en la pantalla. ¿Descartarlos y continuar? No los conserva, para que pueda intentarlo de nuevo cuando el problema esté resuelto.</translation>
+    </message>
+    <message>
+        <source>%1
+
+What is on the screen stays there. To store analyses, copy the file to a folder you can write and open the copy.</source>
+        <translation>%1
+
+Lo que hay en la pantalla se queda ahí. Para guardar análisis, copie el archivo a una carpeta en la que pueda escribir y abra la copia.</translation>
+    </message>
+    <message>
+        <source>Vantrel could not move to that analysis.
+
+%1</source>
+        <translation>Vantrel no pudo ir a ese análisis.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <source>The analyses were not exported: %1
+
+Choose another name for the CSV file.</source>
+        <translation>No se exportaron los análisis: %1
+
+Elija otro nombre para el archivo CSV.</translation>
+    </message>
+    <message>
+        <source>Export Analyses</source>
+        <translation>Exportar análisis</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Strain analyses.csv</source>
+        <translation>Análisis de esfuerzo.csv</translation>
+    </message>
+    <message>
+        <source>Exporting the analyses to &quot;%1&quot;...</source>
+        <translation>Exportando los análisis a &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>%1 analyses were exported to &quot;%2&quot;.</source>
+        <translation>Se exportaron %1 análisis a &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>1 analysis was exported to &quot;%1&quot;.</source>
+        <translation>Se exportó 1 análisis a &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The analyses could not be exported; no file was written.
+
+%1</source>
+        <translation>No se pudieron exportar los análisis; no se escribió ningún archivo.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>FindCommand</name>
+    <message>
+        <source>No Record Found.</source>
+        <translation>No se encontró ningún registro.</translation>
+    </message>
+    <message>
+        <source>Not Found</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message>
+        <source>There are no records to search.</source>
+        <translation>No hay registros en los que buscar.</translation>
+    </message>
+</context>
+<context>
+    <name>FrmAbout</name>
+    <message>
+        <source>System Information Is Unavailable At This Time</source>
+        <translation>La información del sistema no está disponible en este momento</translation>
+    </message>
+</context>
+<context>
+    <name>FrmSplash</name>
+    <message>
+        <source>Platform</source>
+        <translation>Plataforma</translation>
+    </message>
+    <message>
+        <source> Warning: Do not duplicate</source>
+        <translation> Advertencia: no duplicar</translation>
+    </message>
+</context>
+<context>
+    <name>FrmStrain</name>
+    <message>
+        <source>An error has been detected. Please check entries.</source>
+        <translation>Se ha detectado un error. Revise los datos introducidos.</translation>
+    </message>
+    <message>
+        <source>%1 (read-only)</source>
+        <translation>%1 (solo lectura)</translation>
+    </message>
+</context>
+<context>
+    <name>FrmStrainData</name>
+    <message>
+        <source>Vantrel Job Database</source>
+        <translation>Base de datos de puestos de Vantrel</translation>
+    </message>
+    <message>
+        <source>%1
+
+The job database window shows no analyses until the database can be opened.</source>
+        <translation>%1
+
+La ventana de la base de datos de puestos no muestra análisis hasta que se pueda abrir la base de datos.</translation>
+    </message>
+</context>
+<context>
+    <name>JobDraft</name>
+    <message>
+        <source>Task %1 &quot;%2&quot;</source>
+        <translation>Tarea %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1, sub-task %2 &quot;%3&quot;</source>
+        <translation>%1, subtarea %2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The 1995 analysis rated intensity &quot;%1&quot; and posture &quot;%2&quot;.</source>
+        <translation>El análisis de 1995 valoró la intensidad como &quot;%1&quot; y la postura como &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>MyModule</name>
+    <message>
+        <source>Do you want to exit?</source>
+        <translation>¿Desea salir?</translation>
+    </message>
+</context>
+<context>
+    <name>PickerLayout</name>
+    <message>
+        <source>Vantrel: Intensity of Effort</source>
+        <translation>Vantrel: Intensidad del esfuerzo</translation>
+    </message>
+    <message>
+        <source>Vantrel: Hand/Wrist Postures</source>
+        <translation>Vantrel: Posturas de mano/muñeca</translation>
+    </message>
+    <message>
+        <source>Vantrel: Speed of Work</source>
+        <translation>Vantrel: Velocidad de trabajo</translation>
+    </message>
+</context>
+<context>
+    <name>QChart</name>
+    <message>
+        <source>Action level %1</source>
+        <translation>Nivel de acción %1</translation>
+    </message>
+</context>
+<context>
+    <name>QtPlatform</name>
+    <message>
+        <source>The password was not accepted.
+
+</source>
+        <translation>No se aceptó la contraseña.
+
+</translation>
+    </message>
+    <message>
+        <source>Password of %1 for the team database &quot;%2&quot;:</source>
+        <translation>Contraseña de %1 para la base de datos del equipo &quot;%2&quot;:</translation>
+    </message>
+    <message>
+        <source>Team database</source>
+        <translation>Base de datos del equipo</translation>
+    </message>
+</context>
+<context>
+    <name>RatingScale</name>
+    <message>
+        <source>Barely noticeable or relaxed effort</source>
+        <translation>Esfuerzo apenas perceptible o relajado</translation>
+    </message>
+    <message>
+        <source>Noticeable or definite effort</source>
+        <translation>Esfuerzo perceptible o definido</translation>
+    </message>
+    <message>
+        <source>Obvious effort; unchanged facial expression</source>
+        <translation>Esfuerzo evidente; sin cambio en la expresión facial</translation>
+    </message>
+    <message>
+        <source>Substantial effort; changes facial expression</source>
+        <translation>Esfuerzo considerable; cambia la expresión facial</translation>
+    </message>
+    <message>
+        <source>Uses shoulder or trunk to generate force</source>
+        <translation>Usa el hombro o el tronco para generar fuerza</translation>
+    </message>
+    <message>
+        <source>Perfectly neutral. Wrist extension 0-10 degrees, wrist flexion 0-5 degrees, ulnar deviation 0-10 degrees.</source>
+        <translation>Perfectamente neutra. Extensión de muñeca 0-10 grados, flexión de muñeca 0-5 grados, desviación cubital 0-10 grados.</translation>
+    </message>
+    <message>
+        <source>Near neutral. Wrist extension 11-25 degrees, wrist flexion 6-15 degrees, ulnar deviation 11-15 degrees.</source>
+        <translation>Casi neutra. Extensión de muñeca 11-25 grados, flexión de muñeca 6-15 grados, desviación cubital 11-15 grados.</translation>
+    </message>
+    <message>
+        <source>Nonneutral. Wrist extension 26-40 degrees, wrist flexion 16-30 degrees, ulnar deviation 16-20 degrees.</source>
+        <translation>No neutra. Extensión de muñeca 26-40 grados, flexión de muñeca 16-30 grados, desviación cubital 16-20 grados.</translation>
+    </message>
+    <message>
+        <source>Marked deviation. Wrist extension 41-55 degrees, wrist flexion 31-50 degrees, ulnar deviation 21-25 degrees.</source>
+        <translation>Desviación marcada. Extensión de muñeca 41-55 grados, flexión de muñeca 31-50 grados, desviación cubital 21-25 grados.</translation>
+    </message>
+    <message>
+        <source>Near extreme. Wrist extension &gt; 60 degrees, wrist flexion &gt;50 degrees, ulnar deviation &gt; 25 degrees.</source>
+        <translation>Casi extrema. Extensión de muñeca &gt; 60 grados, flexión de muñeca &gt;50 grados, desviación cubital &gt; 25 grados.</translation>
+    </message>
+    <message>
+        <source>Extremely relaxed pace</source>
+        <translation>Ritmo extremadamente relajado</translation>
+    </message>
+    <message>
+        <source>Taking one&apos;s own time</source>
+        <translation>Sin prisa, a su propio ritmo</translation>
+    </message>
+    <message>
+        <source>Normal speed of motion</source>
+        <translation>Velocidad de movimiento normal</translation>
+    </message>
+    <message>
+        <source>Rushed, but able to keep up</source>
+        <translation>Apresurado, pero puede mantener el ritmo</translation>
+    </message>
+    <message>
+        <source>Rushed and barely able or unable to keep up</source>
+        <translation>Apresurado y apenas puede o no puede mantener el ritmo</translation>
+    </message>
+</context>
+<context>
+    <name>RecordCommands</name>
+    <message>
+        <source>Beginning of file, no current record</source>
+        <translation>Principio del archivo, no hay registro actual</translation>
+    </message>
+    <message>
+        <source>End of file, no current record</source>
+        <translation>Final del archivo, no hay registro actual</translation>
+    </message>
+    <message>
+        <source>Already at end of file.</source>
+        <translation>Ya está al final del archivo.</translation>
+    </message>
+    <message>
+        <source>Already at beginning of file.</source>
+        <translation>Ya está al principio del archivo.</translation>
+    </message>
+    <message>
+        <source>Delete current record?</source>
+        <translation>¿Eliminar el registro actual?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>There is no current record to delete.</source>
+        <translation>No hay ningún registro actual que eliminar.</translation>
+    </message>
+    <message>
+        <source>The new analysis could not be saved.
+
+%1
+
+What you typed is kept on the screen; Save Task stores it when the problem is solved.</source>
+        <translation>No se pudo guardar el análisis nuevo.
+
+%1
+
+Lo que escribió se conserva en la pantalla; Guardar tarea lo guarda cuando el problema esté resuelto.</translation>
+    </message>
+    <message>
+        <source>Whether the new analysis was saved is not known yet.
+
+%1
+
+What you typed is kept on the screen; Save Task again when the server is back.</source>
+        <translation>Todavía no se sabe si el análisis nuevo se guardó.
+
+%1
+
+Lo que escribió se conserva en la pantalla; pulse Guardar tarea de nuevo cuando el servidor vuelva a responder.</translation>
+    </message>
+    <message>
+        <source>The changes to this analysis could not be saved.
+
+%1
+
+Exit anyway and lose them?</source>
+        <translation>No se pudieron guardar los cambios de este análisis.
+
+%1
+
+¿Salir de todos modos y perderlos?</translation>
+    </message>
+    <message>
+        <source>What you entered here is not part of any stored analysis.
+
+Save it as a new analysis?</source>
+        <translation>Lo que introdujo aquí no forma parte de ningún análisis guardado.
+
+¿Guardarlo como un análisis nuevo?</translation>
+    </message>
+    <message>
+        <source>Another user or program deleted the analysis %1 while you were changing it, so your changes cannot be saved into it.
+
+Save the whole form, every field as it is on the screen, as a new analysis with a new ID?
+
+No discards your changes.</source>
+        <translation>Otro usuario u otro programa eliminó el análisis %1 mientras usted lo modificaba, así que sus cambios no se pueden guardar en él.
+
+¿Guardar todo el formulario, cada campo tal como está en la pantalla, como un análisis nuevo con un ID nuevo?
+
+No descarta sus cambios.</translation>
+    </message>
+    <message>
+        <source>Another user or program changed the analysis %1 after it was shown here, in fields that you changed too:
+
+%2
+
+Keep your text in these fields? Yes saves yours in place of the stored text; No puts the stored text into the form instead. Your other changes are saved either way. Cancel saves nothing and stays here, with your text in the form.</source>
+        <translation>Otro usuario u otro programa modificó el análisis %1 después de mostrarse aquí, en campos que usted también modificó:
+
+%2
+
+¿Conservar su texto en estos campos? Sí guarda el suyo en lugar del texto guardado; No pone en el formulario el texto guardado. Sus demás cambios se guardan en ambos casos. Cancelar no guarda nada y se queda aquí, con su texto en el formulario.</translation>
+    </message>
+    <message>
+        <source>%1: yours &quot;%2&quot;, stored &quot;%3&quot;</source>
+        <translation>%1: el suyo &quot;%2&quot;, el guardado &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>What is stored as the analysis %1 is no longer what was shown here: another user or program changed it, or deleted it and stored another analysis under the same ID. These fields, which you did not change, differ now:
+
+%2
+
+Save your changes into the analysis stored now? Yes saves them into it; No saves the whole form, every field as it is on the screen, as a new analysis with a new ID and leaves the stored one as it is. Cancel saves nothing and stays here, with your text in the form.</source>
+        <translation>Lo que está guardado como el análisis %1 ya no es lo que se mostró aquí: otro usuario u otro programa lo modificó, o lo eliminó y guardó otro análisis con el mismo ID. Estos campos, que usted no modificó, ahora son distintos:
+
+%2
+
+¿Guardar sus cambios en el análisis guardado ahora? Sí los guarda en él; No guarda todo el formulario, cada campo tal como está en la pantalla, como un análisis nuevo con un ID nuevo y deja el guardado como está. Cancelar no guarda nada y se queda aquí, con su texto en el formulario.</translation>
+    </message>
+    <message>
+        <source>%1: shown &quot;%2&quot;, stored now &quot;%3&quot;</source>
+        <translation>%1: mostrado &quot;%2&quot;, guardado ahora &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Another user or program changed the analysis %1 after it was shown here:
+
+%2
+
+Delete it anyway, as it is stored now?</source>
+        <translation>Otro usuario u otro programa modificó el análisis %1 después de mostrarse aquí:
+
+%2
+
+¿Eliminarlo de todos modos, tal como está guardado ahora?</translation>
+    </message>
+    <message>
+        <source>%1
+
+Yours:
+%2
+
+Stored:
+%3</source>
+        <translation>%1
+
+El suyo:
+%2
+
+El guardado:
+%3</translation>
+    </message>
+    <message>
+        <source>%1
+
+Shown:
+%2
+
+Stored now:
+%3</source>
+        <translation>%1
+
+Mostrado:
+%2
+
+Guardado ahora:
+%3</translation>
+    </message>
+    <message>
+        <source>%1
+
+The form stays as it is. Save this analysis into a database file of your choice? Yes lets you choose the file (a new one, or another Vantrel database); No discards your changes and goes on; Cancel keeps them on the screen.</source>
+        <translation>%1
+
+El formulario queda como está. ¿Guardar este análisis en un archivo de base de datos que usted elija? Sí le permite elegir el archivo (uno nuevo u otra base de datos de Vantrel); No descarta sus cambios y continúa; Cancelar los conserva en la pantalla.</translation>
+    </message>
+    <message>
+        <source>The analysis on the screen is not stored: the database cannot be opened.
+
+%1
+
+Save it into a database file of your choice before exiting? Yes lets you choose the file; No exits without it; Cancel stays here.</source>
+        <translation>El análisis de la pantalla no está guardado: no se puede abrir la base de datos.
+
+%1
+
+¿Guardarlo en un archivo de base de datos que usted elija antes de salir? Sí le permite elegir el archivo; No sale sin guardarlo; Cancelar se queda aquí.</translation>
+    </message>
+    <message>
+        <source>Save Analysis In</source>
+        <translation>Guardar el análisis en</translation>
+    </message>
+    <message>
+        <source>Vantrel databases (*.mdb);;All files (*)</source>
+        <translation>Bases de datos de Vantrel (*.mdb);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>The analysis was saved in &quot;%1&quot; with the ID %2.</source>
+        <translation>El análisis se guardó en &quot;%1&quot; con el ID %2.</translation>
+    </message>
+    <message>
+        <source>The analysis could not be saved in &quot;%1&quot;.
+
+%2</source>
+        <translation>No se pudo guardar el análisis en &quot;%1&quot;.
+
+%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the database that cannot be written; choose another file.</source>
+        <translation>&quot;%1&quot; es la base de datos en la que no se puede escribir; elija otro archivo.</translation>
+    </message>
+    <message>
+        <source>The database %1 can be opened now. What you entered is not part of any stored analysis.
+
+Save it as a new analysis? No discards it.</source>
+        <translation>Ya se puede abrir la base de datos %1. Lo que introdujo no forma parte de ningún análisis guardado.
+
+¿Guardarlo como un análisis nuevo? No lo descarta.</translation>
+    </message>
+    <message>
+        <source>When Vantrel was last ended by the system (a logout or a stop), an analysis on the screen could not be stored without asking you, so its form was kept:
+
+%1
+
+%2
+
+Put it on the screen now as a new analysis, to check and store with Save Task? No deletes the kept form.</source>
+        <translation>La última vez que el sistema cerró Vantrel (al cerrar la sesión o al detenerlo), un análisis de la pantalla no se pudo guardar sin preguntarle, así que se conservó su formulario:
+
+%1
+
+%2
+
+¿Ponerlo ahora en la pantalla como un análisis nuevo, para revisarlo y guardarlo con Guardar tarea? No elimina el formulario conservado.</translation>
+    </message>
+</context>
+<context>
+    <name>Refusal</name>
+    <message>
+        <source>intensity</source>
+        <translation>intensidad</translation>
+    </message>
+    <message>
+        <source>Borg CR-10</source>
+        <translation>Borg CR-10</translation>
+    </message>
+    <message>
+        <source>efforts per minute</source>
+        <translation>esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>seconds per exertion</source>
+        <translation>segundos por esfuerzo</translation>
+    </message>
+    <message>
+        <source>posture</source>
+        <translation>postura</translation>
+    </message>
+    <message>
+        <source>posture degrees</source>
+        <translation>grados de postura</translation>
+    </message>
+    <message>
+        <source>hours per day</source>
+        <translation>horas por día</translation>
+    </message>
+    <message>
+        <source>from 0 to 1</source>
+        <translation>de 0 a 1</translation>
+    </message>
+    <message>
+        <source>from 0 to 10</source>
+        <translation>de 0 a 10</translation>
+    </message>
+    <message>
+        <source>above 0</source>
+        <translation>mayor que 0</translation>
+    </message>
+    <message>
+        <source>flexion or extension</source>
+        <translation>flexión o extensión</translation>
+    </message>
+    <message>
+        <source>from 0 to 90</source>
+        <translation>de 0 a 90</translation>
+    </message>
+    <message>
+        <source>above 0 and at most 24</source>
+        <translation>mayor que 0 y como máximo 24</translation>
+    </message>
+    <message>
+        <source>%1 is empty; enter flexion or extension.</source>
+        <translation>%1 está vacío; introduzca flexión o extensión.</translation>
+    </message>
+    <message>
+        <source>%1 is empty; enter a number %2.</source>
+        <translation>%1 está vacío; introduzca un número %2.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not one number; enter a number %3, with &quot;.&quot; as the decimal point.</source>
+        <translation>%1 &quot;%2&quot; no es un número; introduzca un número %3, con &quot;.&quot; como separador decimal.</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside the allowed range; enter a number %3.</source>
+        <translation>%1 %2 está fuera del rango permitido; introduzca un número %3.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is neither flexion nor extension.</source>
+        <translation>%1 &quot;%2&quot; no es ni flexión ni extensión.</translation>
+    </message>
+    <message>
+        <source>Efforts per minute × seconds per exertion is %1 seconds of exertion per minute; it can be at most 60.</source>
+        <translation>Esfuerzos por minuto × segundos por esfuerzo da %1 segundos de esfuerzo por minuto; como máximo puede ser 60.</translation>
+    </message>
+    <message>
+        <source>The sub-tasks of the task together exert for %1 seconds per minute (efforts per minute × seconds per exertion, added up); it can be at most 60.</source>
+        <translation>Las subtareas de la tarea suman %1 segundos de esfuerzo por minuto (esfuerzos por minuto × segundos por esfuerzo, sumados); como máximo puede ser 60.</translation>
+    </message>
+    <message>
+        <source>The tasks of the job add up to %1 hours per day; together they can be at most 24.</source>
+        <translation>Las tareas del puesto suman %1 horas por día; juntas pueden ser como máximo 24.</translation>
+    </message>
+    <message>
+        <source>%1 %2 is too large to score; enter a number %3.</source>
+        <translation>%1 %2 es demasiado grande para puntuarlo; introduzca un número %3.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommand</name>
+    <message>
+        <source>The report was not saved: %1
+
+Choose another name for the PDF file.</source>
+        <translation>No se guardó el informe: %1
+
+Elija otro nombre para el archivo PDF.</translation>
+    </message>
+    <message>
+        <source>Save Report as PDF</source>
+        <translation>Guardar el informe como PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>There is no analysis to save: move to an analysis first.</source>
+        <translation>No hay ningún análisis que guardar: vaya primero a un análisis.</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as PDF.
+
+%1</source>
+        <translation>No se pudo guardar el informe como PDF.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportFileName</name>
+    <message>
+        <source> analysis</source>
+        <translation> análisis</translation>
+    </message>
+    <message>
+        <source>Strain Index analysis</source>
+        <translation>Análisis del Índice de Esfuerzo</translation>
+    </message>
+</context>
+<context>
+    <name>StrainControls</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Using the Strain Index Equation</source>
+        <translation>Ecuación del Índice de Esfuerzo</translation>
+    </message>
+    <message>
+        <source>Department:</source>
+        <translation>Departamento:</translation>
+    </message>
+    <message>
+        <source>Job Title:</source>
+        <translation>Puesto:</translation>
+    </message>
+    <message>
+        <source>Job Task:</source>
+        <translation>Tarea:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Fecha:</translation>
+    </message>
+    <message>
+        <source>Analyst:</source>
+        <translation>Analista:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Enter minutes here</source>
+        <translation>Introduzca aquí los minutos</translation>
+    </message>
+    <message>
+        <source>Enter seconds here</source>
+        <translation>Introduzca aquí los segundos</translation>
+    </message>
+    <message>
+        <source>Enter task data:</source>
+        <translation>Datos de la tarea:</translation>
+    </message>
+    <message>
+        <source>Total Observation Time:</source>
+        <translation>Tiempo de observación:</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Sec</source>
+        <translation>Seg</translation>
+    </message>
+    <message>
+        <source>Total Effort Time:</source>
+        <translation>Tiempo de esfuerzo:</translation>
+    </message>
+    <message>
+        <source>Efforts Observed:</source>
+        <translation>N.º de esfuerzos:</translation>
+    </message>
+    <message>
+        <source>Number of efforts observed</source>
+        <translation>Número de esfuerzos observados</translation>
+    </message>
+    <message>
+        <source>Hours per Day:</source>
+        <translation>Horas por día:</translation>
+    </message>
+    <message>
+        <source>Hours per day at this task</source>
+        <translation>Horas por día en esta tarea</translation>
+    </message>
+    <message>
+        <source>Intensity of Effort:</source>
+        <translation>Intensidad:</translation>
+    </message>
+    <message>
+        <source>Selection criteria for intensity</source>
+        <translation>Criterios de selección de la intensidad</translation>
+    </message>
+    <message>
+        <source>Postures:</source>
+        <translation>Posturas:</translation>
+    </message>
+    <message>
+        <source>Selection criteria for postures</source>
+        <translation>Criterios de selección de las posturas</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Velocidad:</translation>
+    </message>
+    <message>
+        <source>Selection criteria for speed</source>
+        <translation>Criterios de selección de la velocidad</translation>
+    </message>
+    <message>
+        <source>Program will calculate:</source>
+        <translation>El programa calculará:</translation>
+    </message>
+    <message>
+        <source>Efforts Per Minute:</source>
+        <translation>Esfuerzos/min:</translation>
+    </message>
+    <message>
+        <source>Multiplier:</source>
+        <translation>Factor:</translation>
+    </message>
+    <message>
+        <source>%Duration of Effort:</source>
+        <translation>% Duración:</translation>
+    </message>
+    <message>
+        <source>Intensity of Effort Multiplier:</source>
+        <translation>Factor de intensidad:</translation>
+    </message>
+    <message>
+        <source>Posture Multiplier:</source>
+        <translation>Factor de postura:</translation>
+    </message>
+    <message>
+        <source>Speed Multiplier:</source>
+        <translation>Factor de velocidad:</translation>
+    </message>
+    <message>
+        <source>Hours per Day Multiplier:</source>
+        <translation>Factor de horas por día:</translation>
+    </message>
+    <message>
+        <source>STRAIN INDEX</source>
+        <translation>ÍNDICE DE ESFUERZO</translation>
+    </message>
+    <message>
+        <source>&amp;Calculate</source>
+        <translation>&amp;Calcular</translation>
+    </message>
+    <message>
+        <source>Calculates multipliers and strain index</source>
+        <translation>Calcula los factores y el Índice de Esfuerzo</translation>
+    </message>
+    <message>
+        <source>&amp;New Task</source>
+        <translation>&amp;Nueva tarea</translation>
+    </message>
+    <message>
+        <source>Prepare program to accept new entry</source>
+        <translation>Prepara el programa para un análisis nuevo</translation>
+    </message>
+    <message>
+        <source>&amp;Save Task</source>
+        <translation>&amp;Guardar tarea</translation>
+    </message>
+    <message>
+        <source>&amp;Browse Database</source>
+        <translation>Ver &amp;base de datos</translation>
+    </message>
+    <message>
+        <source>Go to the database</source>
+        <translation>Ir a la base de datos</translation>
+    </message>
+</context>
+<context>
+    <name>StrainMenus</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve Report as PDF...</source>
+        <translation>&amp;Guardar informe como PDF...</translation>
+    </message>
+    <message>
+        <source>&amp;Export Analyses...</source>
+        <translation>E&amp;xportar análisis...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edición</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cor&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Pegar</translation>
+    </message>
+    <message>
+        <source>&amp;Jobs</source>
+        <translation>&amp;Puestos</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Siguiente</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Anterior</translation>
+    </message>
+    <message>
+        <source>Revised Strain &amp;Index...</source>
+        <translation>Índice de Esfuerzo &amp;Revisado...</translation>
+    </message>
+    <message>
+        <source>&amp;Rate with the Revised Index...</source>
+        <translation>&amp;Valorar con el índice revisado...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+</context>
+<context>
+    <name>StrainReport</name>
+    <message>
+        <source>DEPARTMENT:  </source>
+        <translation>DEPARTAMENTO:  </translation>
+    </message>
+    <message>
+        <source>JOB:  </source>
+        <translation>PUESTO:  </translation>
+    </message>
+    <message>
+        <source>TASK:  </source>
+        <translation>TAREA:  </translation>
+    </message>
+    <message>
+        <source>ANALYST:  </source>
+        <translation>ANALISTA:  </translation>
+    </message>
+    <message>
+        <source>DATE OF ANALYSIS:  </source>
+        <translation>FECHA DEL ANÁLISIS:  </translation>
+    </message>
+    <message>
+        <source>HOURS PER DAY:  </source>
+        <translation>HORAS POR DÍA:  </translation>
+    </message>
+    <message>
+        <source>PERCENT DURATION OF EFFORTS:  </source>
+        <translation>PORCENTAJE DE DURACIÓN DE LOS ESFUERZOS:  </translation>
+    </message>
+    <message>
+        <source>EFFORTS PER MINUTE:  </source>
+        <translation>ESFUERZOS POR MINUTO:  </translation>
+    </message>
+    <message>
+        <source>INTENSITY OF EFFORTS:  </source>
+        <translation>INTENSIDAD DE LOS ESFUERZOS:  </translation>
+    </message>
+    <message>
+        <source>HAND/WRIST POSTURE:  </source>
+        <translation>POSTURA DE MANO/MUÑECA:  </translation>
+    </message>
+    <message>
+        <source>SPEED:  </source>
+        <translation>VELOCIDAD:  </translation>
+    </message>
+    <message>
+        <source>Using the Strain Index Equation</source>
+        <translation>Con la ecuación del Índice de Esfuerzo</translation>
+    </message>
+    <message>
+        <source>TASK VARIABLES:</source>
+        <translation>VARIABLES DE LA TAREA:</translation>
+    </message>
+    <message>
+        <source>STRAIN INDEX SCORE:   </source>
+        <translation>PUNTUACIÓN DEL ÍNDICE DE ESFUERZO:   </translation>
+    </message>
+</context>
+<context>
+    <name>TeamWait</name>
+    <message>
+        <source>Connecting to the team database &quot;%1&quot;…</source>
+        <translation>Conectando con la base de datos del equipo &quot;%1&quot;…</translation>
+    </message>
+    <message>
+        <source>Waiting for the team database &quot;%1&quot; to answer…</source>
+        <translation>Esperando a que responda la base de datos del equipo &quot;%1&quot;…</translation>
+    </message>
+    <message>
+        <source>Waiting: another program is changing this analysis…</source>
+        <translation>Esperando: otro programa está modificando este análisis…</translation>
+    </message>
+    <message>
+        <source>Waiting: another program is changing the analyses of the team database &quot;%1&quot;…</source>
+        <translation>Esperando: otro programa está modificando los análisis de la base de datos del equipo &quot;%1&quot;…</translation>
+    </message>
+    <message>
+        <source>Waiting for the team database &quot;%1&quot; to confirm the save…</source>
+        <translation>Esperando a que la base de datos del equipo &quot;%1&quot; confirme el guardado…</translation>
+    </message>
+    <message>
+        <source>The connection was lost while saving. Asking the team database &quot;%1&quot; whether the save was stored…</source>
+        <translation>Se perdió la conexión durante el guardado. Preguntando a la base de datos del equipo &quot;%1&quot; si se guardó…</translation>
+    </message>
+</context>
+<context>
+    <name>VersionInfo</name>
+    <message>
+        <source>Version %1.%2.%3</source>
+        <translation>Versión %1.%2.%3</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::DataControl</name>
+    <message>
+        <source>%1
+
+What is on the screen stays there. To store analyses, ask the team database&apos;s administrator for the right to change them.</source>
+        <translation>%1
+
+Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al administrador de la base de datos del equipo el permiso para modificarlos.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::FindCommand</name>
+    <message>
+        <source>The search could not be made.
+
+%1</source>
+        <translation>No se pudo realizar la búsqueda.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::FrmAbout</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;System Info...</source>
+        <translation>Info. &amp;sistema...</translation>
+    </message>
+    <message>
+        <source>A progam for the calculation of job risk for upper extremity work related musculoskeletal disorders, based on the Strain Index equation. (Moore JS, Garg A. Am Ind Hyg Assoc J, May 1995)</source>
+        <translation>Un programa para calcular el riesgo de trastornos musculoesqueléticos de la extremidad superior relacionados con el trabajo, basado en la ecuación del Índice de Esfuerzo (Strain Index). (Moore JS, Garg A. Am Ind Hyg Assoc J, mayo de 1995)</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Copyright: %1</source>
+        <translation>Copyright: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::FrmFind</name>
+    <message>
+        <source>Text to find</source>
+        <translation>Texto que buscar</translation>
+    </message>
+    <message>
+        <source>Finds the next analysis whose department, job title or job task contains it.</source>
+        <translation>Busca el siguiente análisis cuyo departamento, puesto o tarea lo contenga.</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::FrmStrainData</name>
+    <message>
+        <source>Vantrel Data</source>
+        <translation>Datos de Vantrel</translation>
+    </message>
+    <message>
+        <source>Return to main screen</source>
+        <translation>Volver a la pantalla principal</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::RecordCommands</name>
+    <message>
+        <source>A new analysis</source>
+        <translation>Un análisis nuevo</translation>
+    </message>
+    <message>
+        <source>It was not part of any stored analysis.</source>
+        <translation>No formaba parte de ningún análisis guardado.</translation>
+    </message>
+    <message>
+        <source>Record: %1 of %2</source>
+        <translation>Registro: %1 de %2</translation>
+    </message>
+    <message>
+        <source>ID %1</source>
+        <translation>ID %1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::StrainFields</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Departamento</translation>
+    </message>
+    <message>
+        <source>Job Title</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Job Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Analyst</source>
+        <translation>Analista</translation>
+    </message>
+    <message>
+        <source>Total Observation Time (Min)</source>
+        <translation>Tiempo de observación (min)</translation>
+    </message>
+    <message>
+        <source>Total Observation Time (Sec)</source>
+        <translation>Tiempo de observación (seg)</translation>
+    </message>
+    <message>
+        <source>Total Effort Time (Min)</source>
+        <translation>Tiempo de esfuerzo (min)</translation>
+    </message>
+    <message>
+        <source>Total Effort Time (Sec)</source>
+        <translation>Tiempo de esfuerzo (seg)</translation>
+    </message>
+    <message>
+        <source>Efforts Observed</source>
+        <translation>Esfuerzos observados</translation>
+    </message>
+    <message>
+        <source>Hours per Day</source>
+        <translation>Horas por día</translation>
+    </message>
+    <message>
+        <source>Intensity of Effort</source>
+        <translation>Intensidad del esfuerzo</translation>
+    </message>
+    <message>
+        <source>Postures</source>
+        <translation>Posturas</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>Efforts Per Minute</source>
+        <translation>Esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>Efforts Per Minute Multiplier</source>
+        <translation>Factor de esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>%Duration of Effort</source>
+        <translation>% Duración del esfuerzo</translation>
+    </message>
+    <message>
+        <source>Duration Multiplier</source>
+        <translation>Factor de duración</translation>
+    </message>
+    <message>
+        <source>Intensity of Effort Multiplier</source>
+        <translation>Factor de intensidad del esfuerzo</translation>
+    </message>
+    <message>
+        <source>Posture Multiplier</source>
+        <translation>Factor de postura</translation>
+    </message>
+    <message>
+        <source>Speed Multiplier</source>
+        <translation>Factor de velocidad</translation>
+    </message>
+    <message>
+        <source>Hours per Day Multiplier</source>
+        <translation>Factor de horas por día</translation>
+    </message>
+    <message>
+        <source>Strain Index</source>
+        <translation>Índice de Esfuerzo</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::jobs::FrmJobs</name>
+    <message>
+        <source>Borg CR-10</source>
+        <translation>Borg CR-10</translation>
+    </message>
+    <message>
+        <source>fraction</source>
+        <translation>fracción</translation>
+    </message>
+    <message>
+        <source>flexion</source>
+        <translation>flexión</translation>
+    </message>
+    <message>
+        <source>extension</source>
+        <translation>extensión</translation>
+    </message>
+    <message>
+        <source>–</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1, %2%3 %</source>
+        <translation>%1, %2%3 %</translation>
+    </message>
+    <message>
+        <source>Revised Strain Index</source>
+        <translation>Índice de Esfuerzo Revisado</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Departamento</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Analyst</source>
+        <translation>Analista</translation>
+    </message>
+    <message>
+        <source>Filter the stored jobs</source>
+        <translation>Filtrar los puestos guardados</translation>
+    </message>
+    <message>
+        <source>Stored jobs</source>
+        <translation>Puestos guardados</translation>
+    </message>
+    <message>
+        <source>&amp;New Job</source>
+        <translation>&amp;Nuevo puesto</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Job</source>
+        <translation>&amp;Eliminar puesto</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filtro:</translation>
+    </message>
+    <message>
+        <source>De&amp;partment:</source>
+        <translation>De&amp;partamento:</translation>
+    </message>
+    <message>
+        <source>&amp;Job:</source>
+        <translation>Pues&amp;to:</translation>
+    </message>
+    <message>
+        <source>Dat&amp;e:</source>
+        <translation>Fec&amp;ha:</translation>
+    </message>
+    <message>
+        <source>Anal&amp;yst:</source>
+        <translation>Anal&amp;ista:</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>Hours per
+day (h)</source>
+        <translation>Horas por
+día (h)</translation>
+    </message>
+    <message>
+        <source>COSI</source>
+        <translation>COSI</translation>
+    </message>
+    <message>
+        <source>Tasks of the job</source>
+        <translation>Tareas del puesto</translation>
+    </message>
+    <message>
+        <source>Add &amp;Task</source>
+        <translation>Añadir t&amp;area</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Task</source>
+        <translation>&amp;Quitar tarea</translation>
+    </message>
+    <message>
+        <source>Sub-task</source>
+        <translation>Subtarea</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Efforts per
+minute</source>
+        <translation>Esfuerzos por
+minuto</translation>
+    </message>
+    <message>
+        <source>Seconds per
+exertion (s)</source>
+        <translation>Segundos por
+esfuerzo (s)</translation>
+    </message>
+    <message>
+        <source>Posture</source>
+        <translation>Postura</translation>
+    </message>
+    <message>
+        <source>Angle (°)</source>
+        <translation>Ángulo (°)</translation>
+    </message>
+    <message>
+        <source>IM</source>
+        <translation>IM</translation>
+    </message>
+    <message>
+        <source>EM</source>
+        <translation>EM</translation>
+    </message>
+    <message>
+        <source>DM</source>
+        <translation>DM</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>PM</translation>
+    </message>
+    <message>
+        <source>HM</source>
+        <translation>HM</translation>
+    </message>
+    <message>
+        <source>RSI</source>
+        <translation>RSI</translation>
+    </message>
+    <message>
+        <source>Sub-tasks of the chosen task</source>
+        <translation>Subtareas de la tarea elegida</translation>
+    </message>
+    <message>
+        <source>Add Su&amp;b-task</source>
+        <translation>Añadir &amp;subtarea</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve Sub-task</source>
+        <translation>Q&amp;uitar subtarea</translation>
+    </message>
+    <message>
+        <source>Tas&amp;ks:</source>
+        <translation>Ta&amp;reas:</translation>
+    </message>
+    <message>
+        <source>S&amp;ub-tasks of the chosen task:</source>
+        <translation>Su&amp;btareas de la tarea elegida:</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Proposal</source>
+        <translation>Propuesta</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Cambio</translation>
+    </message>
+    <message>
+        <source>The job beside its proposal</source>
+        <translation>El puesto junto a su propuesta</translation>
+    </message>
+    <message>
+        <source>&amp;Save Job</source>
+        <translation>&amp;Guardar puesto</translation>
+    </message>
+    <message>
+        <source>Propose a &amp;Change</source>
+        <translation>Proponer un ca&amp;mbio</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ose</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Task 1</source>
+        <translation>Tarea 1</translation>
+    </message>
+    <message>
+        <source>Sub-task 1</source>
+        <translation>Subtarea 1</translation>
+    </message>
+    <message>
+        <source>This job is no longer stored: someone deleted it.</source>
+        <translation>Este puesto ya no está guardado: alguien lo eliminó.</translation>
+    </message>
+    <message>
+        <source>above the action level %1</source>
+        <translation>por encima del nivel de acción %1</translation>
+    </message>
+    <message>
+        <source>at or below the action level %1</source>
+        <translation>en el nivel de acción %1 o por debajo</translation>
+    </message>
+    <message>
+        <source>CUSI %1 (action level %2)</source>
+        <translation>CUSI %1 (nivel de acción %2)</translation>
+    </message>
+    <message>
+        <source>above the action level</source>
+        <translation>por encima del nivel de acción</translation>
+    </message>
+    <message>
+        <source>at or below the action level</source>
+        <translation>en el nivel de acción o por debajo</translation>
+    </message>
+    <message>
+        <source>CUSI –</source>
+        <translation>CUSI –</translation>
+    </message>
+    <message>
+        <source>CUSI not yet scored</source>
+        <translation>CUSI aún sin puntuar</translation>
+    </message>
+    <message>
+        <source>CUSI</source>
+        <translation>CUSI</translation>
+    </message>
+    <message>
+        <source>Task %1 &quot;%2&quot;: hours per day</source>
+        <translation>Tarea %1 &quot;%2&quot;: horas por día</translation>
+    </message>
+    <message>
+        <source>Task %1 &quot;%2&quot;: COSI</source>
+        <translation>Tarea %1 &quot;%2&quot;: COSI</translation>
+    </message>
+    <message>
+        <source>Task %1, sub-task %2 &quot;%3&quot;</source>
+        <translation>Tarea %1, subtarea %2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>intensity</source>
+        <translation>intensidad</translation>
+    </message>
+    <message>
+        <source>efforts per minute</source>
+        <translation>esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>seconds per exertion</source>
+        <translation>segundos por esfuerzo</translation>
+    </message>
+    <message>
+        <source>posture</source>
+        <translation>postura</translation>
+    </message>
+    <message>
+        <source>angle</source>
+        <translation>ángulo</translation>
+    </message>
+    <message>
+        <source>%1: RSI</source>
+        <translation>%1: RSI</translation>
+    </message>
+    <message>
+        <source>The job was not saved.
+
+%1</source>
+        <translation>No se guardó el puesto.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The job &quot;%1&quot; was changed by someone else since it was shown: the %2 holds something else now. Nothing was saved.
+
+Show the job as it is stored now? Your changes to it will be lost.</source>
+        <translation>Otra persona modificó el puesto &quot;%1&quot; después de mostrarse: el campo &quot;%2&quot; contiene ahora otro valor. No se guardó nada.
+
+¿Mostrar el puesto tal como está guardado ahora? Se perderán sus cambios.</translation>
+    </message>
+    <message>
+        <source>Discard the new job?</source>
+        <translation>¿Descartar el puesto nuevo?</translation>
+    </message>
+    <message>
+        <source>Delete the job &quot;%1&quot; with all its tasks and sub-tasks?</source>
+        <translation>¿Eliminar el puesto &quot;%1&quot; con todas sus tareas y subtareas?</translation>
+    </message>
+    <message>
+        <source>The job was not deleted.
+
+%1</source>
+        <translation>No se eliminó el puesto.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Save the job first: a proposal is linked to a stored job.</source>
+        <translation>Guarde primero el puesto: una propuesta va vinculada a un puesto guardado.</translation>
+    </message>
+    <message>
+        <source>%1 (proposed change)</source>
+        <translation>%1 (cambio propuesto)</translation>
+    </message>
+    <message>
+        <source>The job &quot;%1&quot; has changes that are not saved. Save them?</source>
+        <translation>El puesto &quot;%1&quot; tiene cambios sin guardar. ¿Guardarlos?</translation>
+    </message>
+    <message>
+        <source>Task %1</source>
+        <translation>Tarea %1</translation>
+    </message>
+    <message>
+        <source>Choose a task first, or add one.</source>
+        <translation>Elija primero una tarea, o añada una.</translation>
+    </message>
+    <message>
+        <source>Sub-task %1</source>
+        <translation>Subtarea %1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::jobs::JobCharts</name>
+    <message>
+        <source>RSI of each sub-task of the chosen task</source>
+        <translation>RSI de cada subtarea de la tarea elegida</translation>
+    </message>
+    <message>
+        <source>COSI of each task of the job</source>
+        <translation>COSI de cada tarea del puesto</translation>
+    </message>
+    <message>
+        <source>RSI of the sub-tasks of %1</source>
+        <translation>RSI de las subtareas de %1</translation>
+    </message>
+    <message>
+        <source>RSI</source>
+        <translation>RSI</translation>
+    </message>
+    <message>
+        <source>COSI %1</source>
+        <translation>COSI %1</translation>
+    </message>
+    <message>
+        <source>COSI of the tasks</source>
+        <translation>COSI de las tareas</translation>
+    </message>
+    <message>
+        <source>COSI</source>
+        <translation>COSI</translation>
+    </message>
+    <message>
+        <source>CUSI %1</source>
+        <translation>CUSI %1</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::jobs::JobsLauncher</name>
+    <message>
+        <source>Jobs rated with the Revised Strain Index are kept in a database file for now; this team database cannot hold them yet.</source>
+        <translation>Por ahora, los puestos valorados con el Índice de Esfuerzo Revisado se guardan en un archivo de base de datos; esta base de datos del equipo todavía no puede contenerlos.</translation>
+    </message>
+    <message>
+        <source>Save the analysis first: the job keeps a link to the analysis it was rated from.</source>
+        <translation>Guarde primero el análisis: el puesto conserva un vínculo con el análisis a partir del cual se valoró.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::platform::HelpWindow</name>
+    <message>
+        <source>&lt;h3&gt;Help is not available&lt;/h3&gt;&lt;p&gt;The help file could not be opened:&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%1&lt;/tt&gt;&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;La ayuda no está disponible&lt;/h3&gt;&lt;p&gt;No se pudo abrir el archivo de ayuda:&lt;/p&gt;&lt;p&gt;&lt;tt&gt;%1&lt;/tt&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Vantrel Help</source>
+        <translation>Ayuda de Vantrel</translation>
+    </message>
+</context>
+</TS>
