@@ -540,16 +540,12 @@ TEST_F(ServerJobStore, ALockHeldTooLongEndsTheWaitAndWritesNothing) {
     EXPECT_EQ(store->readJob(shown.id), shown);
 }
 
-} // namespace
-
-namespace {
-
 // The filtered pages of the list: case folded beyond ASCII, the filter's own
 // wildcards taken as typed, every column searched, pages that continue
 // where the last one ended.
-TEST(JobStore, AFilterFindsJobsAPageAtATime) {
-    StrainFile file;
-    auto store = SqliteJobStore::open(file.file());
+TYPED_TEST(JobStoreTest, AFilterFindsJobsAPageAtATime) {
+    TypeParam db;
+    auto store = db.open();
     EXPECT_TRUE(store->readJobSummaries("x", 0, 10).empty()) << "no tables yet";
     struct Entry {
         const char* department;
@@ -557,7 +553,7 @@ TEST(JobStore, AFilterFindsJobsAPageAtATime) {
         const char* analyst;
     };
     const Entry entries[] = {
-        {"MÜLLERS Werk", "Press", "A"}, {"Welding", "Σοφία", "B"},   {"Paint", "50% line", "C"},
+        {"MÜLLERS Werk", "Press", "A"}, {"Welding", "Σοφία", "B"},     {"Paint", "50% line", "C"},
         {"Paint", "50x line", "D"},     {"Dispatch", "a_b", "müller"}, {"Dispatch", "axb", "E"},
     };
     std::vector<std::int64_t> ids;

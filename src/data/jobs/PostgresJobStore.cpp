@@ -216,11 +216,52 @@ std::vector<JobSummary> PostgresJobStore::readJobSummaries(std::int64_t afterId,
         "SELECT job_id, department, job_title, analysis_date, analyst FROM "
         "\"RevisedStrainJob\" WHERE job_id > $1 ORDER BY job_id LIMIT $2",
         Params().add(afterId).add(static_cast<std::int64_t>(limit)));
+    return summariesOf(rows);
+}
+
+std::vector<JobSummary> PostgresJobStore::summariesOf(const postgres::Result& rows) {
+    std::vector<JobSummary> jobs;
     for (int r = 0; r < rows.rows(); ++r)
         jobs.push_back({rows.int64(r, 0), std::string(rows.text(r, 1)),
                         std::string(rows.text(r, 2)), std::string(rows.text(r, 3)),
                         std::string(rows.text(r, 4))});
     return jobs;
+}
+
+std::vector<JobSummary> PostgresJobStore::readJobSummaries(const std::string& filter,
+                                                           std::int64_t afterId,
+                                                           std::size_t limit) {
+    if (filter.empty())
+        return readJobSummaries(afterId, limit);
+    if (!hasJobTables())
+        return {};
+    // Case is ignored as the team database's Find ignores it; the filter is
+    // matched as typed (strpos knows no wildcards).
+    if (!m_fold)
+        m_fold = postgres::ServerFold::learn(m_connection);
+    const postgres::ServerFold::Search search = m_fold->search(filter);
+    const auto inner = [](const std::string& pattern) {
+        return pattern.substr(1, pattern.size() - 2); // without the '%' around it
+    };
+    constexpr const char* kColumns[] = {"department", "job_title", "analysis_date", "analyst"};
+    std::string any;
+    for (const char* column : kColumns) {
+        any += any.empty() ? "" : " OR ";
+        any += search.exact
+                   ? std::string("strpos(lower(translate(") + column + ", $4, $5)), $3) > 0"
+                   : std::string("strpos(lower(") + column + "), $3) > 0";
+    }
+    const std::string sql = "SELECT job_id, department, job_title, analysis_date, analyst FROM "
+                            "\"RevisedStrainJob\" WHERE job_id > $1 AND (" +
+                            any + ") ORDER BY job_id LIMIT $2";
+    postgres::Params params;
+    params.add(afterId).add(static_cast<std::int64_t>(limit));
+    const std::string text = inner(search.exact ? search.exactPattern : search.pattern);
+    params.add(std::string_view(text));
+    if (search.exact)
+        params.add(std::string_view(search.from)).add(std::string_view(search.to));
+    return summariesOf(m_connection.readPrepared(
+        search.exact ? "job_summaries_exact" : "job_summaries_plain", sql, params));
 }
 
 std::int64_t PostgresJobStore::countJobs() {

@@ -5,12 +5,16 @@
 #include "data/jobs/JobCopy.h"
 #include "data/jobs/JobStore.h"
 
+#include "data/postgres/ServerFold.h"
+
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace vantrel::data::postgres {
 class Connection;
-}
+class Result;
+} // namespace vantrel::data::postgres
 
 namespace vantrel::data::jobs {
 
@@ -34,6 +38,8 @@ public:
 
     bool hasJobTables() override;
     std::vector<JobSummary> readJobSummaries(std::int64_t afterId, std::size_t limit) override;
+    std::vector<JobSummary> readJobSummaries(const std::string& filter, std::int64_t afterId,
+                                             std::size_t limit) override;
     std::int64_t countJobs() override;
     std::optional<Job> readJob(std::int64_t id) override;
     Job addJob(const Job& job) override;
@@ -48,8 +54,10 @@ public:
 
 private:
     PostgresJobStore(std::unique_ptr<postgres::Connection> owned, bool readOnly);
+    std::optional<postgres::ServerFold> m_fold; // learnt at the first filtered read
     void requireWritable() const;
     std::int64_t beginWrite();
+    std::vector<JobSummary> summariesOf(const postgres::Result& rows);
     // The job as stored; inside a write with its row locked.
     std::optional<Job> read(std::int64_t id, bool lock);
     // Inside the write: the tables, made where the login may make them.
