@@ -174,6 +174,25 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, copie el archiv
     </message>
 </context>
 <context>
+    <name>DatabaseCommands</name>
+    <message>
+        <source>The database file &quot;%1&quot; does not exist.
+
+Create it now as a new, empty database?</source>
+        <translation>El archivo de base de datos &quot;%1&quot; no existe.
+
+¿Crearlo ahora como una base de datos nueva y vacía?</translation>
+    </message>
+    <message>
+        <source>The new database &quot;%1&quot; could not be made.
+
+%2</source>
+        <translation>No se pudo crear la base de datos nueva &quot;%1&quot;.
+
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ExportCommand</name>
     <message>
         <source>The analyses were not exported: %1
@@ -243,6 +262,61 @@ Elija otro nombre para el archivo CSV.</translation>
     </message>
 </context>
 <context>
+    <name>FrmJobs</name>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1, %2%3 %</source>
+        <translation>%1, %2%3 %</translation>
+    </message>
+    <message>
+        <source>CUSI</source>
+        <translation>CUSI</translation>
+    </message>
+    <message>
+        <source>Task %1 &quot;%2&quot;: hours per day</source>
+        <translation>Tarea %1 &quot;%2&quot;: horas por día</translation>
+    </message>
+    <message>
+        <source>Task %1 &quot;%2&quot;: COSI</source>
+        <translation>Tarea %1 &quot;%2&quot;: COSI</translation>
+    </message>
+    <message>
+        <source>Task %1, sub-task %2 &quot;%3&quot;</source>
+        <translation>Tarea %1, subtarea %2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>intensity</source>
+        <translation>intensidad</translation>
+    </message>
+    <message>
+        <source>efforts per minute</source>
+        <translation>esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>seconds per exertion</source>
+        <translation>segundos por esfuerzo</translation>
+    </message>
+    <message>
+        <source>posture</source>
+        <translation>postura</translation>
+    </message>
+    <message>
+        <source>angle</source>
+        <translation>ángulo</translation>
+    </message>
+    <message>
+        <source>%1: RSI</source>
+        <translation>%1: RSI</translation>
+    </message>
+</context>
+<context>
     <name>FrmSplash</name>
     <message>
         <source>Platform</source>
@@ -296,6 +370,137 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
     <message>
         <source>The 1995 analysis rated intensity &quot;%1&quot; and posture &quot;%2&quot;.</source>
         <translation>El análisis de 1995 valoró la intensidad como &quot;%1&quot; y la postura como &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>JobReport</name>
+    <message>
+        <source>%1 (Borg CR-10)</source>
+        <translation>%1 (Borg CR-10)</translation>
+    </message>
+    <message>
+        <source>flexion</source>
+        <translation>flexión</translation>
+    </message>
+    <message>
+        <source>extension</source>
+        <translation>extensión</translation>
+    </message>
+    <message>
+        <source>%1 %2°</source>
+        <translation>%1 %2°</translation>
+    </message>
+    <message>
+        <source>Revised Strain Index: a proposed change</source>
+        <translation>Índice de Esfuerzo Revisado: un cambio propuesto</translation>
+    </message>
+    <message>
+        <source>Revised Strain Index: job</source>
+        <translation>Índice de Esfuerzo Revisado: puesto</translation>
+    </message>
+    <message>
+        <source>Department: %1</source>
+        <translation>Departamento: %1</translation>
+    </message>
+    <message>
+        <source>Job: %1</source>
+        <translation>Puesto: %1</translation>
+    </message>
+    <message>
+        <source>Proposes to change: %1</source>
+        <translation>Propone cambiar: %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Fecha: %1</translation>
+    </message>
+    <message>
+        <source>Analyst: %1</source>
+        <translation>Analista: %1</translation>
+    </message>
+    <message>
+        <source>Action level: %1, a screening level the organisation sets, not a diagnosis</source>
+        <translation>Nivel de acción: %1, un nivel de cribado que fija la organización, no un diagnóstico</translation>
+    </message>
+    <message>
+        <source>CUSI of the job: %1</source>
+        <translation>CUSI del puesto: %1</translation>
+    </message>
+    <message>
+        <source>Sub-task</source>
+        <translation>Subtarea</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Efforts/min</source>
+        <translation>Esfuerzos/min</translation>
+    </message>
+    <message>
+        <source>s/exertion</source>
+        <translation>s/esfuerzo</translation>
+    </message>
+    <message>
+        <source>Posture</source>
+        <translation>Postura</translation>
+    </message>
+    <message>
+        <source>IM</source>
+        <translation>IM</translation>
+    </message>
+    <message>
+        <source>EM</source>
+        <translation>EM</translation>
+    </message>
+    <message>
+        <source>DM</source>
+        <translation>DM</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>PM</translation>
+    </message>
+    <message>
+        <source>HM</source>
+        <translation>HM</translation>
+    </message>
+    <message>
+        <source>RSI</source>
+        <translation>RSI</translation>
+    </message>
+    <message>
+        <source>Task %1 &quot;%2&quot;: %3 hours per day, COSI %4</source>
+        <translation>Tarea %1 &quot;%2&quot;: %3 horas por día, COSI %4</translation>
+    </message>
+    <message>
+        <source> (above the action level)</source>
+        <translation> (por encima del nivel de acción)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>The job beside the proposal</source>
+        <translation>El puesto junto a la propuesta</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Proposal</source>
+        <translation>Propuesta</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Cambio</translation>
     </message>
 </context>
 <context>
@@ -1018,6 +1223,14 @@ Elija otro nombre para el archivo PDF.</translation>
         <source>About</source>
         <translation>Acerca de</translation>
     </message>
+    <message>
+        <source>&amp;Open Database...</source>
+        <translation>&amp;Abrir base de datos...</translation>
+    </message>
+    <message>
+        <source>Ne&amp;w Database...</source>
+        <translation>&amp;Nueva base de datos...</translation>
+    </message>
 </context>
 <context>
     <name>StrainReport</name>
@@ -1121,6 +1334,45 @@ What is on the screen stays there. To store analyses, ask the team database&apos
         <translation>%1
 
 Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al administrador de la base de datos del equipo el permiso para modificarlos.</translation>
+    </message>
+    <message>
+        <source>Vantrel could not open &quot;%1&quot;; the database that was open stays open.</source>
+        <translation>Vantrel no pudo abrir &quot;%1&quot;; la base de datos que estaba abierta sigue abierta.</translation>
+    </message>
+    <message>
+        <source>Vantrel could not open &quot;%1&quot;.</source>
+        <translation>Vantrel no pudo abrir &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::DatabaseCommands</name>
+    <message>
+        <source>Open Database</source>
+        <translation>Abrir base de datos</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>Nueva base de datos</translation>
+    </message>
+    <message>
+        <source>New database.mdb</source>
+        <translation>Nueva base de datos.mdb</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. New Database makes a new file and never writes over one: choose another name, or open that file with File &gt; Open Database.</source>
+        <translation>&quot;%1&quot; ya existe. Nueva base de datos crea un archivo nuevo y nunca escribe sobre otro: elija otro nombre, o abra ese archivo con Archivo &gt; Abrir base de datos.</translation>
+    </message>
+    <message>
+        <source>The new database &quot;%1&quot; could not be made.
+
+%2</source>
+        <translation>No se pudo crear la base de datos nueva &quot;%1&quot;.
+
+%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not there any more: it was moved, renamed or deleted, or its drive is not connected.</source>
+        <translation>&quot;%1&quot; ya no está: se movió, se cambió de nombre o se eliminó, o su unidad no está conectada.</translation>
     </message>
 </context>
 <context>
@@ -1332,18 +1584,6 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
         <translation>extensión</translation>
     </message>
     <message>
-        <source>–</source>
-        <translation>–</translation>
-    </message>
-    <message>
-        <source>%1 → %2</source>
-        <translation>%1 → %2</translation>
-    </message>
-    <message>
-        <source>%1, %2%3 %</source>
-        <translation>%1, %2%3 %</translation>
-    </message>
-    <message>
         <source>Revised Strain Index</source>
         <translation>Índice de Esfuerzo Revisado</translation>
     </message>
@@ -1378,10 +1618,6 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     <message>
         <source>&amp;Delete Job</source>
         <translation>&amp;Eliminar puesto</translation>
-    </message>
-    <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filtro:</translation>
     </message>
     <message>
         <source>De&amp;partment:</source>
@@ -1419,7 +1655,7 @@ día (h)</translation>
     </message>
     <message>
         <source>Add &amp;Task</source>
-        <translation>Añadir t&amp;area</translation>
+        <translation>Aña&amp;dir tarea</translation>
     </message>
     <message>
         <source>&amp;Remove Task</source>
@@ -1570,50 +1806,6 @@ esfuerzo (s)</translation>
         <translation>CUSI aún sin puntuar</translation>
     </message>
     <message>
-        <source>CUSI</source>
-        <translation>CUSI</translation>
-    </message>
-    <message>
-        <source>Task %1 &quot;%2&quot;: hours per day</source>
-        <translation>Tarea %1 &quot;%2&quot;: horas por día</translation>
-    </message>
-    <message>
-        <source>Task %1 &quot;%2&quot;: COSI</source>
-        <translation>Tarea %1 &quot;%2&quot;: COSI</translation>
-    </message>
-    <message>
-        <source>Task %1, sub-task %2 &quot;%3&quot;</source>
-        <translation>Tarea %1, subtarea %2 &quot;%3&quot;</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>intensity</source>
-        <translation>intensidad</translation>
-    </message>
-    <message>
-        <source>efforts per minute</source>
-        <translation>esfuerzos por minuto</translation>
-    </message>
-    <message>
-        <source>seconds per exertion</source>
-        <translation>segundos por esfuerzo</translation>
-    </message>
-    <message>
-        <source>posture</source>
-        <translation>postura</translation>
-    </message>
-    <message>
-        <source>angle</source>
-        <translation>ángulo</translation>
-    </message>
-    <message>
-        <source>%1: RSI</source>
-        <translation>%1: RSI</translation>
-    </message>
-    <message>
         <source>The job was not saved.
 
 %1</source>
@@ -1669,6 +1861,46 @@ Show the job as it is stored now? Your changes to it will be lost.</source>
         <source>Sub-task %1</source>
         <translation>Subtarea %1</translation>
     </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>&amp;Filtrar:</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimir...</translation>
+    </message>
+    <message>
+        <source>Save as P&amp;DF...</source>
+        <translation>Guardar como P&amp;DF...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Save Job as PDF</source>
+        <translation>Guardar puesto como PDF</translation>
+    </message>
+    <message>
+        <source>The job was not saved as PDF: %1
+
+Choose another name for the PDF file.</source>
+        <translation>El puesto no se guardó como PDF: %1
+
+Elija otro nombre para el archivo PDF.</translation>
+    </message>
+    <message>
+        <source>The job could not be saved as PDF.
+
+%1</source>
+        <translation>No se pudo guardar el puesto como PDF.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::forms::jobs::JobCharts</name>
@@ -1706,11 +1938,26 @@ Show the job as it is stored now? Your changes to it will be lost.</source>
     </message>
 </context>
 <context>
-    <name>vantrel::forms::jobs::JobsLauncher</name>
+    <name>vantrel::forms::jobs::JobListModel</name>
     <message>
-        <source>Jobs rated with the Revised Strain Index are kept in a database file for now; this team database cannot hold them yet.</source>
-        <translation>Por ahora, los puestos valorados con el Índice de Esfuerzo Revisado se guardan en un archivo de base de datos; esta base de datos del equipo todavía no puede contenerlos.</translation>
+        <source>Department</source>
+        <translation>Departamento</translation>
     </message>
+    <message>
+        <source>Job</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Analyst</source>
+        <translation>Analista</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::jobs::JobsLauncher</name>
     <message>
         <source>Save the analysis first: the job keeps a link to the analysis it was rated from.</source>
         <translation>Guarde primero el análisis: el puesto conserva un vínculo con el análisis a partir del cual se valoró.</translation>

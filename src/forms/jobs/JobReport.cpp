@@ -22,10 +22,6 @@ namespace vantrel::forms::jobs {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("JobReport", text);
-}
-
 QString shown(std::optional<double> score) {
     return score ? scoreText(*score) : QStringLiteral("–");
 }
@@ -201,37 +197,51 @@ QString intensityText(const SubtaskDraft& s) {
     if (s.intensity.trimmed().isEmpty())
         return {};
     return s.scale == data::jobs::IntensityScale::BorgCR10
-               ? tr("%1 (Borg CR-10)").arg(s.intensity.trimmed())
+               ? QCoreApplication::translate("JobReport", "%1 (Borg CR-10)")
+                     .arg(s.intensity.trimmed())
                : s.intensity.trimmed();
 }
 
 QString postureText(const SubtaskDraft& s) {
-    const QString posture = s.posture == QStringLiteral("flexion")     ? tr("flexion")
-                            : s.posture == QStringLiteral("extension") ? tr("extension")
-                                                                       : s.posture;
-    return s.degrees.trimmed().isEmpty() ? posture : tr("%1 %2°").arg(posture, s.degrees.trimmed());
+    const QString posture = s.posture == QStringLiteral("flexion")
+                                ? QCoreApplication::translate("JobReport", "flexion")
+                            : s.posture == QStringLiteral("extension")
+                                ? QCoreApplication::translate("JobReport", "extension")
+                                : s.posture;
+    return s.degrees.trimmed().isEmpty() ? posture
+                                         : QCoreApplication::translate("JobReport", "%1 %2°")
+                                               .arg(posture, s.degrees.trimmed());
 }
 
 void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& original,
             const DraftScores& scores, double actionLevel) {
     QList<Line> block;
-    block << Line{original ? tr("Revised Strain Index: a proposed change")
-                           : tr("Revised Strain Index: job"),
+    block << Line{original ? QCoreApplication::translate("JobReport",
+                                                         "Revised Strain Index: a proposed change")
+                           : QCoreApplication::translate("JobReport", "Revised Strain Index: job"),
                   kTitleFont, true};
     block << Line{};
-    block << Line{tr("Department: %1").arg(QString::fromStdString(job.header.department))};
-    block << Line{tr("Job: %1").arg(QString::fromStdString(job.header.title))};
+    block << Line{QCoreApplication::translate("JobReport", "Department: %1")
+                      .arg(QString::fromStdString(job.header.department))};
+    block << Line{QCoreApplication::translate("JobReport", "Job: %1")
+                      .arg(QString::fromStdString(job.header.title))};
     if (original)
-        block << Line{
-            tr("Proposes to change: %1").arg(QString::fromStdString(original->header.title))};
-    block << Line{tr("Date: %1").arg(QString::fromStdString(job.header.date))};
-    block << Line{tr("Analyst: %1").arg(QString::fromStdString(job.header.analyst))};
-    block << Line{tr("Action level: %1, a screening level the organisation sets, not a diagnosis")
+        block << Line{QCoreApplication::translate("JobReport", "Proposes to change: %1")
+                          .arg(QString::fromStdString(original->header.title))};
+    block << Line{QCoreApplication::translate("JobReport", "Date: %1")
+                      .arg(QString::fromStdString(job.header.date))};
+    block << Line{QCoreApplication::translate("JobReport", "Analyst: %1")
+                      .arg(QString::fromStdString(job.header.analyst))};
+    block << Line{QCoreApplication::translate(
+                      "JobReport",
+                      "Action level: %1, a screening level the organisation sets, not a diagnosis")
                       .arg(actionLevel)};
     block << Line{};
-    QString cusi = tr("CUSI of the job: %1").arg(shown(scores.cusi));
+    QString cusi =
+        QCoreApplication::translate("JobReport", "CUSI of the job: %1").arg(shown(scores.cusi));
     if (original)
-        cusi = tr("CUSI of the job: %1").arg(scoreChange(scoreDraft(*original).cusi, scores.cusi));
+        cusi = QCoreApplication::translate("JobReport", "CUSI of the job: %1")
+                   .arg(scoreChange(scoreDraft(*original).cusi, scores.cusi));
     block << Line{cusi, kTitleFont - 2, true};
     block << Line{};
     lines(sheets, block);
@@ -239,21 +249,27 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
 
 void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, double actionLevel) {
     const QList<Column> columns{
-        {tr("Sub-task"), 0.17, Qt::AlignLeft},     {tr("Intensity"), 0.10, Qt::AlignRight},
-        {tr("Efforts/min"), 0.10, Qt::AlignRight}, {tr("s/exertion"), 0.10, Qt::AlignRight},
-        {tr("Posture"), 0.13, Qt::AlignLeft},      {tr("IM"), 0.07, Qt::AlignRight},
-        {tr("EM"), 0.07, Qt::AlignRight},          {tr("DM"), 0.07, Qt::AlignRight},
-        {tr("PM"), 0.07, Qt::AlignRight},          {tr("HM"), 0.07, Qt::AlignRight},
-        {tr("RSI"), 0.05, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "Sub-task"), 0.17, Qt::AlignLeft},
+        {QCoreApplication::translate("JobReport", "Intensity"), 0.10, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "Efforts/min"), 0.10, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "s/exertion"), 0.10, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "Posture"), 0.13, Qt::AlignLeft},
+        {QCoreApplication::translate("JobReport", "IM"), 0.07, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "EM"), 0.07, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "DM"), 0.07, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "PM"), 0.07, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "HM"), 0.07, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "RSI"), 0.05, Qt::AlignRight},
     };
     for (std::size_t t = 0; t < job.tasks.size(); ++t) {
         const TaskDraft& task = job.tasks[t];
         const auto cosi = scores.cosi[t];
-        QString heading = tr("Task %1 \"%2\": %3 hours per day, COSI %4")
-                              .arg(t + 1)
-                              .arg(task.name, task.hours.trimmed(), shown(cosi));
+        QString heading =
+            QCoreApplication::translate("JobReport", "Task %1 \"%2\": %3 hours per day, COSI %4")
+                .arg(t + 1)
+                .arg(task.name, task.hours.trimmed(), shown(cosi));
         if (cosi && model::rsi::exceedsActionLevel(*cosi, actionLevel))
-            heading += tr(" (above the action level)");
+            heading += QCoreApplication::translate("JobReport", " (above the action level)");
         if (sheets.room() < lineHeight(kTextFont) + 3 * lineHeight(kTableFont) && !sheets.atTop())
             sheets.breakPage();
         lines(sheets, {Line{heading, kTextFont, true}});
@@ -265,17 +281,18 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
             auto multiplier = [&](double value) {
                 return score ? QString::number(value, 'f', 3) : QString();
             };
-            rows << QStringList{tr("%1 %2").arg(s + 1).arg(sub.name),
-                                intensityText(sub),
-                                sub.efforts.trimmed(),
-                                sub.seconds.trimmed(),
-                                postureText(sub),
-                                multiplier(score ? score->im : 0),
-                                multiplier(score ? score->em : 0),
-                                multiplier(score ? score->dm : 0),
-                                multiplier(score ? score->pm : 0),
-                                multiplier(score ? score->hm : 0),
-                                shown(score ? std::optional(score->rsi) : std::nullopt)};
+            rows << QStringList{
+                QCoreApplication::translate("JobReport", "%1 %2").arg(s + 1).arg(sub.name),
+                intensityText(sub),
+                sub.efforts.trimmed(),
+                sub.seconds.trimmed(),
+                postureText(sub),
+                multiplier(score ? score->im : 0),
+                multiplier(score ? score->em : 0),
+                multiplier(score ? score->dm : 0),
+                multiplier(score ? score->pm : 0),
+                multiplier(score ? score->hm : 0),
+                shown(score ? std::optional(score->rsi) : std::nullopt)};
             above << (score && model::rsi::exceedsActionLevel(score->rsi, actionLevel));
         }
         table(sheets, columns, rows, above);
@@ -284,16 +301,18 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
 }
 
 void comparison(Sheets& sheets, const JobDraft& original, const JobDraft& job) {
-    lines(sheets, {Line{}, Line{tr("The job beside the proposal"), kTextFont, true}});
+    lines(sheets,
+          {Line{}, Line{QCoreApplication::translate("JobReport", "The job beside the proposal"),
+                        kTextFont, true}});
     const QList<QStringList> rows = comparisonRows(original, job);
     QList<bool> changed;
     for (const QStringList& row : rows)
         changed << (row[1] != row[2]);
     table(sheets,
-          {{tr("Field"), 0.46, Qt::AlignLeft},
-           {tr("Job"), 0.12, Qt::AlignRight},
-           {tr("Proposal"), 0.12, Qt::AlignRight},
-           {tr("Change"), 0.30, Qt::AlignRight}},
+          {{QCoreApplication::translate("JobReport", "Field"), 0.46, Qt::AlignLeft},
+           {QCoreApplication::translate("JobReport", "Job"), 0.12, Qt::AlignRight},
+           {QCoreApplication::translate("JobReport", "Proposal"), 0.12, Qt::AlignRight},
+           {QCoreApplication::translate("JobReport", "Change"), 0.30, Qt::AlignRight}},
           rows, changed);
 }
 
@@ -337,50 +356,59 @@ QString scoreChange(std::optional<double> before, std::optional<double> after) {
 }
 
 QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after) {
-    auto tr = [](const char* text) { return QCoreApplication::translate("FrmJobs", text); };
     const DraftScores beforeScores = scoreDraft(before);
     const DraftScores afterScores = scoreDraft(after);
     QList<QStringList> rows;
-    rows << QStringList{tr("CUSI"), {}, {}, scoreChange(beforeScores.cusi, afterScores.cusi)};
+    rows << QStringList{QCoreApplication::translate("FrmJobs", "CUSI"),
+                        {},
+                        {},
+                        scoreChange(beforeScores.cusi, afterScores.cusi)};
     const std::size_t tasks = std::max(before.tasks.size(), after.tasks.size());
     for (std::size_t t = 0; t < tasks; ++t) {
         const TaskDraft* b = t < before.tasks.size() ? &before.tasks[t] : nullptr;
         const TaskDraft* a = t < after.tasks.size() ? &after.tasks[t] : nullptr;
         const QString name = a ? a->name : b->name;
-        rows << QStringList{tr("Task %1 \"%2\": hours per day").arg(t + 1).arg(name),
+        rows << QStringList{QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": hours per day")
+                                .arg(t + 1)
+                                .arg(name),
                             b ? b->hours : QString(),
                             a ? a->hours : QString(),
                             {}};
-        rows << QStringList{tr("Task %1 \"%2\": COSI").arg(t + 1).arg(name),
-                            {},
-                            {},
-                            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
-                                        a ? afterScores.cosi[t] : std::nullopt)};
+        rows << QStringList{
+            QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": COSI").arg(t + 1).arg(name),
+            {},
+            {},
+            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
+                        a ? afterScores.cosi[t] : std::nullopt)};
         const std::size_t subtasks =
             std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
         for (std::size_t s = 0; s < subtasks; ++s) {
             const SubtaskDraft* bs = b && s < b->subtasks.size() ? &b->subtasks[s] : nullptr;
             const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
-            const QString sub = tr("Task %1, sub-task %2 \"%3\"")
-                                    .arg(t + 1)
-                                    .arg(s + 1)
-                                    .arg(as ? as->name : bs->name);
+            const QString sub =
+                QCoreApplication::translate("FrmJobs", "Task %1, sub-task %2 \"%3\"")
+                    .arg(t + 1)
+                    .arg(s + 1)
+                    .arg(as ? as->name : bs->name);
             auto field = [&](const QString& what, QString SubtaskDraft::*member) {
                 const QString x = bs ? bs->*member : QString();
                 const QString y = as ? as->*member : QString();
-                rows << QStringList{tr("%1: %2").arg(sub, what), x, y, {}};
+                rows << QStringList{
+                    QCoreApplication::translate("FrmJobs", "%1: %2").arg(sub, what), x, y, {}};
             };
-            field(tr("intensity"), &SubtaskDraft::intensity);
-            field(tr("efforts per minute"), &SubtaskDraft::efforts);
-            field(tr("seconds per exertion"), &SubtaskDraft::seconds);
-            field(tr("posture"), &SubtaskDraft::posture);
-            field(tr("angle"), &SubtaskDraft::degrees);
+            field(QCoreApplication::translate("FrmJobs", "intensity"), &SubtaskDraft::intensity);
+            field(QCoreApplication::translate("FrmJobs", "efforts per minute"),
+                  &SubtaskDraft::efforts);
+            field(QCoreApplication::translate("FrmJobs", "seconds per exertion"),
+                  &SubtaskDraft::seconds);
+            field(QCoreApplication::translate("FrmJobs", "posture"), &SubtaskDraft::posture);
+            field(QCoreApplication::translate("FrmJobs", "angle"), &SubtaskDraft::degrees);
             auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
                 return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)
                                                       : std::nullopt;
             };
             rows << QStringList{
-                tr("%1: RSI").arg(sub),
+                QCoreApplication::translate("FrmJobs", "%1: RSI").arg(sub),
                 {},
                 {},
                 scoreChange(rsi(beforeScores, t, s, bs), rsi(afterScores, t, s, as))};
