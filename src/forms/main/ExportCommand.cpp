@@ -1,13 +1,13 @@
 #include "ExportCommand.h"
 
 #include "DataControl.h"
-#include "forms/shared/ReportFileName.h"
 #include "data/CsvExport.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
 #include "forms/shared/AppInfo.h"
+#include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
 #include "platform/Platform.h"
 

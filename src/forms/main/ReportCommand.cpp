@@ -2,12 +2,12 @@
 
 #include "DataControl.h"
 #include "RecordBinding.h"
-#include "forms/shared/ReportFileName.h"
 #include "StrainFields.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
+#include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
 #include "platform/PdfFile.h"
 #include "platform/Platform.h"
