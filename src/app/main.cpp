@@ -64,6 +64,15 @@ bool windowMayCreate(const CommandLine& command) {
            QFile::encodeName(file.fileName()).size() <= NAME_MAX;
 }
 
+// Whether the window system the run would use is out of reach (a session
+// without a display); the toolkit would then end the run with an abort.
+bool noDisplayToAsk() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char** argv) {
     if (!command.database.isEmpty() && !windowMayCreate(command)) {
         const QString problem = vantrel::platform::checkChosenDatabase(command.database);
@@ -112,6 +121,9 @@ int run(int argc, char** argv) {
         return command.exitCode;
     if (const std::optional<int> status = runWithoutWindow(command, argc, argv))
         return *status;
+    // A missing file cannot be offered for creation without a display to ask on.
+    if (windowMayCreate(command) && noDisplayToAsk())
+        return failWith(vantrel::platform::checkChosenDatabase(command.database));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
