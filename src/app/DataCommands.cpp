@@ -104,7 +104,7 @@ int copyAnalysesCommand(const std::string& from, const std::string& to, std::ost
             copied = data::copyAnalysesToNewFile(*source, toPath);
             targetName = to;
         } else {
-            const auto target = data::openStore(to, prompt);
+            const auto target = data::openStore(to, {.prompt = prompt});
             if (source->sameTable(*target)) {
                 err << "vantrel: \"" << source->name()
                     << "\" is both FROM and TO; nothing was copied.\n";

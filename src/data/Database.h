@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/PasswordPrompt.h"
-#include "data/ServerWait.h"
+#include "data/OpenOptions.h"
 
 #include <chrono>
 #include <filesystem>
@@ -12,30 +11,16 @@ namespace vantrel::data {
 
 class Store;
 
-inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
-
 // One connection to the analyses: Strain.mdb, shared with other connections
 // and programs, read and write, or read only when the file cannot be written
 // and the caller accepts that; or a team database on a PostgreSQL server.
 // Each window that shows analyses opens its own.
 //
-// open() checks everything a cursor relies on before anything can go wrong
-// halfway. For a file: it exists and is a SQLite database, it holds table
-// Strain with all 24 columns (matched without regard to case) and uniqueid
-// as its integer key, and it can be written now (or, with
-// ReadIfNotWritable, opens it for reading when it cannot; every write then
-// throws ReadOnly). For a server (location a connection URI, postgresql://
-// or postgres://): the server answers, the login succeeds (asking prompt for
-// a password when the server wants one that libpq's password or service file
-// did not give; a window's waiting goes to waiting), and table "Strain" is
-// one the cursor can use (a login that may only read opens it read-only). It never
-// creates anything and writes nothing; each failure is a DatabaseError
-// whose text names the database and the problem.
+// open() goes through openStore() (OpenStore.h), with its checks; it keeps
+// whether the table is a file or on a server, for captions and messages.
 class Database {
 public:
-    // ReadOnly: for reading only, whether or not the file could be written
-    // (an export, the source of a copy).
-    enum class Access { ReadWrite, ReadIfNotWritable, ReadOnly };
+    using Access = data::Access;
 
     static std::unique_ptr<Database>
     open(const std::filesystem::path& location,

@@ -78,22 +78,14 @@ std::filesystem::path pathOf(std::string_view location) {
 
 } // namespace
 
-std::unique_ptr<Store> openStore(std::string_view location, const PasswordPrompt& prompt,
-                                 bool createFile, WaitHook waiting) {
+std::unique_ptr<Store> openStore(std::string_view location, OpenOptions options) {
     if (postgres::isServerUri(location))
-        return postgres::PostgresStore::open(location, prompt, std::move(waiting));
+        return postgres::PostgresStore::open(location, options.prompt, std::move(options.waiting));
     const std::filesystem::path file = pathOf(location);
     std::error_code ignored;
-    if (createFile && !std::filesystem::exists(file, ignored))
+    if (options.createFile && !std::filesystem::exists(file, ignored))
         createStrainDatabase(file);
-    return sqlite::SqliteStore::open(file);
-}
-
-std::unique_ptr<Store> openStoreForReading(std::string_view location,
-                                           const PasswordPrompt& prompt) {
-    if (postgres::isServerUri(location))
-        return postgres::PostgresStore::open(location, prompt);
-    return sqlite::SqliteStore::openForReading(pathOf(location));
+    return sqlite::SqliteStore::open(file, options.access, options.busyTimeout);
 }
 
 std::int64_t copyAnalyses(Store& from, Store& to) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/PasswordPrompt.h"
-#include "data/ServerWait.h"
+#include "data/OpenOptions.h"
 #include "data/Store.h"
 
 #include <filesystem>
@@ -10,15 +9,20 @@
 
 namespace vantrel::data {
 
-// Opens table Strain where location says: a PostgreSQL connection URI
-// (postgresql://server/database) or the path of a Strain.mdb file. With
-// createFile, a file that does not exist yet is made first, empty.
-std::unique_ptr<Store> openStore(std::string_view location, const PasswordPrompt& prompt = {},
-                                 bool createFile = false, WaitHook waiting = {});
+// The one way to open table Strain, where location says: a PostgreSQL
+// connection URI (postgresql://server/database), checked by the server's
+// store, or the path of a Strain.mdb file, checked by the file's store. It
+// checks everything a cursor relies on before anything can go wrong
+// halfway, creates nothing (but the empty file options.createFile asks for)
+// and writes nothing; each failure is a DatabaseError whose text names the
+// database and the problem.
+std::unique_ptr<Store> openStore(std::string_view location, OpenOptions options = {});
 
-// The same for reading only: a file that cannot be written opens as well.
-std::unique_ptr<Store> openStoreForReading(std::string_view location,
-                                           const PasswordPrompt& prompt = {});
+// For reading only: a file that cannot be written opens as well.
+inline std::unique_ptr<Store> openStoreForReading(std::string_view location,
+                                                  PasswordPrompt prompt = {}) {
+    return openStore(location, {.access = Access::ReadOnly, .prompt = std::move(prompt)});
+}
 
 // Copies every analysis of from into to, in uniqueid order, all or nothing.
 // The uniqueids stay as they are when to holds no analysis yet; otherwise to

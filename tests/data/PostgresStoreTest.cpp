@@ -394,7 +394,7 @@ TEST(CopyAnalyses, ServerToNewFileMakesAnOfflineCopy) {
     testing::TempDir dir;
     const auto copy = dir.path() / "Offline.mdb";
     auto source = openStore(schema.uri());
-    auto target = openStore(copy.string(), {}, true);
+    auto target = openStore(copy.string(), {.createFile = true});
     EXPECT_EQ(copyAnalyses(*source, *target), 3);
     target.reset();
     EXPECT_EQ(readAll(*openStore(copy.string())), rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/OpenOptions.h"
 #include "data/Store.h"
 #include "data/sqlite/Statement.h"
 
@@ -15,11 +16,16 @@ class Connection;
 // move are prepared once and kept.
 class SqliteStore : public Store {
 public:
-    // Opens the file with the checks of Database::open.
-    static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
-    // The same, for reading only: a file that cannot be written opens too.
-    static std::unique_ptr<SqliteStore> openForReading(const std::filesystem::path& file);
-    // Over a connection that Database::open has checked.
+    // Opens the file after checking what a cursor relies on: it exists and is
+    // a SQLite database (not an Access file, a folder or an empty file), it
+    // holds table Strain with all 24 columns (matched without regard to case)
+    // and uniqueid as the integer key the database numbers itself, and, unless
+    // access is ReadOnly, it can be written now (with ReadIfNotWritable a file
+    // that cannot be opens for reading). Writes nothing.
+    static std::unique_ptr<SqliteStore>
+    open(const std::filesystem::path& file, Access access = Access::ReadWrite,
+         std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+    // Over a connection whose file open() would accept.
     static std::unique_ptr<SqliteStore> over(std::unique_ptr<Connection> connection);
     ~SqliteStore() override;
 
