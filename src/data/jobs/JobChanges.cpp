@@ -348,4 +348,16 @@ std::vector<model::rsi::Task> scoreInputs(const Job& job) {
     return tasks;
 }
 
+void refuseImpossible(const Job& job) {
+    if (const auto refusal = model::rsi::checkJob(scoreInputs(job)))
+        throw JobRefused(*refusal);
+}
+
+void throwJobDeleted(const Job& shown) {
+    throw DatabaseError(DatabaseError::Kind::RecordDeleted, 0,
+                        "The job \"" + shown.title +
+                            "\" is no longer stored: someone deleted it since it was shown. "
+                            "Nothing was saved.");
+}
+
 } // namespace vantrel::data::jobs

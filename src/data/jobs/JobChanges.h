@@ -64,6 +64,11 @@ std::optional<std::string> firstDifference(const Job& shown, const Job& current)
 
 // The columns of a job, task and sub-task as stored, in the order the
 // tables list them (ids, links and positions apart).
+// What both stores throw: JobRefused when the job as it would be stored is
+// one no person can do, and the error of a job deleted since it was shown.
+void refuseImpossible(const Job& job);
+[[noreturn]] void throwJobDeleted(const Job& shown);
+
 std::vector<ColumnValue> jobColumns(const Job& job);
 std::vector<ColumnValue> taskColumns(const Task& task);
 std::vector<ColumnValue> subtaskColumns(const Subtask& subtask);

@@ -142,11 +142,6 @@ StoredValue idValue(std::int64_t id) {
     return value;
 }
 
-void refuseImpossible(const Job& job) {
-    if (const auto refusal = model::rsi::checkJob(scoreInputs(job)))
-        throw JobRefused(*refusal);
-}
-
 // Ends a write that did not reach its commit; the server drops whatever it
 // had begun.
 class WriteGuard {
@@ -434,10 +429,7 @@ Job PostgresJobStore::saveJob(const Job& shown, const Job& edited) {
     // this one is stored, and then compares with it.
     const std::optional<Job> current = hasJobTables() ? read(shown.id, true) : std::nullopt;
     if (!current)
-        throw DatabaseError(Kind::RecordDeleted, 0,
-                            "The job \"" + shown.title +
-                                "\" is no longer stored: someone deleted it since it was shown. "
-                                "Nothing was saved.");
+        throwJobDeleted(shown);
     const JobChanges changes = changesBetween(shown, edited, *current);
     refuseImpossible(changes.result);
     if (!changes.job.empty())

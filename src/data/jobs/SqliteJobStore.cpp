@@ -137,11 +137,6 @@ model::rsi::Posture postureNamed(std::string_view name) {
     return name == "flexion" ? model::rsi::Posture::Flexion : model::rsi::Posture::Extension;
 }
 
-void refuseImpossible(const Job& job) {
-    if (const auto refusal = model::rsi::checkJob(scoreInputs(job)))
-        throw JobRefused(*refusal);
-}
-
 } // namespace
 
 SqliteJobStore::SqliteJobStore(const sqlite::Connection& connection) : m_connection(connection) {
@@ -338,10 +333,7 @@ Job SqliteJobStore::saveJob(const Job& shown, const Job& edited) {
     sqlite::Transaction transaction(m_connection);
     const std::optional<Job> current = hasJobTables() ? read(shown.id) : std::nullopt;
     if (!current)
-        throw DatabaseError(DatabaseError::Kind::RecordDeleted, 0,
-                            "The job \"" + shown.title +
-                                "\" is no longer stored: someone deleted it since it was shown. "
-                                "Nothing was saved.");
+        throwJobDeleted(shown);
     const JobChanges changes = changesBetween(shown, edited, *current);
     refuseImpossible(changes.result);
     if (!changes.job.empty())
