@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -50,6 +51,15 @@ QMessageBox::Icon toQtIcon(Icon icon) {
 }
 
 } // namespace
+
+void endRun() {
+    // Also ends every nested event loop, and a dialog opened afterwards
+    // returns at once, so that a modal dialog cannot keep the run alive.
+    QCoreApplication::exit(0);
+    // Asked for outside any loop (while events are processed before the
+    // application's loop starts), exit() alone would be forgotten.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
 
 QtPlatform::QtPlatform() = default;
 
@@ -121,8 +131,7 @@ void QtPlatform::sendKeys(const KeyStroke& keys) {
 }
 
 void QtPlatform::quit() {
-    // exit() also ends every nested event loop, so a modal dialog cannot keep the run alive.
-    QCoreApplication::exit(0);
+    endRun();
 }
 
 namespace {

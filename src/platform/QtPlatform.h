@@ -12,6 +12,9 @@ namespace vantrel::platform {
 
 class HelpWindow;
 
+// Ends the run, also when asked before the application's loop has started.
+void endRun();
+
 // The platform as Qt provides it on the desktop the application runs on.
 class QtPlatform : public Platform {
 public:

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +39,9 @@ std::string readFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with arguments, in folder, as "nobody" when asked and
+// Starts the program with arguments, in folder, as "nobody" when asked and
 // started as root (root reads and writes whatever the permissions say).
-Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
+pid_t startProgram(const std::vector<std::string>& arguments, const fs::path& folder,
                    bool asNobody = false) {
     const fs::path out = folder / ".run-out";
     const fs::path err = folder / ".run-err";
@@ -69,8 +70,12 @@ Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& fo
         execve(program, argv.data(), environment);
         _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    return child;
+}
+
+Outcome outcomeOf(int status, const fs::path& folder) {
+    const fs::path out = folder / ".run-out";
+    const fs::path err = folder / ".run-err";
     Outcome run;
     run.exited = WIFEXITED(status);
     run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
@@ -79,6 +84,24 @@ Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& fo
     fs::remove(out);
     fs::remove(err);
     return run;
+}
+
+Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
+                   bool asNobody = false) {
+    const pid_t child = startProgram(arguments, folder, asNobody);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return outcomeOf(status, folder);
+}
+
+// Whether the process has the file open.
+bool holdsOpen(pid_t process, const fs::path& file) {
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error))
+        if (fs::read_symlink(entry.path(), error) == file)
+            return true;
+    return false;
 }
 
 // A folder everyone may use, for runs as nobody.
@@ -191,6 +214,37 @@ TEST(ProgramRun, ExportOntoTheDatabaseIsRefused) {
                                    "its analyses. No file was written."));
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(readFile(strain.file()), before);
+}
+
+// A stop (a logout, `kill`) that comes while the window is still being
+// made, and a message is about to be given, ends the run: it used to be
+// forgotten once in two or three starts, and the program ran on.
+TEST(ProgramRun, AStopDuringStartUpEndsTheRun) {
+    if (!fs::exists("/proc/self/fd"))
+        GTEST_SKIP() << "needs /proc to see when the database is open";
+    StrainFile strain; // empty: the window's first move tells that there is no row
+    for (int start = 1; start <= 8; ++start) {
+        const pid_t child = startProgram({strain.file().string()}, strain.dir());
+        for (int wait = 0; wait < 1500 && !holdsOpen(child, strain.file()); ++wait)
+            usleep(10'000);
+        ASSERT_EQ(kill(child, SIGTERM), 0);
+        int status = 0;
+        pid_t ended = 0;
+        // Generous: a slow machine ends in well under a second.
+        for (int wait = 0; wait < 300 && ended == 0; ++wait) {
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0)
+                usleep(100'000);
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        ASSERT_NE(ended, 0) << "start " << start << ": still running 30 s after SIGTERM";
+        const Outcome run = outcomeOf(status, strain.dir());
+        EXPECT_TRUE(run.exited) << "start " << start << ": ended by signal " << run.status;
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
 }
 
 } // namespace

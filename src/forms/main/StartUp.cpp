@@ -5,6 +5,7 @@
 #include "TerminationSignals.h"
 #include "data/DatabaseError.h"
 #include "forms/shared/KeyReader.h"
+#include "platform/QtPlatform.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -35,7 +36,7 @@ StartUp::StartUp(platform::AppFiles files)
         if (m_window)
             m_window->endWithoutQuestions();
         else
-            QCoreApplication::exit(0);
+            platform::endRun();
     });
     // A server may keep a connection waiting: the window opens it, painted,
     // where the analyst sees what it waits for and can cancel.
