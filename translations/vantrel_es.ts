@@ -502,6 +502,22 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
         <source>Change</source>
         <translation>Cambio</translation>
     </message>
+    <message>
+        <source>Proposed change: %1 (the latest of %2 proposals)</source>
+        <translation>Cambio propuesto: %1 (la más reciente de %2 propuestas)</translation>
+    </message>
+    <message>
+        <source>Proposed change: %1</source>
+        <translation>Cambio propuesto: %1</translation>
+    </message>
+    <message>
+        <source>CUSI with the proposed change: %1</source>
+        <translation>CUSI con el cambio propuesto: %1</translation>
+    </message>
+    <message>
+        <source>The proposal beside the job</source>
+        <translation>La propuesta junto al puesto</translation>
+    </message>
 </context>
 <context>
     <name>MyModule</name>
@@ -1898,6 +1914,14 @@ Elija otro nombre para el archivo PDF.</translation>
 
 %1</source>
         <translation>No se pudo guardar el puesto como PDF.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The proposals made from this job could not be read, so the report leaves them out.
+
+%1</source>
+        <translation>No se pudieron leer las propuestas hechas a partir de este puesto, así que el informe no las incluye.
 
 %1</translation>
     </message>

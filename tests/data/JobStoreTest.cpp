@@ -100,6 +100,8 @@ public:
     // Everything stored, to see that nothing was written.
     std::string state() { return bytesOf(m_file.file()); }
     std::string scalar(const std::string& sql) { return *raw().scalar(sql); }
+    // The job tables as a version that kept no index of proposals made them.
+    void dropProposalIndex() { raw().execute("DROP INDEX RevisedStrainJob_proposals"); }
     void refuseJobDeletes() {
         raw().execute("CREATE TRIGGER keep_jobs BEFORE DELETE ON RevisedStrainJob BEGIN "
                       "SELECT RAISE(ABORT, 'jobs are kept'); END");
@@ -196,6 +198,7 @@ TYPED_TEST(JobStoreTest, ReadingAFileWithoutJobsWritesNothing) {
         EXPECT_TRUE(store->readJobSummaries(0, 100).empty());
         EXPECT_EQ(store->countJobs(), 0);
         EXPECT_FALSE(store->readJob(1));
+        EXPECT_TRUE(store->readProposalsOf(1).empty());
     }
     EXPECT_EQ(db.state(), before);
     EXPECT_EQ(db.tables(), tablesBefore);
@@ -386,6 +389,70 @@ TYPED_TEST(JobStoreTest, DeletingAJobTakesItsTasksAndSubtasksAndNothingElse) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Strain\""), "2");
     // Deleting what is gone already leaves nothing to do.
     EXPECT_NO_THROW(store->deleteJob(gone));
+}
+
+JobSummary summaryOf(const Job& job) {
+    return {job.id, job.department, job.title, job.date, job.analyst};
+}
+
+// A job's proposals are the jobs linked to it, oldest first: not those of
+// another job, nor a proposal's own proposals; deleting the job unlinks them.
+TYPED_TEST(JobStoreTest, AJobsProposalsAreTheJobsLinkedToIt) {
+    TypeParam db(1);
+    auto store = db.open();
+    const Job job = store->addJob(lineThree());
+    const Job alone = store->addJob(lineThree());
+    EXPECT_TRUE(store->readProposalsOf(job.id).empty()) << "none yet";
+    Job proposal = withoutIds(job);
+    proposal.title = "Line 3 (proposed change)";
+    proposal.proposalOf = job.id;
+    const Job first = store->addJob(proposal);
+    proposal.title = "Line 3, slower";
+    proposal.tasks[0].hoursPerDay = 4;
+    const Job second = store->addJob(proposal);
+    Job ofProposal = withoutIds(first);
+    ofProposal.title = "Line 3, slower still";
+    ofProposal.proposalOf = first.id;
+    const Job third = store->addJob(ofProposal);
+
+    using Summaries = std::vector<JobSummary>;
+    EXPECT_EQ(store->readProposalsOf(job.id), (Summaries{summaryOf(first), summaryOf(second)}));
+    EXPECT_EQ(db.open()->readProposalsOf(job.id), store->readProposalsOf(job.id))
+        << "another connection sees the same";
+    EXPECT_TRUE(store->readProposalsOf(alone.id).empty());
+    EXPECT_EQ(store->readProposalsOf(first.id), (Summaries{summaryOf(third)}));
+    EXPECT_TRUE(store->readProposalsOf(third.id + 100).empty()) << "no such job";
+
+    store->deleteJob(job);
+    EXPECT_TRUE(store->readProposalsOf(job.id).empty());
+    for (const Job& unlinked : {first, second})
+        EXPECT_EQ(store->readJob(unlinked.id)->proposalOf, std::nullopt);
+    EXPECT_EQ(store->readProposalsOf(first.id), (Summaries{summaryOf(third)}))
+        << "a proposal's own proposals stay linked to it";
+}
+
+// A file whose job tables an older version made has no index of proposals:
+// reading them writes nothing, and the next job saved adds the index.
+TEST(FileJobStore, AFileWithoutTheIndexOfProposalsGetsItAtTheNextSave) {
+    FileDatabase db;
+    auto store = db.open();
+    const Job job = store->addJob(lineThree());
+    Job proposal = withoutIds(job);
+    proposal.proposalOf = job.id;
+    const Job proposed = store->addJob(proposal);
+    store.reset();
+    db.dropProposalIndex();
+    const std::string index =
+        "SELECT count(*) FROM sqlite_master WHERE name = 'RevisedStrainJob_proposals'";
+    ASSERT_EQ(db.scalar(index), "0");
+
+    const std::string before = db.state();
+    store = db.open();
+    EXPECT_EQ(store->readProposalsOf(job.id), std::vector<JobSummary>{summaryOf(proposed)});
+    EXPECT_EQ(db.state(), before) << "a read wrote to the file";
+    store->addJob(lineThree());
+    EXPECT_EQ(db.scalar(index), "1");
+    EXPECT_EQ(store->readProposalsOf(job.id), std::vector<JobSummary>{summaryOf(proposed)});
 }
 
 TYPED_TEST(JobStoreTest, DeletingAJobChangedSinceItWasShownIsAConflict) {

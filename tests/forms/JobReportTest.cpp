@@ -102,62 +102,87 @@ protected:
     std::unique_ptr<FrmJobs> window;
 };
 
+// Each line of every page of a PDF, its words in order across: a table's row is a line.
+QString pdfText(const QString& pdf) {
+    std::map<std::pair<int, long>, std::map<double, QString>> lines;
+    for (const auto& word : vantrel::testing::pdf::words(pdf)) {
+        const long middle = std::lround((word.yMin + word.yMax) / 2);
+        lines[{word.page, middle}][word.xMin] =
+            QString(word.text).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    }
+    QString all;
+    for (const auto& [where, words] : lines) {
+        QStringList line;
+        for (const auto& [x, word] : words)
+            line << word;
+        all += line.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    return all;
+}
+
+void expectLines(const QString& text, std::initializer_list<const char*> expected) {
+    for (const char* line : expected)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line)))
+            << line << "\nin " << text.toStdString();
+}
+
 TEST_F(JobReportTest, TheJobAndItsProposalAsPdfHoldEveryFigureAndTheCharts) {
+    const std::int64_t lone = SqliteJobStore::open(file())->addJob(twoTaskJob()).id;
     const std::int64_t job = storeJobAndProposal();
     const QString proposal = savePdf("proposal.pdf");
     ASSERT_TRUE(window->openJob(job));
     const QString original = savePdf("job.pdf");
+    ASSERT_TRUE(window->openJob(lone));
+    const QString alone = savePdf("alone.pdf");
     EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
 
-    for (const QString& pdf : {original, proposal}) {
+    for (const QString& pdf : {original, proposal, alone}) {
         ASSERT_TRUE(QFile::exists(pdf));
         const QPageSize paper = vantrel::platform::localePaper();
         EXPECT_EQ(vantrel::testing::pdf::sheetSize(pdf), paper.sizePoints())
             << paper.name().toStdString();
     }
-    // The job on one sheet; the proposal adds the comparison, on two.
-    EXPECT_EQ(vantrel::testing::pdf::pageCount(original), 1);
+    // A job alone on one sheet; the comparison, beside a job or a proposal, takes a second.
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(alone), 1);
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(original), 2);
     EXPECT_EQ(vantrel::testing::pdf::pageCount(proposal), 2);
     if (!vantrel::testing::pdf::haveTextTool())
         GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages";
 
-    // Each line of every page, its words in order across: a table's row is a line.
-    auto text = [](const QString& pdf) {
-        std::map<std::pair<int, long>, std::map<double, QString>> lines;
-        for (const auto& word : vantrel::testing::pdf::words(pdf)) {
-            const long middle = std::lround((word.yMin + word.yMax) / 2);
-            lines[{word.page, middle}][word.xMin] =
-                QString(word.text).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        }
-        QString all;
-        for (const auto& [where, words] : lines) {
-            QStringList line;
-            for (const auto& [x, word] : words)
-                line << word;
-            all += line.join(QLatin1Char(' ')) + QLatin1Char('\n');
-        }
-        return all;
-    };
-    const QString job1 = text(original);
-    for (const char* expected :
-         {"Department: Dispatch", "Job: Packer", "Date: 2026-12-16", "Analyst: R. Kim",
-          "Action level: 10", "CUSI of the job: 31.55",
-          "Task 1 \"Pack\": 4 hours per day, COSI 28.68 (above the action level)",
-          "Task 2 \"Label\": 3 hours per day, COSI 11.43",
-          // inputs in their units, the multipliers, the RSI
-          "1 Fold box 0.3 10 2 extension 20° 3.706 2.600 1.070 1.000 0.770 7.94",
-          "2 Press lid 0.5 5 3 flexion 30° 6.700 1.350 1.380 1.372 0.770 13.18",
-          "3 Tape 0.2 20 1 extension 40° 2.616 5.100 0.760 1.028 0.770 8.02",
-          "1 Peel 0.4 8 2 extension 10° 5.024 2.100 1.070 1.000 0.702 7.92",
-          "2 Stick 0.1 15 1 flexion 10° 1.574 3.850 0.760 1.113 0.702 3.60",
-          // the charts' titles and marks, drawn as text into the page
-          "COSI of the tasks", "RSI of the sub-tasks of Pack", "RSI of the sub-tasks of Label",
-          "CUSI 31.55", "COSI 28.68", "Action level 10"})
-        EXPECT_TRUE(job1.contains(QString::fromUtf8(expected)))
-            << expected << "\nin " << job1.toStdString();
-    EXPECT_FALSE(job1.contains("proposal")) << "a job with no proposal is printed alone";
+    const QString text0 = pdfText(alone);
+    EXPECT_FALSE(text0.contains("propos")) << "a job with no proposal is printed alone";
+    const QString job1 = pdfText(original);
+    // The job's own figures come first, its proposal beside it after them.
+    EXPECT_LT(job1.indexOf("Task 2 \"Label\": 3 hours per day"),
+              job1.indexOf("The proposal beside the job"));
+    for (const QString& text : {text0, job1})
+        expectLines(text, {"Department: Dispatch", "Job: Packer", "Date: 2026-12-16",
+                           "Analyst: R. Kim", "Action level: 10", "CUSI of the job: 31.55",
+                           "Task 1 \"Pack\": 4 hours per day, COSI 28.68 (above the action level)",
+                           "Task 2 \"Label\": 3 hours per day, COSI 11.43",
+                           // inputs in their units, the multipliers, the RSI
+                           "1 Fold box 0.3 10 2 extension 20° 3.706 2.600 1.070 1.000 0.770 7.94",
+                           "2 Press lid 0.5 5 3 flexion 30° 6.700 1.350 1.380 1.372 0.770 13.18",
+                           "3 Tape 0.2 20 1 extension 40° 2.616 5.100 0.760 1.028 0.770 8.02",
+                           "1 Peel 0.4 8 2 extension 10° 5.024 2.100 1.070 1.000 0.702 7.92",
+                           "2 Stick 0.1 15 1 flexion 10° 1.574 3.850 0.760 1.113 0.702 3.60",
+                           // the charts' titles and marks, drawn as text into the page
+                           "COSI of the tasks", "RSI of the sub-tasks of Pack",
+                           "RSI of the sub-tasks of Label", "CUSI 31.55", "COSI 28.68",
+                           "Action level 10"});
+    expectLines(job1, {"Revised Strain Index: job", "Proposed change: Packer (proposed change)",
+                       "CUSI with the proposed change: 31.55 → 24.00, −24 %",
+                       "The proposal beside the job", "Field Job Proposal Change",
+                       "CUSI 31.55 → 24.00, −24 %", "Task 1 \"Pack\": COSI 28.68 → 21.13, −26 %",
+                       "Task 2 \"Label\": COSI 11.43 → 11.43, 0 %",
+                       "Task 1, sub-task 2 \"Press lid\": intensity 0.5 0.3",
+                       "Task 1, sub-task 2 \"Press lid\": angle 30 10",
+                       "Task 1, sub-task 2 \"Press lid\": RSI 13.18 → 5.92, −55 %"});
+    EXPECT_FALSE(job1.contains("Proposes to change"));
+    EXPECT_FALSE(job1.contains("CUSI 24.00")) << "the charts are the job's own";
 
-    const QString job2 = text(proposal);
+    const QString job2 = pdfText(proposal);
+    EXPECT_FALSE(job2.contains("Proposed change:")) << "a proposal's report is as it was";
     for (const char* expected :
          {"a proposed change", "Proposes to change: Packer",
           "CUSI of the job: 31.55 → 24.00, −24 %",
@@ -169,6 +194,78 @@ TEST_F(JobReportTest, TheJobAndItsProposalAsPdfHoldEveryFigureAndTheCharts) {
           "CUSI 24.00"})
         EXPECT_TRUE(job2.contains(QString::fromUtf8(expected)))
             << expected << "\nin " << job2.toStdString();
+}
+
+// A store that lists a job's proposals no more (a server gone, say), and
+// otherwise works as the file does.
+class ProposalsUnreadable : public vantrel::data::jobs::JobStore {
+public:
+    explicit ProposalsUnreadable(std::unique_ptr<JobStore> store) : m_store(std::move(store)) {}
+    bool hasJobTables() override { return m_store->hasJobTables(); }
+    std::vector<vantrel::data::jobs::JobSummary> readJobSummaries(std::int64_t afterId,
+                                                                  std::size_t limit) override {
+        return m_store->readJobSummaries(afterId, limit);
+    }
+    std::vector<vantrel::data::jobs::JobSummary>
+    readJobSummaries(const std::string& filter, std::int64_t afterId, std::size_t limit) override {
+        return m_store->readJobSummaries(filter, afterId, limit);
+    }
+    std::int64_t countJobs() override { return m_store->countJobs(); }
+    std::optional<Job> readJob(std::int64_t id) override { return m_store->readJob(id); }
+    std::vector<vantrel::data::jobs::JobSummary> readProposalsOf(std::int64_t) override {
+        throw vantrel::data::DatabaseError(vantrel::data::DatabaseError::Kind::Unreachable, 0,
+                                           "The server cannot be reached.");
+    }
+    Job addJob(const Job& job) override { return m_store->addJob(job); }
+    Job saveJob(const Job& shown, const Job& edited) override {
+        return m_store->saveJob(shown, edited);
+    }
+    void deleteJob(const Job& shown) override { m_store->deleteJob(shown); }
+
+private:
+    std::unique_ptr<JobStore> m_store;
+};
+
+// The job is printed alone then, and the analyst is told why.
+TEST_F(JobReportTest, AJobWhoseProposalsCannotBeReadIsPrintedAloneAndSaysSo) {
+    const std::int64_t job = storeJobAndProposal();
+    window = std::make_unique<FrmJobs>(
+        platform, std::make_unique<ProposalsUnreadable>(SqliteJobStore::open(file())), 10.0);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setDatabaseFile(file());
+    ASSERT_TRUE(window->openJob(job));
+    const QString pdf = savePdf("job.pdf");
+    const auto messages = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "The proposals made from this job could not be read, so the "
+                                "report leaves them out.\n\nThe server cannot be reached.");
+    EXPECT_EQ(vantrel::testing::pdf::pageCount(pdf), 1) << "the job alone";
+
+    platform.printCopiesNext(1);
+    window->mnuPrint->trigger();
+    EXPECT_EQ(platform.printerLog().documentsEnded(), 1);
+    EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 2) << "printing says so too";
+}
+
+// Of several proposals the latest is printed beside the job, and the
+// heading says there are others.
+TEST_F(JobReportTest, AJobWithSeveralProposalsIsPrintedBesideTheLatest) {
+    const std::int64_t job = storeJobAndProposal();
+    Job fewerHours = twoTaskJob();
+    fewerHours.title = "Packer, fewer hours";
+    fewerHours.proposalOf = job;
+    fewerHours.tasks[1].hoursPerDay = 2;
+    SqliteJobStore::open(file())->addJob(fewerHours);
+    ASSERT_TRUE(window->openJob(job));
+    const QString pdf = savePdf("job.pdf");
+    EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages";
+    const QString text = pdfText(pdf);
+    expectLines(text, {"Proposed change: Packer, fewer hours (the latest of 2 proposals)",
+                       "Task 2 \"Label\": hours per day 3 2",
+                       "Task 1, sub-task 2 \"Press lid\": intensity 0.5 0.5"});
+    EXPECT_FALSE(text.contains("Packer (proposed change)")) << "the earlier one is left out";
 }
 
 TEST_F(JobReportTest, APdfIsNeverWrittenOverTheDatabase) {

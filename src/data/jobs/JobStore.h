@@ -39,6 +39,9 @@ public:
     // The job with its tasks and sub-tasks, or nothing when there is none.
     virtual std::optional<Job> readJob(std::int64_t id) = 0;
 
+    // The proposals made from the job (those linked to it), oldest first.
+    virtual std::vector<JobSummary> readProposalsOf(std::int64_t jobId) = 0;
+
     // Stores a new job (its ids and those of its tasks and sub-tasks are
     // ignored) and returns it as stored, with its ids.
     virtual Job addJob(const Job& job) = 0;

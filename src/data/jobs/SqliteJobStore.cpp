@@ -27,6 +27,7 @@ CREATE TABLE IF NOT EXISTS RevisedStrainJob (
     strain_uniqueid INTEGER,
     proposal_of INTEGER REFERENCES RevisedStrainJob (job_id) ON DELETE SET NULL
 );
+CREATE INDEX IF NOT EXISTS RevisedStrainJob_proposals ON RevisedStrainJob (proposal_of);
 CREATE TABLE IF NOT EXISTS RevisedStrainTask (
     task_id INTEGER PRIMARY KEY AUTOINCREMENT,
     job_id INTEGER NOT NULL REFERENCES RevisedStrainJob (job_id) ON DELETE CASCADE,
@@ -220,6 +221,20 @@ std::optional<Job> SqliteJobStore::readJob(std::int64_t id) {
     if (!hasJobTables())
         return std::nullopt;
     return read(id);
+}
+
+std::vector<JobSummary> SqliteJobStore::readProposalsOf(std::int64_t jobId) {
+    std::vector<JobSummary> jobs;
+    if (!hasJobTables())
+        return jobs;
+    Statement statement(m_connection,
+                        "SELECT job_id, department, job_title, analysis_date, analyst FROM "
+                        "RevisedStrainJob WHERE proposal_of = ? ORDER BY job_id");
+    statement.bind(1, jobId);
+    while (statement.step())
+        jobs.push_back({statement.int64(0), textAt(statement, 1), textAt(statement, 2),
+                        textAt(statement, 3), textAt(statement, 4)});
+    return jobs;
 }
 
 std::optional<Job> SqliteJobStore::read(std::int64_t id) {

@@ -30,6 +30,7 @@ public:
                                              std::size_t limit) override;
     std::int64_t countJobs() override;
     std::optional<Job> readJob(std::int64_t id) override;
+    std::vector<JobSummary> readProposalsOf(std::int64_t jobId) override;
     Job addJob(const Job& job) override;
     Job saveJob(const Job& shown, const Job& edited) override;
     void deleteJob(const Job& shown) override;

@@ -936,6 +936,25 @@ std::optional<JobDraft> FrmJobs::originalDraft() const {
     return m_original ? std::optional<JobDraft>(draftOf(*m_original)) : std::nullopt;
 }
 
+std::optional<LatestProposal> FrmJobs::latestProposal() {
+    if (!m_shown || m_draft.header.proposalOf)
+        return std::nullopt;
+    try {
+        const std::vector<data::jobs::JobSummary> proposals = m_store->readProposalsOf(m_shown->id);
+        // The latest that is still there: one may be deleted since the list was read.
+        for (auto it = proposals.rbegin(); it != proposals.rend(); ++it)
+            if (const std::optional<data::jobs::Job> proposal = m_store->readJob(it->id))
+                return LatestProposal{draftOf(*proposal), int(proposals.size())};
+    } catch (const data::DatabaseError& e) {
+        m_platform.inform(this,
+                          tr("The proposals made from this job could not be read, so the report "
+                             "leaves them out.\n\n%1")
+                              .arg(QString::fromStdString(e.what())),
+                          platform::Icon::Exclamation);
+    }
+    return std::nullopt;
+}
+
 QString FrmJobs::proposedPdfPath() const {
     return proposedReportPath(QString::fromStdString(m_draft.header.department),
                               QString::fromStdString(m_draft.header.title), QString(),
@@ -950,8 +969,9 @@ void FrmJobs::printJob() {
             return;
         const std::unique_ptr<platform::Printer> printer = m_platform.openPrinter();
         const std::optional<JobDraft> original = originalDraft();
+        const std::optional<LatestProposal> proposal = latestProposal();
         for (int copy = 0; copy < *copies; ++copy)
-            printJobReport(*printer, m_draft, original, m_actionLevel);
+            printJobReport(*printer, m_draft, original, m_actionLevel, proposal);
     } catch (const std::runtime_error&) {
         // As File > Print of an analysis: a failing printer ends the command
         // silently, the copies already ended stay printed.
@@ -976,9 +996,10 @@ bool FrmJobs::saveJobAsPdf() {
                           platform::Icon::Exclamation);
         return false;
     }
+    const std::optional<LatestProposal> proposal = latestProposal();
     try {
         platform::PdfFile pdf(*file);
-        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel);
+        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel, proposal);
         pdf.finish();
     } catch (const std::runtime_error& error) {
         m_platform.inform(

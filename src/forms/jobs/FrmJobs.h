@@ -27,6 +27,7 @@ namespace vantrel::forms::jobs {
 class JobCellDelegate;
 class JobCharts;
 class JobListModel;
+struct LatestProposal;
 
 // The jobs rated with the Revised Strain Index: the stored jobs on the left,
 // the chosen one on the right with its tasks, the sub-tasks of the chosen
@@ -115,6 +116,9 @@ private:
     void edited();
     bool confirmReload(const data::jobs::JobConflict& conflict);
     std::optional<JobDraft> originalDraft() const;
+    // For the report of a stored job that is no proposal itself; the analyst
+    // is told when the store cannot say.
+    std::optional<LatestProposal> latestProposal();
     QString proposedPdfPath() const;
 
     platform::Platform& m_platform;

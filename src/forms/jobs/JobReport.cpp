@@ -214,7 +214,8 @@ QString postureText(const SubtaskDraft& s) {
 }
 
 void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& original,
-            const DraftScores& scores, double actionLevel) {
+            const std::optional<LatestProposal>& proposal, const DraftScores& scores,
+            double actionLevel) {
     QList<Line> block;
     block << Line{original ? QCoreApplication::translate("JobReport",
                                                          "Revised Strain Index: a proposed change")
@@ -228,6 +229,16 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
     if (original)
         block << Line{QCoreApplication::translate("JobReport", "Proposes to change: %1")
                           .arg(QString::fromStdString(original->header.title))};
+    if (proposal) {
+        const QString title = QString::fromStdString(proposal->draft.header.title);
+        block << Line{
+            proposal->count > 1
+                ? QCoreApplication::translate("JobReport",
+                                              "Proposed change: %1 (the latest of %2 proposals)")
+                      .arg(title)
+                      .arg(proposal->count)
+                : QCoreApplication::translate("JobReport", "Proposed change: %1").arg(title)};
+    }
     block << Line{QCoreApplication::translate("JobReport", "Date: %1")
                       .arg(QString::fromStdString(job.header.date))};
     block << Line{QCoreApplication::translate("JobReport", "Analyst: %1")
@@ -243,6 +254,10 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
         cusi = QCoreApplication::translate("JobReport", "CUSI of the job: %1")
                    .arg(scoreChange(scoreDraft(*original).cusi, scores.cusi));
     block << Line{cusi, kTitleFont - 2, true};
+    if (proposal)
+        block << Line{QCoreApplication::translate("JobReport", "CUSI with the proposed change: %1")
+                          .arg(scoreChange(scores.cusi, scoreDraft(proposal->draft).cusi)),
+                      kTitleFont - 2, true};
     block << Line{};
     lines(sheets, block);
 }
@@ -300,10 +315,11 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
     }
 }
 
-void comparison(Sheets& sheets, const JobDraft& original, const JobDraft& job) {
-    lines(sheets,
-          {Line{}, Line{QCoreApplication::translate("JobReport", "The job beside the proposal"),
-                        kTextFont, true}});
+// The job before the change against the job after it; `heading` names
+// which of the two is the one printed.
+void comparison(Sheets& sheets, const QString& heading, const JobDraft& original,
+                const JobDraft& job) {
+    lines(sheets, {Line{}, Line{heading, kTextFont, true}});
     const QList<QStringList> rows = comparisonRows(original, job);
     QList<bool> changed;
     for (const QStringList& row : rows)
@@ -418,13 +434,20 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
 }
 
 void printJobReport(platform::Printer& printer, const JobDraft& job,
-                    const std::optional<JobDraft>& original, double actionLevel) {
+                    const std::optional<JobDraft>& original, double actionLevel,
+                    const std::optional<LatestProposal>& proposal) {
+    // A proposal is printed beside the job it changes, never beside its own proposals.
+    const std::optional<LatestProposal> beside = original ? std::nullopt : proposal;
     const DraftScores scores = scoreDraft(job);
     Sheets sheets(printer);
-    header(sheets, job, original, scores, actionLevel);
+    header(sheets, job, original, beside, scores, actionLevel);
     tasks(sheets, job, scores, actionLevel);
     if (original)
-        comparison(sheets, *original, job);
+        comparison(sheets, QCoreApplication::translate("JobReport", "The job beside the proposal"),
+                   *original, job);
+    else if (beside)
+        comparison(sheets, QCoreApplication::translate("JobReport", "The proposal beside the job"),
+                   job, beside->draft);
     charts(sheets, job, scores, actionLevel);
     printer.endDocument();
 }
