@@ -2,10 +2,10 @@
 
 #include "DatabaseFixture.h"
 #include "RecordingPlatform.h"
+#include "forms/main/CommandPrompts.h"
 #include "forms/main/DataControl.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/RatingComboBox.h"
-#include "forms/main/RecordCommands.h"
 #include "forms/main/ScoreField.h"
 #include "forms/main/StrainFields.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+using vantrel::forms::CommandPrompts;
 using vantrel::forms::DataControl;
-using vantrel::forms::RecordCommands;
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 
@@ -143,7 +143,7 @@ TEST_P(EntriesWithoutARow, AreOfferedAsANewAnalysisBeforeTheyAreCleared) {
 
     const auto messages = platform.entriesOf(Kind::Message);
     const auto question = std::find_if(messages.begin(), messages.end(), [](const auto& message) {
-        return message.text == RecordCommands::kKeepStrayEntries;
+        return message.text == CommandPrompts::kKeepStrayEntries;
     });
     ASSERT_NE(question, messages.end());
     EXPECT_EQ(question->buttons, vantrel::platform::Buttons::YesNo);
@@ -216,7 +216,7 @@ TEST_F(BoundWindowTest, DeleteRemovesTheRowAtOnceAndTheNextMoveGoesToItsNeighbou
     m().miDelete->trigger();
     EXPECT_EQ(platform.transcript(),
               (QStringList{"Delete current record?", "Delete current record?", "<beep>",
-                           RecordCommands::kNothingToDelete}));
+                           CommandPrompts::kNothingToDelete}));
     EXPECT_EQ(appDir->rowCount(), 2);
 
     m().miNext->trigger();

@@ -1,6 +1,6 @@
 #include "BoundWindowFixture.h"
 #include "forms/find/FrmFind.h"
-#include "forms/main/FindCommand.h"
+#include "forms/main/CommandPrompts.h"
 #include "forms/shared/LegacyFont.h"
 #include "forms/shared/Twips.h"
 #include "support/TempDir.h"
@@ -9,9 +9,8 @@
 
 #include <functional>
 
-using vantrel::forms::FindCommand;
+using vantrel::forms::CommandPrompts;
 using vantrel::forms::FrmFind;
-using vantrel::forms::RecordCommands;
 using vantrel::platform::Icon;
 using vantrel::platform::MousePointer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
@@ -90,7 +89,7 @@ protected:
     }
 
     void expectNothingToSearch() const {
-        EXPECT_EQ(platform.transcript(), (QStringList{"<beep>", FindCommand::kNothingToSearch}));
+        EXPECT_EQ(platform.transcript(), (QStringList{"<beep>", CommandPrompts::kNothingToSearch}));
         const auto messages = platform.entriesOf(Kind::Message);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0].caption, "Vantrel");
@@ -253,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FindTest, NoMatchSaysSoAndReturnsToTheRememberedRow) {
     startOnRow(2);
     find("Welding");
-    EXPECT_EQ(platform.transcript(), QStringList{FindCommand::kNotFound});
+    EXPECT_EQ(platform.transcript(), QStringList{CommandPrompts::kNotFound});
     const auto message = platform.entriesOf(Kind::Message).at(0);
     EXPECT_EQ(message.text, "No Record Found.");
     EXPECT_EQ(message.caption, "Not Found");
@@ -276,7 +275,7 @@ TEST_F(FindTest, NoMatchSaysSoAndReturnsToTheRememberedRow) {
 TEST_F(FindTest, QuotesInTheTextAreOnlySearchedFor) {
     startOnRow(0);
     find("x' OR 'a'='a");
-    EXPECT_EQ(platform.transcript(), QStringList{FindCommand::kNotFound});
+    EXPECT_EQ(platform.transcript(), QStringList{CommandPrompts::kNotFound});
     EXPECT_EQ(c().txtEmployer->text(), "Assembly");
 }
 
@@ -327,7 +326,7 @@ TEST_F(FindTest, AFailureOfTheSearchEndsInTheErrorMessage) {
     ASSERT_EQ(other.tryExecute("DELETE FROM Strain WHERE employer = 'Paint'"), 0);
     find("Welding");
     EXPECT_EQ(platform.transcript(),
-              (QStringList{FindCommand::kNotFound, "<beep>", FindCommand::kNothingToSearch}));
+              (QStringList{CommandPrompts::kNotFound, "<beep>", CommandPrompts::kNothingToSearch}));
     EXPECT_EQ(platform.mousePointer(), MousePointer::Default);
     EXPECT_EQ(pointers().last(), MousePointer::Default);
 }
@@ -391,7 +390,7 @@ TEST_F(FindTest, ANewRowIsStoredOrDroppedBeforeTheSearch) {
     c().Command4->click();
     find("Nothing like it");
     EXPECT_EQ(appDir->rowCount(), 6) << "the untouched blank row was dropped";
-    EXPECT_EQ(platform.transcript(), QStringList{FindCommand::kNotFound});
+    EXPECT_EQ(platform.transcript(), QStringList{CommandPrompts::kNotFound});
     EXPECT_EQ(c().txtEmployer->text(), "Welding shop") << "back on the row before New Task";
     EXPECT_FALSE(c().cmdSave->isEnabled());
 }

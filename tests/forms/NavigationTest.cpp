@@ -1,7 +1,7 @@
 #include "BoundWindowFixture.h"
 #include "forms/pickers/RatingPicker.h"
 
-using vantrel::forms::RecordCommands;
+using vantrel::forms::CommandPrompts;
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 
@@ -25,7 +25,7 @@ TEST_F(BoundWindowTest, StartUpPassesThroughThreeBarTextsAndShowsTheFirstRow) {
 
 TEST_F(BoundWindowTest, AnEmptyTableSaysSoOnceAndDisablesDelete) {
     start({});
-    EXPECT_EQ(platform.transcript(), QStringList{RecordCommands::kBeginningOfFile});
+    EXPECT_EQ(platform.transcript(), QStringList{CommandPrompts::kBeginningOfFile});
     EXPECT_EQ(bar().caption(), "Record: 0 of 0");
     EXPECT_FALSE(m().miDelete->isEnabled());
     EXPECT_TRUE(captions.isEmpty()) << "the first activation does not move on an empty table";
@@ -66,7 +66,7 @@ TEST_F(BoundWindowTest, NextAndPreviousStepOntoTheEndsAndAreRefusedBeyondThem) {
     EXPECT_FALSE(m().miDelete->isEnabled());
     m().miNext->trigger(); // refused
     EXPECT_EQ(platform.transcript(),
-              (QStringList{RecordCommands::kEndOfFile, "<beep>", RecordCommands::kAlreadyAtEnd}));
+              (QStringList{CommandPrompts::kEndOfFile, "<beep>", CommandPrompts::kAlreadyAtEnd}));
     const auto refusal = platform.entriesOf(Kind::Message).last();
     EXPECT_EQ(refusal.caption, "Vantrel");
     EXPECT_EQ(refusal.icon, vantrel::platform::Icon::None);
@@ -81,8 +81,8 @@ TEST_F(BoundWindowTest, NextAndPreviousStepOntoTheEndsAndAreRefusedBeyondThem) {
         m().miPrevious->trigger();
     EXPECT_EQ(bar().caption(), "Record: 0 of 3");
     m().miPrevious->trigger();
-    EXPECT_EQ(platform.transcript(), (QStringList{RecordCommands::kBeginningOfFile, "<beep>",
-                                                  RecordCommands::kAlreadyAtBeginning}));
+    EXPECT_EQ(platform.transcript(), (QStringList{CommandPrompts::kBeginningOfFile, "<beep>",
+                                                  CommandPrompts::kAlreadyAtBeginning}));
     m().miNext->trigger();
     EXPECT_EQ(bar().caption(), "Record: 1 of 3");
     EXPECT_EQ(c().txtEmployer->text(), "Assembly");

@@ -172,7 +172,7 @@ TEST_F(OpenDatabaseTest, NewDatabaseMakesAnEmptyFileAndOpensIt) {
     EXPECT_EQ(window->windowTitle(), shownTitle(made));
     EXPECT_EQ(c().txtEmployer->text(), "");
     // The empty table tells what it tells at start.
-    EXPECT_EQ(platform.transcript(), QStringList{vantrel::forms::RecordCommands::kBeginningOfFile});
+    EXPECT_EQ(platform.transcript(), QStringList{vantrel::forms::CommandPrompts::kBeginningOfFile});
 
     // An analysis goes into the new file.
     platform.clear();

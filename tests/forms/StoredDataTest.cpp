@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <functional>
 
+using vantrel::forms::CommandPrompts;
 using vantrel::forms::FrmFind;
-using vantrel::forms::RecordCommands;
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 
@@ -200,7 +200,7 @@ TEST_F(StoredDataTest, OddRowsOnlyLookedAtLeaveTheFileByteForByteAsItWas) {
     window.reset();
     QApplication::processEvents();
 
-    EXPECT_FALSE(asked(RecordCommands::kKeepStrayEntries)) << messages().join("\n").toStdString();
+    EXPECT_FALSE(asked(CommandPrompts::kKeepStrayEntries)) << messages().join("\n").toStdString();
     EXPECT_EQ(odd.dump(), before);
     EXPECT_EQ(sha256Of(odd.file()), checksum) << "the file changed by being looked at";
     RecordProperty("RowsBrowsed", rows);
@@ -344,13 +344,13 @@ TEST_F(StoredDataTest, DeleteAsksNamingTheChangeWhenTheRowIsNoLongerWhatWasShown
         m().miDelete->trigger();
 
         ASSERT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
-        EXPECT_EQ(messages()[0], RecordCommands::kDeleteQuestion);
+        EXPECT_EQ(messages()[0], CommandPrompts::kDeleteQuestion);
         EXPECT_TRUE(messages()[1].startsWith(QStringLiteral(
             "Another user or program changed the analysis ID 1 (Assembly, Fitter, Screw caps)")))
             << messages()[1].toStdString();
         EXPECT_TRUE(messages()[1].contains(
             QStringLiteral("Job Task: shown \"Screw caps\", stored now \"Screw lids\"")));
-        EXPECT_EQ(platform.entriesOf(Kind::Message)[1].caption, RecordCommands::kDeleteCaption);
+        EXPECT_EQ(platform.entriesOf(Kind::Message)[1].caption, CommandPrompts::kDeleteCaption);
         if (answer == Answer::Yes) {
             EXPECT_EQ(appDir->rowCount(), 2);
             EXPECT_EQ(bar().caption(), QStringLiteral("Record: 0 of 2"));

@@ -9,8 +9,8 @@
 #include "forms/browser/DbGrid.h"
 #include "forms/browser/FrmStrainData.h"
 #include "forms/find/FrmFind.h"
+#include "forms/main/CommandPrompts.h"
 #include "forms/main/DataControl.h"
-#include "forms/main/FindCommand.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/shared/TeamPassword.h"
 #include "platform/AppFiles.h"
@@ -108,7 +108,7 @@ TEST_F(TeamWindowTest, FindSaysWhatFailedWhenTheServerIsGone) {
     EXPECT_EQ(said[0], "<beep>");
     EXPECT_TRUE(said[1].startsWith("The search could not be made.")) << said[1].toStdString();
     EXPECT_TRUE(said[1].contains("cannot be reached")) << said[1].toStdString();
-    EXPECT_FALSE(said.contains(vantrel::forms::FindCommand::kNothingToSearch));
+    EXPECT_FALSE(said.contains(vantrel::forms::CommandPrompts::kNothingToSearch));
 }
 
 // Another program holds the analysis: the window says what it waits for and

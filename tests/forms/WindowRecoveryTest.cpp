@@ -14,7 +14,6 @@
 
 #include <csignal>
 
-using vantrel::forms::RecordCommands;
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 

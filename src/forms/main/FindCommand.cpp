@@ -3,20 +3,14 @@
 #include "DataControl.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
-#include "forms/find/FrmFind.h"
-#include "forms/shared/Translations.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 
 namespace vantrel::forms {
 
-using platform::Icon;
-using platform::MousePointer;
+using Failure = FindCommand::Result::Failure;
 
-FindCommand::FindCommand(QWidget& window, DataControl& data1, platform::Platform& platform,
-                         QObject* parent)
-    : QObject(parent), m_window(window), m_data1(data1), m_platform(platform) {
+FindCommand::FindCommand(DataControl& data1, QObject* parent) : QObject(parent), m_data1(data1) {
 }
 
 // The search moves the cursor itself, after the edits were written back; a
@@ -26,15 +20,12 @@ void FindCommand::showNewPosition() {
     m_data1.move([](data::Cursor&) {});
 }
 
-void FindCommand::find() {
-    const QString text = FrmFind::GetString(&m_window);
-    if (text.isEmpty())
-        return;
-    m_platform.setMousePointer(MousePointer::Hourglass);
+FindCommand::Result FindCommand::find(const QString& text) {
+    Result result;
     data::Cursor* cursor = m_data1.recordset();
     if (!cursor) {
-        nothingToSearch();
-        return;
+        result.failure = Failure::NothingToSearch;
+        return result;
     }
     bool newRowLeft = false;
     try {
@@ -42,10 +33,8 @@ void FindCommand::find() {
         // Edits of the row on show, or a new row being typed, are kept before
         // the search leaves it; a refusal has been reported by the data control.
         const bool newRowPending = cursor->isAddingNew();
-        if (!m_data1.writeBack()) {
-            m_platform.setMousePointer(MousePointer::Default);
-            return;
-        }
+        if (!m_data1.writeBack())
+            return result;
         newRowLeft = newRowPending;
 
         const std::string criterion = text.toStdString();
@@ -58,8 +47,7 @@ void FindCommand::find() {
         if (cursor->noMatch())
             cursor->findFirst(criterion, paint);
         if (cursor->noMatch()) {
-            m_platform.inform(&m_window, translated("FindCommand", kNotFound), Icon::Exclamation,
-                              translated("FindCommand", kNotFoundCaption));
+            result.notFound = true;
             cursor->setBookmark(remembered);
         }
         showNewPosition();
@@ -75,28 +63,14 @@ void FindCommand::find() {
         case Kind::AccessDenied:
         case Kind::Busy:
         case Kind::Cancelled:
-            searchFailed(QString::fromUtf8(error.what()));
+            result.failure = Failure::SearchFailed;
+            result.problem = QString::fromUtf8(error.what());
             break;
         default:
-            nothingToSearch();
+            result.failure = Failure::NothingToSearch;
         }
-        return;
     }
-    m_platform.setMousePointer(MousePointer::Default);
-}
-
-void FindCommand::searchFailed(const QString& reason) {
-    m_platform.beep();
-    m_platform.inform(&m_window, tr("The search could not be made.\n\n%1").arg(reason),
-                      Icon::Exclamation);
-    m_platform.setMousePointer(MousePointer::Default);
-}
-
-// The one error path: the beep, the message, the default pointer.
-void FindCommand::nothingToSearch() {
-    m_platform.beep();
-    m_platform.inform(&m_window, translated("FindCommand", kNothingToSearch));
-    m_platform.setMousePointer(MousePointer::Default);
+    return result;
 }
 
 } // namespace vantrel::forms

@@ -3,43 +3,40 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
-namespace vantrel::platform {
-class Platform;
-}
-
 namespace vantrel::forms {
 
 class DataControl;
 
-// File > Find: asks for a text and moves the main cursor to the next analysis
-// whose department, job title or job task contains it, going round from the
-// top when nothing follows, and back to where it was when nothing matches.
+// File > Find: moves the main cursor to the next analysis whose department,
+// job title or job task contains a text, going round from the top when
+// nothing follows, and back to where it was when nothing matches. The
+// window asks for the text and tells the analyst what came of it.
 class FindCommand : public QObject {
-    Q_OBJECT
 public:
-    static inline const QString kNotFound =
-        QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "No Record Found."));
-    static inline const QString kNotFoundCaption =
-        QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "Not Found"));
-    static inline const QString kNothingToSearch =
-        QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "There are no records to search."));
+    struct Result {
+        // Nothing matched; the cursor went back to where it stood.
+        bool notFound = false;
+        // How the search ended besides: found, not found, or the edits on
+        // show were kept (the data control said why).
+        enum class Failure {
+            None,
+            // No database, no current row, or the search failed otherwise.
+            NothingToSearch,
+            // The database could not be reached or was in use: problem says so.
+            SearchFailed,
+        };
+        Failure failure = Failure::None;
+        QString problem;
+    };
 
-    FindCommand(QWidget& window, DataControl& data1, platform::Platform& platform,
-                QObject* parent = nullptr);
+    explicit FindCommand(DataControl& data1, QObject* parent = nullptr);
 
-    // The click of miFind.
-    void find();
+    Result find(const QString& text);
 
 private:
     void showNewPosition();
-    void nothingToSearch();
-    void searchFailed(const QString& reason);
 
-    QWidget& m_window;
     DataControl& m_data1;
-    platform::Platform& m_platform;
 };
 
 } // namespace vantrel::forms

@@ -2,6 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "AltKeyFilter.h"
+#include "CommandPrompts.h"
 #include "DataControl.h"
 #include "DatabaseCommands.h"
 #include "ExportCommand.h"
@@ -16,6 +17,7 @@
 #include "data/Database.h"
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/BrowserLauncher.h"
+#include "forms/find/FrmFind.h"
 #include "forms/jobs/JobsLauncher.h"
 #include "forms/pickers/RatingPicker.h"
 #include "forms/shared/AppIcon.h"
@@ -68,7 +70,11 @@ FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files,
     : QMainWindow(parent), m_platform(platform), m_files(std::move(files)),
       m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
       m_fields(new StrainFields(m_controls, this)), m_binding(new RecordBinding(*m_fields, this)),
-      m_records(new RecordCommands(*this, *m_controls.Data1, *m_binding, platform, this)) {
+      m_prompts(std::make_unique<CommandPrompts>(*this, platform)),
+      m_records(new RecordCommands(
+          *m_controls.Data1, *m_binding,
+          [this](const RecordCommands::Question& question) { return m_prompts->ask(question); },
+          this)) {
     setObjectName(QStringLiteral("frmStrain"));
     setWindowTitle(kApplicationTitle);
     setWindowIcon(applicationIcon());
@@ -114,9 +120,15 @@ void FrmStrain::connectControls() {
     connect(m_controls.Command3, &QPushButton::clicked, this,
             [this] { showPicker(Rating::Speed); });
     connect(m_controls.Command4, &QPushButton::clicked, m_records, &RecordCommands::newTask);
-    connect(m_controls.cmdSave, &QPushButton::clicked, m_records, &RecordCommands::saveTask);
+    connect(m_controls.cmdSave, &QPushButton::clicked, this,
+            [this] { m_prompts->saved(m_records->saveTask()); });
     connect(m_records, &RecordCommands::newRowPending, m_controls.cmdSave,
             &QPushButton::setEnabled);
+    connect(m_records, &RecordCommands::positionChanged, this, [this](qint64 number, qint64 count) {
+        m_controls.Data1->setCaption(CommandPrompts::position(number, count));
+    });
+    connect(m_records, &RecordCommands::repositioned, this,
+            [this](RecordCommands::Place place) { m_prompts->repositioned(place); });
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
     m_browser = new BrowserLauncher(m_platform, m_files.database, this);
     // The browser starts from the main cursor's keys rather than reading them again.
@@ -127,10 +139,13 @@ void FrmStrain::connectControls() {
 
 void FrmStrain::connectMenus() {
     connect(m_menus.miExit, &QAction::triggered, this, &FrmStrain::exitApplication);
-    connect(m_menus.miDelete, &QAction::triggered, m_records, &RecordCommands::deleteRecord);
+    connect(m_menus.miDelete, &QAction::triggered, this,
+            [this] { m_prompts->deleted(m_records->deleteRecord()); });
     connect(m_records, &RecordCommands::rowToDelete, m_menus.miDelete, &QAction::setEnabled);
-    connect(m_menus.miNext, &QAction::triggered, m_records, &RecordCommands::next);
-    connect(m_menus.miPrevious, &QAction::triggered, m_records, &RecordCommands::previous);
+    connect(m_menus.miNext, &QAction::triggered, this,
+            [this] { m_prompts->stepped(m_records->next()); });
+    connect(m_menus.miPrevious, &QAction::triggered, this,
+            [this] { m_prompts->stepped(m_records->previous()); });
     connect(m_menus.miPrint, &QAction::triggered, this,
             [this] { printReport(this, *m_fields, *m_controls.Data1, *m_binding, m_platform); });
     connect(m_menus.miSavePdf, &QAction::triggered, this, [this] {
@@ -138,8 +153,8 @@ void FrmStrain::connectMenus() {
     });
     connect(m_menus.miExport, &QAction::triggered, this,
             [this] { exportAnalyses(this, *m_controls.Data1, m_platform); });
-    auto* find = new FindCommand(*this, *m_controls.Data1, m_platform, this);
-    connect(m_menus.miFind, &QAction::triggered, find, &FindCommand::find);
+    m_find = new FindCommand(*m_controls.Data1, this);
+    connect(m_menus.miFind, &QAction::triggered, this, &FrmStrain::find);
     // The focused control performs its own cut, copy and paste on these keys.
     connect(m_menus.miCut, &QAction::triggered, this, [this] {
         m_platform.sendKeys({Qt::Key_Delete, Qt::ShiftModifier});
@@ -304,6 +319,15 @@ void FrmStrain::calculate() {
     m_platform.beep();
 }
 
+void FrmStrain::find() {
+    const QString text = FrmFind::GetString(this);
+    if (text.isEmpty())
+        return;
+    m_platform.setMousePointer(platform::MousePointer::Hourglass);
+    m_prompts->searched(m_find->find(text));
+    m_platform.setMousePointer(platform::MousePointer::Default);
+}
+
 void FrmStrain::showPicker(Rating rating) {
     QPointer<RatingPicker>& picker = m_pickers[int(rating)];
     if (!picker) {
@@ -331,15 +355,14 @@ void FrmStrain::exitApplication() {
 
 void FrmStrain::closeEvent(QCloseEvent* event) {
     const bool exiting =
-        MyModule::ConfirmExit(m_platform, this, [this] { return m_records->saveBeforeExit(); });
+        MyModule::ConfirmExit(m_platform, this, [this] { return saveBeforeExit(); });
     event->setAccepted(exiting);
 }
 
 bool FrmStrain::commitData(bool interactionAllowed) {
     if (interactionAllowed) {
         unloadPickers();
-        return MyModule::ConfirmExit(m_platform, this,
-                                     [this] { return m_records->saveBeforeExit(); });
+        return MyModule::ConfirmExit(m_platform, this, [this] { return saveBeforeExit(); });
     }
     keepUnstored();
     return true;
@@ -350,10 +373,14 @@ void FrmStrain::endWithoutQuestions() {
     m_platform.quit();
 }
 
+bool FrmStrain::saveBeforeExit() {
+    return m_prompts->mayExit(m_records->saveBeforeExit());
+}
+
 void FrmStrain::keepUnstored() {
     const std::optional<RecordCommands::Unstored> kept = m_records->storeWithoutQuestions();
     if (kept && !m_recoveryFolder.isEmpty())
-        RecoveryFile::save(m_recoveryFolder, m_files.database, *kept);
+        RecoveryFile::save(m_recoveryFolder, m_files.database, CommandPrompts::keptForm(*kept));
 }
 
 void FrmStrain::offerRecoveredForms() {

@@ -21,7 +21,9 @@ class Platform;
 namespace vantrel::forms {
 
 class BrowserLauncher;
+class CommandPrompts;
 class DatabaseCommands;
+class FindCommand;
 namespace jobs {
 class JobsLauncher;
 }
@@ -78,6 +80,8 @@ public:
 
     // The click of cmdCalculate.
     void calculate();
+    // The click of miFind: asks for the text, then searches.
+    void find();
     // The click of an Info button: the picker, modal, created when needed.
     void showPicker(Rating rating);
     // File > Exit: unloads the other windows in order, then asks to exit.
@@ -127,6 +131,8 @@ private:
     void showBeginnings();
     void showDatabaseInTitle();
     void keepUnstored();
+    // Stores what the analyst typed before the application ends; false: stay.
+    bool saveBeforeExit();
 
     platform::Platform& m_platform;
     platform::AppFiles m_files;
@@ -135,7 +141,9 @@ private:
     StrainMenus m_menus;
     StrainFields* m_fields;
     RecordBinding* m_binding;
+    std::unique_ptr<CommandPrompts> m_prompts;
     RecordCommands* m_records;
+    FindCommand* m_find = nullptr;
     std::array<QPointer<RatingPicker>, 3> m_pickers;
     // The outer size the window was centred with.
     QSize m_centredOuter;

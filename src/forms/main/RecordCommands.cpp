@@ -2,31 +2,39 @@
 
 #include "DataControl.h"
 #include "RecordBinding.h"
-#include "StrainFields.h"
-#include "data/DatabaseError.h"
-#include "platform/Platform.h"
-
 #include "data/Cursor.h"
 #include "data/Database.h"
+#include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
-#include "forms/shared/Translations.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <filesystem>
 
 namespace vantrel::forms {
 
-using platform::Answer;
-using platform::Icon;
+using Kind = RecordCommands::Question::Kind;
 
-RecordCommands::RecordCommands(QWidget& window, DataControl& data1, RecordBinding& binding,
-                               platform::Platform& platform, QObject* parent)
-    : QObject(parent), m_window(window), m_data1(data1), m_binding(binding), m_platform(platform) {
+namespace {
+
+std::array<QString, model::kColumnCount> textsOf(const data::Cursor::Row& row) {
+    std::array<QString, model::kColumnCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = row[i] ? QString::fromStdString(*row[i]) : QString();
+    return texts;
+}
+
+} // namespace
+
+RecordCommands::RecordCommands(DataControl& data1, RecordBinding& binding, Ask ask, QObject* parent)
+    : QObject(parent), m_data1(data1), m_binding(binding), m_ask(std::move(ask)) {
     connect(&m_data1, &DataControl::reposition, this, &RecordCommands::reposition);
+}
+
+RecordCommands::Answer RecordCommands::ask(Question question) const {
+    return m_ask(question).answer;
 }
 
 bool RecordCommands::databaseOpen() {
@@ -37,17 +45,13 @@ bool RecordCommands::databaseOpen() {
 }
 
 void RecordCommands::reposition() {
-    m_platform.setMousePointer(platform::MousePointer::Default);
     // From here on a failing statement is skipped and the next one runs.
     data::Cursor* cursor = m_data1.recordset();
     showPosition();
     const bool atBof = cursor->bof();
     const bool atEof = !atBof && cursor->eof();
     emit rowToDelete(!atBof && !atEof);
-    if (atBof)
-        m_platform.inform(&m_window, translated("RecordCommands", kBeginningOfFile));
-    else if (atEof)
-        m_platform.inform(&m_window, translated("RecordCommands", kEndOfFile));
+    emit repositioned(atBof ? Place::BeginningOfFile : atEof ? Place::EndOfFile : Place::Row);
     emit newRowPending(false);
 }
 
@@ -56,8 +60,7 @@ void RecordCommands::showPosition() {
     if (!cursor)
         return;
     const qint64 position = cursor->absolutePosition() + 1;
-    m_data1.setCaption(
-        tr("Record: %1 of %2").arg(position < 0 ? 0 : position).arg(cursor->recordCount()));
+    emit positionChanged(position < 0 ? 0 : position, cursor->recordCount());
 }
 
 void RecordCommands::activate() {
@@ -71,31 +74,27 @@ void RecordCommands::activate() {
     m_activated = true;
 }
 
-void RecordCommands::next() {
+RecordCommands::Step RecordCommands::next() {
     // A database opened at last shows its first row: that was the move.
     if (!m_data1.isOpen()) {
         databaseOpen();
-        return;
+        return Step::Taken;
     }
-    if (!m_data1.recordset()->eof()) {
-        m_data1.moveNext();
-        return;
-    }
-    m_platform.beep();
-    m_platform.inform(&m_window, translated("RecordCommands", kAlreadyAtEnd));
+    if (m_data1.recordset()->eof())
+        return Step::AlreadyAtEnd;
+    m_data1.moveNext();
+    return Step::Taken;
 }
 
-void RecordCommands::previous() {
+RecordCommands::Step RecordCommands::previous() {
     if (!m_data1.isOpen()) {
         databaseOpen();
-        return;
+        return Step::Taken;
     }
-    if (!m_data1.recordset()->bof()) {
-        m_data1.movePrevious();
-        return;
-    }
-    m_platform.beep();
-    m_platform.inform(&m_window, translated("RecordCommands", kAlreadyAtBeginning));
+    if (m_data1.recordset()->bof())
+        return Step::AlreadyAtBeginning;
+    m_data1.movePrevious();
+    return Step::Taken;
 }
 
 void RecordCommands::newTask() {
@@ -109,29 +108,27 @@ void RecordCommands::newTask() {
     emit newRowPending(true);
 }
 
-void RecordCommands::saveTask() {
+RecordCommands::Saving RecordCommands::saveTask() {
     if (!databaseOpen())
-        return;
+        return {};
     try {
         m_binding.storeNewRow();
     } catch (const data::DatabaseError& error) {
+        const QString problem = QString::fromUtf8(error.what());
         if (error.kind() == data::DatabaseError::Kind::Moved) {
             try {
-                offerToSaveElsewhere(QString::fromUtf8(error.what()),
-                                     translated("RecordCommands", kSaveElsewhere));
+                offerToSaveElsewhere(Kind::SaveElsewhere, problem);
             } catch (const WriteBackCancelled&) {
-                return;
+                return {};
             }
             m_binding.discardChanges();
             emit newRowPending(false);
             m_data1.moveLast();
-            return;
+            return {};
         }
-        const QString& lead = error.kind() == data::DatabaseError::Kind::OutcomeUnknown
-                                  ? translated("RecordCommands", kNewRowUnsettled)
-                                  : translated("RecordCommands", kNewRowNotSaved);
-        m_platform.inform(&m_window, lead.arg(QString::fromUtf8(error.what())), Icon::Exclamation);
-        return;
+        return {error.kind() == data::DatabaseError::Kind::OutcomeUnknown ? Saving::Kind::Unsettled
+                                                                          : Saving::Kind::NotSaved,
+                problem};
     }
     // The new row is the last one, except where the table's largest key was
     // taken and the store gave it a free one below: then it is shown where it is.
@@ -142,26 +139,18 @@ void RecordCommands::saveTask() {
             cursor.setBookmark(*stored);
     });
     emit newRowPending(false);
+    return {};
 }
 
-void RecordCommands::deleteRecord() {
+RecordCommands::Deletion RecordCommands::deleteRecord() {
+    using Outcome = Deletion::Kind;
     if (!m_data1.checkWritable())
-        return;
-    if (!m_platform.askYesNo(&m_window, translated("RecordCommands", kDeleteQuestion),
-                             Icon::Question, Answer::Yes,
-                             translated("RecordCommands", kDeleteCaption))) {
-        m_platform.beep();
-        return;
-    }
+        return {Outcome::NotWritable, {}};
+    if (ask({.kind = Kind::Delete}) != Answer::Yes)
+        return {Outcome::Declined, {}};
     // The one error path, for no database as for no current row.
-    const auto nothingToDelete = [this] {
-        m_platform.beep();
-        m_platform.inform(&m_window, translated("RecordCommands", kNothingToDelete));
-    };
-    if (!m_data1.isOpen() && !reopen()) {
-        nothingToDelete();
-        return;
-    }
+    if (!m_data1.isOpen() && !reopen())
+        return {Outcome::NothingToDelete, {}};
     data::Cursor& cursor = *m_data1.recordset();
     try {
         // Each round deletes, or asks about a change someone made since the row was shown.
@@ -172,10 +161,8 @@ void RecordCommands::deleteRecord() {
             } catch (const data::DatabaseError& error) {
                 if (error.kind() != data::DatabaseError::Kind::Conflict)
                     throw;
-                if (!askDeleteChanged()) {
-                    m_platform.beep();
-                    return;
-                }
+                if (!askDeleteChanged())
+                    return {Outcome::Declined, {}};
                 for (const data::Cursor::Conflict& conflict : std::vector(cursor.conflicts()))
                     cursor.resolveConflict(conflict.column, data::Cursor::Resolution::TakeStored);
             }
@@ -184,98 +171,38 @@ void RecordCommands::deleteRecord() {
         m_binding.rowDeleted();
         // The cursor does not move, so no reposition tells the bar: one row less, none current.
         showPosition();
+        return {Outcome::Deleted, {}};
     } catch (const data::DatabaseError& error) {
         // A file moved away is no missing record: the analyst learns what happened.
-        if (error.kind() == data::DatabaseError::Kind::Moved) {
-            m_platform.beep();
-            m_platform.inform(&m_window, QString::fromUtf8(error.what()), Icon::Exclamation);
-            return;
-        }
-        nothingToDelete();
+        if (error.kind() == data::DatabaseError::Kind::Moved)
+            return {Outcome::Failed, QString::fromUtf8(error.what())};
+        return {Outcome::NothingToDelete, {}};
     }
 }
 
-namespace {
-
-constexpr qsizetype kLongest = 60;
-// How much of the text before the first difference a quote keeps.
-constexpr qsizetype kLeadIn = 20;
-
-QString oneLine(QString text) {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QChar(0), QLatin1Char(' '));
-    return text;
-}
-
-// A stored text as a message quotes it: on one line, and not pages long.
-QString quoted(const QString& text) {
-    QString line = oneLine(text);
-    if (line.size() > kLongest)
-        line = line.left(kLongest) + QStringLiteral("...");
-    return line;
-}
-
-// Two texts quoted so that their difference shows: whole when short, else
-// from a little before their first difference, "..." marking what is left out.
-std::pair<QString, QString> quotedDifference(const QString& a, const QString& b) {
-    if (a.size() <= kLongest && b.size() <= kLongest)
-        return {oneLine(a), oneLine(b)};
-    qsizetype first = 0;
-    while (first < a.size() && first < b.size() && a[first] == b[first])
-        ++first;
-    const qsizetype from = std::max<qsizetype>(0, first - kLeadIn);
-    const auto cut = [from](const QString& text) {
-        QString part = oneLine(text.mid(from, kLongest));
-        if (from > 0)
-            part.prepend(QStringLiteral("..."));
-        if (from + kLongest < text.size())
-            part += QStringLiteral("...");
-        return part;
-    };
-    return {cut(a), cut(b)};
-}
-
-} // namespace
-
-// "ID 12 (Assembly, Welder, Grinding)", from what the fields showed.
-QString RecordCommands::analysisName() const {
+RecordCommands::Shown RecordCommands::shown() const {
     using model::Column;
-    QStringList parts;
-    for (const Column column : {Column::Employer, Column::Job, Column::Task}) {
-        const QString text = m_binding.shownText(column).trimmed();
-        if (!text.isEmpty())
-            parts << quoted(text);
-    }
-    QString name = tr("ID %1").arg(m_binding.shownText(Column::UniqueId));
-    if (!parts.isEmpty())
-        name += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
-    return name;
+    return {m_binding.shownText(Column::UniqueId), m_binding.shownText(Column::Employer),
+            m_binding.shownText(Column::Job), m_binding.shownText(Column::Task)};
+}
+
+std::vector<RecordBinding::FieldConflict> RecordCommands::conflicts(bool edited) const {
+    std::vector<RecordBinding::FieldConflict> result;
+    for (const RecordBinding::FieldConflict& conflict : m_binding.conflicts())
+        if (conflict.edited == edited)
+            result.push_back(conflict);
+    return result;
 }
 
 bool RecordCommands::askKeepStrayEntries() {
-    const QString question =
-        m_binding.rowDeletedUnderEdits()
-            ? translated("RecordCommands", kDeletedUnderEdits).arg(analysisName())
-            : translated("RecordCommands", kKeepStrayEntries);
-    return m_platform.askYesNo(&m_window, question, Icon::Question, Answer::Yes);
+    const Kind kind =
+        m_binding.rowDeletedUnderEdits() ? Kind::DeletedUnderEdits : Kind::KeepStrayEntries;
+    return ask({.kind = kind, .analysis = shown()}) == Answer::Yes;
 }
 
 void RecordCommands::askAboutConflicts() {
-    QStringList lines;
-    QStringList details;
-    for (const RecordBinding::FieldConflict& conflict : m_binding.conflicts()) {
-        if (!conflict.edited)
-            continue;
-        const auto [mine, stored] = quotedDifference(conflict.mine, conflict.stored);
-        const QString caption = StrainFields::caption(conflict.column);
-        lines << translated("RecordCommands", kConflictLine).arg(caption, mine, stored);
-        details << translated("RecordCommands", kFullTexts)
-                       .arg(caption, conflict.mine, conflict.stored);
-    }
-    const Answer answer = m_platform.askYesNoCancel(
-        &m_window,
-        translated("RecordCommands", kConflict).arg(analysisName(), lines.join(QLatin1Char('\n'))),
-        Icon::Exclamation, Answer::Yes, details.join(QStringLiteral("\n\n")));
+    const Answer answer =
+        ask({.kind = Kind::Conflict, .analysis = shown(), .conflicts = conflicts(true)});
     if (answer == Answer::Cancel)
         throw WriteBackCancelled{};
     if (answer == Answer::Yes)
@@ -284,35 +211,11 @@ void RecordCommands::askAboutConflicts() {
         m_binding.takeStored();
 }
 
-namespace {
-
-// The lines and the full texts of the fields that others changed.
-std::pair<QString, QString>
-othersChanges(const std::vector<RecordBinding::FieldConflict>& conflicts) {
-    QStringList lines;
-    QStringList details;
-    for (const RecordBinding::FieldConflict& conflict : conflicts) {
-        if (conflict.edited)
-            continue;
-        const auto [shown, stored] = quotedDifference(conflict.shown, conflict.stored);
-        const QString caption = StrainFields::caption(conflict.column);
-        lines << translated("RecordCommands", RecordCommands::kChangedLine)
-                     .arg(caption, shown, stored);
-        details << translated("RecordCommands", RecordCommands::kFullShownTexts)
-                       .arg(caption, conflict.shown, conflict.stored);
-    }
-    return {lines.join(QLatin1Char('\n')), details.join(QStringLiteral("\n\n"))};
-}
-
-} // namespace
-
 // True when the edits go into the row as it is stored now; false when the
 // form was stored as a new analysis instead.
 bool RecordCommands::askAboutReplacedRow() {
-    const auto [lines, details] = othersChanges(m_binding.conflicts());
-    const Answer answer = m_platform.askYesNoCancel(
-        &m_window, translated("RecordCommands", kRowReplaced).arg(analysisName(), lines),
-        Icon::Exclamation, Answer::Cancel, details);
+    const Answer answer =
+        ask({.kind = Kind::RowReplaced, .analysis = shown(), .conflicts = conflicts(false)});
     if (answer == Answer::Cancel)
         throw WriteBackCancelled{};
     if (answer == Answer::Yes) {
@@ -325,11 +228,8 @@ bool RecordCommands::askAboutReplacedRow() {
 }
 
 bool RecordCommands::askDeleteChanged() {
-    const auto [lines, details] = othersChanges(m_binding.conflicts());
-    return m_platform.messageBox(
-               &m_window, translated("RecordCommands", kDeleteChanged).arg(analysisName(), lines),
-               translated("RecordCommands", kDeleteCaption), platform::Buttons::YesNo,
-               Icon::Exclamation, Answer::No, details) == Answer::Yes;
+    return ask({.kind = Kind::DeleteChanged, .analysis = shown(), .conflicts = conflicts(false)}) ==
+           Answer::Yes;
 }
 
 void RecordCommands::writeBack() {
@@ -348,8 +248,8 @@ void RecordCommands::writeBack() {
             m_binding.writeBack();
             return;
         } catch (const data::DatabaseError& error) {
-            using Kind = data::DatabaseError::Kind;
-            if (error.kind() == Kind::Conflict) {
+            using ErrorKind = data::DatabaseError::Kind;
+            if (error.kind() == ErrorKind::Conflict) {
                 const auto conflicts = m_binding.conflicts();
                 const bool othersChanged = std::ranges::any_of(
                     conflicts, [](const auto& conflict) { return !conflict.edited; });
@@ -358,9 +258,8 @@ void RecordCommands::writeBack() {
                     return;
                 if (!othersChanged)
                     askAboutConflicts();
-            } else if (error.kind() == Kind::Moved) {
-                offerToSaveElsewhere(QString::fromUtf8(error.what()),
-                                     translated("RecordCommands", kSaveElsewhere));
+            } else if (error.kind() == ErrorKind::Moved) {
+                offerToSaveElsewhere(Kind::SaveElsewhere, QString::fromUtf8(error.what()));
                 m_binding.discardChanges();
                 return;
             } else if (!m_binding.hasStrayEntries()) {
@@ -371,10 +270,9 @@ void RecordCommands::writeBack() {
     }
 }
 
-void RecordCommands::offerToSaveElsewhere(const QString& problem, const QString& question) {
+void RecordCommands::offerToSaveElsewhere(Question::Kind kind, const QString& problem) {
     for (;;) {
-        const Answer answer = m_platform.askYesNoCancel(&m_window, question.arg(problem),
-                                                        Icon::Exclamation, Answer::Yes);
+        const Answer answer = ask({.kind = kind, .problem = problem});
         if (answer == Answer::Cancel)
             throw WriteBackCancelled{};
         if (answer == Answer::No || saveFormElsewhere())
@@ -390,9 +288,9 @@ bool RecordCommands::saveFormElsewhere() {
         open && !open->onServer() ? QString::fromStdString(open->file().string()) : QString();
     const QString folder = openFile.isEmpty() ? QDir::homePath() : QFileInfo(openFile).path();
     const std::optional<QString> chosen =
-        m_platform.chooseSaveFile(&m_window, translated("RecordCommands", kSaveElsewhereCaption),
-                                  QDir(folder).filePath(QStringLiteral("Strain saved.mdb")),
-                                  translated("RecordCommands", kDatabaseFilter));
+        m_ask({.kind = Kind::ChooseFile,
+               .file = QDir(folder).filePath(QStringLiteral("Strain saved.mdb"))})
+            .file;
     if (!chosen)
         return false;
     const std::filesystem::path file = chosen->toStdString();
@@ -400,8 +298,7 @@ bool RecordCommands::saveFormElsewhere() {
         std::error_code same;
         if (!openFile.isEmpty() && std::filesystem::exists(file) &&
             std::filesystem::equivalent(file, open->file(), same)) {
-            m_platform.inform(&m_window, translated("RecordCommands", kSameDatabase).arg(*chosen),
-                              Icon::Exclamation);
+            m_ask({.kind = Kind::SameDatabase, .file = *chosen});
             return false;
         }
         if (!std::filesystem::exists(file))
@@ -413,17 +310,12 @@ bool RecordCommands::saveFormElsewhere() {
         for (int i = 1; i < model::kColumnCount; ++i)
             cursor.setField(static_cast<model::Column>(i), row[static_cast<std::size_t>(i)]);
         cursor.update();
-        m_platform.inform(&m_window,
-                          translated("RecordCommands", kSavedElsewhere)
-                              .arg(*chosen)
-                              .arg(cursor.lastStored()->key),
-                          Icon::Information);
+        m_ask({.kind = Kind::SavedElsewhere, .file = *chosen, .key = cursor.lastStored()->key});
         return true;
     } catch (const data::DatabaseError& error) {
-        m_platform.inform(&m_window,
-                          translated("RecordCommands", kNotSavedElsewhere)
-                              .arg(*chosen, QString::fromUtf8(error.what())),
-                          Icon::Exclamation);
+        m_ask({.kind = Kind::NotSavedElsewhere,
+               .problem = QString::fromUtf8(error.what()),
+               .file = *chosen});
         return false;
     }
 }
@@ -460,22 +352,13 @@ void RecordCommands::showOpenedDatabase(bool typed) {
     m_binding.attach(m_data1.recordset());
     if (typed) {
         const QString name = QString::fromStdString(m_data1.database()->name());
-        if (m_platform.askYesNo(&m_window,
-                                translated("RecordCommands", kOpenedWithEntries).arg(name),
-                                Icon::Question, Answer::Yes)) {
+        if (ask({.kind = Kind::OpenedWithEntries, .file = name}) == Answer::Yes) {
             try {
                 m_binding.storeFormAsNewRow();
             } catch (const data::DatabaseError& error) {
-                m_platform.inform(&m_window,
-                                  translated("RecordCommands", kNewRowNotSaved)
-                                      .arg(QString::fromUtf8(error.what())),
-                                  Icon::Exclamation);
+                m_ask({.kind = Kind::NewRowNotSaved, .problem = QString::fromUtf8(error.what())});
                 // The entries stay on show, as a new analysis that Save Task can store.
-                std::array<QString, model::kColumnCount> texts;
-                const data::Cursor::Row row = m_binding.formRow();
-                for (std::size_t i = 0; i < texts.size(); ++i)
-                    texts[i] = row[i] ? QString::fromStdString(*row[i]) : QString();
-                m_binding.startNewRowWith(texts);
+                m_binding.startNewRowWith(textsOf(m_binding.formRow()));
                 emit newRowPending(true);
                 return;
             }
@@ -489,65 +372,60 @@ void RecordCommands::showOpenedDatabase(bool typed) {
     }
 }
 
-bool RecordCommands::saveBeforeExit() {
+RecordCommands::Exit RecordCommands::saveBeforeExit() {
     if (!m_data1.isOpen() && !reopen()) {
         if (!m_binding.hasEntriesWithoutDatabase())
-            return true;
+            return {};
         try {
-            offerToSaveElsewhere(m_data1.openError(),
-                                 translated("RecordCommands", kExitWithoutDatabase));
-            return true;
+            offerToSaveElsewhere(Kind::ExitWithoutDatabase, m_data1.openError());
+            return {};
         } catch (const WriteBackCancelled&) {
-            return false;
+            return {Exit::Kind::Stay, {}};
         }
     }
     try {
         writeBack();
-        return true;
+        return {};
     } catch (const WriteBackCancelled&) {
-        return false;
+        return {Exit::Kind::Stay, {}};
     } catch (const data::DatabaseError& error) {
-        return m_platform.askYesNo(
-            &m_window,
-            translated("RecordCommands", kExitWithoutSaving).arg(QString::fromUtf8(error.what())),
-            Icon::Exclamation, Answer::No);
+        return {Exit::Kind::NotStored, QString::fromUtf8(error.what())};
     }
 }
 
 std::optional<RecordCommands::Unstored> RecordCommands::storeWithoutQuestions() {
     Unstored kept;
-    const data::Cursor::Row row = m_binding.formRow();
-    for (std::size_t i = 0; i < kept.texts.size(); ++i)
-        kept.texts[i] = row[i] ? QString::fromStdString(*row[i]) : QString();
+    kept.texts = textsOf(m_binding.formRow());
     if (!m_data1.isOpen()) {
         if (!m_binding.hasEntriesWithoutDatabase())
             return std::nullopt;
-        kept.analysis = tr("A new analysis");
-        kept.reason = m_data1.openError();
+        kept.why = Unstored::Why::NoDatabase;
+        kept.problem = m_data1.openError();
         return kept;
     }
     const data::Cursor& cursor = *m_data1.recordset();
-    kept.analysis =
-        cursor.isAddingNew() || !cursor.hasCurrentRow() ? tr("A new analysis") : analysisName();
+    if (!cursor.isAddingNew() && cursor.hasCurrentRow())
+        kept.analysis = shown();
     // Entries without a row, or edits of a row deleted underneath, need the analyst's word.
     if (m_binding.hasStrayEntries()) {
-        kept.reason = tr("It was not part of any stored analysis.");
+        kept.why = Unstored::Why::StrayEntries;
         return kept;
     }
     try {
         m_binding.writeBack();
         return std::nullopt;
     } catch (const data::DatabaseError& error) {
-        kept.reason = QString::fromUtf8(error.what());
+        kept.why = Unstored::Why::Refused;
+        kept.problem = QString::fromUtf8(error.what());
         return kept;
     }
 }
 
-RecordCommands::Offer RecordCommands::offerRecovered(const Unstored& kept) {
+RecordCommands::Offer RecordCommands::offerRecovered(const KeptForm& kept) {
     if (!m_data1.isOpen() || m_data1.isReadOnly())
         return Offer::NotNow;
-    const QString text = translated("RecordCommands", kRecovered).arg(kept.analysis, kept.reason);
-    if (!m_platform.askYesNo(&m_window, text, Icon::Question, Answer::Yes))
+    if (ask({.kind = Kind::Recovered, .problem = kept.reason, .keptAnalysis = kept.analysis}) !=
+        Answer::Yes)
         return Offer::Refused;
     if (!m_data1.writeBack())
         return Offer::NotNow;

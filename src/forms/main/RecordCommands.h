@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordBinding.h"
 #include "model/Columns.h"
 
 #include <QObject>
@@ -8,121 +9,93 @@
 #include <array>
 #include <functional>
 #include <optional>
-
-class QWidget;
-
-namespace vantrel::platform {
-class Platform;
-}
+#include <vector>
 
 namespace vantrel::forms {
 
 class DataControl;
-class RecordBinding;
 
 // What the main window does with the stored analyses: the Reposition handler,
 // the first activation, Jobs > Next and Previous, New Task, Save Task and
 // File > Delete, and the write-back of pending edits before the application ends.
+//
+// The commands show nothing themselves: each returns or signals what
+// happened, and what must be settled in the middle of one (a conflict, a
+// file to save into) goes to the one callback they are given.
 class RecordCommands : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kBeginningOfFile =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "Beginning of file, no current record"));
-    static inline const QString kEndOfFile =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "End of file, no current record"));
-    static inline const QString kAlreadyAtEnd =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "Already at end of file."));
-    static inline const QString kAlreadyAtBeginning =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "Already at beginning of file."));
-    static inline const QString kDeleteQuestion =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "Delete current record?"));
-    static inline const QString kDeleteCaption =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "Delete"));
-    static inline const QString kNothingToDelete = QStringLiteral(
-        QT_TRANSLATE_NOOP("RecordCommands", "There is no current record to delete."));
-    static inline const QString kNewRowNotSaved = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands", "The new analysis could not be saved.\n\n%1\n\nWhat you typed is kept on "
-                          "the screen; Save Task stores it when the problem is solved."));
-    static inline const QString kNewRowUnsettled = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands", "Whether the new analysis was saved is not known yet.\n\n%1\n\nWhat you "
-                          "typed is kept on the screen; Save Task again when the server is back."));
-    static inline const QString kExitWithoutSaving = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands", "The changes to this analysis could not be saved.\n\n%1\n\n"
-                          "Exit anyway and lose them?"));
+    // What the fields showed of the analysis a question is about.
+    struct Shown {
+        QString id;
+        QString employer;
+        QString job;
+        QString task;
+    };
 
-    static inline const QString kKeepStrayEntries = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands", "What you entered here is not part of any stored analysis.\n\n"
-                          "Save it as a new analysis?"));
-    static inline const QString kDeletedUnderEdits = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "Another user or program deleted the analysis %1 while you were changing it, so "
-        "your changes cannot be saved into it.\n\n"
-        "Save the whole form, every field as it is on the screen, as a new analysis with a new "
-        "ID?\n\nNo discards your changes."));
-    static inline const QString kConflict = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "Another user or program changed the analysis %1 after it was shown here, in fields "
-        "that you changed too:\n\n%2\n\n"
-        "Keep your text in these fields? Yes saves yours in place of the stored text; No puts "
-        "the stored text into the form instead. Your other changes are saved either way. "
-        "Cancel saves nothing and stays here, with your text in the form."));
-    static inline const QString kConflictLine =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "%1: yours \"%2\", stored \"%3\""));
-    static inline const QString kRowReplaced = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "What is stored as the analysis %1 is no longer what was shown here: another user or "
-        "program changed it, or deleted it and stored another analysis under the same ID. "
-        "These fields, which you did not change, differ now:\n\n%2\n\n"
-        "Save your changes into the analysis stored now? Yes saves them into it; No saves the "
-        "whole form, every field as it is on the screen, as a new analysis with a new ID and "
-        "leaves the stored one as it is. Cancel saves nothing and stays here, with your text in "
-        "the form."));
-    static inline const QString kChangedLine =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "%1: shown \"%2\", stored now \"%3\""));
-    static inline const QString kDeleteChanged = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands", "Another user or program changed the analysis %1 after it was shown "
-                          "here:\n\n%2\n\nDelete it anyway, as it is stored now?"));
-    static inline const QString kFullTexts =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "%1\n\nYours:\n%2\n\nStored:\n%3"));
-    static inline const QString kFullShownTexts =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "%1\n\nShown:\n%2\n\nStored now:\n%3"));
+    // Something the analyst must answer or see before a command goes on.
+    struct Question {
+        enum class Kind {
+            // Yes stores the entries without a row as a new analysis.
+            KeepStrayEntries,
+            // The row was deleted under the edits: Yes stores the form as a new analysis.
+            DeletedUnderEdits,
+            // Others changed fields edited here too: Yes keeps the analyst's
+            // text, No takes the stored one, Cancel stays.
+            Conflict,
+            // The row is not what was shown any more: Yes saves the edits into
+            // it, No saves the form as a new analysis, Cancel stays.
+            RowReplaced,
+            // File > Delete: Yes deletes the row on show.
+            Delete,
+            // Others changed the row to delete: Yes deletes it as stored now.
+            DeleteChanged,
+            // A write refused for good (problem): Yes chooses a file to save
+            // the form into, No discards the edits, Cancel keeps them.
+            SaveElsewhere,
+            // The same, before exiting without a database: No exits without the form.
+            ExitWithoutDatabase,
+            // The file to save the form into, proposed in file; Cancel: none.
+            ChooseFile,
+            // Told only: the chosen file is the database that cannot be written.
+            SameDatabase,
+            // Told only: the form was saved in file with the key.
+            SavedElsewhere,
+            // Told only: the form could not be saved in file, for problem.
+            NotSavedElsewhere,
+            // The database named in file opened with entries typed meanwhile:
+            // Yes stores them as a new analysis.
+            OpenedWithEntries,
+            // Told only: those entries could not be stored, for problem.
+            NewRowNotSaved,
+            // A form kept when the system ended the last run: Yes puts it on
+            // the screen as a new analysis.
+            Recovered,
+        };
+        Kind kind;
+        Shown analysis{};
+        // Conflict: the fields edited here; RowReplaced and DeleteChanged:
+        // the fields others changed.
+        std::vector<RecordBinding::FieldConflict> conflicts{};
+        QString problem{};
+        QString file{};
+        qint64 key = 0;
+        // Recovered: what the kept form said of itself.
+        QString keptAnalysis{};
+    };
+    enum class Answer { Yes, No, Cancel };
+    struct Reply {
+        Answer answer = Answer::Cancel;
+        // ChooseFile: the file chosen.
+        std::optional<QString> file;
+    };
+    using Ask = std::function<Reply(const Question&)>;
 
-    static inline const QString kSaveElsewhere = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "%1\n\nThe form stays as it is. Save this analysis into a database file of your choice? "
-        "Yes lets you choose the file (a new one, or another Vantrel database); No discards "
-        "your changes and goes on; Cancel keeps them on the screen."));
-    static inline const QString kExitWithoutDatabase = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "The analysis on the screen is not stored: the database cannot be opened.\n\n%1\n\n"
-        "Save it into a database file of your choice before exiting? Yes lets you choose the "
-        "file; No exits without it; Cancel stays here."));
-    static inline const QString kSaveElsewhereCaption =
-        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "Save Analysis In"));
-    static inline const QString kDatabaseFilter = QStringLiteral(
-        QT_TRANSLATE_NOOP("RecordCommands", "Vantrel databases (*.mdb);;All files (*)"));
-    static inline const QString kSavedElsewhere = QStringLiteral(
-        QT_TRANSLATE_NOOP("RecordCommands", "The analysis was saved in \"%1\" with the ID %2."));
-    static inline const QString kNotSavedElsewhere = QStringLiteral(
-        QT_TRANSLATE_NOOP("RecordCommands", "The analysis could not be saved in \"%1\".\n\n%2"));
-    static inline const QString kSameDatabase = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands", "\"%1\" is the database that cannot be written; choose another file."));
-    static inline const QString kOpenedWithEntries = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "The database %1 can be opened now. What you entered is not part of any stored "
-        "analysis.\n\nSave it as a new analysis? No discards it."));
+    RecordCommands(DataControl& data1, RecordBinding& binding, Ask ask, QObject* parent = nullptr);
 
-    static inline const QString kRecovered = QStringLiteral(QT_TRANSLATE_NOOP(
-        "RecordCommands",
-        "When Vantrel was last ended by the system (a logout or a stop), an analysis on the "
-        "screen could not be stored without asking you, so its form was kept:\n\n%1\n\n%2\n\n"
-        "Put it on the screen now as a new analysis, to check and store with Save Task? No "
-        "deletes the kept form."));
-
-    // The window owns the messages' boxes and its controls; the commands tell
-    // it what changed through the signals below.
-    RecordCommands(QWidget& window, DataControl& data1, RecordBinding& binding,
-                   platform::Platform& platform, QObject* parent = nullptr);
+    // Where a reposition left the cursor: on a row, or before or after them all.
+    enum class Place { Row, BeginningOfFile, EndOfFile };
+    Q_ENUM(Place)
 
     // Runs after every change of the cursor's position.
     void reposition();
@@ -130,20 +103,63 @@ public:
     void activate();
     bool activated() const { return m_activated; }
 
-    void next();
-    void previous();
+    // Taken: the cursor moved, or the move was given up (the analyst kept
+    // edits, the data control said why), or the database that could not be
+    // opened was tried again.
+    enum class Step { Taken, AlreadyAtEnd, AlreadyAtBeginning };
+    Step next();
+    Step previous();
     void newTask();
-    void saveTask();
-    void deleteRecord();
 
-    // Before the application ends: stores what the analyst typed. False when
-    // it could not be stored and the analyst chose to stay.
-    bool saveBeforeExit();
+    struct Saving {
+        enum class Kind {
+            // Stored, or nothing to store (no database, a refusal the data control reported).
+            Done,
+            // Not stored, for problem; the entries stay on the screen.
+            NotSaved,
+            // Whether it was stored is not known yet, for problem.
+            Unsettled,
+        };
+        Kind kind = Kind::Done;
+        QString problem;
+    };
+    Saving saveTask();
+
+    struct Deletion {
+        enum class Kind {
+            Deleted,
+            // The file is read-only: the data control said so.
+            NotWritable,
+            // The analyst answered No.
+            Declined,
+            // No database, no current row, or the delete failed.
+            NothingToDelete,
+            // The database's file has gone: problem says so.
+            Failed,
+        };
+        Kind kind = Kind::Deleted;
+        QString problem;
+    };
+    Deletion deleteRecord();
+
+    // Before the application ends: stores what the analyst typed.
+    struct Exit {
+        enum class Kind {
+            Stored,
+            // The analyst chose to stay, the edits on the screen.
+            Stay,
+            // The edits could not be stored, for problem.
+            NotStored,
+        };
+        Kind kind = Kind::Stored;
+        QString problem;
+    };
+    Exit saveBeforeExit();
 
     // Before the cursor leaves its place: the edits of the row on show are
     // written into it; entries made where there is no row are stored as a new
     // analysis if the analyst wants them. Throws data::DatabaseError when the
-    // file refuses.
+    // file refuses, WriteBackCancelled when the analyst keeps the edits.
     void writeBack();
     // The analyst gave up the edits that could not be stored.
     void discardChanges();
@@ -164,16 +180,28 @@ public:
     // The system ends the run (a logout without questions, SIGTERM, SIGHUP):
     // stores what leaving the row would store where that needs no question.
     // What would need one is returned, as the analyst would have been asked
-    // about it, for a recovery file; nothing when everything was stored.
+    // about it; nothing when everything was stored.
     struct Unstored {
-        QString analysis; // "ID 12 (Assembly, ...)", or "a new analysis"
-        QString reason;
+        // Why it was not stored: no database, entries without a row, or the
+        // file refused (problem says why in both other cases).
+        enum class Why { NoDatabase, StrayEntries, Refused };
+        Why why = Why::Refused;
+        QString problem;
+        // Nothing: a new analysis.
+        std::optional<Shown> analysis;
         std::array<QString, model::kColumnCount> texts;
     };
     std::optional<Unstored> storeWithoutQuestions();
+
+    // A form kept for a later run, as it is offered again.
+    struct KeptForm {
+        QString analysis; // "ID 12 (Assembly, ...)", or "A new analysis"
+        QString reason;
+        std::array<QString, model::kColumnCount> texts;
+    };
     // Puts a kept form on the screen as a pending new analysis, if the analyst wants it.
     enum class Offer { NotNow, Taken, Refused };
-    Offer offerRecovered(const Unstored& kept);
+    Offer offerRecovered(const KeptForm& kept);
 
 signals:
     // After every reposition: whether the cursor stands on a row that File >
@@ -181,29 +209,34 @@ signals:
     void rowToDelete(bool available);
     // A new analysis started by New Task waits for Save Task, or no longer does.
     void newRowPending(bool pending);
+    // Where the cursor stands now, for the bar: the row's number from 1 (0
+    // for none) and how many there are.
+    void positionChanged(qint64 number, qint64 count);
+    // A reposition ended on place.
+    void repositioned(RecordCommands::Place place);
 
 private:
-    QString analysisName() const;
+    Shown shown() const;
+    Answer ask(Question question) const;
     bool askKeepStrayEntries();
     void askAboutConflicts();
     bool askAboutReplacedRow();
     bool askDeleteChanged();
+    std::vector<RecordBinding::FieldConflict> conflicts(bool edited) const;
     // After a write the database refused for good (its file moved or
     // deleted): the form can be saved into a file the analyst chooses.
     // Throws WriteBackCancelled when the analyst keeps it on the screen.
-    void offerToSaveElsewhere(const QString& problem, const QString& question);
+    void offerToSaveElsewhere(Question::Kind kind, const QString& problem);
     bool saveFormElsewhere();
-    // The bar's "Record: n of m" for where the cursor stands now.
     void showPosition();
     bool databaseOpen();
     // Shows the database just opened: entries typed while none was open are
     // offered as a new analysis, else the rows are counted and the first shows.
     void showOpenedDatabase(bool typed);
 
-    QWidget& m_window;
     DataControl& m_data1;
     RecordBinding& m_binding;
-    platform::Platform& m_platform;
+    Ask m_ask;
     bool m_activated = false;
 };
 

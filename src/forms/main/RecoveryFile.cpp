@@ -29,7 +29,7 @@ QString RecoveryFile::defaultFolder() {
 }
 
 bool RecoveryFile::save(const QString& folder, const QString& database,
-                        const RecordCommands::Unstored& kept) {
+                        const RecordCommands::KeptForm& kept) {
     if (!QDir().mkpath(folder))
         return false;
     QJsonArray texts;

@@ -18,11 +18,11 @@ public:
 
     // Writes a new file for the form on database; false when it could not.
     static bool save(const QString& folder, const QString& database,
-                     const RecordCommands::Unstored& kept);
+                     const RecordCommands::KeptForm& kept);
 
     struct Kept {
         QString file;
-        RecordCommands::Unstored form;
+        RecordCommands::KeptForm form;
     };
     // The forms kept for database, oldest first.
     static std::vector<Kept> forDatabase(const QString& folder, const QString& database);
