@@ -18,6 +18,8 @@ public:
     };
 
     AccessError(Kind kind, data::Text text) : data::TextError(std::move(text)), m_kind(kind) {}
+    // Words no translation touches.
+    AccessError(Kind kind, const std::string& words) : AccessError(kind, data::Text(words)) {}
 
     Kind kind() const noexcept { return m_kind; }
 

@@ -36,6 +36,9 @@ public:
 
     DatabaseError(Kind kind, int code, Text text)
         : TextError(std::move(text)), m_kind(kind), m_code(code) {}
+    // Words no translation touches.
+    DatabaseError(Kind kind, int code, const std::string& words)
+        : DatabaseError(kind, code, Text(words)) {}
 
     Kind kind() const noexcept { return m_kind; }
     int code() const noexcept { return m_code; }

@@ -4,6 +4,7 @@
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
 #include "forms/find/FrmFind.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/Translations.h"
 #include "platform/Platform.h"
 
@@ -75,7 +76,7 @@ void FindCommand::find() {
         case Kind::AccessDenied:
         case Kind::Busy:
         case Kind::Cancelled:
-            searchFailed(QString::fromUtf8(error.what()));
+            searchFailed(errorText(error));
             break;
         default:
             nothingToSearch();

@@ -4,6 +4,7 @@
 #include "RecordBinding.h"
 #include "StrainFields.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/ErrorText.h"
 #include "platform/Platform.h"
 
 #include "data/Cursor.h"
@@ -117,7 +118,7 @@ void RecordCommands::saveTask() {
     } catch (const data::DatabaseError& error) {
         if (error.kind() == data::DatabaseError::Kind::Moved) {
             try {
-                offerToSaveElsewhere(QString::fromUtf8(error.what()),
+                offerToSaveElsewhere(errorText(error),
                                      translated("RecordCommands", kSaveElsewhere));
             } catch (const WriteBackCancelled&) {
                 return;
@@ -130,7 +131,7 @@ void RecordCommands::saveTask() {
         const QString& lead = error.kind() == data::DatabaseError::Kind::OutcomeUnknown
                                   ? translated("RecordCommands", kNewRowUnsettled)
                                   : translated("RecordCommands", kNewRowNotSaved);
-        m_platform.inform(&m_window, lead.arg(QString::fromUtf8(error.what())), Icon::Exclamation);
+        m_platform.inform(&m_window, lead.arg(errorText(error)), Icon::Exclamation);
         return;
     }
     // The new row is the last one, except where the table's largest key was
@@ -188,7 +189,7 @@ void RecordCommands::deleteRecord() {
         // A file moved away is no missing record: the analyst learns what happened.
         if (error.kind() == data::DatabaseError::Kind::Moved) {
             m_platform.beep();
-            m_platform.inform(&m_window, QString::fromUtf8(error.what()), Icon::Exclamation);
+            m_platform.inform(&m_window, errorText(error), Icon::Exclamation);
             return;
         }
         nothingToDelete();
@@ -359,7 +360,7 @@ void RecordCommands::writeBack() {
                 if (!othersChanged)
                     askAboutConflicts();
             } else if (error.kind() == Kind::Moved) {
-                offerToSaveElsewhere(QString::fromUtf8(error.what()),
+                offerToSaveElsewhere(errorText(error),
                                      translated("RecordCommands", kSaveElsewhere));
                 m_binding.discardChanges();
                 return;
@@ -420,10 +421,10 @@ bool RecordCommands::saveFormElsewhere() {
                           Icon::Information);
         return true;
     } catch (const data::DatabaseError& error) {
-        m_platform.inform(&m_window,
-                          translated("RecordCommands", kNotSavedElsewhere)
-                              .arg(*chosen, QString::fromUtf8(error.what())),
-                          Icon::Exclamation);
+        m_platform.inform(
+            &m_window,
+            translated("RecordCommands", kNotSavedElsewhere).arg(*chosen, errorText(error)),
+            Icon::Exclamation);
         return false;
     }
 }
@@ -466,10 +467,9 @@ void RecordCommands::showOpenedDatabase(bool typed) {
             try {
                 m_binding.storeFormAsNewRow();
             } catch (const data::DatabaseError& error) {
-                m_platform.inform(&m_window,
-                                  translated("RecordCommands", kNewRowNotSaved)
-                                      .arg(QString::fromUtf8(error.what())),
-                                  Icon::Exclamation);
+                m_platform.inform(
+                    &m_window, translated("RecordCommands", kNewRowNotSaved).arg(errorText(error)),
+                    Icon::Exclamation);
                 // The entries stay on show, as a new analysis that Save Task can store.
                 std::array<QString, model::kColumnCount> texts;
                 const data::Cursor::Row row = m_binding.formRow();
@@ -508,8 +508,7 @@ bool RecordCommands::saveBeforeExit() {
         return false;
     } catch (const data::DatabaseError& error) {
         return m_platform.askYesNo(
-            &m_window,
-            translated("RecordCommands", kExitWithoutSaving).arg(QString::fromUtf8(error.what())),
+            &m_window, translated("RecordCommands", kExitWithoutSaving).arg(errorText(error)),
             Icon::Exclamation, Answer::No);
     }
 }
@@ -538,7 +537,7 @@ std::optional<RecordCommands::Unstored> RecordCommands::storeWithoutQuestions() 
         m_binding.writeBack();
         return std::nullopt;
     } catch (const data::DatabaseError& error) {
-        kept.reason = QString::fromUtf8(error.what());
+        kept.reason = errorText(error);
         return kept;
     }
 }
