@@ -7,10 +7,9 @@
 // Marks an English text of a layer without Qt for lupdate (made known to it as
 // an alias of QT_TRANSLATE_NOOP), so that the windows can show it in the
 // analyst's language; it stands for the context and the text together.
-#define VANTREL_TRANSLATE_NOOP(context, english)                                                   \
-    ::vantrel::data::Text::Source {                                                                \
-        context, english                                                                           \
-    }
+// clang-format off
+#define VANTREL_TRANSLATE_NOOP(context, english) ::vantrel::data::Text::Source{context, english}
+// clang-format on
 
 namespace vantrel::data {
 

@@ -489,6 +489,11 @@ const std::vector<Failure>& dataFailures() {
              current.tasks[0].subtasks[0].inputs.effortsPerMinute = 11;
              vantrel::data::jobs::changesBetween(shown, edited, current);
          }},
+        // Its advice quotes "%3D", which must stay as it is in every language.
+        {"a team database address that is no URI",
+         [](const vantrel::testing::TempDir&) {
+             vantrel::data::Database::open("postgresql://ann:pw=x@db/team?options=-csearch_path=s");
+         }},
         {"a file that is no Access database",
          [](const vantrel::testing::TempDir& dir) {
              QFile text(dir.filePath(QStringLiteral("old.mdb")));
