@@ -41,6 +41,81 @@ El archivo de Access se conserva sin cambios como &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>AccessError</name>
+    <message>
+        <source>cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.</source>
+        <translation>no se puede leer: está dañada o cifrada de un modo que Vantrel no puede leer.</translation>
+    </message>
+    <message>
+        <source>holds a text in column %1 that is too long for Vantrel to read whole.</source>
+        <translation>contiene en la columna %1 un texto demasiado largo para que Vantrel lo lea entero.</translation>
+    </message>
+    <message>
+        <source>The Access database &quot;%1&quot; %2</source>
+        <translation>La base de datos de Access &quot;%1&quot; %2</translation>
+    </message>
+    <message>
+        <source>is not a file.</source>
+        <translation>no es un archivo.</translation>
+    </message>
+    <message>
+        <source>was not found.</source>
+        <translation>no se encontró.</translation>
+    </message>
+    <message>
+        <source>is not a Microsoft Access database.</source>
+        <translation>no es una base de datos de Microsoft Access.</translation>
+    </message>
+    <message>
+        <source>has no table %1.</source>
+        <translation>no tiene la tabla %1.</translation>
+    </message>
+    <message>
+        <source>a number that is not finite</source>
+        <translation>un número que no es finito</translation>
+    </message>
+    <message>
+        <source>lacks the column %1 in table Strain.</source>
+        <translation>no tiene la columna %1 en la tabla Strain.</translation>
+    </message>
+    <message>
+        <source>lacks the columns %1 in table Strain.</source>
+        <translation>no tiene las columnas %1 en la tabla Strain.</translation>
+    </message>
+    <message>
+        <source>keeps %1 of table Strain as %2, which has no text to bring over.</source>
+        <translation>guarda %1 de la tabla Strain como %2, que no tiene texto que traer.</translation>
+    </message>
+    <message>
+        <source>could not be kept as &quot;%1&quot;: %2.</source>
+        <translation>no se pudo conservar como &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>a date outside the years 100 to 9999</source>
+        <translation>una fecha fuera de los años 100 a 9999</translation>
+    </message>
+    <message>
+        <source>binary data, which has no text</source>
+        <translation>datos binarios, que no tienen texto</translation>
+    </message>
+    <message>
+        <source>holds an analysis in table Strain whose uniqueid is not a whole number (row %1).</source>
+        <translation>contiene en la tabla Strain un análisis cuyo uniqueid no es un número entero (fila %1).</translation>
+    </message>
+    <message>
+        <source>holds two analyses with uniqueid %1 in table Strain.</source>
+        <translation>contiene en la tabla Strain dos análisis con uniqueid %1.</translation>
+    </message>
+    <message>
+        <source>holds %1 in column %2 of table Strain, uniqueid %3.</source>
+        <translation>contiene %1 en la columna %2 de la tabla Strain, uniqueid %3.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; already exists; Vantrel writes the analyses only into a new file.</source>
+        <translation>El archivo &quot;%1&quot; ya existe; Vantrel solo escribe los análisis en un archivo nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>AccessibleNames</name>
     <message>
         <source>red, 7 or more</source>
@@ -190,6 +265,477 @@ Create it now as a new, empty database?</source>
         <translation>No se pudo crear la base de datos nueva &quot;%1&quot;.
 
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseError</name>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2.</source>
+        <translation>No se pudo escribir el archivo &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file that can be replaced.</source>
+        <translation>&quot;%1&quot; no es un archivo que se pueda reemplazar.</translation>
+    </message>
+    <message>
+        <source>The analyses were not exported: %1</source>
+        <translation>No se exportaron los análisis: %1</translation>
+    </message>
+    <message>
+        <source>There is no current record.</source>
+        <translation>No hay ningún registro actual.</translation>
+    </message>
+    <message>
+        <source>The record no longer exists; another user or program deleted it.</source>
+        <translation>El registro ya no existe; otro usuario u otro programa lo eliminó.</translation>
+    </message>
+    <message>
+        <source>There is no record at position %1.</source>
+        <translation>No hay ningún registro en la posición %1.</translation>
+    </message>
+    <message>
+        <source>Table Strain has no column &quot;%1&quot;.</source>
+        <translation>La tabla Strain no tiene la columna &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The ID of a record is given by the database and cannot be changed.</source>
+        <translation>El ID de un registro lo asigna la base de datos y no se puede cambiar.</translation>
+    </message>
+    <message>
+        <source>The record no longer exists; another user or program deleted it. Your changes to it could not be saved.</source>
+        <translation>El registro ya no existe; otro usuario u otro programa lo eliminó. No se pudieron guardar sus cambios en él.</translation>
+    </message>
+    <message>
+        <source>Another user or program changed this record after it was read; your changes to it were not saved.</source>
+        <translation>Otro usuario u otro programa cambió este registro después de leerse; no se guardaron sus cambios en él.</translation>
+    </message>
+    <message>
+        <source>The record could not be written; your changes to it were not saved.</source>
+        <translation>No se pudo escribir el registro; no se guardaron sus cambios en él.</translation>
+    </message>
+    <message>
+        <source>There is no new record to store.</source>
+        <translation>No hay ningún registro nuevo que guardar.</translation>
+    </message>
+    <message>
+        <source>Another user or program changed this record after it was read; it was not deleted.</source>
+        <translation>Otro usuario u otro programa cambió este registro después de leerse; no se eliminó.</translation>
+    </message>
+    <message>
+        <source>The remembered record no longer exists.</source>
+        <translation>El registro recordado ya no existe.</translation>
+    </message>
+    <message>
+        <source>lacks the column %1 in table Strain.</source>
+        <translation>no tiene la columna %1 en la tabla Strain.</translation>
+    </message>
+    <message>
+        <source>lacks the columns %1 in table Strain.</source>
+        <translation>no tiene las columnas %1 en la tabla Strain.</translation>
+    </message>
+    <message>
+        <source>The analysis with ID %1 holds in column %2 bytes that are no text (not UTF-8, or a zero byte), which a team database cannot store.</source>
+        <translation>El análisis con ID %1 contiene en la columna %2 bytes que no son texto (no son UTF-8, o un byte cero), que una base de datos del equipo no puede guardar.</translation>
+    </message>
+    <message>
+        <source>%1 is the database that is open; writing over it would destroy its analyses.</source>
+        <translation>%1 es la base de datos abierta; escribir encima destruiría sus análisis.</translation>
+    </message>
+    <message>
+        <source>%1 is a database; writing over it would destroy it.</source>
+        <translation>%1 es una base de datos; escribir encima la destruiría.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the database %2; writing there would damage it.</source>
+        <translation>%1 pertenece a la base de datos %2; escribir ahí la dañaría.</translation>
+    </message>
+    <message>
+        <source>already exists; it was left as it is.</source>
+        <translation>ya existe; se dejó como estaba.</translation>
+    </message>
+    <message>
+        <source>could not be written: %1.</source>
+        <translation>no se pudo escribir: %1.</translation>
+    </message>
+    <message>
+        <source>The new database is already complete.</source>
+        <translation>La base de datos nueva ya está completa.</translation>
+    </message>
+    <message>
+        <source>There is no conflict to settle for column %1.</source>
+        <translation>No hay ningún conflicto que resolver en la columna %1.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>departamento</translation>
+    </message>
+    <message>
+        <source>job title</source>
+        <translation>nombre del puesto</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>fecha</translation>
+    </message>
+    <message>
+        <source>analyst</source>
+        <translation>analista</translation>
+    </message>
+    <message>
+        <source>1995 analysis</source>
+        <translation>análisis de 1995</translation>
+    </message>
+    <message>
+        <source>proposed change of</source>
+        <translation>cambio propuesto de</translation>
+    </message>
+    <message>
+        <source>task name</source>
+        <translation>nombre de la tarea</translation>
+    </message>
+    <message>
+        <source>hours per day</source>
+        <translation>horas por día</translation>
+    </message>
+    <message>
+        <source>sub-task name</source>
+        <translation>nombre de la subtarea</translation>
+    </message>
+    <message>
+        <source>intensity</source>
+        <translation>intensidad</translation>
+    </message>
+    <message>
+        <source>intensity scale</source>
+        <translation>escala de intensidad</translation>
+    </message>
+    <message>
+        <source>efforts per minute</source>
+        <translation>esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>seconds per exertion</source>
+        <translation>segundos por esfuerzo</translation>
+    </message>
+    <message>
+        <source>posture</source>
+        <translation>postura</translation>
+    </message>
+    <message>
+        <source>posture degrees</source>
+        <translation>grados de postura</translation>
+    </message>
+    <message>
+        <source>The job &quot;%1&quot; was changed elsewhere since it was shown: %2 Nothing was saved.</source>
+        <translation>El puesto &quot;%1&quot; se modificó en otro lugar después de mostrarse: %2 No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>the %1 is no longer what was shown.</source>
+        <translation>el campo &quot;%1&quot; ya no contiene lo que se mostraba.</translation>
+    </message>
+    <message>
+        <source>task &quot;%1&quot;</source>
+        <translation>la tarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>sub-task &quot;%1&quot; of %2</source>
+        <translation>la subtarea &quot;%1&quot; de %2</translation>
+    </message>
+    <message>
+        <source>the %1 was removed.</source>
+        <translation>se eliminó %1.</translation>
+    </message>
+    <message>
+        <source>the %1 was changed, so it was not removed.</source>
+        <translation>se modificó %1, así que no se eliminó.</translation>
+    </message>
+    <message>
+        <source>sub-tasks of %1</source>
+        <translation>las subtareas de %1</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>las tareas</translation>
+    </message>
+    <message>
+        <source>The job &quot;%1&quot; is no longer stored: someone deleted it since it was shown. Nothing was saved.</source>
+        <translation>El puesto &quot;%1&quot; ya no está guardado: alguien lo eliminó después de mostrarse. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>holds a job whose figures are not numbers.</source>
+        <translation>contiene un puesto cuyas cifras no son números.</translation>
+    </message>
+    <message>
+        <source>has no tables for jobs yet, and your login may not make them: vantrel --create-team-database with its URI makes them.</source>
+        <translation>todavía no tiene tablas para puestos, y su usuario no puede crearlas: vantrel --create-team-database con su URI las crea.</translation>
+    </message>
+    <message>
+        <source>has no tables for jobs yet, and your login may not make them: vantrel --create-team-database with its URI makes them. Nothing was saved.</source>
+        <translation>todavía no tiene tablas para puestos, y su usuario no puede crearlas: vantrel --create-team-database con su URI las crea. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>The job &quot;%1&quot; was changed elsewhere since it was shown: the %2 is no longer what was shown. Nothing was deleted.</source>
+        <translation>El puesto &quot;%1&quot; se modificó en otro lugar después de mostrarse: el campo &quot;%2&quot; ya no contiene lo que se mostraba. No se eliminó nada.</translation>
+    </message>
+    <message>
+        <source>cannot be reached: the connection to the server was lost; try again when the server is back.</source>
+        <translation>no está accesible: se perdió la conexión con el servidor; vuelva a intentarlo cuando el servidor esté de nuevo disponible.</translation>
+    </message>
+    <message>
+        <source>refused the login.</source>
+        <translation>rechazó el inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>may not be changed by you: you lack the permission for it.</source>
+        <translation>no la puede cambiar usted: no tiene permiso para ello.</translation>
+    </message>
+    <message>
+        <source>is read-only on this server.</source>
+        <translation>es de solo lectura en este servidor.</translation>
+    </message>
+    <message>
+        <source>does not exist on the server.</source>
+        <translation>no existe en el servidor.</translation>
+    </message>
+    <message>
+        <source>is in use: another program kept this analysis or the table locked longer than Vantrel waits (a few seconds), so nothing was changed; try again in a moment.</source>
+        <translation>está en uso: otro programa mantuvo bloqueado este análisis o la tabla más tiempo del que Vantrel espera (unos segundos), así que no se cambió nada; vuelva a intentarlo en un momento.</translation>
+    </message>
+    <message>
+        <source>is in use by another analyst and cannot be written now; try again.</source>
+        <translation>la está usando otro analista y no se puede escribir ahora; vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>did not answer in time: the request took longer than the server allows, so it was stopped and nothing was changed.</source>
+        <translation>no respondió a tiempo: la petición tardó más de lo que permite el servidor, así que se detuvo y no se cambió nada.</translation>
+    </message>
+    <message>
+        <source>cannot be written: the server&apos;s disk is full.</source>
+        <translation>no se puede escribir: el disco del servidor está lleno.</translation>
+    </message>
+    <message>
+        <source>reported an error: %1.</source>
+        <translation>informó de un error: %1.</translation>
+    </message>
+    <message>
+        <source>The team database &quot;%1&quot; %2</source>
+        <translation>La base de datos del equipo &quot;%1&quot; %2</translation>
+    </message>
+    <message>
+        <source>The server sent a number that is not one.</source>
+        <translation>El servidor envió un número que no es un número.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to connect to a server.</source>
+        <translation>No hay memoria suficiente para conectarse a un servidor.</translation>
+    </message>
+    <message>
+        <source>was not opened: you stopped waiting for the server.</source>
+        <translation>no se abrió: usted dejó de esperar al servidor.</translation>
+    </message>
+    <message>
+        <source>The address of the team database is not a valid PostgreSQL connection URI (postgresql://server/database).</source>
+        <translation>La dirección de la base de datos del equipo no es un URI de conexión de PostgreSQL válido (postgresql://servidor/base_de_datos).</translation>
+    </message>
+    <message>
+        <source>The address of the team database is not a valid PostgreSQL connection URI (postgresql://server/database): %1.</source>
+        <translation>La dirección de la base de datos del equipo no es un URI de conexión de PostgreSQL válido (postgresql://servidor/base_de_datos): %1.</translation>
+    </message>
+    <message>
+        <source>%1 An &quot;=&quot; inside a value is written %2, and an &quot;&amp;&quot; %3.</source>
+        <translation>%1 Un &quot;=&quot; dentro de un valor se escribe %2, y un &quot;&amp;&quot; %3.</translation>
+    </message>
+    <message>
+        <source>needs a password, and none was given.</source>
+        <translation>necesita una contraseña, y no se dio ninguna.</translation>
+    </message>
+    <message>
+        <source>cannot be reached: the server did not answer within the time Vantrel waits for it. Check the server&apos;s address and the network, and try again.</source>
+        <translation>no está accesible: el servidor no respondió en el tiempo que Vantrel lo espera. Compruebe la dirección del servidor y la red, y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>could not be opened: %1.</source>
+        <translation>no se pudo abrir: %1.</translation>
+    </message>
+    <message>
+        <source>refused the login: the user name or password is not right.</source>
+        <translation>rechazó el inicio de sesión: el nombre de usuario o la contraseña no son correctos.</translation>
+    </message>
+    <message>
+        <source>refused the login: %1.</source>
+        <translation>rechazó el inicio de sesión: %1.</translation>
+    </message>
+    <message>
+        <source>could not be opened: the server allows you no further connection (%1).</source>
+        <translation>no se pudo abrir: el servidor no le permite ninguna conexión más (%1).</translation>
+    </message>
+    <message>
+        <source>cannot be reached: the server does not answer; try again when it is back.</source>
+        <translation>no está accesible: el servidor no responde; vuelva a intentarlo cuando esté de nuevo disponible.</translation>
+    </message>
+    <message>
+        <source>did not finish the request: you stopped waiting for it, so nothing of it was stored.</source>
+        <translation>no terminó la petición: usted dejó de esperarla, así que no se guardó nada de ella.</translation>
+    </message>
+    <message>
+        <source>is still answering an earlier request of this window; try again in a moment.</source>
+        <translation>todavía está respondiendo a una petición anterior de esta ventana; vuelva a intentarlo en un momento.</translation>
+    </message>
+    <message>
+        <source>lost the connection before the change was stored, and nothing of it was stored; try again.</source>
+        <translation>perdió la conexión antes de guardar el cambio, y no se guardó nada de él; vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>stopped answering while a change was being stored, so it is not known yet whether it was stored. Vantrel asks again at the next attempt and stores it only if it was not.</source>
+        <translation>dejó de responder mientras se guardaba un cambio, así que todavía no se sabe si se guardó. Vantrel vuelve a preguntarlo en el siguiente intento y solo lo guarda si no se guardó.</translation>
+    </message>
+    <message>
+        <source>has no table Strain; vantrel --create-team-database with its URI makes it.</source>
+        <translation>no tiene la tabla Strain; vantrel --create-team-database con su URI la crea.</translation>
+    </message>
+    <message>
+        <source>may only be read by you: your login may not add or change analyses there, so it was opened for reading only.</source>
+        <translation>solo la puede leer usted: su usuario no puede añadir ni cambiar análisis en ella, así que se abrió solo para lectura.</translation>
+    </message>
+    <message>
+        <source>is not a Vantrel database: uniqueid of table Strain is not an integer that the server gives (an identity column).</source>
+        <translation>no es una base de datos de Vantrel: el uniqueid de la tabla Strain no es un entero que asigne el servidor (una columna de identidad).</translation>
+    </message>
+    <message>
+        <source>cannot keep the uniqueid of copied analyses: the default of its uniqueid draws from no sequence, so the server&apos;s next new key could be one of theirs. Make uniqueid an identity column, or copy into the table once it holds an analysis (the copies then get new keys).</source>
+        <translation>no puede conservar el uniqueid de los análisis copiados: el valor predeterminado de su uniqueid no sale de ninguna secuencia, así que la siguiente clave nueva del servidor podría ser una de las suyas. Haga de uniqueid una columna de identidad, o copie en la tabla cuando ya contenga un análisis (las copias reciben entonces claves nuevas).</translation>
+    </message>
+    <message>
+        <source>The address of a team database must not hold a password: every user of this computer can read a program&apos;s command line and settings while it runs. Take the password out of the address and keep it in ~/.pgpass or in the service file (~/.pg_service.conf), or leave it out and type it in the password dialog when Vantrel asks for it.</source>
+        <translation>La dirección de una base de datos del equipo no debe contener una contraseña: cualquier usuario de este equipo puede leer la línea de órdenes y la configuración de un programa mientras se ejecuta. Quite la contraseña de la dirección y guárdela en ~/.pgpass o en el archivo de servicios (~/.pg_service.conf), o déjela fuera y escríbala en el cuadro de contraseña cuando Vantrel la pida.</translation>
+    </message>
+    <message>
+        <source>The database file &quot;%1&quot; %2</source>
+        <translation>El archivo de base de datos &quot;%1&quot; %2</translation>
+    </message>
+    <message>
+        <source>Not enough memory to open a database.</source>
+        <translation>No hay memoria suficiente para abrir una base de datos.</translation>
+    </message>
+    <message>
+        <source>could not be opened; you may not have permission to read it.</source>
+        <translation>no se pudo abrir; puede que usted no tenga permiso para leerlo.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to create a database.</source>
+        <translation>No hay memoria suficiente para crear una base de datos.</translation>
+    </message>
+    <message>
+        <source>could not be created.</source>
+        <translation>no se pudo crear.</translation>
+    </message>
+    <message>
+        <source>is in use by another program and cannot be written now.</source>
+        <translation>lo está usando otro programa y no se puede escribir ahora.</translation>
+    </message>
+    <message>
+        <source>was moved, renamed or deleted after Vantrel opened it, so nothing more can be saved to it under that name.</source>
+        <translation>se movió, se renombró o se eliminó después de que Vantrel lo abriera, así que ya no se puede guardar nada más en él con ese nombre.</translation>
+    </message>
+    <message>
+        <source>is read-only.</source>
+        <translation>es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>cannot be written: its folder is read-only or no longer there.</source>
+        <translation>no se puede escribir: su carpeta es de solo lectura o ya no existe.</translation>
+    </message>
+    <message>
+        <source>may not be written.</source>
+        <translation>no se permite escribir en él.</translation>
+    </message>
+    <message>
+        <source>is not a Vantrel database (it is not a SQLite file).</source>
+        <translation>no es una base de datos de Vantrel (no es un archivo SQLite).</translation>
+    </message>
+    <message>
+        <source>is damaged and cannot be read.</source>
+        <translation>está dañado y no se puede leer.</translation>
+    </message>
+    <message>
+        <source>cannot be written: the disk is full.</source>
+        <translation>no se puede escribir: el disco está lleno.</translation>
+    </message>
+    <message>
+        <source>could not be read or written (a disk error).</source>
+        <translation>no se pudo leer ni escribir (un error del disco).</translation>
+    </message>
+    <message>
+        <source>Not enough memory to work with the database.</source>
+        <translation>No hay memoria suficiente para trabajar con la base de datos.</translation>
+    </message>
+    <message>
+        <source>is read-only, so it was opened for reading only: nothing can be saved to it or deleted from it.</source>
+        <translation>es de solo lectura, así que se abrió solo para lectura: no se puede guardar ni eliminar nada en él.</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>un entero</translation>
+    </message>
+    <message>
+        <source>a real number</source>
+        <translation>un número real</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>un texto</translation>
+    </message>
+    <message>
+        <source>bytes (BLOB)</source>
+        <translation>bytes (BLOB)</translation>
+    </message>
+    <message>
+        <source>would not keep column %1 of the analysis with ID %2 as it is stored: %3 there, %4 here, since its column&apos;s type converts it.</source>
+        <translation>no conservaría la columna %1 del análisis con ID %2 tal como está guardada: %3 allí, %4 aquí, porque el tipo de su columna la convierte.</translation>
+    </message>
+    <message>
+        <source>was not found.</source>
+        <translation>no se encontró.</translation>
+    </message>
+    <message>
+        <source>is a folder, not a database file.</source>
+        <translation>es una carpeta, no un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>is not a database file.</source>
+        <translation>no es un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>is empty; it is not a Vantrel database.</source>
+        <translation>está vacío; no es una base de datos de Vantrel.</translation>
+    </message>
+    <message>
+        <source>is a Microsoft Access database, which this version of Vantrel cannot read; it needs a SQLite database.</source>
+        <translation>es una base de datos de Microsoft Access, que esta versión de Vantrel no puede leer; necesita una base de datos SQLite.</translation>
+    </message>
+    <message>
+        <source>has no table Strain.</source>
+        <translation>no tiene la tabla Strain.</translation>
+    </message>
+    <message>
+        <source>is not a Vantrel database: uniqueid is not the integer key of table Strain.</source>
+        <translation>no es una base de datos de Vantrel: uniqueid no es la clave entera de la tabla Strain.</translation>
+    </message>
+    <message>
+        <source>cannot be used: the database does not number the rows of table Strain itself (its uniqueid is declared as a key that may stay empty, such as INTEGER PRIMARY KEY DESC or a table WITHOUT ROWID), so some analyses could not be shown. uniqueid must be declared INTEGER PRIMARY KEY.</source>
+        <translation>no se puede usar: la base de datos no numera por sí misma las filas de la tabla Strain (su uniqueid está declarado como una clave que puede quedar vacía, como INTEGER PRIMARY KEY DESC o una tabla WITHOUT ROWID), así que algunos análisis no se podrían mostrar. uniqueid debe declararse INTEGER PRIMARY KEY.</translation>
+    </message>
+    <message>
+        <source>cannot be written: its folder is read-only.</source>
+        <translation>no se puede escribir: su carpeta es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>No database is open.</source>
+        <translation>No hay ninguna base de datos abierta.</translation>
     </message>
 </context>
 <context>

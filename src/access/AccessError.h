@@ -1,13 +1,12 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "data/Text.h"
 
 namespace vantrel::access {
 
 // A failure to read an Access file or to bring its analyses over. The text
 // names the file and the problem; the kind tells the cases apart.
-class AccessError : public std::runtime_error {
+class AccessError : public data::TextError {
 public:
     enum class Kind {
         NotAccess,      // not an Access (Jet) database at all
@@ -18,8 +17,9 @@ public:
         Target,         // the new database cannot be written
     };
 
-    AccessError(Kind kind, const std::string& message)
-        : std::runtime_error(message), m_kind(kind) {}
+    AccessError(Kind kind, data::Text text) : data::TextError(std::move(text)), m_kind(kind) {}
+    // Words no translation touches.
+    AccessError(Kind kind, const std::string& words) : AccessError(kind, data::Text(words)) {}
 
     Kind kind() const noexcept { return m_kind; }
 

@@ -33,11 +33,11 @@ constexpr std::size_t kBindSize = VANTREL_ACCESS_BIND_SIZE;
 constexpr int kReplicationIdSize = 16;
 constexpr int kDecimalSize = 17;
 
-constexpr char kUnreadable[] =
-    "cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.";
+constexpr data::Text::Source kUnreadable = VANTREL_TRANSLATE_NOOP(
+    "AccessError", "cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.");
 
-[[noreturn]] void fail(const std::filesystem::path& file, Kind kind, std::string_view problem) {
-    throw AccessError(kind, accessMessage(file, problem));
+[[noreturn]] void fail(const std::filesystem::path& file, Kind kind, data::Text problem) {
+    throw AccessError(kind, accessMessage(file, std::move(problem)));
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -231,8 +231,10 @@ private:
         std::string result(converted.get());
         if (result.size() + 8 >= kBindSize)
             fail(m_file, Kind::Unreadable,
-                 "holds a text in column " + std::string(column.name) +
-                     " that is too long for Vantrel to read whole.");
+                 {VANTREL_TRANSLATE_NOOP("AccessError",
+                                         "holds a text in column %1 that is too long for Vantrel "
+                                         "to read whole."),
+                  {std::string(column.name)}});
         return result;
     }
 
@@ -246,12 +248,9 @@ private:
 
 } // namespace
 
-std::string accessMessage(const std::filesystem::path& file, std::string_view problem) {
-    std::string message = "The Access database \"";
-    message += file.string();
-    message += "\" ";
-    message += problem;
-    return message;
+data::Text accessMessage(const std::filesystem::path& file, data::Text problem) {
+    return {VANTREL_TRANSLATE_NOOP("AccessError", "The Access database \"%1\" %2"),
+            {file.string(), std::move(problem)}};
 }
 
 bool looksLikeAccessFile(const std::filesystem::path& file) {
@@ -276,9 +275,12 @@ std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) 
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         fail(file, Kind::NotAccess,
-             std::filesystem::exists(file, error) ? "is not a file." : "was not found.");
+             std::filesystem::exists(file, error)
+                 ? VANTREL_TRANSLATE_NOOP("AccessError", "is not a file.")
+                 : VANTREL_TRANSLATE_NOOP("AccessError", "was not found."));
     if (!looksLikeAccessFile(file))
-        fail(file, Kind::NotAccess, "is not a Microsoft Access database.");
+        fail(file, Kind::NotAccess,
+             VANTREL_TRANSLATE_NOOP("AccessError", "is not a Microsoft Access database."));
     const CLocaleScope cLocale;
     auto handle = std::make_unique<Handle>();
     handle->mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
@@ -329,7 +331,8 @@ std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
         }
         return std::make_unique<MdbTableReader>(m_file, m_handle->mdb, table);
     }
-    fail(m_file, Kind::NoSuchTable, "has no table " + name + ".");
+    fail(m_file, Kind::NoSuchTable,
+         {VANTREL_TRANSLATE_NOOP("AccessError", "has no table %1."), {name}});
 }
 
 } // namespace vantrel::access

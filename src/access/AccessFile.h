@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/TableReader.h"
+#include "data/Text.h"
 
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,6 @@ private:
 };
 
 // "The Access database "<file>" <problem>".
-std::string accessMessage(const std::filesystem::path& file, std::string_view problem);
+data::Text accessMessage(const std::filesystem::path& file, data::Text problem);
 
 } // namespace vantrel::access

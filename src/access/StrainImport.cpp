@@ -26,7 +26,8 @@ std::string numberText(double value) {
     try {
         return model::NumberToText(value);
     } catch (const model::ConversionError&) {
-        throw AccessError(Kind::BadValue, "a number that is not finite");
+        throw AccessError(Kind::BadValue,
+                          VANTREL_TRANSLATE_NOOP("AccessError", "a number that is not finite"));
     }
 }
 
@@ -100,18 +101,25 @@ std::array<std::size_t, model::kColumnCount> mapColumns(const std::vector<JetCol
             missing.push_back(model::columnNames()[static_cast<std::size_t>(i)]);
     }
     if (!missing.empty())
-        throw AccessError(Kind::MissingColumns,
-                          accessMessage(source, (missing.size() == 1 ? "lacks the column "
-                                                                     : "lacks the columns ") +
-                                                    columnList(missing) + " in table Strain."));
+        throw AccessError(
+            Kind::MissingColumns,
+            accessMessage(
+                source,
+                {missing.size() == 1
+                     ? VANTREL_TRANSLATE_NOOP("AccessError", "lacks the column %1 in table Strain.")
+                     : VANTREL_TRANSLATE_NOOP("AccessError",
+                                              "lacks the columns %1 in table Strain."),
+                 {columnList(missing)}}));
     for (int i = 0; i < model::kColumnCount; ++i) {
         const JetColumn& column = columns[where[static_cast<std::size_t>(i)]];
         if (hasNoText(column.type))
-            throw AccessError(Kind::BadValue,
-                              accessMessage(source, "keeps " + column.name +
-                                                        " of table Strain as " +
-                                                        std::string(jetTypeName(column.type)) +
-                                                        ", which has no text to bring over."));
+            throw AccessError(
+                Kind::BadValue,
+                accessMessage(
+                    source, {VANTREL_TRANSLATE_NOOP("AccessError",
+                                                    "keeps %1 of table Strain as %2, which has no "
+                                                    "text to bring over."),
+                             {column.name, std::string(jetTypeName(column.type))}}));
     }
     return where;
 }
@@ -146,9 +154,11 @@ std::function<void()> keepOriginal(const std::filesystem::path& source,
     error.clear();
     std::filesystem::rename(source, kept, error);
     if (error)
-        throw AccessError(Kind::Target,
-                          accessMessage(source, "could not be kept as \"" + kept.string() +
-                                                    "\": " + error.message() + "."));
+        throw AccessError(
+            Kind::Target,
+            accessMessage(
+                source, {VANTREL_TRANSLATE_NOOP("AccessError", "could not be kept as \"%1\": %2."),
+                         {kept.string(), error.message()}}));
     return [source, kept] {
         std::error_code ignored;
         std::filesystem::rename(kept, source, ignored);
@@ -172,7 +182,9 @@ std::optional<std::string> fieldText(const JetValue& value) {
                 try {
                     return isoDateTime(v);
                 } catch (const std::domain_error&) {
-                    throw AccessError(Kind::BadValue, "a date outside the years 100 to 9999");
+                    throw AccessError(Kind::BadValue,
+                                      VANTREL_TRANSLATE_NOOP(
+                                          "AccessError", "a date outside the years 100 to 9999"));
                 }
             },
             [](const Decimal& v) -> std::optional<std::string> {
@@ -185,7 +197,9 @@ std::optional<std::string> fieldText(const JetValue& value) {
             },
             [](const std::string& v) -> std::optional<std::string> { return v; },
             [](const Bytes&) -> std::optional<std::string> {
-                throw AccessError(Kind::BadValue, "binary data, which has no text");
+                throw AccessError(
+                    Kind::BadValue,
+                    VANTREL_TRANSLATE_NOOP("AccessError", "binary data, which has no text"));
             },
         },
         value);
@@ -204,29 +218,36 @@ ImportResult importStrainTable(TableReader& strain, const std::filesystem::path&
         data::StrainDatabaseWriter::Row texts;
         while (strain.next(row)) {
             const std::uint64_t number = result.analyses + 1;
-            const auto m_where = [&] { return " (row " + std::to_string(number) + ")"; };
             const std::optional<std::int64_t> key = uniqueIdOf(row[keyAt]);
             if (!key)
-                throw AccessError(Kind::BadValue,
-                                  accessMessage(source, "holds an analysis in table Strain whose "
-                                                        "uniqueid is not a whole number" +
-                                                            m_where() + "."));
+                throw AccessError(
+                    Kind::BadValue,
+                    accessMessage(
+                        source, {VANTREL_TRANSLATE_NOOP("AccessError",
+                                                        "holds an analysis in table Strain whose "
+                                                        "uniqueid is not a whole number (row %1)."),
+                                 {std::to_string(number)}}));
             if (!keys.insert(*key).second)
-                throw AccessError(Kind::BadValue,
-                                  accessMessage(source, "holds two analyses with uniqueid " +
-                                                            std::to_string(*key) +
-                                                            " in table Strain."));
+                throw AccessError(
+                    Kind::BadValue,
+                    accessMessage(source,
+                                  {VANTREL_TRANSLATE_NOOP("AccessError",
+                                                          "holds two analyses with uniqueid %1 in "
+                                                          "table Strain."),
+                                   {std::to_string(*key)}}));
             for (int i = 1; i < model::kColumnCount; ++i) {
                 const std::size_t at = where[static_cast<std::size_t>(i)];
                 try {
                     texts[static_cast<std::size_t>(i)] = fieldText(row[at]);
                 } catch (const AccessError& error) {
-                    throw AccessError(Kind::BadValue,
-                                      accessMessage(source, "holds " + std::string(error.what()) +
-                                                                " in column " +
-                                                                strain.columns()[at].name +
-                                                                " of table Strain, uniqueid " +
-                                                                std::to_string(*key) + "."));
+                    throw AccessError(
+                        Kind::BadValue,
+                        accessMessage(
+                            source,
+                            {VANTREL_TRANSLATE_NOOP("AccessError",
+                                                    "holds %1 in column %2 of table Strain, "
+                                                    "uniqueid %3."),
+                             {error.text(), strain.columns()[at].name, std::to_string(*key)}}));
                 }
             }
             writer.append(*key, texts);
@@ -247,7 +268,7 @@ ImportResult importStrainTable(TableReader& strain, const std::filesystem::path&
             writer.publish(false);
         }
     } catch (const data::DatabaseError& error) {
-        throw AccessError(Kind::Target, error.what());
+        throw AccessError(Kind::Target, error.text());
     }
     return result;
 }
@@ -259,9 +280,11 @@ ImportResult importAccessDatabase(const std::filesystem::path& source,
     const bool inPlace = std::filesystem::equivalent(source, target, error);
     const std::unique_ptr<AccessFile> file = AccessFile::open(source);
     if (!inPlace && std::filesystem::exists(target, error))
-        throw AccessError(Kind::Target, "The file \"" + target.string() +
-                                            "\" already exists; Vantrel writes the analyses "
-                                            "only into a new file.");
+        throw AccessError(
+            Kind::Target,
+            {VANTREL_TRANSLATE_NOOP("AccessError", "The file \"%1\" already exists; Vantrel writes "
+                                                   "the analyses only into a new file."),
+             {target.string()}});
     const std::unique_ptr<TableReader> strain = file->openTable("Strain");
     return importStrainTable(*strain, source, inPlace ? source : target, inPlace, progress);
 }

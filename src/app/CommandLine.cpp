@@ -148,11 +148,9 @@ bool holdsPassword(const QString& location) {
 }
 
 CommandLine passwordRefused() {
-    return exitWith(
-        2, {},
-        QStringLiteral("%1: %2\n")
-            .arg(kProgram, QString::fromUtf8(data::postgres::kPasswordInUri.data(),
-                                             qsizetype(data::postgres::kPasswordInUri.size()))));
+    return exitWith(2, {},
+                    QStringLiteral("%1: %2\n")
+                        .arg(kProgram, QString::fromUtf8(data::postgres::kPasswordInUri.english)));
 }
 
 CommandLine usageError(const QString& problem) {

@@ -35,8 +35,9 @@ std::string name(const std::filesystem::path& file) {
 }
 
 [[noreturn]] void cannotWrite(const std::filesystem::path& file, int error) {
-    throw CsvExportError("The file \"" + name(file) + "\" could not be written: " +
-                         std::generic_category().message(error) + ".");
+    throw CsvExportError(
+        {VANTREL_TRANSLATE_NOOP("DatabaseError", "The file \"%1\" could not be written: %2."),
+         {name(file), std::generic_category().message(error)}});
 }
 
 bool isPlainNumber(std::string_view text) {
@@ -125,15 +126,19 @@ public:
 
 private:
     void refuseDatabase() const {
-        std::string problem = databaseTargetProblem(m_final, m_database);
+        std::optional<Text> problem = databaseTargetRefusal(m_final, m_database);
         std::error_code unknown;
         const auto status = std::filesystem::status(m_final, unknown);
         // A device or a pipe would be replaced by a file, not written to.
-        if (problem.empty() && std::filesystem::exists(status) &&
+        if (!problem && std::filesystem::exists(status) &&
             !std::filesystem::is_regular_file(status))
-            problem = "\"" + name(m_final) + "\" is not a file that can be replaced.";
-        if (!problem.empty())
-            throw CsvExportError("The analyses were not exported: " + problem);
+            problem = Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                  "\"%1\" is not a file that can be replaced."),
+                           {name(m_final)});
+        if (problem)
+            throw CsvExportError(
+                {VANTREL_TRANSLATE_NOOP("DatabaseError", "The analyses were not exported: %1"),
+                 {*problem}});
     }
 
     std::filesystem::path m_final;

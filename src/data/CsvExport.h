@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Text.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,9 +13,9 @@ namespace vantrel::data {
 class Database;
 
 // The CSV file could not be written; the text names the file and the problem.
-class CsvExportError : public std::runtime_error {
+class CsvExportError : public TextError {
 public:
-    using std::runtime_error::runtime_error;
+    using TextError::TextError;
 };
 
 // How texts are written. SpreadsheetSafe: a text a spreadsheet would run

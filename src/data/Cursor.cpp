@@ -21,8 +21,10 @@ using cursor::FetchedRow;
 using cursor::Place;
 using model::Column;
 
-constexpr char kNoCurrentRecord[] = "There is no current record.";
-constexpr char kRecordGone[] = "The record no longer exists; another user or program deleted it.";
+constexpr Text::Source kNoCurrentRecord =
+    VANTREL_TRANSLATE_NOOP("DatabaseError", "There is no current record.");
+constexpr Text::Source kRecordGone = VANTREL_TRANSLATE_NOOP(
+    "DatabaseError", "The record no longer exists; another user or program deleted it.");
 
 [[noreturn]] void noCurrentRecord() {
     throw DatabaseError(Kind::NoCurrentRecord, 0, kNoCurrentRecord);
@@ -258,8 +260,10 @@ void Cursor::movePrevious() {
 
 void Cursor::setAbsolutePosition(std::int64_t position) {
     if (position < 0 || !m_state->keys.readThroughIndex(static_cast<std::size_t>(position)))
-        throw DatabaseError(Kind::InvalidOperation, 0,
-                            "There is no record at position " + std::to_string(position + 1) + ".");
+        throw DatabaseError(
+            Kind::InvalidOperation, 0,
+            {VANTREL_TRANSLATE_NOOP("DatabaseError", "There is no record at position %1."),
+             {std::to_string(position + 1)}});
     m_state->land(static_cast<std::ptrdiff_t>(position), +1);
 }
 
@@ -284,8 +288,10 @@ std::uint64_t Cursor::rowsLeft() const noexcept {
 std::optional<std::string> Cursor::field(std::string_view name) const {
     const auto column = model::findColumn(name);
     if (!column)
-        throw DatabaseError(Kind::UnknownColumn, 0,
-                            "Table Strain has no column \"" + std::string(name) + "\".");
+        throw DatabaseError(
+            Kind::UnknownColumn, 0,
+            {VANTREL_TRANSLATE_NOOP("DatabaseError", "Table Strain has no column \"%1\"."),
+             {std::string(name)}});
     return field(*column);
 }
 
@@ -303,8 +309,11 @@ Cursor::Row Cursor::row() const {
 void Cursor::setField(Column column, std::optional<std::string> value) {
     State& s = *m_state;
     if (column == Column::UniqueId)
-        throw DatabaseError(Kind::InvalidOperation, 0,
-                            "The ID of a record is given by the database and cannot be changed.");
+        throw DatabaseError(
+            Kind::InvalidOperation, 0,
+            VANTREL_TRANSLATE_NOOP(
+                "DatabaseError",
+                "The ID of a record is given by the database and cannot be changed."));
     const std::size_t i = columnIndex(column);
     if (s.newRow.adding()) {
         s.newRow.set(i, std::move(value));
@@ -339,18 +348,23 @@ void Cursor::saveEdits() {
         // Read back inside the transaction: what the row holds with this write.
         if (outcome == Store::WriteOutcome::Gone || !s.fetch(key, now)) {
             s.forget(s.keys.index());
-            throw DatabaseError(Kind::RecordDeleted, 0,
-                                std::string(kRecordGone) +
-                                    " Your changes to it could not be saved.");
+            throw DatabaseError(
+                Kind::RecordDeleted, 0,
+                VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                       "The record no longer exists; another user or program "
+                                       "deleted it. Your changes to it could not be saved."));
         }
         if (outcome == Store::WriteOutcome::Changed)
             s.row.noteChangedUnderWrite(changed, now);
         s.row.noteOthersChanges(now, changed);
         // Rolled back: a Written outcome wrote over a row that is not the one shown.
         if (!s.row.conflicts().empty())
-            throw DatabaseError(Kind::Conflict, 0,
-                                "Another user or program changed this record after it was read; "
-                                "your changes to it were not saved.");
+            throw DatabaseError(
+                Kind::Conflict, 0,
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError",
+                    "Another user or program changed this record after it was read; "
+                    "your changes to it were not saved."));
         if (outcome == Store::WriteOutcome::Written)
             break;
         changed = s.changedColumns();
@@ -359,7 +373,9 @@ void Cursor::saveEdits() {
         if (attempt > 0)
             throw DatabaseError(
                 Kind::Storage, 0,
-                "The record could not be written; your changes to it were not saved.");
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError",
+                    "The record could not be written; your changes to it were not saved."));
     }
     transaction.commit();
     s.row.written(changed, std::move(now));
@@ -390,7 +406,9 @@ bool Cursor::isAddingNew() const noexcept {
 void Cursor::update() {
     State& s = *m_state;
     if (!s.newRow.adding())
-        throw DatabaseError(Kind::InvalidOperation, 0, "There is no new record to store.");
+        throw DatabaseError(
+            Kind::InvalidOperation, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "There is no new record to store."));
     const std::vector<Column> columns = s.newRow.columnsSet();
     // The new row goes after every other, so all of them must be known.
     s.keys.readAllKeys();
@@ -434,8 +452,10 @@ void Cursor::deleteCurrent() {
             s.row.noteOthersChanges(now, {});
             if (!s.row.conflicts().empty())
                 throw DatabaseError(Kind::Conflict, 0,
-                                    "Another user or program changed this record after it was "
-                                    "read; it was not deleted.");
+                                    VANTREL_TRANSLATE_NOOP(
+                                        "DatabaseError",
+                                        "Another user or program changed this record after it was "
+                                        "read; it was not deleted."));
             s.store.deleteRow(key);
         }
         transaction.commit();
@@ -454,7 +474,9 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
     s.keys.readThroughKey(bookmark.key);
     const auto at = s.keys.keyset().indexOf(bookmark.key);
     if (!at)
-        throw DatabaseError(Kind::RecordDeleted, 0, "The remembered record no longer exists.");
+        throw DatabaseError(
+            Kind::RecordDeleted, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "The remembered record no longer exists."));
     FetchedRow fetched;
     if (!s.fetch(bookmark.key, fetched)) {
         s.forget(*at);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "data/Text.h"
 
 namespace vantrel::data {
 
 // The one failure of the table store. Its text names the file and the problem
-// in words an analyst understands; the kind lets callers and tests tell the
+// in words an analyst understands (what() in English, text() for a window to
+// translate); the kind lets callers and tests tell the
 // cases apart without reading the text; the code is SQLite's result code when
 // SQLite reported the failure, 0 otherwise (the store itself refused the
 // operation, or the failure came from a PostgreSQL server).
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public TextError {
 public:
     enum class Kind {
         FileNotFound,     // the database file does not exist
@@ -34,8 +34,11 @@ public:
                           // did cannot be told yet
     };
 
-    DatabaseError(Kind kind, int code, const std::string& message)
-        : std::runtime_error(message), m_kind(kind), m_code(code) {}
+    DatabaseError(Kind kind, int code, Text text)
+        : TextError(std::move(text)), m_kind(kind), m_code(code) {}
+    // Words no translation touches.
+    DatabaseError(Kind kind, int code, const std::string& words)
+        : DatabaseError(kind, code, Text(words)) {}
 
     Kind kind() const noexcept { return m_kind; }
     int code() const noexcept { return m_code; }

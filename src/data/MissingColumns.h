@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Text.h"
 #include "model/Columns.h"
 
 #include <bitset>
@@ -9,7 +10,7 @@ namespace vantrel::data {
 
 // What a store says of a table Strain without some of its columns: "lacks the
 // column X in table Strain." or "lacks the columns X, Y in table Strain."
-inline std::string missingColumnsText(const std::bitset<model::kColumnCount>& present) {
+inline Text missingColumnsText(const std::bitset<model::kColumnCount>& present) {
     std::string missing;
     std::size_t count = 0;
     for (std::size_t i = 0; i < model::kColumnCount; ++i) {
@@ -18,8 +19,11 @@ inline std::string missingColumnsText(const std::bitset<model::kColumnCount>& pr
         missing += count++ == 0 ? "" : ", ";
         missing += model::columnNames()[i];
     }
-    return (count == 1 ? "lacks the column " : "lacks the columns ") + missing +
-           " in table Strain.";
+    if (count == 1)
+        return {VANTREL_TRANSLATE_NOOP("DatabaseError", "lacks the column %1 in table Strain."),
+                {missing}};
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "lacks the columns %1 in table Strain."),
+            {missing}};
 }
 
 } // namespace vantrel::data

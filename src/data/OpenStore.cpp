@@ -41,10 +41,12 @@ void requireServerText(const Row& row) {
         if (!valid)
             throw DatabaseError(
                 DatabaseError::Kind::Storage, 0,
-                "The analysis with ID " + row[0].value_or("?") + " holds in column " +
-                    std::string(model::columnName(static_cast<model::Column>(c))) +
-                    " bytes that are no text (not UTF-8, or a zero byte), which a team "
-                    "database cannot store.");
+                {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                        "The analysis with ID %1 holds in column %2 bytes that "
+                                        "are no text (not UTF-8, or a zero byte), which a team "
+                                        "database cannot store."),
+                 {row[0].value_or("?"),
+                  std::string(model::columnName(static_cast<model::Column>(c)))}});
     }
 }
 

@@ -175,15 +175,25 @@ void OutputFile::publish(Existing existing) {
 
 std::string databaseTargetProblem(const std::filesystem::path& target,
                                   const std::filesystem::path& openDatabase) {
+    const std::optional<Text> refusal = databaseTargetRefusal(target, openDatabase);
+    return refusal ? refusal->english() : std::string();
+}
+
+std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
+                                          const std::filesystem::path& openDatabase) {
     struct stat targetStat {};
     struct stat openStat {};
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0;
     const bool openExists = !openDatabase.empty() && ::stat(openDatabase.c_str(), &openStat) == 0;
     if (targetExists && openExists && sameFile(targetStat, openStat))
-        return quoted(target) +
-               " is the database that is open; writing over it would destroy its analyses.";
+        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                           "%1 is the database that is open; writing over it "
+                                           "would destroy its analyses."),
+                    {quoted(target)});
     if (targetExists && S_ISREG(targetStat.st_mode) && isDatabaseFile(target))
-        return quoted(target) + " is a database; writing over it would destroy it.";
+        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                           "%1 is a database; writing over it would destroy it."),
+                    {quoted(target)});
     const std::string name = target.filename().string();
     for (const std::string_view suffix : {"-journal", "-wal", "-shm"}) {
         if (!name.ends_with(suffix) || name.size() == suffix.size())
@@ -194,10 +204,12 @@ std::string databaseTargetProblem(const std::filesystem::path& target,
         if (::stat(base.c_str(), &baseStat) != 0)
             continue;
         if ((openExists && sameFile(baseStat, openStat)) || isDatabaseFile(base))
-            return quoted(target) + " belongs to the database " + quoted(base) +
-                   "; writing there would damage it.";
+            return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                               "%1 belongs to the database %2; writing there "
+                                               "would damage it."),
+                        {quoted(target), quoted(base)});
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace vantrel::data

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/Text.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +52,8 @@ private:
 // openDatabase may be empty (a team database on a server).
 std::string databaseTargetProblem(const std::filesystem::path& target,
                                   const std::filesystem::path& openDatabase);
+// The same, for a window to show in the analyst's language; nothing when target may be written.
+std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
+                                          const std::filesystem::path& openDatabase);
 
 } // namespace vantrel::data

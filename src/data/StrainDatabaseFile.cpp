@@ -17,8 +17,10 @@ namespace {
 using Kind = DatabaseError::Kind;
 
 [[noreturn]] void alreadyExists(const std::filesystem::path& file) {
-    throw DatabaseError(Kind::AlreadyExists, 0,
-                        sqlite::fileMessage(file, "already exists; it was left as it is."));
+    throw DatabaseError(
+        Kind::AlreadyExists, 0,
+        sqlite::fileMessage(file, VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                         "already exists; it was left as it is.")));
 }
 
 // A name beside the target that no other writer picks.
@@ -70,9 +72,11 @@ void createStrainDatabase(const std::filesystem::path& file) {
         }
     } catch (const std::filesystem::filesystem_error& error) {
         removeQuietly(temporary);
-        throw DatabaseError(Kind::Storage, 0,
-                            sqlite::fileMessage(file, std::string("could not be written: ") +
-                                                          error.code().message() + "."));
+        throw DatabaseError(
+            Kind::Storage, 0,
+            sqlite::fileMessage(
+                file, {VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be written: %1."),
+                       {error.code().message()}}));
     } catch (...) {
         removeQuietly(temporary);
         throw;

@@ -18,11 +18,16 @@ using Kind = DatabaseError::Kind;
 
 [[noreturn]] void cannotWrite(const std::filesystem::path& target, const std::error_code& error) {
     if (error == std::errc::file_exists)
-        throw DatabaseError(Kind::AlreadyExists, 0,
-                            sqlite::fileMessage(target, "already exists; it was left as it is."));
+        throw DatabaseError(
+            Kind::AlreadyExists, 0,
+            sqlite::fileMessage(
+                target,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "already exists; it was left as it is.")));
     throw DatabaseError(
         Kind::Storage, 0,
-        sqlite::fileMessage(target, "could not be written: " + error.message() + "."));
+        sqlite::fileMessage(target,
+                            {VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be written: %1."),
+                             {error.message()}}));
 }
 
 } // namespace
@@ -62,7 +67,9 @@ StrainDatabaseWriter::~StrainDatabaseWriter() {
 void StrainDatabaseWriter::append(std::int64_t uniqueid, const Row& row) {
     State& s = *m_state;
     if (!s.insert)
-        throw DatabaseError(Kind::InvalidOperation, 0, "The new database is already complete.");
+        throw DatabaseError(
+            Kind::InvalidOperation, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "The new database is already complete."));
     sqlite::ResetOnExit reset(*s.insert);
     s.insert->bind(1, uniqueid);
     for (int i = 1; i < model::kColumnCount; ++i)
@@ -72,14 +79,18 @@ void StrainDatabaseWriter::append(std::int64_t uniqueid, const Row& row) {
 
 sqlite::Connection& StrainDatabaseWriter::connection() {
     if (!m_state->insert)
-        throw DatabaseError(Kind::InvalidOperation, 0, "The new database is already complete.");
+        throw DatabaseError(
+            Kind::InvalidOperation, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "The new database is already complete."));
     return *m_state->connection;
 }
 
 void StrainDatabaseWriter::publish(bool replaceExisting) {
     State& s = *m_state;
     if (!s.insert)
-        throw DatabaseError(Kind::InvalidOperation, 0, "The new database is already complete.");
+        throw DatabaseError(
+            Kind::InvalidOperation, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "The new database is already complete."));
     s.insert.reset();
     s.connection->execute(sql::kCommit);
     s.connection.reset();

@@ -1,40 +1,64 @@
 // The program in the analyst's language. ctest runs the SpanishSession cases
 // under LANG=es_ES.UTF-8 and the EnglishSession cases under LANG=C, as a
 // desktop session sets them; the windows are built twice, without and with
-// the translation, and every text a person reads is compared.
+// the translation, and every text a person reads is compared, the failures
+// of the data layer they show included.
 
 #include "DatabaseFixture.h"
 #include "RecordingPlatform.h"
 #include "RecordingPrinter.h"
+#include "access/AccessError.h"
+#include "access/AccessFile.h"
+#include "data/CsvExport.h"
+#include "data/Database.h"
+#include "data/DatabaseError.h"
+#include "data/StrainDatabaseFile.h"
+#include "data/jobs/JobChanges.h"
+#include "data/jobs/JobStore.h"
+#include "data/jobs/SqliteJobStore.h"
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/FrmStrainData.h"
 #include "forms/find/FrmFind.h"
+#include "forms/jobs/FrmJobs.h"
+#include "forms/jobs/JobCharts.h"
 #include "forms/jobs/JobDraft.h"
+#include "forms/jobs/JobReport.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/RatingComboBox.h"
 #include "forms/main/ScoreField.h"
 #include "forms/main/StrainControls.h"
 #include "forms/pickers/RatingPicker.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/Translations.h"
 #include "forms/shared/VersionInfo.h"
 #include "forms/splash/FrmSplash.h"
 #include "model/RatingScale.h"
 #include "platform/AppFiles.h"
+#include "platform/Printer.h"
 #include "report/StrainReport.h"
 #include "support/TempDir.h"
 
+#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -44,6 +68,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -55,9 +80,28 @@ using Texts = std::map<QString, QString>;
 
 // Texts that read the same in Spanish: names, symbols and established abbreviations.
 const std::set<QString> kSameInSpanish{
-    QStringLiteral("Vantrel"), QStringLiteral(":"),    QStringLiteral("ID:"),
-    QStringLiteral("ID"),      QStringLiteral("Info"), QStringLiteral("Min"),
+    QStringLiteral("Vantrel"),
+    QStringLiteral(":"),
+    QStringLiteral("ID:"),
+    QStringLiteral("ID"),
+    QStringLiteral("Info"),
+    QStringLiteral("Min"),
+    // The published abbreviations of the Revised Strain Index's scores and multipliers.
+    QStringLiteral("RSI"),
+    QStringLiteral("COSI"),
+    QStringLiteral("CUSI"),
+    QStringLiteral("IM"),
+    QStringLiteral("EM"),
+    QStringLiteral("DM"),
+    QStringLiteral("PM"),
+    QStringLiteral("HM"),
 };
+
+// A text that reads the same in Spanish, a figure after it or not ("CUSI 19.75").
+bool readsTheSame(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("\\s[-+−\\d.,%→ ]+$"));
+    return kSameInSpanish.count(text) || kSameInSpanish.count(QString(text).remove(figure));
+}
 
 // The company's name and the copyright notice are names, the same in every language.
 bool isAName(const QString& text) {
@@ -114,6 +158,69 @@ Texts textsOf(QWidget* window, const QString& windowName) {
     return texts;
 }
 
+// What the charts of the jobs window say: titles, axes, series and bars.
+Texts chartTexts(QChartView* view, const QString& where) {
+    Texts texts;
+    auto add = [&](const QString& what, const QString& text) {
+        if (!text.isEmpty())
+            texts[where + QLatin1Char('.') + what] = text;
+    };
+    QChart* chart = view->chart();
+    add(QStringLiteral("title"), chart->title());
+    const QList<QAbstractAxis*> axes = chart->axes();
+    for (qsizetype i = 0; i < axes.size(); ++i)
+        add(QStringLiteral("axis%1").arg(i), axes[i]->titleText());
+    const QList<QAbstractSeries*> series = chart->series();
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        add(QStringLiteral("series%1").arg(i), series[i]->name());
+        if (auto* bars = qobject_cast<QBarSeries*>(series[i]))
+            for (qsizetype b = 0; b < bars->barSets().size(); ++b)
+                add(QStringLiteral("series%1.set%2").arg(i).arg(b), bars->barSets()[b]->label());
+    }
+    return texts;
+}
+
+// The jobs window's comparison: its rows' names, the inputs of the job and of
+// the proposal, and the change in each score.
+Texts comparisonTexts(QTableWidget* grid, const QString& where) {
+    Texts texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (const QTableWidgetItem* item = grid->item(row, column))
+                texts[where + QStringLiteral(".row%1.column%2").arg(row).arg(column)] =
+                    item->text();
+    return texts;
+}
+
+// A job of one task of two sub-tasks, and a proposal to change it (job 2),
+// so that the jobs window shows its grids, charts and comparison full.
+void storeJobAndProposal(const AppDirWithDatabase& appDir) {
+    using namespace vantrel::data::jobs;
+    auto store = SqliteJobStore::open(appDir.databaseFile().toStdString());
+    Job job;
+    job.department = "Montaje";
+    job.title = "Ajustador";
+    job.date = "16/12/2026";
+    job.analyst = "R. Moore";
+    Task task;
+    task.name = "Sort";
+    task.hoursPerDay = 8;
+    Subtask pick;
+    pick.name = "pick";
+    pick.inputs = {0.3, 10, 2, vantrel::model::rsi::Posture::Extension, 20};
+    Subtask place = pick;
+    place.name = "place";
+    place.inputs.posture = vantrel::model::rsi::Posture::Flexion;
+    task.subtasks = {pick, place};
+    job.tasks = {task};
+    const Job stored = store->addJob(job);
+    Job proposal = job;
+    proposal.title = "Ajustador (proposed change)";
+    proposal.proposalOf = stored.id;
+    proposal.tasks[0].subtasks[0].inputs.intensity = 0.2;
+    ASSERT_EQ(store->addJob(proposal).id, 2);
+}
+
 // The level names are the values stored in the file, kept as they are in every language.
 std::set<QString> storedLevelNames() {
     std::set<QString> names;
@@ -158,7 +265,105 @@ Texts allWindowTexts(const AppDirWithDatabase& appDir) {
         picker.setAttribute(Qt::WA_DeleteOnClose, false);
         texts.merge(textsOf(&picker, QStringLiteral("picker%1").arg(int(rating))));
     }
+    {
+        // The proposal (storeJobAndProposal), beside the job it changes.
+        vantrel::forms::jobs::FrmJobs jobs(
+            platform,
+            vantrel::data::jobs::SqliteJobStore::open(appDir.databaseFile().toStdString()), 10.0);
+        jobs.setAttribute(Qt::WA_DeleteOnClose, false);
+        jobs.show();
+        EXPECT_TRUE(jobs.openJob(2));
+        EXPECT_TRUE(jobs.grdCompare->isVisible()) << "the proposal is compared with its job";
+        texts.merge(textsOf(&jobs, QStringLiteral("jobs")));
+        texts.merge(chartTexts(jobs.charts->subtaskChart(), QStringLiteral("jobs:subtaskChart")));
+        texts.merge(chartTexts(jobs.charts->taskChart(), QStringLiteral("jobs:taskChart")));
+        texts.merge(comparisonTexts(jobs.grdCompare, QStringLiteral("jobs:grdCompare")));
+    }
     return texts;
+}
+
+// Paints nothing; keeps the text of every run of text drawn, in order.
+class TextRecorder : public QPaintEngine {
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+    QStringList texts;
+};
+
+class TextDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return 816;
+        case PdmHeight:
+            return 1056;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmWidthMM:
+            return 216;
+        case PdmHeightMM:
+            return 279;
+        default:
+            return 96;
+        }
+    }
+    mutable TextRecorder engine;
+};
+
+// A printer that keeps the words of each line and drawing, not their looks.
+class TextPrinter : public vantrel::platform::Printer {
+public:
+    void setPageCoordinates(double, double, double, double) override {}
+    void setFontSize(double) override {}
+    void setBold(bool) override {}
+    void setCurrentX(double) override {}
+    void printLine(const QString& text) override { m_device.engine.texts << text; }
+    void printEmptyLine() override {}
+    void endDocument() override {}
+    QSizeF printableInches() const override { return {8.0, 10.5}; }
+    void printDrawing(double width, double height, Drawing draw) override {
+        QPainter painter(&m_device);
+        draw(painter, QRectF(0, 0, width * 96, height * 96));
+    }
+    void newPage() override {}
+    QStringList texts() const { return m_device.engine.texts; }
+
+private:
+    TextDevice m_device;
+};
+
+// The printed job: the proposal beside the job it changes, as its sheets show it.
+QStringList jobReportLines(const AppDirWithDatabase& appDir) {
+    auto store =
+        vantrel::data::jobs::SqliteJobStore::open(appDir.databaseFile().toStdString(), true);
+    const auto job = store->readJob(1);
+    const auto proposal = store->readJob(2);
+    EXPECT_TRUE(job && proposal);
+    if (!job || !proposal)
+        return {};
+    TextPrinter printer;
+    vantrel::forms::jobs::printJobReport(printer, vantrel::forms::jobs::draftOf(*proposal),
+                                         vantrel::forms::jobs::draftOf(*job), 10.0);
+    QStringList lines;
+    for (const QString& text : printer.texts())
+        if (text.contains(QRegularExpression(QStringLiteral("\\w"))))
+            lines << text;
+    return lines;
 }
 
 // The report's lines, as the printer is given them.
@@ -230,6 +435,88 @@ QList<Message> messagesOfTheSpanishTs() {
     return all;
 }
 
+// The English phrases of a text's own templates, not its verbatim words (a
+// file's name, SQLite's words): none may be left in the translated text.
+QStringList englishPhrases(const vantrel::data::Text& text) {
+    QStringList phrases;
+    if (text.verbatim())
+        return phrases;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    static const QRegularExpression twoWords(QStringLiteral("[A-Za-z]{2,}\\W+[A-Za-z]{2,}"));
+    for (const QString& part : QString::fromStdString(text.source()).split(placeholder))
+        if (part.contains(twoWords))
+            phrases << part.trimmed();
+    for (const vantrel::data::Text& argument : text.arguments())
+        phrases << englishPhrases(argument);
+    return phrases;
+}
+
+// Failures of the data layer as the analyst meets them, each the real one.
+struct Failure {
+    const char* what;
+    std::function<void(const vantrel::testing::TempDir&)> cause;
+};
+
+const std::vector<Failure>& dataFailures() {
+    static const std::vector<Failure> failures{
+        {"a file that is no database",
+         [](const vantrel::testing::TempDir& dir) {
+             QFile text(dir.filePath(QStringLiteral("notes.mdb")));
+             EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+             text.write("A shopping list, not a database.");
+             text.close();
+             vantrel::data::Database::open(text.fileName().toStdString());
+         }},
+        {"a database file that is not there",
+         [](const vantrel::testing::TempDir& dir) {
+             vantrel::data::Database::open(dir.filePath(QStringLiteral("gone.mdb")).toStdString());
+         }},
+        {"a CSV file over the open database",
+         [](const vantrel::testing::TempDir& dir) {
+             const std::string file = dir.filePath(QStringLiteral("Strain.mdb")).toStdString();
+             vantrel::data::createStrainDatabase(file);
+             const auto database = vantrel::data::Database::open(file);
+             vantrel::data::exportCsv(*database, file);
+         }},
+        {"a job changed elsewhere",
+         [](const vantrel::testing::TempDir&) {
+             vantrel::data::jobs::Job shown;
+             shown.title = "Ajustador";
+             shown.tasks.push_back({7, "Sort", 8, {{9, "pick", {0.3, 10, 2, {}, 20}, {}}}});
+             vantrel::data::jobs::Job edited = shown;
+             edited.tasks[0].subtasks[0].inputs.effortsPerMinute = 12;
+             vantrel::data::jobs::Job current = shown;
+             current.tasks[0].subtasks[0].inputs.effortsPerMinute = 11;
+             vantrel::data::jobs::changesBetween(shown, edited, current);
+         }},
+        // Its advice quotes "%3D", which must stay as it is in every language.
+        {"a team database address that is no URI",
+         [](const vantrel::testing::TempDir&) {
+             vantrel::data::Database::open("postgresql://ann:pw=x@db/team?options=-csearch_path=s");
+         }},
+        {"a file that is no Access database",
+         [](const vantrel::testing::TempDir& dir) {
+             QFile text(dir.filePath(QStringLiteral("old.mdb")));
+             EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+             text.write("Not Jet either.");
+             text.close();
+             vantrel::access::AccessFile::open(text.fileName().toStdString());
+         }},
+    };
+    return failures;
+}
+
+// The failure a case causes; it fails the test when none comes.
+template <typename Check> void withFailure(const Failure& failure, Check check) {
+    vantrel::testing::TempDir dir;
+    try {
+        failure.cause(dir);
+        ADD_FAILURE() << failure.what << ": nothing failed";
+    } catch (const vantrel::data::TextError& error) {
+        check(error);
+    }
+}
+
 QSet<QString> placeholders(const QString& text) {
     static const QRegularExpression placeholder(QStringLiteral("%\\d"));
     QSet<QString> found;
@@ -251,6 +538,7 @@ protected:
 TEST_F(SpanishSession, NoTextOfAnyWindowIsLeftInEnglish) {
     const AppDirWithDatabase appDir(
         std::vector<AppDirWithDatabase::Row>{{{"employer", "Montaje"}, {"job", "Ajustador"}}});
+    storeJobAndProposal(appDir);
     InstalledTranslations translations;
     translations.remove();
     const Texts english = allWindowTexts(appDir);
@@ -263,7 +551,7 @@ TEST_F(SpanishSession, NoTextOfAnyWindowIsLeftInEnglish) {
     for (const auto& [where, text] : english) {
         const auto shown = spanish.find(where);
         ASSERT_NE(shown, spanish.end()) << where.toStdString() << " has no text in Spanish";
-        if (kSameInSpanish.count(text) || levels.count(text) || isAName(text) ||
+        if (readsTheSame(text) || levels.count(text) || isAName(text) ||
             !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
             continue;
         ++compared;
@@ -278,6 +566,9 @@ TEST_F(SpanishSession, NoTextOfAnyWindowIsLeftInEnglish) {
               QStringLiteral("ÍNDICE DE ESFUERZO"));
     EXPECT_EQ(spanish.at(QStringLiteral("browser:.windowTitle")),
               QStringLiteral("Base de datos de puestos de Vantrel"));
+    EXPECT_TRUE(english.count(QStringLiteral("jobs:subtaskChart.title")) &&
+                english.count(QStringLiteral("jobs:grdCompare.row1.column0")))
+        << "the jobs window showed its charts and comparison";
 }
 
 TEST_F(SpanishSession, EveryMessageIsTranslatedAndKeepsItsPlaceholders) {
@@ -313,6 +604,86 @@ TEST_F(SpanishSession, TheReportIsPrintedInSpanish) {
         EXPECT_NE(spanish[i], english[i]) << english[i].toStdString();
     }
     EXPECT_TRUE(spanish.contains(QStringLiteral("DEPARTAMENTO:  ")));
+}
+
+TEST_F(SpanishSession, TheJobReportIsPrintedInSpanish) {
+    const AppDirWithDatabase appDir;
+    storeJobAndProposal(appDir);
+    InstalledTranslations translations;
+    translations.remove();
+    const QStringList english = jobReportLines(appDir);
+    translations.restore();
+    const QStringList spanish = jobReportLines(appDir);
+    ASSERT_EQ(spanish.size(), english.size());
+    ASSERT_GE(english.size(), 10);
+    // The stored words of the job are the analyst's, the same in every language.
+    const std::set<QString> stored{"Montaje",  "Ajustador", "Ajustador (proposed change)",
+                                   "R. Moore", "Sort",      "pick",
+                                   "place",    "16/12/2026"};
+    int compared = 0;
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        // A sub-task or task is printed after its number ("1 pick").
+        const QString words =
+            english[i].trimmed().remove(QRegularExpression(QStringLiteral("^\\d+ ")));
+        if (readsTheSame(english[i]) || stored.count(words) ||
+            !english[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
+            continue;
+        ++compared;
+        EXPECT_NE(spanish[i], english[i]) << english[i].toStdString();
+    }
+    EXPECT_GE(compared, 10);
+}
+
+// A failure of the data layer reads in Spanish, with the names it quotes as they are.
+TEST_F(SpanishSession, EveryDataFailureIsToldInSpanish) {
+    InstalledTranslations translations;
+    for (const Failure& failure : dataFailures())
+        withFailure(failure, [&](const vantrel::data::TextError& error) {
+            translations.remove();
+            const QString english = vantrel::forms::errorText(error);
+            translations.restore();
+            const QString spanish = vantrel::forms::errorText(error);
+            EXPECT_EQ(english, QString::fromUtf8(error.what())) << failure.what;
+            EXPECT_NE(spanish, english) << failure.what;
+            const QStringList phrases = englishPhrases(error.text());
+            EXPECT_FALSE(phrases.isEmpty()) << failure.what;
+            for (const QString& phrase : phrases)
+                EXPECT_FALSE(spanish.contains(phrase))
+                    << failure.what << ": \"" << phrase.toStdString() << "\" is left in "
+                    << spanish.toStdString();
+            for (const vantrel::data::Text& argument : error.text().arguments())
+                if (argument.verbatim())
+                    EXPECT_TRUE(spanish.contains(QString::fromStdString(argument.source())))
+                        << failure.what << ": " << spanish.toStdString();
+        });
+}
+
+// The main window started on a Strain.mdb that is no database says so in Spanish.
+TEST_F(SpanishSession, TheMessageOfADatabaseThatCannotBeOpenedIsSpanish) {
+    vantrel::testing::TempDir dir;
+    QFile text(dir.filePath(QStringLiteral("Strain.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("A shopping list, not a database.");
+    text.close();
+    std::optional<vantrel::data::DatabaseError> failure;
+    try {
+        vantrel::data::Database::open(text.fileName().toStdString());
+    } catch (const vantrel::data::DatabaseError& error) {
+        failure = error;
+    }
+    ASSERT_TRUE(failure);
+
+    vantrel::testing::RecordingPlatform platform;
+    vantrel::forms::FrmStrain window(platform, vantrel::platform::AppFiles::inFolder(dir.folder()));
+    const auto messages = platform.entriesOf(vantrel::testing::RecordingPlatform::Kind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    const QString shown = messages[0].text;
+    EXPECT_TRUE(shown.contains(text.fileName())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("no es una base de datos de Vantrel")))
+        << shown.toStdString();
+    for (const QString& phrase : englishPhrases(failure->text()))
+        EXPECT_FALSE(shown.contains(phrase)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("You can still calculate"))) << shown.toStdString();
 }
 
 // The Revised Strain Index window names a refused input in the analyst's
@@ -427,6 +798,7 @@ TEST_F(EnglishSession, EveryTextIsTheEnglishOne) {
     EXPECT_FALSE(InstalledTranslations().any());
     const AppDirWithDatabase appDir(
         std::vector<AppDirWithDatabase::Row>{{{"employer", "Assembly"}}});
+    storeJobAndProposal(appDir);
     const Texts texts = allWindowTexts(appDir);
     ASSERT_GT(texts.size(), 150u);
     for (const auto& [where, text] : std::map<QString, QString>{
@@ -447,6 +819,31 @@ TEST_F(EnglishSession, EveryTextIsTheEnglishOne) {
     const QStringList report = reportLines();
     EXPECT_TRUE(report.contains(QStringLiteral("DEPARTMENT:  ")));
     EXPECT_TRUE(report.contains(QStringLiteral("STRAIN INDEX SCORE:   ")));
+}
+
+// Without a translation a failure reads exactly as the data layer words it.
+TEST_F(EnglishSession, EveryDataFailureIsToldAsTheDataLayerWordsIt) {
+    for (const Failure& failure : dataFailures())
+        withFailure(failure, [&](const vantrel::data::TextError& error) {
+            EXPECT_EQ(vantrel::forms::errorText(error), QString::fromUtf8(error.what()))
+                << failure.what;
+        });
+
+    vantrel::testing::TempDir dir;
+    QFile text(dir.filePath(QStringLiteral("Strain.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("A shopping list, not a database.");
+    text.close();
+    vantrel::testing::RecordingPlatform platform;
+    vantrel::forms::FrmStrain window(platform, vantrel::platform::AppFiles::inFolder(dir.folder()));
+    const auto messages = platform.entriesOf(vantrel::testing::RecordingPlatform::Kind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("The database file \"%1\" is not a Vantrel database (it is not a "
+                             "SQLite file).\n\nYou can still calculate, but analyses cannot be "
+                             "moved through, added, saved or deleted until the database can be "
+                             "opened.")
+                  .arg(text.fileName()));
 }
 
 TEST_F(EnglishSession, HelpContentsOpensTheEnglishHelpEvenBesideASpanishOne) {

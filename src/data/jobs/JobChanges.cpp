@@ -33,29 +33,44 @@ StoredValue integer(const std::optional<std::int64_t>& value) {
     return v;
 }
 
+// A field's name on its own, or "<name> of <task or sub-task>".
+Text labelOf(Text::Source label, const std::optional<Text>& of) {
+    if (!of)
+        return label;
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "%1 of %2"), {label, *of}};
+}
+
 // A column with the name an analyst knows it by.
 template <typename Row> struct Field {
     const char* column;
-    const char* label;
+    Text::Source label;
     std::function<StoredValue(const Row&)> get;
 };
 
 const std::vector<Field<Job>>& jobFields() {
     static const std::vector<Field<Job>> fields{
-        {"department", "department", [](const Job& j) { return text(j.department); }},
-        {"job_title", "job title", [](const Job& j) { return text(j.title); }},
-        {"analysis_date", "date", [](const Job& j) { return text(j.date); }},
-        {"analyst", "analyst", [](const Job& j) { return text(j.analyst); }},
-        {"strain_uniqueid", "1995 analysis", [](const Job& j) { return integer(j.analysis); }},
-        {"proposal_of", "proposed change of", [](const Job& j) { return integer(j.proposalOf); }},
+        {"department", VANTREL_TRANSLATE_NOOP("DatabaseError", "department"),
+         [](const Job& j) { return text(j.department); }},
+        {"job_title", VANTREL_TRANSLATE_NOOP("DatabaseError", "job title"),
+         [](const Job& j) { return text(j.title); }},
+        {"analysis_date", VANTREL_TRANSLATE_NOOP("DatabaseError", "date"),
+         [](const Job& j) { return text(j.date); }},
+        {"analyst", VANTREL_TRANSLATE_NOOP("DatabaseError", "analyst"),
+         [](const Job& j) { return text(j.analyst); }},
+        {"strain_uniqueid", VANTREL_TRANSLATE_NOOP("DatabaseError", "1995 analysis"),
+         [](const Job& j) { return integer(j.analysis); }},
+        {"proposal_of", VANTREL_TRANSLATE_NOOP("DatabaseError", "proposed change of"),
+         [](const Job& j) { return integer(j.proposalOf); }},
     };
     return fields;
 }
 
 const std::vector<Field<Task>>& taskFields() {
     static const std::vector<Field<Task>> fields{
-        {"task_name", "task name", [](const Task& t) { return text(t.name); }},
-        {"hours_per_day", "hours per day", [](const Task& t) { return real(t.hoursPerDay); }},
+        {"task_name", VANTREL_TRANSLATE_NOOP("DatabaseError", "task name"),
+         [](const Task& t) { return text(t.name); }},
+        {"hours_per_day", VANTREL_TRANSLATE_NOOP("DatabaseError", "hours per day"),
+         [](const Task& t) { return real(t.hoursPerDay); }},
     };
     return fields;
 }
@@ -70,17 +85,19 @@ const char* scaleName(IntensityScale scale) {
 
 const std::vector<Field<Subtask>>& subtaskFields() {
     static const std::vector<Field<Subtask>> fields{
-        {"subtask_name", "sub-task name", [](const Subtask& s) { return text(s.name); }},
-        {"intensity", "intensity", [](const Subtask& s) { return real(s.inputs.intensity); }},
-        {"intensity_scale", "intensity scale",
+        {"subtask_name", VANTREL_TRANSLATE_NOOP("DatabaseError", "sub-task name"),
+         [](const Subtask& s) { return text(s.name); }},
+        {"intensity", VANTREL_TRANSLATE_NOOP("DatabaseError", "intensity"),
+         [](const Subtask& s) { return real(s.inputs.intensity); }},
+        {"intensity_scale", VANTREL_TRANSLATE_NOOP("DatabaseError", "intensity scale"),
          [](const Subtask& s) { return text(scaleName(s.scale)); }},
-        {"efforts_per_minute", "efforts per minute",
+        {"efforts_per_minute", VANTREL_TRANSLATE_NOOP("DatabaseError", "efforts per minute"),
          [](const Subtask& s) { return real(s.inputs.effortsPerMinute); }},
-        {"seconds_per_exertion", "seconds per exertion",
+        {"seconds_per_exertion", VANTREL_TRANSLATE_NOOP("DatabaseError", "seconds per exertion"),
          [](const Subtask& s) { return real(s.inputs.secondsPerExertion); }},
-        {"posture", "posture",
+        {"posture", VANTREL_TRANSLATE_NOOP("DatabaseError", "posture"),
          [](const Subtask& s) { return text(postureName(s.inputs.posture)); }},
-        {"posture_degrees", "posture degrees",
+        {"posture_degrees", VANTREL_TRANSLATE_NOOP("DatabaseError", "posture degrees"),
          [](const Subtask& s) { return real(s.inputs.postureDegrees); }},
     };
     return fields;
@@ -98,26 +115,31 @@ class Checker {
 public:
     explicit Checker(const Job& shown) : m_title(shown.title) {}
 
-    [[noreturn]] void conflict(const std::string& field, const std::string& what) const {
+    [[noreturn]] void conflict(const Text& field, Text what) const {
         throw JobConflict(m_title, field,
-                          "The job \"" + m_title + "\" was changed elsewhere since it was shown: " +
-                              what + " Nothing was saved.");
+                          {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                  "The job \"%1\" was changed elsewhere since it "
+                                                  "was shown: %2 Nothing was saved."),
+                           {m_title, std::move(what)}});
     }
 
     // The columns changed from shown to edited; each must still hold what was shown.
     template <typename Row>
     std::vector<ColumnValue> changed(const std::vector<Field<Row>>& fields, const Row& shown,
                                      const Row& edited, const Row& current, Row& result,
-                                     const std::string& of) const {
+                                     const std::optional<Text>& of) const {
         std::vector<ColumnValue> columns;
         for (const Field<Row>& field : fields) {
             const StoredValue wanted = field.get(edited);
             const StoredValue before = field.get(shown);
             if (wanted == before)
                 continue;
-            if (field.get(current) != before)
-                conflict(field.label + of,
-                         std::string("the ") + field.label + of + " is no longer what was shown.");
+            if (field.get(current) != before) {
+                const Text label = labelOf(field.label, of);
+                conflict(label, {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                        "the %1 is no longer what was shown."),
+                                 {label}});
+            }
             columns.push_back({field.column, wanted});
         }
         if (!columns.empty())
@@ -200,12 +222,22 @@ template <typename Row> Row* byId(std::vector<Row>& rows, std::int64_t id) {
     return it == rows.end() ? nullptr : &*it;
 }
 
-std::string taskLabel(const Task& task) {
-    return "task \"" + task.name + "\"";
+Text taskLabel(const Task& task) {
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "task \"%1\""), {task.name}};
 }
 
-std::string subtaskLabel(const Task& task, const Subtask& subtask) {
-    return "sub-task \"" + subtask.name + "\" of " + taskLabel(task);
+Text subtaskLabel(const Task& task, const Subtask& subtask) {
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "sub-task \"%1\" of %2"),
+            {subtask.name, taskLabel(task)}};
+}
+
+Text removedLabel(const Text& label) {
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "the %1 was removed."), {label}};
+}
+
+Text changedLabel(const Text& label) {
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "the %1 was changed, so it was not removed."),
+            {label}};
 }
 
 } // namespace
@@ -226,7 +258,7 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
     const Checker check(shown);
     JobChanges changes;
     changes.result = current;
-    changes.job = check.changed(jobFields(), shown, edited, current, changes.result, "");
+    changes.job = check.changed(jobFields(), shown, edited, current, changes.result, std::nullopt);
 
     // Tasks and sub-tasks removed here: each must be as shown, or someone
     // else's change would go unseen; one already gone needs nothing.
@@ -237,9 +269,7 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
         if (!now)
             continue;
         if (*now != was)
-            check.conflict(taskLabel(was), "the " + taskLabel(was) +
-                                               " was changed, so it was "
-                                               "not removed.");
+            check.conflict(taskLabel(was), changedLabel(taskLabel(was)));
         changes.deletedTasks.push_back(was.id);
         std::erase_if(changes.result.tasks, [&](const Task& t) { return t.id == was.id; });
     }
@@ -256,11 +286,11 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
         Task* result = byId(changes.result.tasks, task.id);
         if (!was || !result) {
             // Shown here but since removed elsewhere.
-            check.conflict(taskLabel(task), "the " + taskLabel(task) + " was removed.");
+            check.conflict(taskLabel(task), removedLabel(taskLabel(task)));
         }
         const Task now = *result;
         std::vector<ColumnValue> columns =
-            check.changed(taskFields(), *was, task, now, *result, " of " + taskLabel(task));
+            check.changed(taskFields(), *was, task, now, *result, taskLabel(task));
         // A new place in the order is written as it is; it changes no score.
         const auto shownAt = std::find(shown.tasks.begin(), shown.tasks.end(), *was);
         if (shownAt - shown.tasks.begin() != position)
@@ -275,9 +305,7 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
             if (!stored)
                 continue;
             if (*stored != gone)
-                check.conflict(subtaskLabel(*was, gone), "the " + subtaskLabel(*was, gone) +
-                                                             " was changed, so it was not "
-                                                             "removed.");
+                check.conflict(subtaskLabel(*was, gone), changedLabel(subtaskLabel(*was, gone)));
             changes.deletedSubtasks.push_back(gone.id);
             std::erase_if(result->subtasks, [&](const Subtask& s) { return s.id == gone.id; });
         }
@@ -293,11 +321,10 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
             Subtask* subResult = byId(result->subtasks, subtask.id);
             if (!subWas || !subResult)
                 check.conflict(subtaskLabel(task, subtask),
-                               "the " + subtaskLabel(task, subtask) + " was removed.");
+                               removedLabel(subtaskLabel(task, subtask)));
             const Subtask subNow = *subResult;
-            std::vector<ColumnValue> subColumns =
-                check.changed(subtaskFields(), *subWas, subtask, subNow, *subResult,
-                              " of " + subtaskLabel(task, subtask));
+            std::vector<ColumnValue> subColumns = check.changed(
+                subtaskFields(), *subWas, subtask, subNow, *subResult, subtaskLabel(task, subtask));
             const auto subShownAt = std::find(was->subtasks.begin(), was->subtasks.end(), *subWas);
             if (subShownAt - was->subtasks.begin() != subPosition)
                 subColumns.push_back({"position", integer(subPosition)});
@@ -308,30 +335,31 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
     return changes;
 }
 
-std::optional<std::string> firstDifference(const Job& shown, const Job& current) {
+std::optional<Text> firstDifference(const Job& shown, const Job& current) {
     for (const Field<Job>& field : jobFields())
         if (field.get(shown) != field.get(current))
-            return std::string(field.label);
+            return Text(field.label);
     for (const Task& task : shown.tasks) {
         const Task* now = byId(current.tasks, task.id);
         if (!now)
             return taskLabel(task);
         for (const Field<Task>& field : taskFields())
             if (field.get(task) != field.get(*now))
-                return field.label + (" of " + taskLabel(task));
+                return labelOf(field.label, taskLabel(task));
         for (const Subtask& subtask : task.subtasks) {
             const Subtask* subNow = byId(now->subtasks, subtask.id);
             if (!subNow)
                 return subtaskLabel(task, subtask);
             for (const Field<Subtask>& field : subtaskFields())
                 if (field.get(subtask) != field.get(*subNow))
-                    return field.label + (" of " + subtaskLabel(task, subtask));
+                    return labelOf(field.label, subtaskLabel(task, subtask));
         }
         if (now->subtasks.size() != task.subtasks.size())
-            return "sub-tasks of " + taskLabel(task);
+            return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "sub-tasks of %1"),
+                        {taskLabel(task)});
     }
     if (current.tasks.size() != shown.tasks.size())
-        return std::string("tasks");
+        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "tasks"));
     return std::nullopt;
 }
 
@@ -355,9 +383,10 @@ void refuseImpossible(const Job& job) {
 
 void throwJobDeleted(const Job& shown) {
     throw DatabaseError(DatabaseError::Kind::RecordDeleted, 0,
-                        "The job \"" + shown.title +
-                            "\" is no longer stored: someone deleted it since it was shown. "
-                            "Nothing was saved.");
+                        {VANTREL_TRANSLATE_NOOP(
+                             "DatabaseError", "The job \"%1\" is no longer stored: someone "
+                                              "deleted it since it was shown. Nothing was saved."),
+                         {shown.title}});
 }
 
 } // namespace vantrel::data::jobs

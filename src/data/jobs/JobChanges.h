@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/StoredValue.h"
+#include "data/Text.h"
 #include "data/jobs/Job.h"
 
 #include <cstddef>
@@ -60,7 +61,7 @@ JobChanges changesBetween(const Job& shown, const Job& edited, const Job& curren
 
 // The first field in which the stored job differs from the one shown, as
 // the analyst knows it ("hours per day of task "Pack""); nothing when none.
-std::optional<std::string> firstDifference(const Job& shown, const Job& current);
+std::optional<Text> firstDifference(const Job& shown, const Job& current);
 
 // The columns of a job, task and sub-task as stored, in the order the
 // tables list them (ids, links and positions apart).

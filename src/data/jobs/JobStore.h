@@ -59,15 +59,18 @@ public:
 // Someone else changed what this write would change, since it was shown.
 class JobConflict : public DatabaseError {
 public:
-    JobConflict(const std::string& jobTitle, const std::string& field, const std::string& message)
-        : DatabaseError(Kind::Conflict, 0, message), m_jobTitle(jobTitle), m_field(field) {}
+    JobConflict(const std::string& jobTitle, const Text& field, Text message)
+        : DatabaseError(Kind::Conflict, 0, std::move(message)), m_jobTitle(jobTitle),
+          m_field(field.english()), m_fieldText(field) {}
     const std::string& jobTitle() const noexcept { return m_jobTitle; }
     // The field as the analyst knows it, with the task or sub-task it belongs to.
     const std::string& field() const noexcept { return m_field; }
+    const Text& fieldText() const noexcept { return m_fieldText; }
 
 private:
     std::string m_jobTitle;
     std::string m_field;
+    Text m_fieldText;
 };
 
 // A job no person can do (model::rsi::checkJob): nothing is stored.

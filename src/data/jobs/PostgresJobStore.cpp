@@ -97,7 +97,9 @@ double realAt(const Connection& connection, const Result& result, int row, int c
     std::uint64_t bits = 0;
     const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
     if (hex.size() != 16 || error != std::errc() || end != hex.data() + hex.size())
-        connection.fail(Kind::Storage, "holds a job whose figures are not numbers.");
+        connection.fail(
+            Kind::Storage,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "holds a job whose figures are not numbers."));
     return std::bit_cast<double>(bits);
 }
 
@@ -402,10 +404,17 @@ void PostgresJobStore::requireTables(std::string_view outcome) {
                 .read("SELECT coalesce(has_schema_privilege(current_schema(), 'CREATE'), "
                       "false)")
                 .text(0, 0) != "t")
-            m_connection.fail(Kind::ReadOnly,
-                              "has no tables for jobs yet, and your login may not make them: "
-                              "vantrel --create-team-database with its URI makes them." +
-                                  std::string(outcome));
+            m_connection.fail(
+                Kind::ReadOnly,
+                outcome.empty()
+                    ? VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                             "has no tables for jobs yet, and your login may not "
+                                             "make them: vantrel --create-team-database with its "
+                                             "URI makes them.")
+                    : VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                             "has no tables for jobs yet, and your login may not "
+                                             "make them: vantrel --create-team-database with its "
+                                             "URI makes them. Nothing was saved."));
         createServerJobTables(m_connection);
     }
 }
@@ -512,9 +521,11 @@ void PostgresJobStore::deleteJob(const Job& shown) {
         return; // gone already: nothing is left to delete
     if (const auto field = firstDifference(shown, *current))
         throw JobConflict(shown.title, *field,
-                          "The job \"" + shown.title +
-                              "\" was changed elsewhere since it was shown: the " + *field +
-                              " is no longer what was shown. Nothing was deleted.");
+                          {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                  "The job \"%1\" was changed elsewhere since it "
+                                                  "was shown: the %2 is no longer what was shown. "
+                                                  "Nothing was deleted."),
+                           {shown.title, *field}});
     for (const char* sql :
          {"UPDATE \"RevisedStrainJob\" SET proposal_of = NULL WHERE proposal_of = $1",
           "DELETE FROM \"RevisedStrainSubtask\" WHERE task_id IN (SELECT task_id FROM "

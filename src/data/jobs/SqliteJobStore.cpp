@@ -82,7 +82,9 @@ double realAt(const sqlite::Connection& connection, Statement& statement, int co
         return value.real;
     if (value.type == StoredValue::Type::Integer)
         return static_cast<double>(value.integer);
-    connection.fail(DatabaseError::Kind::Storage, "holds a job whose figures are not numbers.");
+    connection.fail(
+        DatabaseError::Kind::Storage,
+        VANTREL_TRANSLATE_NOOP("DatabaseError", "holds a job whose figures are not numbers."));
 }
 
 std::string textAt(Statement& statement, int column) {
@@ -411,9 +413,11 @@ void SqliteJobStore::deleteJob(const Job& shown) {
         return; // gone already: nothing is left to delete
     if (const auto field = firstDifference(shown, *current))
         throw JobConflict(shown.title, *field,
-                          "The job \"" + shown.title +
-                              "\" was changed elsewhere since it was shown: the " + *field +
-                              " is no longer what was shown. Nothing was deleted.");
+                          {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                  "The job \"%1\" was changed elsewhere since it "
+                                                  "was shown: the %2 is no longer what was shown. "
+                                                  "Nothing was deleted."),
+                           {shown.title, *field}});
     for (const char* sql : {"UPDATE RevisedStrainJob SET proposal_of = NULL WHERE proposal_of = ?",
                             "DELETE FROM RevisedStrainSubtask WHERE task_id IN (SELECT task_id "
                             "FROM RevisedStrainTask WHERE job_id = ?)",

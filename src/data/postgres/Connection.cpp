@@ -46,9 +46,9 @@ constexpr char kSettle[] =
     "SELECT txid_status($1::bigint), (SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
     " WHERE pid = $2::integer AND backend_xid::text::bigint = $1::bigint % 4294967296)";
 
-constexpr std::string_view kLinkLost =
-    "cannot be reached: the connection to the server was lost; try again when the server is "
-    "back.";
+constexpr Text::Source kLinkLost = VANTREL_TRANSLATE_NOOP(
+    "DatabaseError", "cannot be reached: the connection to the server was lost; try again when "
+                     "the server is back.");
 
 void wipe(std::string& secret) noexcept {
     if (!secret.empty())
@@ -77,7 +77,7 @@ std::string_view field(const PGresult* result, int code) {
 
 struct Failure {
     Kind kind;
-    std::string problem;
+    Text problem;
 };
 
 // What the server's SQLSTATE means to the analyst.
@@ -85,32 +85,46 @@ Failure classify(std::string_view state, std::string_view message) {
     const auto is = [&](std::string_view code) { return state == code; };
     const auto inClass = [&](std::string_view cls) { return state.substr(0, 2) == cls; };
     if (inClass("08") || is("57P01") || is("57P02") || is("57P03"))
-        return {Kind::Unreachable, std::string(kLinkLost)};
+        return {Kind::Unreachable, kLinkLost};
     if (inClass("28"))
-        return {Kind::AccessDenied, "refused the login."};
+        return {Kind::AccessDenied, VANTREL_TRANSLATE_NOOP("DatabaseError", "refused the login.")};
     if (is("42501"))
-        return {Kind::ReadOnly, "may not be changed by you: you lack the permission for it."};
+        return {Kind::ReadOnly,
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError", "may not be changed by you: you lack the permission for it.")};
     if (is("25006"))
-        return {Kind::ReadOnly, "is read-only on this server."};
+        return {Kind::ReadOnly,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only on this server.")};
     if (is("3D000"))
-        return {Kind::FileNotFound, "does not exist on the server."};
+        return {Kind::FileNotFound,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "does not exist on the server.")};
     if (is("42P01"))
-        return {Kind::NoStrainTable, std::string(kNoStrainTable)};
+        return {Kind::NoStrainTable, kNoStrainTable};
     if (is("55P03"))
-        return {Kind::Busy, "is in use: another program kept this analysis or the table locked "
-                            "longer than Vantrel waits (a few seconds), so nothing was changed; "
-                            "try again in a moment."};
+        return {Kind::Busy,
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError",
+                    "is in use: another program kept this analysis or the table locked "
+                    "longer than Vantrel waits (a few seconds), so nothing was changed; "
+                    "try again in a moment.")};
     if (is("40001") || is("40P01") || is("55006"))
-        return {Kind::Busy, "is in use by another analyst and cannot be written now; try again."};
+        return {Kind::Busy,
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError",
+                    "is in use by another analyst and cannot be written now; try again.")};
     if (is("57014"))
-        return {Kind::Busy, "did not answer in time: the request took longer than the server "
-                            "allows, so it was stopped and nothing was changed."};
+        return {Kind::Busy, VANTREL_TRANSLATE_NOOP(
+                                "DatabaseError",
+                                "did not answer in time: the request took longer than the server "
+                                "allows, so it was stopped and nothing was changed.")};
     if (is("53100"))
-        return {Kind::Storage, "cannot be written: the server's disk is full."};
-    std::string problem = "reported an error: ";
-    problem += message;
-    problem += '.';
-    return {Kind::Storage, problem};
+        return {Kind::Storage,
+                VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                       "cannot be written: the server's disk is full.")};
+    // The server's own words stay as it wrote them.
+    return {Kind::Storage,
+            {VANTREL_TRANSLATE_NOOP("DatabaseError", "reported an error: %1."),
+             {std::string(message)}}};
 }
 
 bool parseInt64(std::string_view text, std::int64_t& value) {
@@ -120,12 +134,9 @@ bool parseInt64(std::string_view text, std::int64_t& value) {
 
 } // namespace
 
-std::string serverMessage(std::string_view name, std::string_view problem) {
-    std::string message = "The team database \"";
-    message += name;
-    message += "\" ";
-    message += problem;
-    return message;
+Text serverMessage(std::string_view name, Text problem) {
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "The team database \"%1\" %2"),
+            {std::string(name), std::move(problem)}};
 }
 
 Params& Params::add(std::int64_t value) {
@@ -186,7 +197,9 @@ std::optional<std::string> Result::optionalText(int row, int column) const {
 std::int64_t Result::int64(int row, int column) const {
     std::int64_t value = 0;
     if (!parseInt64(text(row, column), value))
-        throw DatabaseError(Kind::Storage, 0, "The server sent a number that is not one.");
+        throw DatabaseError(
+            Kind::Storage, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "The server sent a number that is not one."));
     return value;
 }
 
@@ -225,7 +238,9 @@ pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
     timedOut = false;
     PGconn* raw = PQconnectStartParams(keywords.data(), values.data(), 1);
     if (raw == nullptr)
-        throw DatabaseError(Kind::Storage, 0, "Not enough memory to connect to a server.");
+        throw DatabaseError(
+            Kind::Storage, 0,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to connect to a server."));
     if (PQstatus(raw) == CONNECTION_BAD)
         return raw;
     // libpq leaves the timeout of a connection made step by step to its caller.
@@ -256,9 +271,12 @@ pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
             wait = waiting(WaitFor::Connecting, name);
         if (wait && !wait->keepWaiting()) {
             PQfinish(raw);
-            throw DatabaseError(Kind::Cancelled, 0,
-                                serverMessage(name, "was not opened: you stopped waiting for the "
-                                                    "server."));
+            throw DatabaseError(
+                Kind::Cancelled, 0,
+                serverMessage(name,
+                              VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                     "was not opened: you stopped waiting for the "
+                                                     "server.")));
         }
     }
     return raw;
@@ -268,16 +286,28 @@ std::unique_ptr<Connection> Connection::open(std::string_view uri, const Passwor
                                              WaitHook waiting) {
     const std::optional<std::string> name = describeServer(uri);
     if (!name) {
-        std::string message = "The address of the team database is not a valid PostgreSQL "
-                              "connection URI (postgresql://server/database)";
         const std::string problem = uriProblem(uri);
-        message += problem.empty() ? std::string(".") : ": " + problem + ".";
+        Text message =
+            problem.empty()
+                ? Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                              "The address of the team database is not a valid "
+                                              "PostgreSQL connection URI "
+                                              "(postgresql://server/database)."))
+                : Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                              "The address of the team database is not a valid "
+                                              "PostgreSQL connection URI "
+                                              "(postgresql://server/database): %1."),
+                       {problem});
+        // The escapes go in as arguments, so that "%3D" is no placeholder.
         if (problem.find('=') != std::string::npos)
-            message += " An \"=\" inside a value is written %3D, and an \"&\" %26.";
-        throw DatabaseError(Kind::Storage, 0, message);
+            message = {
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError", "%1 An \"=\" inside a value is written %2, and an \"&\" %3."),
+                {std::move(message), std::string("%3D"), std::string("%26")}};
+        throw DatabaseError(Kind::Storage, 0, std::move(message));
     }
     if (passwordInUri(uri))
-        throw DatabaseError(Kind::AccessDenied, 0, std::string(kPasswordInUri));
+        throw DatabaseError(Kind::AccessDenied, 0, kPasswordInUri);
     const std::string text(uri);
     std::string password;
     bool again = false;
@@ -328,8 +358,11 @@ std::unique_ptr<Connection> Connection::open(std::string_view uri, const Passwor
             wipe(password);
             std::optional<std::string> given = prompt(request);
             if (!given)
-                throw DatabaseError(Kind::AccessDenied, 0,
-                                    serverMessage(*name, "needs a password, and none was given."));
+                throw DatabaseError(
+                    Kind::AccessDenied, 0,
+                    serverMessage(*name,
+                                  VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                         "needs a password, and none was given.")));
             password = std::move(*given);
             wipe(*given);
             again = true;
@@ -350,39 +383,44 @@ void Connection::setUpSession() {
 void Connection::failConnection(pg_conn* connection, bool timedOut) const {
     if (timedOut)
         fail(Kind::Unreachable,
-             "cannot be reached: the server did not answer within the time Vantrel waits for it. "
-             "Check the server's address and the network, and try again.");
+             VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                    "cannot be reached: the server did not answer within the time "
+                                    "Vantrel waits for it. "
+                                    "Check the server's address and the network, and try again."));
     // libpq's text names the server and the reason, never the password; the
     // password the analyst typed is taken out all the same, in case a server
     // echoes it.
     std::string reason = withoutSecret(firstLine(PQerrorMessage(connection)), m_password);
     const std::string_view text = reason;
     Kind kind = Kind::Unreachable;
-    std::string problem = "could not be opened: " + reason + '.';
+    Text problem{VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be opened: %1."), {reason}};
     if (text.find("password authentication failed") != std::string_view::npos ||
         text.find("no password supplied") != std::string_view::npos) {
         kind = Kind::AccessDenied;
-        problem = "refused the login: the user name or password is not right.";
+        problem = VANTREL_TRANSLATE_NOOP(
+            "DatabaseError", "refused the login: the user name or password is not right.");
     } else if (text.find("does not exist") != std::string_view::npos &&
                text.find("database") != std::string_view::npos) {
         kind = Kind::FileNotFound;
-        problem = "does not exist on the server.";
+        problem = VANTREL_TRANSLATE_NOOP("DatabaseError", "does not exist on the server.");
     } else if (text.find("authentication") != std::string_view::npos ||
                text.find("pg_hba.conf") != std::string_view::npos) {
         kind = Kind::AccessDenied;
-        problem = "refused the login: " + reason + '.';
+        problem = {VANTREL_TRANSLATE_NOOP("DatabaseError", "refused the login: %1."), {reason}};
     } else if (text.find("too many connections") != std::string_view::npos ||
                text.find("too many clients") != std::string_view::npos ||
                text.find("connection slots are reserved") != std::string_view::npos) {
         kind = Kind::Busy;
-        problem =
-            "could not be opened: the server allows you no further connection (" + reason + ").";
+        problem = {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                          "could not be opened: the server allows you no "
+                                          "further connection (%1)."),
+                   {reason}};
     }
-    fail(kind, problem);
+    fail(kind, std::move(problem));
 }
 
-void Connection::fail(Kind kind, std::string_view problem) const {
-    throw DatabaseError(kind, 0, serverMessage(m_name, problem));
+void Connection::fail(Kind kind, Text problem) const {
+    throw DatabaseError(kind, 0, serverMessage(m_name, std::move(problem)));
 }
 
 bool Connection::linkLost() const noexcept {
@@ -415,7 +453,9 @@ void Connection::reconnectIfLost() {
     if (timedOut || PQstatus(raw) != CONNECTION_OK) {
         PQfinish(raw);
         fail(Kind::Unreachable,
-             "cannot be reached: the server does not answer; try again when it is back.");
+             VANTREL_TRANSLATE_NOOP(
+                 "DatabaseError",
+                 "cannot be reached: the server does not answer; try again when it is back."));
     }
     m_connection = raw;
     setUpSession();
@@ -443,8 +483,10 @@ pg_result* Connection::awaitResults(const Request& request) {
                 PQclear(last);
                 // The server rolls back what the dropped session had begun.
                 dropLink();
-                fail(Kind::Cancelled, "did not finish the request: you stopped waiting for it, "
-                                      "so nothing of it was stored.");
+                fail(Kind::Cancelled,
+                     VANTREL_TRANSLATE_NOOP(
+                         "DatabaseError", "did not finish the request: you stopped waiting for it, "
+                                          "so nothing of it was stored."));
             }
         }
         pg_result* next = PQgetResult(m_connection);
@@ -489,8 +531,10 @@ pg_result* Connection::sendAndAwait(const Request& request) {
 Result Connection::run(const Request& request) {
     // A window that paints while this one waits may try to read through it too.
     if (m_busy)
-        fail(Kind::Busy, "is still answering an earlier request of this window; try again in a "
-                         "moment.");
+        fail(Kind::Busy, VANTREL_TRANSLATE_NOOP(
+                             "DatabaseError",
+                             "is still answering an earlier request of this window; try again in a "
+                             "moment."));
     struct Busy {
         bool& flag;
         explicit Busy(bool& f) : flag(f) { flag = true; }
@@ -573,8 +617,10 @@ void Connection::commit(std::optional<std::int64_t> txid) {
     m_transactionLost = false;
     m_unsettled = Unsettled{*txid, backend};
     if (!settleCommit())
-        fail(Kind::Unreachable, "lost the connection before the change was stored, and nothing "
-                                "of it was stored; try again.");
+        fail(Kind::Unreachable,
+             VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                    "lost the connection before the change was stored, and nothing "
+                                    "of it was stored; try again."));
 }
 
 bool Connection::settleCommit() {
@@ -612,9 +658,11 @@ bool Connection::settleCommit() {
         }
         if (Clock::now() >= deadline || linkLost())
             fail(Kind::OutcomeUnknown,
-                 "stopped answering while a change was being stored, so it is not known yet "
-                 "whether it was stored. Vantrel asks again at the next attempt and stores it "
-                 "only if it was not.");
+                 VANTREL_TRANSLATE_NOOP(
+                     "DatabaseError",
+                     "stopped answering while a change was being stored, so it is not known yet "
+                     "whether it was stored. Vantrel asks again at the next attempt and stores it "
+                     "only if it was not."));
     }
 }
 

@@ -130,7 +130,7 @@ public:
     void rollback() noexcept;
 
     // "The team database "<name>" <problem>".
-    [[noreturn]] void fail(DatabaseError::Kind kind, std::string_view problem) const;
+    [[noreturn]] void fail(DatabaseError::Kind kind, Text problem) const;
 
 private:
     struct Request;
@@ -188,13 +188,14 @@ private:
 };
 
 // "The team database "<name>" <problem>".
-std::string serverMessage(std::string_view name, std::string_view problem);
+Text serverMessage(std::string_view name, Text problem);
 
 // Problems the store and its callers name alike.
-inline constexpr std::string_view kNoStrainTable =
-    "has no table Strain; vantrel --create-team-database with its URI makes it.";
-inline constexpr std::string_view kMayOnlyRead =
+inline constexpr Text::Source kNoStrainTable = VANTREL_TRANSLATE_NOOP(
+    "DatabaseError", "has no table Strain; vantrel --create-team-database with its URI makes it.");
+inline constexpr Text::Source kMayOnlyRead = VANTREL_TRANSLATE_NOOP(
+    "DatabaseError",
     "may only be read by you: your login may not add or change analyses there, so it was opened "
-    "for reading only.";
+    "for reading only.");
 
 } // namespace vantrel::data::postgres

@@ -95,9 +95,12 @@ void PostgresStore::readColumns() {
     if (!present.all())
         m_connection->fail(Kind::MissingColumns, missingColumnsText(present));
     if (!keyFromServer)
-        m_connection->fail(Kind::NotADatabase,
-                           "is not a Vantrel database: uniqueid of table Strain is not an integer "
-                           "that the server gives (an identity column).");
+        m_connection->fail(
+            Kind::NotADatabase,
+            VANTREL_TRANSLATE_NOOP(
+                "DatabaseError",
+                "is not a Vantrel database: uniqueid of table Strain is not an integer "
+                "that the server gives (an identity column)."));
     m_selectColumns = columnList();
     const std::string& key = quoted(Column::UniqueId);
     m_selectRow = "SELECT " + m_selectColumns + " FROM " + kTable + " WHERE " + key + " = $1";
@@ -460,11 +463,14 @@ void PostgresStore::moveKeysPast(std::int64_t largest) {
             kTable + "') AND a.attname = $1 LIMIT 1))::text",
         Params().add(std::string_view(m_uniqueIdName)));
     if (sequence.isNull(0, 0))
-        m_connection->fail(Kind::NotADatabase,
-                           "cannot keep the uniqueid of copied analyses: the default of its "
-                           "uniqueid draws from no sequence, so the server's next new key could "
-                           "be one of theirs. Make uniqueid an identity column, or copy into the "
-                           "table once it holds an analysis (the copies then get new keys).");
+        m_connection->fail(
+            Kind::NotADatabase,
+            VANTREL_TRANSLATE_NOOP(
+                "DatabaseError",
+                "cannot keep the uniqueid of copied analyses: the default of its "
+                "uniqueid draws from no sequence, so the server's next new key could "
+                "be one of theirs. Make uniqueid an identity column, or copy into the "
+                "table once it holds an analysis (the copies then get new keys)."));
     // Never back: others may have taken keys beyond the copies already.
     m_connection->read(
         "SELECT setval($1::regclass, greatest($2::bigint, pg_sequence_last_value($1::regclass)))",

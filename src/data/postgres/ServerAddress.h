@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +25,12 @@ std::optional<std::string> passwordInUri(std::string_view uri);
 std::string uriProblem(std::string_view uri);
 
 // Why a URI that holds a password is refused, and where the password goes instead.
-inline constexpr std::string_view kPasswordInUri =
+inline constexpr Text::Source kPasswordInUri = VANTREL_TRANSLATE_NOOP(
+    "DatabaseError",
     "The address of a team database must not hold a password: every user of this computer can "
     "read a program's command line and settings while it runs. Take the password out of the "
     "address and keep it in ~/.pgpass or in the service file (~/.pg_service.conf), or leave it "
-    "out and type it in the password dialog when Vantrel asks for it.";
+    "out and type it in the password dialog when Vantrel asks for it.");
 
 // Replaces every occurrence of secret in text by asterisks.
 std::string withoutSecret(std::string text, std::string_view secret);

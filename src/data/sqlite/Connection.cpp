@@ -64,12 +64,9 @@ std::string displayName(const std::filesystem::path& file) {
     return utf8(file);
 }
 
-std::string fileMessage(const std::filesystem::path& file, std::string_view problem) {
-    std::string message = "The database file \"";
-    message += displayName(file);
-    message += "\" ";
-    message += problem;
-    return message;
+Text fileMessage(const std::filesystem::path& file, Text problem) {
+    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "The database file \"%1\" %2"),
+            {displayName(file), std::move(problem)}};
 }
 
 void Connection::Closer::operator()(sqlite3* db) const noexcept {
@@ -93,10 +90,15 @@ std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
-            throw DatabaseError(Kind::Storage, rc, "Not enough memory to open a database.");
+            throw DatabaseError(
+                Kind::Storage, rc,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to open a database."));
         if ((rc & 0xff) == SQLITE_CANTOPEN)
             connection->fail(Kind::Storage,
-                             "could not be opened; you may not have permission to read it.", rc);
+                             VANTREL_TRANSLATE_NOOP(
+                                 "DatabaseError",
+                                 "could not be opened; you may not have permission to read it."),
+                             rc);
         connection->fail(rc);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -119,8 +121,11 @@ std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& f
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
-            throw DatabaseError(Kind::Storage, rc, "Not enough memory to create a database.");
-        connection->fail(Kind::ReadOnly, "could not be created.", rc);
+            throw DatabaseError(
+                Kind::Storage, rc,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to create a database."));
+        connection->fail(Kind::ReadOnly,
+                         VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be created."), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     return connection;
@@ -135,8 +140,11 @@ std::unique_ptr<Connection> Connection::openWork(const std::filesystem::path& wo
     std::unique_ptr<Connection> connection(new Connection(db, shownAs));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
-            throw DatabaseError(Kind::Storage, rc, "Not enough memory to create a database.");
-        connection->fail(Kind::ReadOnly, "could not be created.", rc);
+            throw DatabaseError(
+                Kind::Storage, rc,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to create a database."));
+        connection->fail(Kind::ReadOnly,
+                         VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be created."), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     connection->execute("PRAGMA journal_mode = OFF; PRAGMA locking_mode = EXCLUSIVE");
@@ -153,44 +161,64 @@ bool Connection::readOnly() const noexcept {
     return sqlite3_db_readonly(handle(), "main") == 1;
 }
 
-void Connection::fail(Kind kind, std::string_view problem, int rc) const {
-    throw DatabaseError(kind, rc, fileMessage(m_file, problem));
+void Connection::fail(Kind kind, Text problem, int rc) const {
+    throw DatabaseError(kind, rc, fileMessage(m_file, std::move(problem)));
 }
 
 void Connection::fail(int rc) const {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        fail(Kind::Busy, "is in use by another program and cannot be written now.", rc);
+        fail(Kind::Busy,
+             VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                    "is in use by another program and cannot be written now."),
+             rc);
     case SQLITE_READONLY:
         // SQLite checks before every write that the name still leads to the file it opened.
         if (rc == SQLITE_READONLY_DBMOVED)
-            fail(Kind::Moved,
-                 "was moved, renamed or deleted after Vantrel opened it, so nothing more can be "
-                 "saved to it under that name.",
-                 rc);
-        fail(Kind::ReadOnly, "is read-only.", rc);
+            fail(
+                Kind::Moved,
+                VANTREL_TRANSLATE_NOOP(
+                    "DatabaseError",
+                    "was moved, renamed or deleted after Vantrel opened it, so nothing more can be "
+                    "saved to it under that name."),
+                rc);
+        fail(Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only."), rc);
     case SQLITE_CANTOPEN:
         // Mid-work this is the journal beside the file that cannot be made.
-        fail(Kind::ReadOnly, "cannot be written: its folder is read-only or no longer there.", rc);
+        fail(Kind::ReadOnly,
+             VANTREL_TRANSLATE_NOOP(
+                 "DatabaseError", "cannot be written: its folder is read-only or no longer there."),
+             rc);
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        fail(Kind::ReadOnly, "may not be written.", rc);
+        fail(Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("DatabaseError", "may not be written."), rc);
     case SQLITE_NOTADB:
-        fail(Kind::NotADatabase, "is not a Vantrel database (it is not a SQLite file).", rc);
+        fail(Kind::NotADatabase,
+             VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                    "is not a Vantrel database (it is not a SQLite file)."),
+             rc);
     case SQLITE_CORRUPT:
-        fail(Kind::NotADatabase, "is damaged and cannot be read.", rc);
+        fail(Kind::NotADatabase,
+             VANTREL_TRANSLATE_NOOP("DatabaseError", "is damaged and cannot be read."), rc);
     case SQLITE_FULL:
-        fail(Kind::Storage, "cannot be written: the disk is full.", rc);
+        fail(Kind::Storage,
+             VANTREL_TRANSLATE_NOOP("DatabaseError", "cannot be written: the disk is full."), rc);
     case SQLITE_IOERR:
-        fail(Kind::Storage, "could not be read or written (a disk error).", rc);
+        fail(
+            Kind::Storage,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be read or written (a disk error)."),
+            rc);
     case SQLITE_NOMEM:
-        throw DatabaseError(Kind::Storage, rc, "Not enough memory to work with the database.");
+        throw DatabaseError(Kind::Storage, rc,
+                            VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                                   "Not enough memory to work with the database."));
     default: {
-        std::string problem = "reported an error: ";
-        problem += m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc);
-        problem += '.';
-        fail(Kind::Storage, problem, rc);
+        // SQLite's own words stay as SQLite wrote them.
+        fail(Kind::Storage,
+             {VANTREL_TRANSLATE_NOOP("DatabaseError", "reported an error: %1."),
+              {std::string(m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc))}},
+             rc);
     }
     }
 }

@@ -41,7 +41,7 @@ public:
     void check(int rc) const;
     [[noreturn]] void fail(int rc) const;
     // A failure of the store's own: "The database file "<file>" <problem>".
-    [[noreturn]] void fail(DatabaseError::Kind kind, std::string_view problem, int rc = 0) const;
+    [[noreturn]] void fail(DatabaseError::Kind kind, Text problem, int rc = 0) const;
 
     // Runs SQL text that returns no rows (several statements allowed).
     void execute(std::string_view sql) const;
@@ -67,11 +67,12 @@ private:
 std::string displayName(const std::filesystem::path& file);
 
 // Why nothing can be written through a connection opened for reading.
-inline constexpr std::string_view kOpenedForReading =
+inline constexpr Text::Source kOpenedForReading = VANTREL_TRANSLATE_NOOP(
+    "DatabaseError",
     "is read-only, so it was opened for reading only: nothing can be saved to it or deleted "
-    "from it.";
+    "from it.");
 
 // "The database file "<file>" <problem>".
-std::string fileMessage(const std::filesystem::path& file, std::string_view problem);
+Text fileMessage(const std::filesystem::path& file, Text problem);
 
 } // namespace vantrel::data::sqlite

@@ -50,18 +50,18 @@ std::string columnList() {
     return list;
 }
 
-const char* typeName(StoredValue::Type type) {
+Text typeName(StoredValue::Type type) {
     switch (type) {
     case StoredValue::Type::Integer:
-        return "an integer";
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "an integer");
     case StoredValue::Type::Real:
-        return "a real number";
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "a real number");
     case StoredValue::Type::Text:
-        return "a text";
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "a text");
     case StoredValue::Type::Blob:
-        return "bytes (BLOB)";
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "bytes (BLOB)");
     default:
-        return "NULL";
+        return std::string("NULL");
     }
 }
 
@@ -130,11 +130,13 @@ std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool 
             if (sameValue(row[std::size_t(c)], copy))
                 continue;
             to.fail(DatabaseError::Kind::Storage,
-                    "would not keep column " +
-                        std::string(model::columnName(static_cast<model::Column>(c))) +
-                        " of the analysis with ID " + std::to_string(row[0].integer) +
-                        " as it is stored: " + typeName(row[std::size_t(c)].type) + " there, " +
-                        typeName(copy.type) + " here, since its column's type converts it.");
+                    {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                            "would not keep column %1 of the analysis with ID %2 "
+                                            "as it is stored: %3 there, %4 here, since its "
+                                            "column's type converts it."),
+                     {std::string(model::columnName(static_cast<model::Column>(c))),
+                      std::to_string(row[0].integer), typeName(row[std::size_t(c)].type),
+                      typeName(copy.type)}});
         }
         ++copied;
     }

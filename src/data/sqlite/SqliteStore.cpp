@@ -25,8 +25,8 @@ namespace {
 
 using Kind = DatabaseError::Kind;
 
-[[noreturn]] void refuse(const std::filesystem::path& file, Kind kind, std::string_view problem) {
-    throw DatabaseError(kind, 0, fileMessage(file, problem));
+[[noreturn]] void refuse(const std::filesystem::path& file, Kind kind, Text problem) {
+    throw DatabaseError(kind, 0, fileMessage(file, std::move(problem)));
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -42,13 +42,16 @@ void checkFileItself(const std::filesystem::path& file) {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status))
-        refuse(file, Kind::FileNotFound, "was not found.");
+        refuse(file, Kind::FileNotFound, VANTREL_TRANSLATE_NOOP("DatabaseError", "was not found."));
     if (std::filesystem::is_directory(status))
-        refuse(file, Kind::NotADatabase, "is a folder, not a database file.");
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP("DatabaseError", "is a folder, not a database file."));
     if (!std::filesystem::is_regular_file(status))
-        refuse(file, Kind::NotADatabase, "is not a database file.");
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP("DatabaseError", "is not a database file."));
     if (std::filesystem::file_size(file, error) == 0 && !error)
-        refuse(file, Kind::NotADatabase, "is empty; it is not a Vantrel database.");
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP("DatabaseError", "is empty; it is not a Vantrel database."));
 
     std::array<char, 32> header{};
     std::ifstream in(file, std::ios::binary);
@@ -57,15 +60,18 @@ void checkFileItself(const std::filesystem::path& file) {
     if (start.size() > 4 && (start.substr(4).starts_with("Standard Jet DB") ||
                              start.substr(4).starts_with("Standard ACE DB")))
         refuse(file, Kind::NotADatabase,
-               "is a Microsoft Access database, which this version of Vantrel cannot read; it "
-               "needs a SQLite database.");
+               VANTREL_TRANSLATE_NOOP(
+                   "DatabaseError",
+                   "is a Microsoft Access database, which this version of Vantrel cannot read; it "
+                   "needs a SQLite database."));
 }
 
 void checkTable(const Connection& connection) {
     {
         Statement findTable(connection, sql::kFindStrainTable);
         if (!findTable.step())
-            connection.fail(Kind::NoStrainTable, "has no table Strain.");
+            connection.fail(Kind::NoStrainTable,
+                            VANTREL_TRANSLATE_NOOP("DatabaseError", "has no table Strain."));
     }
     std::bitset<model::kColumnCount> present;
     bool uniqueIdIsKey = false;
@@ -82,32 +88,39 @@ void checkTable(const Connection& connection) {
         connection.fail(Kind::MissingColumns, missingColumnsText(present));
     if (!uniqueIdIsKey)
         connection.fail(Kind::NotADatabase,
-                        "is not a Vantrel database: uniqueid is not the integer key of table "
-                        "Strain.");
+                        VANTREL_TRANSLATE_NOOP(
+                            "DatabaseError",
+                            "is not a Vantrel database: uniqueid is not the integer key of table "
+                            "Strain."));
     // Rows are found by uniqueid, so the database itself must number every
     // row: a key that is not the rowid may be NULL, and such rows would
     // never show, nor would a new analysis stored without a number.
     Statement keyIndexes(connection, sql::kStrainKeyIndexes);
     if (keyIndexes.step())
-        connection.fail(Kind::NotADatabase,
-                        "cannot be used: the database does not number the rows of table Strain "
-                        "itself (its uniqueid is declared as a key that may stay empty, such as "
-                        "INTEGER PRIMARY KEY DESC or a table WITHOUT ROWID), so some analyses "
-                        "could not be shown. uniqueid must be declared INTEGER PRIMARY KEY.");
+        connection.fail(
+            Kind::NotADatabase,
+            VANTREL_TRANSLATE_NOOP(
+                "DatabaseError",
+                "cannot be used: the database does not number the rows of table Strain "
+                "itself (its uniqueid is declared as a key that may stay empty, such as "
+                "INTEGER PRIMARY KEY DESC or a table WITHOUT ROWID), so some analyses "
+                "could not be shown. uniqueid must be declared INTEGER PRIMARY KEY."));
 }
 
 // Writes nothing: BEGIN IMMEDIATE takes the write lock, ROLLBACK gives it back
 // before any page has changed.
 void checkWritable(const Connection& connection) {
     if (sqlite3_db_readonly(connection.handle(), "main") == 1)
-        connection.fail(Kind::ReadOnly, "is read-only.");
+        connection.fail(Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only."));
 #ifdef VANTREL_HAS_ACCESS
     // Every write makes a journal beside the file, so the folder must take one.
     std::filesystem::path folder = connection.file().parent_path();
     if (folder.empty())
         folder = ".";
     if (access(folder.c_str(), W_OK) != 0)
-        connection.fail(Kind::ReadOnly, "cannot be written: its folder is read-only.");
+        connection.fail(
+            Kind::ReadOnly,
+            VANTREL_TRANSLATE_NOOP("DatabaseError", "cannot be written: its folder is read-only."));
 #endif
     connection.execute(sql::kBeginImmediate);
     connection.execute(sql::kRollback);

@@ -1,5 +1,6 @@
 #include "BrowserDataControl.h"
 
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/KeyReader.h"
 #include "forms/shared/TeamPassword.h"
 
@@ -36,7 +37,7 @@ QString BrowserDataControl::openDatabase(const QString& file, data::Cursor* keys
         m_cursor = std::move(cursor);
         m_reader = new KeyReader(*m_cursor, this);
     } catch (const data::DatabaseError& error) {
-        return QString::fromUtf8(error.what());
+        return errorText(error);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "JobListModel.h"
 #include "JobReport.h"
 #include "data/OutputFile.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/ReportFileName.h"
 #include "model/rsi/ActionLevel.h"
 #include "platform/PdfFile.h"
@@ -469,7 +470,7 @@ bool FrmJobs::openJob(std::int64_t id) {
     try {
         job = m_store->readJob(id);
     } catch (const data::DatabaseError& e) {
-        m_platform.inform(this, QString::fromStdString(e.what()), platform::Icon::Exclamation);
+        m_platform.inform(this, errorText(e), platform::Icon::Exclamation);
         return false;
     }
     if (!job) {
@@ -785,7 +786,7 @@ bool FrmJobs::save() {
             tr("The job was not saved.\n\n%1").arg(describeRefusal(m_draft, refused.refusal())),
             platform::Icon::Exclamation);
     } catch (const data::DatabaseError& e) {
-        m_platform.inform(this, tr("The job was not saved.\n\n%1").arg(QString::fromUtf8(e.what())),
+        m_platform.inform(this, tr("The job was not saved.\n\n%1").arg(errorText(e)),
                           platform::Icon::Exclamation);
     }
     return false;
@@ -797,8 +798,7 @@ bool FrmJobs::confirmReload(const data::jobs::JobConflict& conflict) {
         tr("The job \"%1\" was changed by someone else since it was shown: the %2 holds "
            "something else now. Nothing was saved.\n\nShow the job as it is stored now? Your "
            "changes to it will be lost.")
-            .arg(QString::fromStdString(conflict.jobTitle()),
-                 QString::fromStdString(conflict.field())),
+            .arg(QString::fromStdString(conflict.jobTitle()), translatedText(conflict.fieldText())),
         platform::Icon::Question, platform::Answer::No);
 }
 
@@ -823,8 +823,7 @@ bool FrmJobs::deleteJob() {
             openJob(m_shown->id);
         return false;
     } catch (const data::DatabaseError& e) {
-        m_platform.inform(this,
-                          tr("The job was not deleted.\n\n%1").arg(QString::fromUtf8(e.what())),
+        m_platform.inform(this, tr("The job was not deleted.\n\n%1").arg(errorText(e)),
                           platform::Icon::Exclamation);
         return false;
     }
@@ -949,7 +948,7 @@ std::optional<LatestProposal> FrmJobs::latestProposal() {
         m_platform.inform(this,
                           tr("The proposals made from this job could not be read, so the report "
                              "leaves them out.\n\n%1")
-                              .arg(QString::fromStdString(e.what())),
+                              .arg(errorText(e)),
                           platform::Icon::Exclamation);
     }
     return std::nullopt;
@@ -986,13 +985,13 @@ bool FrmJobs::saveJobAsPdf() {
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QStringLiteral(".pdf");
     // The save dialog has only asked whether to replace the file.
-    const std::string problem =
-        data::databaseTargetProblem(std::filesystem::path(file->toStdU16String()), m_databaseFile);
-    if (!problem.empty()) {
+    const std::optional<data::Text> problem =
+        data::databaseTargetRefusal(std::filesystem::path(file->toStdU16String()), m_databaseFile);
+    if (problem) {
         m_platform.inform(this,
                           tr("The job was not saved as PDF: %1\n\nChoose another name for the "
                              "PDF file.")
-                              .arg(QString::fromStdString(problem)),
+                              .arg(translatedText(*problem)),
                           platform::Icon::Exclamation);
         return false;
     }
@@ -1002,10 +1001,9 @@ bool FrmJobs::saveJobAsPdf() {
         printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel, proposal);
         pdf.finish();
     } catch (const std::runtime_error& error) {
-        m_platform.inform(
-            this,
-            tr("The job could not be saved as PDF.\n\n%1").arg(QString::fromUtf8(error.what())),
-            platform::Icon::Exclamation);
+        m_platform.inform(this,
+                          tr("The job could not be saved as PDF.\n\n%1").arg(errorText(error)),
+                          platform::Icon::Exclamation);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "JobListModel.h"
 
+#include "forms/shared/ErrorText.h"
+
 namespace vantrel::forms::jobs {
 
 JobListModel::JobListModel(data::jobs::JobStore& store, std::function<void(const QString&)> failed,
@@ -16,7 +18,7 @@ std::vector<data::jobs::JobSummary> JobListModel::readPage(std::int64_t after) {
         // Not asked again for more until the next reload.
         m_atEnd = true;
         if (m_failed)
-            m_failed(QString::fromUtf8(e.what()));
+            m_failed(errorText(e));
         return {};
     }
 }

@@ -202,12 +202,16 @@ QString intensityText(const SubtaskDraft& s) {
                : s.intensity.trimmed();
 }
 
+// A posture as kept ("flexion"), in the analyst's language.
+QString postureName(const QString& kept) {
+    return kept == QStringLiteral("flexion") ? QCoreApplication::translate("JobReport", "flexion")
+           : kept == QStringLiteral("extension")
+               ? QCoreApplication::translate("JobReport", "extension")
+               : kept;
+}
+
 QString postureText(const SubtaskDraft& s) {
-    const QString posture = s.posture == QStringLiteral("flexion")
-                                ? QCoreApplication::translate("JobReport", "flexion")
-                            : s.posture == QStringLiteral("extension")
-                                ? QCoreApplication::translate("JobReport", "extension")
-                                : s.posture;
+    const QString posture = postureName(s.posture);
     return s.degrees.trimmed().isEmpty() ? posture
                                          : QCoreApplication::translate("JobReport", "%1 %2°")
                                                .arg(posture, s.degrees.trimmed());
@@ -418,6 +422,8 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
             field(QCoreApplication::translate("FrmJobs", "seconds per exertion"),
                   &SubtaskDraft::seconds);
             field(QCoreApplication::translate("FrmJobs", "posture"), &SubtaskDraft::posture);
+            rows.back()[1] = postureName(rows.back()[1]);
+            rows.back()[2] = postureName(rows.back()[2]);
             field(QCoreApplication::translate("FrmJobs", "angle"), &SubtaskDraft::degrees);
             auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
                 return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)

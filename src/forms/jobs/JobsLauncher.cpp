@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/TeamPassword.h"
 #include "model/Calculation.h"
 #include "model/Columns.h"
@@ -58,7 +59,7 @@ FrmJobs* JobsLauncher::show(bool readOnly) {
             else
                 store = data::jobs::SqliteJobStore::open(m_database.toStdString(), readOnly);
         } catch (const data::DatabaseError& e) {
-            m_platform.inform(m_owner, QString::fromUtf8(e.what()), platform::Icon::Exclamation);
+            m_platform.inform(m_owner, errorText(e), platform::Icon::Exclamation);
             return nullptr;
         }
         m_window =

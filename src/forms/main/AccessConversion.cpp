@@ -3,6 +3,7 @@
 #include "access/AccessError.h"
 #include "access/AccessFile.h"
 #include "access/StrainImport.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/Translations.h"
 #include "platform/Platform.h"
 
@@ -58,10 +59,8 @@ void offerAccessConversion(const std::filesystem::path& file, platform::Platform
         platform.setMousePointer(platform::MousePointer::Default);
     } catch (const access::AccessError& error) {
         platform.setMousePointer(platform::MousePointer::Default);
-        platform.inform(
-            owner,
-            translated("AccessConversion", kNotConverted).arg(QString::fromUtf8(error.what())),
-            platform::Icon::Exclamation);
+        platform.inform(owner, translated("AccessConversion", kNotConverted).arg(errorText(error)),
+                        platform::Icon::Exclamation);
         return;
     }
     const QString kept = shown(result.keptOriginal);

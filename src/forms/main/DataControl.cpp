@@ -4,6 +4,7 @@
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/TeamPassword.h"
 #include "forms/shared/Translations.h"
 #include "forms/shared/TriangleIcon.h"
@@ -113,7 +114,7 @@ bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
         m_database = std::move(table.database);
         m_cursor = std::move(table.cursor);
     } catch (const data::DatabaseError& error) {
-        m_openError = QString::fromUtf8(error.what());
+        m_openError = errorText(error);
         reportNotOpen();
         return false;
     }
@@ -143,8 +144,7 @@ bool DataControl::replaceDatabase(const QString& path) {
         const QString lead =
             isOpen() ? tr("Vantrel could not open \"%1\"; the database that was open stays open.")
                      : tr("Vantrel could not open \"%1\".");
-        warn(lead.arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") +
-             QString::fromUtf8(error.what()));
+        warn(lead.arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") + errorText(error));
         return false;
     }
     // The cursor goes before the connection it reads through.
@@ -170,7 +170,7 @@ bool DataControl::reopen() {
         m_database = std::move(database);
         m_cursor = std::move(cursor);
     } catch (const data::DatabaseError& error) {
-        m_openError = QString::fromUtf8(error.what());
+        m_openError = errorText(error);
         return false;
     }
     emit opened();
@@ -205,7 +205,7 @@ bool DataControl::checkWritable() {
                 ? tr("%1\n\nWhat is on the screen stays there. To store analyses, ask the team "
                      "database's administrator for the right to change them.")
                 : translated("DataControl", kReadOnlyFile);
-        warn(advice.arg(QString::fromUtf8(error.what())));
+        warn(advice.arg(errorText(error)));
         return false;
     }
 }
@@ -225,9 +225,9 @@ bool DataControl::writeBack() {
     } catch (const data::DatabaseError& error) {
         // Edits are never dropped unasked: only the analyst's Yes lets the move go on without them.
         if (!m_platform || !m_discard ||
-            !m_platform->askYesNo(
-                window(), translated("DataControl", kNotSaved).arg(QString::fromUtf8(error.what())),
-                platform::Icon::Exclamation, platform::Answer::No))
+            !m_platform->askYesNo(window(),
+                                  translated("DataControl", kNotSaved).arg(errorText(error)),
+                                  platform::Icon::Exclamation, platform::Answer::No))
             return false;
         m_discard();
         return true;
@@ -242,7 +242,7 @@ bool DataControl::move(const std::function<void(data::Cursor&)>& step) {
         step(*m_cursor);
     } catch (const data::DatabaseError& error) {
         moved = false;
-        warn(translated("DataControl", kMoveFailed).arg(QString::fromUtf8(error.what())));
+        warn(translated("DataControl", kMoveFailed).arg(errorText(error)));
     }
     // Even a failed move may have skipped rows that others deleted.
     emit rowChanged();

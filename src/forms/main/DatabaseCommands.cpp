@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
+#include "forms/shared/ErrorText.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -60,7 +61,7 @@ bool offerToCreateDatabase(platform::Platform& platform, const QString& file) {
                         QCoreApplication::translate("DatabaseCommands",
                                                     "The new database \"%1\" could not be "
                                                     "made.\n\n%2")
-                            .arg(shown(file), QString::fromUtf8(error.what())),
+                            .arg(shown(file), errorText(error)),
                         Icon::Exclamation);
         return false;
     }
@@ -126,7 +127,7 @@ void DatabaseCommands::newDatabase() {
             const QString text = error.kind() == data::DatabaseError::Kind::AlreadyExists
                                      ? exists.arg(shown(file))
                                      : tr("The new database \"%1\" could not be made.\n\n%2")
-                                           .arg(shown(file), QString::fromUtf8(error.what()));
+                                           .arg(shown(file), errorText(error));
             m_platform.inform(&m_window, text, Icon::Exclamation);
             return false;
         }

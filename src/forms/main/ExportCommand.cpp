@@ -7,6 +7,7 @@
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
 #include "forms/shared/AppInfo.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
 #include "platform/Platform.h"
@@ -67,14 +68,14 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QStringLiteral(".csv");
     // The save dialog has only asked whether to replace the file.
-    const std::string problem = data::databaseTargetProblem(
+    const std::optional<data::Text> problem = data::databaseTargetRefusal(
         std::filesystem::path(file->toStdU16String()), data1.database()->file());
-    if (!problem.empty()) {
+    if (problem) {
         platform.inform(owner,
                         QCoreApplication::translate("ExportCommand",
                                                     "The analyses were not exported: %1\n\n"
                                                     "Choose another name for the CSV file.")
-                            .arg(QString::fromStdString(problem)),
+                            .arg(translatedText(*problem)),
                         platform::Icon::Exclamation);
         return;
     }
@@ -100,9 +101,8 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
                             });
     } catch (const std::runtime_error& error) {
         progress.close();
-        platform.inform(
-            owner, translated("ExportCommand", kNotExported).arg(QString::fromUtf8(error.what())),
-            platform::Icon::Exclamation);
+        platform.inform(owner, translated("ExportCommand", kNotExported).arg(errorText(error)),
+                        platform::Icon::Exclamation);
         return;
     }
     progress.close();

@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/ErrorText.h"
 
 #include <QCoreApplication>
 
@@ -64,7 +65,7 @@ FindCommand::Result FindCommand::find(const QString& text) {
         case Kind::Busy:
         case Kind::Cancelled:
             result.failure = Failure::SearchFailed;
-            result.problem = QString::fromUtf8(error.what());
+            result.problem = errorText(error);
             break;
         default:
             result.failure = Failure::NothingToSearch;

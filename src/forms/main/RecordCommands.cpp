@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
+#include "forms/shared/ErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ RecordCommands::Saving RecordCommands::saveTask() {
     try {
         m_binding.storeNewRow();
     } catch (const data::DatabaseError& error) {
-        const QString problem = QString::fromUtf8(error.what());
+        const QString problem = errorText(error);
         if (error.kind() == data::DatabaseError::Kind::Moved) {
             try {
                 offerToSaveElsewhere(Kind::SaveElsewhere, problem);
@@ -175,7 +176,7 @@ RecordCommands::Deletion RecordCommands::deleteRecord() {
     } catch (const data::DatabaseError& error) {
         // A file moved away is no missing record: the analyst learns what happened.
         if (error.kind() == data::DatabaseError::Kind::Moved)
-            return {Outcome::Failed, QString::fromUtf8(error.what())};
+            return {Outcome::Failed, errorText(error)};
         return {Outcome::NothingToDelete, {}};
     }
 }
@@ -259,7 +260,7 @@ void RecordCommands::writeBack() {
                 if (!othersChanged)
                     askAboutConflicts();
             } else if (error.kind() == ErrorKind::Moved) {
-                offerToSaveElsewhere(Kind::SaveElsewhere, QString::fromUtf8(error.what()));
+                offerToSaveElsewhere(Kind::SaveElsewhere, errorText(error));
                 m_binding.discardChanges();
                 return;
             } else if (!m_binding.hasStrayEntries()) {
@@ -313,9 +314,7 @@ bool RecordCommands::saveFormElsewhere() {
         m_ask({.kind = Kind::SavedElsewhere, .file = *chosen, .key = cursor.lastStored()->key});
         return true;
     } catch (const data::DatabaseError& error) {
-        m_ask({.kind = Kind::NotSavedElsewhere,
-               .problem = QString::fromUtf8(error.what()),
-               .file = *chosen});
+        m_ask({.kind = Kind::NotSavedElsewhere, .problem = errorText(error), .file = *chosen});
         return false;
     }
 }
@@ -356,7 +355,7 @@ void RecordCommands::showOpenedDatabase(bool typed) {
             try {
                 m_binding.storeFormAsNewRow();
             } catch (const data::DatabaseError& error) {
-                m_ask({.kind = Kind::NewRowNotSaved, .problem = QString::fromUtf8(error.what())});
+                m_ask({.kind = Kind::NewRowNotSaved, .problem = errorText(error)});
                 // The entries stay on show, as a new analysis that Save Task can store.
                 m_binding.startNewRowWith(textsOf(m_binding.formRow()));
                 emit newRowPending(true);
@@ -389,7 +388,7 @@ RecordCommands::Exit RecordCommands::saveBeforeExit() {
     } catch (const WriteBackCancelled&) {
         return {Exit::Kind::Stay, {}};
     } catch (const data::DatabaseError& error) {
-        return {Exit::Kind::NotStored, QString::fromUtf8(error.what())};
+        return {Exit::Kind::NotStored, errorText(error)};
     }
 }
 
@@ -416,7 +415,7 @@ std::optional<RecordCommands::Unstored> RecordCommands::storeWithoutQuestions() 
         return std::nullopt;
     } catch (const data::DatabaseError& error) {
         kept.why = Unstored::Why::Refused;
-        kept.problem = QString::fromUtf8(error.what());
+        kept.problem = errorText(error);
         return kept;
     }
 }

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
+#include "forms/shared/ErrorText.h"
 #include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
 #include "platform/PdfFile.h"
@@ -41,8 +42,9 @@ report::FieldReader currentRowOf(DataControl& data1) {
     return [&data1](std::string_view name) {
         const data::Cursor* cursor = data1.recordset();
         if (!cursor)
-            throw data::DatabaseError(data::DatabaseError::Kind::NoCurrentRecord, 0,
-                                      "No database is open.");
+            throw data::DatabaseError(
+                data::DatabaseError::Kind::NoCurrentRecord, 0,
+                VANTREL_TRANSLATE_NOOP("DatabaseError", "No database is open."));
         return cursor->field(name);
     };
 }
@@ -93,15 +95,15 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
     if (QFileInfo(*file).suffix().isEmpty())
         *file += QStringLiteral(".pdf");
     // The save dialog has only asked whether to replace the file.
-    const std::string problem = data::databaseTargetProblem(
+    const std::optional<data::Text> problem = data::databaseTargetRefusal(
         std::filesystem::path(file->toStdU16String()),
         data1.database() ? data1.database()->file() : std::filesystem::path());
-    if (!problem.empty()) {
+    if (problem) {
         platform.inform(owner,
                         QCoreApplication::translate("ReportCommand",
                                                     "The report was not saved: %1\n\n"
                                                     "Choose another name for the PDF file.")
-                            .arg(QString::fromStdString(problem)),
+                            .arg(translatedText(*problem)),
                         platform::Icon::Exclamation);
         return;
     }
@@ -111,9 +113,8 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
         report::printStrainReport(pdf.printer(), currentRowOf(data1), 1);
         pdf.finish();
     } catch (const std::runtime_error& error) {
-        platform.inform(
-            owner, translated("ReportCommand", kPdfNotSaved).arg(QString::fromUtf8(error.what())),
-            platform::Icon::Exclamation);
+        platform.inform(owner, translated("ReportCommand", kPdfNotSaved).arg(errorText(error)),
+                        platform::Icon::Exclamation);
     }
 }
 
