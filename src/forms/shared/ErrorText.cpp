@@ -8,26 +8,12 @@ QString translatedText(const data::Text& text) {
     if (text.verbatim())
         return QString::fromStdString(text.source());
     const QString pattern = QCoreApplication::translate(text.context(), text.source().c_str());
-    QStringList arguments;
+    std::vector<std::string> arguments;
     for (const data::Text& argument : text.arguments())
-        arguments << translatedText(argument);
-    // One pass, as the English text is made: an argument holding "%2" stays as it is.
-    QString filled;
-    filled.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1] >= QLatin1Char('1') &&
-            pattern[i + 1] <= QLatin1Char('9')) {
-            const qsizetype n = pattern[i + 1].unicode() - '1';
-            if (n < arguments.size()) {
-                filled += arguments[n];
-                ++i;
-                continue;
-            }
-        }
-        filled += c;
-    }
-    return filled;
+        arguments.push_back(translatedText(argument).toStdString());
+    // Filled in one pass as the English text is, so that an argument holding
+    // "%2" stays as it is; in UTF-8 no byte of another letter reads as '%'.
+    return QString::fromStdString(data::fillIn(pattern.toStdString(), arguments));
 }
 
 QString errorText(const std::exception& error) {
