@@ -17,6 +17,7 @@
 
 #include "BenchSupport.h"
 #include "SampleRows.h"
+#include "WindowProbes.h"
 #include "forms/browser/BrowserLauncher.h"
 #include "forms/browser/BrowserModel.h"
 #include "forms/browser/DbGrid.h"
@@ -44,7 +45,6 @@
 #include <QTimer>
 
 #include <sqlite3.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,6 +77,8 @@ double msSince(Clock::time_point start, Clock::time_point end = Clock::now()) {
 using vantrel::bench::fixed;
 using vantrel::bench::Goal;
 using vantrel::bench::median;
+using vantrel::bench::peakResidentKb;
+using vantrel::bench::syncX;
 
 // Records the messages the windows would show, and answers nothing.
 class SilentPlatform : public vantrel::platform::Platform {
@@ -105,15 +107,6 @@ public:
     QString lastMessage;
     Clock::time_point lastMessageAt;
 };
-
-// Waits until the X server has done everything asked of it so far, paints included.
-void syncX() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return;
-    xcb_connection_t* connection = x11->connection();
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
 
 // Watches every event of the application: when input arrives, and each paint of a grid.
 class Watch : public QObject {
@@ -180,16 +173,6 @@ QString number(int value) {
 // window's place on the screen can lag behind the window manager's moves.
 QString windowId(const QWidget& widget) {
     return QString::number(widget.window()->winId());
-}
-
-std::int64_t peakResidentKb(const std::string& statusFile = "/proc/self/status") {
-    std::ifstream status(statusFile);
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6));
-    }
-    return -1;
 }
 
 fs::path ensureAppDir(std::uint64_t rows) {

@@ -10,6 +10,7 @@
 // The exit code is 1 when a goal is missed. Not a test.
 
 #include "BenchSupport.h"
+#include "WindowProbes.h"
 #include "data/StrainDatabaseFile.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/jobs/FrmJobs.h"
@@ -26,7 +27,6 @@
 #include <QWindow>
 
 #include <sqlite3.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <filesystem>
@@ -40,28 +40,13 @@ using Clock = std::chrono::steady_clock;
 using vantrel::bench::fixed;
 using vantrel::bench::Goal;
 using vantrel::bench::median;
+using vantrel::bench::peakResidentKb;
+using vantrel::bench::syncX;
 
 namespace {
 
 double msSince(Clock::time_point start, Clock::time_point end = Clock::now()) {
     return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-void syncX() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return;
-    xcb_connection_t* connection = x11->connection();
-    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-std::int64_t peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6));
-    return -1;
 }
 
 void execute(sqlite3* db, const std::string& sql) {

@@ -64,6 +64,24 @@ QString withoutMarks(QString caption) {
     return caption;
 }
 
+// Every option --help lists, long name and short, is on the help's command-line page.
+void expectEveryCommandLineOptionOnThePageIn(const QString& helpDir) {
+    const QString help =
+        vantrel::app::parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("--help")})
+            .output;
+    static const QRegularExpression option(QStringLiteral("^\\s+(?:(-\\w), )?(--[\\w-]+)"),
+                                           QRegularExpression::MultilineOption);
+    const QString page = plainText(helpDir + QStringLiteral("/StrainHelp/command-line.html"));
+    int options = 0;
+    for (const QRegularExpressionMatch& match : option.globalMatch(help)) {
+        ++options;
+        for (const QString& name : {match.captured(1), match.captured(2)})
+            if (!name.isEmpty())
+                EXPECT_TRUE(page.contains(name)) << name.toStdString();
+    }
+    EXPECT_GE(options, 7) << help.toStdString();
+}
+
 void expectEveryMenuCommandIn(const QString& text) {
     QMenuBar bar;
     const vantrel::forms::StrainMenus menus(&bar);
@@ -92,20 +110,7 @@ TEST(HelpContent, EveryMenuCommandIsToldOfWithItsKey) {
 }
 
 TEST(HelpContent, EveryCommandLineOptionIsOnTheCommandLinePage) {
-    const QString help =
-        vantrel::app::parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("--help")})
-            .output;
-    static const QRegularExpression option(QStringLiteral("^\\s+(?:(-\\w), )?(--[\\w-]+)"),
-                                           QRegularExpression::MultilineOption);
-    const QString page = plainText(kHelpDir + QStringLiteral("/StrainHelp/command-line.html"));
-    int options = 0;
-    for (const QRegularExpressionMatch& match : option.globalMatch(help)) {
-        ++options;
-        for (const QString& name : {match.captured(1), match.captured(2)})
-            if (!name.isEmpty())
-                EXPECT_TRUE(page.contains(name)) << name.toStdString();
-    }
-    EXPECT_GE(options, 7) << help.toStdString();
+    expectEveryCommandLineOptionOnThePageIn(kHelpDir);
 }
 
 TEST(HelpContent, EveryLinkLeadsToAPageAndEveryPageCanBeReached) {
@@ -210,21 +215,7 @@ TEST_F(SpanishHelp, EveryPageIsInSpanish) {
 }
 
 TEST_F(SpanishHelp, EveryCommandLineOptionIsOnTheCommandLinePage) {
-    const QString help =
-        vantrel::app::parseCommandLine({QStringLiteral("vantrel"), QStringLiteral("--help")})
-            .output;
-    static const QRegularExpression option(QStringLiteral("^\\s+(?:(-\\w), )?(--[\\w-]+)"),
-                                           QRegularExpression::MultilineOption);
-    const QString page =
-        plainText(kSpanishHelpDir + QStringLiteral("/StrainHelp/command-line.html"));
-    int options = 0;
-    for (const QRegularExpressionMatch& match : option.globalMatch(help)) {
-        ++options;
-        for (const QString& name : {match.captured(1), match.captured(2)})
-            if (!name.isEmpty())
-                EXPECT_TRUE(page.contains(name)) << name.toStdString();
-    }
-    EXPECT_GE(options, 7);
+    expectEveryCommandLineOptionOnThePageIn(kSpanishHelpDir);
 }
 
 } // namespace
