@@ -226,7 +226,10 @@ TEST_F(SplashTest, AClickOnTheFramesOwnAreaHandsOver) {
 // window's.
 class AlwaysAWindow : public QObject {
 public:
-    AlwaysAWindow(QPointer<FrmSplash>& splash, QWidget& main) : m_splash(splash), m_main(main) {
+    // Held as a QWidget: the filter also sees the events sent while the
+    // splash is being destroyed, when it is no longer a FrmSplash.
+    AlwaysAWindow(QPointer<FrmSplash>& splash, QWidget& main)
+        : m_splash(static_cast<QWidget*>(splash.data())), m_main(main) {
         qApp->installEventFilter(this);
     }
     ~AlwaysAWindow() override { qApp->removeEventFilter(this); }
@@ -246,7 +249,7 @@ protected:
     }
 
 private:
-    QPointer<FrmSplash>& m_splash;
+    QPointer<QWidget> m_splash;
     QWidget& m_main;
     bool m_splashSeen = false;
 };
