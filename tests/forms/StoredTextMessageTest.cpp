@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -195,6 +196,10 @@ TEST_P(StoredTextMessageTest, TaskAndSubtaskNamesAreQuotedAsTyped) {
                                                "2", "extension", "20"});
             auto jobs = jobsWindow();
             jobs->startFrom(draft, {});
+            // Shown under the tables too, as plain text.
+            EXPECT_TRUE(jobs->lblProblem->text().contains('"' + name + '"'))
+                << jobs->lblProblem->text().toStdString();
+            EXPECT_EQ(jobs->lblProblem->textFormat(), Qt::PlainText);
             platform.clear();
             EXPECT_FALSE(jobs->save());
             ASSERT_EQ(messages().size(), 1);
