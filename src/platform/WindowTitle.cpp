@@ -24,6 +24,12 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 
 } // namespace
 
+QString literalWindowTitle(const QString& title) {
+    QString literal = title;
+    literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return literal;
+}
+
 void clearWindowTitle(QWidget& window) {
     // Other platforms may offer the interface without an X connection of their own.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

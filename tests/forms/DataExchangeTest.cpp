@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -225,6 +226,9 @@ TEST_F(DataExchangeTest, ALargeExportShowsItsProgressAndCanBeCancelled) {
         if (progress && progress->isVisible()) {
             shown = true;
             EXPECT_TRUE(progress->labelText().contains("big.csv"));
+            const auto* label = progress->findChild<QLabel*>();
+            EXPECT_TRUE(label && label->textFormat() == Qt::PlainText)
+                << "a file's name is never read as markup";
             progress->cancel();
         }
     });

@@ -114,8 +114,8 @@ void plotSubtasks(QChart* chart, const JobDraft& draft, const DraftScores& score
         taskName = shown.name.toHtmlEscaped();
         for (std::size_t s = 0; s < shown.subtasks.size(); ++s) {
             // Categories must differ: the number keeps equal names apart.
-            subtaskNames << QStringLiteral("%1 %2").arg(s + 1).arg(
-                shown.subtasks[s].name.toHtmlEscaped());
+            subtaskNames << QStringLiteral("%1 %2").arg(QString::number(s + 1),
+                                                        shown.subtasks[s].name.toHtmlEscaped());
             const auto& score = scores.subtasks[std::size_t(task)][s];
             rsi << (score ? std::optional<double>(score->rsi) : std::nullopt);
         }
@@ -131,7 +131,8 @@ void plotTasks(QChart* chart, const JobDraft& draft, const DraftScores& scores,
     QStringList taskNames;
     QList<std::optional<double>> cosis;
     for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
-        taskNames << QStringLiteral("%1 %2").arg(t + 1).arg(draft.tasks[t].name.toHtmlEscaped());
+        taskNames << QStringLiteral("%1 %2").arg(QString::number(t + 1),
+                                                 draft.tasks[t].name.toHtmlEscaped());
         cosis << scores.cosi[t];
     }
     fill(chart, JobCharts::tr("COSI of the tasks"), taskNames, cosis, JobCharts::tr("COSI"),

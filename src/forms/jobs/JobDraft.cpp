@@ -314,14 +314,13 @@ QString describeRefusal(const JobDraft& draft, const Refusal& refusal) {
     if (refusal.task == model::rsi::kNoIndex || refusal.task >= draft.tasks.size())
         return what;
     const TaskDraft& task = draft.tasks[refusal.task];
+    // Each sentence filled in one pass: a name holding "%1" is not a place to fill.
     QString where = QCoreApplication::translate("JobDraft", "Task %1 \"%2\"")
-                        .arg(refusal.task + 1)
-                        .arg(task.name);
+                        .arg(QString::number(refusal.task + 1), task.name);
     if (refusal.subtask != model::rsi::kNoIndex && refusal.subtask < task.subtasks.size())
         where = QCoreApplication::translate("JobDraft", "%1, sub-task %2 \"%3\"")
-                    .arg(where)
-                    .arg(refusal.subtask + 1)
-                    .arg(task.subtasks[refusal.subtask].name);
+                    .arg(where, QString::number(refusal.subtask + 1),
+                         task.subtasks[refusal.subtask].name);
     return QCoreApplication::translate("JobDraft", "%1: %2").arg(where, what);
 }
 

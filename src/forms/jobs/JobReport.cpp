@@ -239,8 +239,7 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
             proposal->count > 1
                 ? QCoreApplication::translate("JobReport",
                                               "Proposed change: %1 (the latest of %2 proposals)")
-                      .arg(title)
-                      .arg(proposal->count)
+                      .arg(title, QString::number(proposal->count))
                 : QCoreApplication::translate("JobReport", "Proposed change: %1").arg(title)};
     }
     block << Line{QCoreApplication::translate("JobReport", "Date: %1")
@@ -285,8 +284,7 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
         const auto cosi = scores.cosi[t];
         QString heading =
             QCoreApplication::translate("JobReport", "Task %1 \"%2\": %3 hours per day, COSI %4")
-                .arg(t + 1)
-                .arg(task.name, task.hours.trimmed(), shown(cosi));
+                .arg(QString::number(t + 1), task.name, task.hours.trimmed(), shown(cosi));
         if (cosi && model::rsi::exceedsActionLevel(*cosi, actionLevel))
             heading += QCoreApplication::translate("JobReport", " (above the action level)");
         if (sheets.room() < lineHeight(kTextFont) + 3 * lineHeight(kTableFont) && !sheets.atTop())
@@ -300,18 +298,18 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
             auto multiplier = [&](double value) {
                 return score ? QString::number(value, 'f', 3) : QString();
             };
-            rows << QStringList{
-                QCoreApplication::translate("JobReport", "%1 %2").arg(s + 1).arg(sub.name),
-                intensityText(sub),
-                sub.efforts.trimmed(),
-                sub.seconds.trimmed(),
-                postureText(sub),
-                multiplier(score ? score->im : 0),
-                multiplier(score ? score->em : 0),
-                multiplier(score ? score->dm : 0),
-                multiplier(score ? score->pm : 0),
-                multiplier(score ? score->hm : 0),
-                shown(score ? std::optional(score->rsi) : std::nullopt)};
+            rows << QStringList{QCoreApplication::translate("JobReport", "%1 %2")
+                                    .arg(QString::number(s + 1), sub.name),
+                                intensityText(sub),
+                                sub.efforts.trimmed(),
+                                sub.seconds.trimmed(),
+                                postureText(sub),
+                                multiplier(score ? score->im : 0),
+                                multiplier(score ? score->em : 0),
+                                multiplier(score ? score->dm : 0),
+                                multiplier(score ? score->pm : 0),
+                                multiplier(score ? score->hm : 0),
+                                shown(score ? std::optional(score->rsi) : std::nullopt)};
             above << (score && model::rsi::exceedsActionLevel(score->rsi, actionLevel));
         }
         table(sheets, columns, rows, above);
@@ -369,8 +367,7 @@ QString scoreChange(std::optional<double> before, std::optional<double> after) {
                              : percent > 0 ? QStringLiteral("+")
                                            : QString();
         text = QCoreApplication::translate("FrmJobs", "%1, %2%3 %")
-                   .arg(text, sign)
-                   .arg(std::labs(percent));
+                   .arg(text, sign, QString::number(std::labs(percent)));
     }
     return text;
 }
@@ -389,17 +386,16 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
         const TaskDraft* a = t < after.tasks.size() ? &after.tasks[t] : nullptr;
         const QString name = a ? a->name : b->name;
         rows << QStringList{QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": hours per day")
-                                .arg(t + 1)
-                                .arg(name),
+                                .arg(QString::number(t + 1), name),
                             b ? b->hours : QString(),
                             a ? a->hours : QString(),
                             {}};
-        rows << QStringList{
-            QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": COSI").arg(t + 1).arg(name),
-            {},
-            {},
-            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
-                        a ? afterScores.cosi[t] : std::nullopt)};
+        rows << QStringList{QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": COSI")
+                                .arg(QString::number(t + 1), name),
+                            {},
+                            {},
+                            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
+                                        a ? afterScores.cosi[t] : std::nullopt)};
         const std::size_t subtasks =
             std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
         for (std::size_t s = 0; s < subtasks; ++s) {
@@ -407,9 +403,7 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
             const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
             const QString sub =
                 QCoreApplication::translate("FrmJobs", "Task %1, sub-task %2 \"%3\"")
-                    .arg(t + 1)
-                    .arg(s + 1)
-                    .arg(as ? as->name : bs->name);
+                    .arg(QString::number(t + 1), QString::number(s + 1), as ? as->name : bs->name);
             auto field = [&](const QString& what, QString SubtaskDraft::*member) {
                 const QString x = bs ? bs->*member : QString();
                 const QString y = as ? as->*member : QString();

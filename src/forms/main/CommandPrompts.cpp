@@ -102,8 +102,7 @@ CommandPrompts::CommandPrompts(QWidget& window, platform::Platform& platform)
 
 QString CommandPrompts::position(qint64 number, qint64 count) {
     return QCoreApplication::translate("vantrel::forms::RecordCommands", "Record: %1 of %2")
-        .arg(number)
-        .arg(count);
+        .arg(QString::number(number), QString::number(count));
 }
 
 QString CommandPrompts::analysisName(const RecordCommands::Shown& shown) {
@@ -178,9 +177,10 @@ RecordCommands::Reply CommandPrompts::ask(const RecordCommands::Question& questi
                           Icon::Exclamation);
         break;
     case Kind::SavedElsewhere:
-        m_platform.inform(&m_window,
-                          recordText(kSavedElsewhere).arg(question.file).arg(question.key),
-                          Icon::Information);
+        m_platform.inform(
+            &m_window,
+            recordText(kSavedElsewhere).arg(question.file, QString::number(question.key)),
+            Icon::Information);
         break;
     case Kind::NotSavedElsewhere:
         m_platform.inform(&m_window,

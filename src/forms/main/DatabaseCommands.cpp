@@ -35,7 +35,7 @@ QString menuText(int number, const QString& file) {
         path = path.left(kept) + QStringLiteral("...") + path.right(kept);
     }
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return QStringLiteral("&%1 %2").arg(number).arg(path);
+    return QStringLiteral("&%1 %2").arg(QString::number(number), path);
 }
 
 bool sameFile(const QString& a, const QString& b) {

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressDialog>
 
 #include <optional>
@@ -80,10 +81,14 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
         return;
     }
 
-    QProgressDialog progress(
-        translated("ExportCommand", kExporting).arg(QFileInfo(*file).fileName()),
-        QCoreApplication::translate("ExportCommand", "Cancel"), 0, 1000, owner);
+    QProgressDialog progress(QString(), QCoreApplication::translate("ExportCommand", "Cancel"), 0,
+                             1000, owner);
     progress.setObjectName(QStringLiteral("exportProgress"));
+    // The file's name is shown as it is, never read as markup.
+    auto* label =
+        new QLabel(translated("ExportCommand", kExporting).arg(QFileInfo(*file).fileName()));
+    label->setTextFormat(Qt::PlainText);
+    progress.setLabel(label);
     progress.setWindowTitle(kApplicationTitle);
     progress.setWindowModality(Qt::WindowModal);
     // Shown only when the export lasts long enough to want it.
@@ -108,9 +113,11 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
     progress.close();
     if (!written)
         return;
-    platform.inform(owner, (*written == 1 ? translated("ExportCommand", kExportedOne)
-                                          : translated("ExportCommand", kExported).arg(*written))
-                               .arg(QDir::toNativeSeparators(*file)));
+    const QString shown = QDir::toNativeSeparators(*file);
+    platform.inform(
+        owner, *written == 1
+                   ? translated("ExportCommand", kExportedOne).arg(shown)
+                   : translated("ExportCommand", kExported).arg(QString::number(*written), shown));
 }
 
 } // namespace vantrel::forms

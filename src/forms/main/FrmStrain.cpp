@@ -29,6 +29,7 @@
 #include "forms/shared/WindowPlacement.h"
 #include "model/RatingScale.h"
 #include "platform/Platform.h"
+#include "platform/WindowTitle.h"
 #include <QLineEdit>
 
 #include <QAction>
@@ -244,7 +245,8 @@ void FrmStrain::showDatabaseInTitle() {
     }
     if (m_controls.Data1->isReadOnly())
         title = translated("FrmStrain", kReadOnlyCaption).arg(title);
-    setWindowTitle(title);
+    // A file's or a database's name may hold "[*]", which Qt would take for a marker.
+    setWindowTitle(platform::literalWindowTitle(title));
 }
 
 // A text longer than its field shows its beginning, as a person reads it;
