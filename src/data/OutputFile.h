@@ -79,4 +79,6 @@ std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
 
 } // namespace vantrel::data
 
-template <> struct std::is_error_code_enum<vantrel::data::NotAFile> : std::true_type {};
+namespace std {
+template <> struct is_error_code_enum<vantrel::data::NotAFile> : true_type {};
+} // namespace std
