@@ -274,10 +274,6 @@ Create it now as a new, empty database?</source>
         <translation>No se pudo escribir el archivo &quot;%1&quot;: %2.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a file that can be replaced.</source>
-        <translation>&quot;%1&quot; no es un archivo que se pueda reemplazar.</translation>
-    </message>
-    <message>
         <source>The analyses were not exported: %1</source>
         <translation>No se exportaron los análisis: %1</translation>
     </message>
@@ -736,6 +732,34 @@ Create it now as a new, empty database?</source>
     <message>
         <source>No database is open.</source>
         <translation>No hay ninguna base de datos abierta.</translation>
+    </message>
+    <message>
+        <source>is a device, not a file</source>
+        <translation>es un dispositivo, no un archivo</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not a file</source>
+        <translation>es una tubería con nombre (FIFO), no un archivo</translation>
+    </message>
+    <message>
+        <source>is a socket, not a file</source>
+        <translation>es un socket, no un archivo</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>es una carpeta, no un archivo</translation>
+    </message>
+    <message>
+        <source>is a symbolic link, which Vantrel never replaces by a file</source>
+        <translation>es un enlace simbólico, que Vantrel nunca reemplaza por un archivo</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>%1 %2; it was left as it is.</source>
+        <translation>%1 %2; se dejó como estaba.</translation>
     </message>
 </context>
 <context>

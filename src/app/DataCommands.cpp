@@ -91,6 +91,15 @@ int copyAnalysesCommand(const std::string& from, const std::string& to, std::ost
         std::string targetName;
         const std::filesystem::path toPath(std::u8string(to.begin(), to.end()));
         std::error_code unknown;
+        if (!data::postgres::isServerUri(to) && std::filesystem::exists(toPath, unknown)) {
+            // A device, a pipe or a folder holds no database to add to, and is not
+            // opened; a link to a database adds to the database it leads to.
+            const std::filesystem::path reached = std::filesystem::canonical(toPath, unknown);
+            if (const auto refusal = data::notAFileRefusal(reached, data::notAFile(reached))) {
+                err << "vantrel: " << refusal->english() << " Nothing was copied.\n";
+                return 1;
+            }
+        }
         if (!data::postgres::isServerUri(to) && !std::filesystem::exists(toPath, unknown)) {
             // Not a database's journal either, which SQLite would take for its own.
             const std::string problem = data::databaseTargetProblem(

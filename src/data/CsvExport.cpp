@@ -34,10 +34,14 @@ std::string name(const std::filesystem::path& file) {
     return {text.begin(), text.end()};
 }
 
-[[noreturn]] void cannotWrite(const std::filesystem::path& file, int error) {
+[[noreturn]] void cannotWrite(const std::filesystem::path& file, const std::error_code& error) {
+    if (std::optional<Text> refusal = notAFileRefusal(file, error))
+        throw CsvExportError(
+            {VANTREL_TRANSLATE_NOOP("DatabaseError", "The analyses were not exported: %1"),
+             {std::move(*refusal)}});
     throw CsvExportError(
         {VANTREL_TRANSLATE_NOOP("DatabaseError", "The file \"%1\" could not be written: %2."),
-         {name(file), std::generic_category().message(error)}});
+         {name(file), error.message()}});
 }
 
 bool isPlainNumber(std::string_view text) {
@@ -102,7 +106,7 @@ public:
         try {
             m_out.emplace(file);
         } catch (const std::system_error& error) {
-            cannotWrite(file, error.code().value());
+            cannotWrite(file, error.code());
         }
     }
 
@@ -110,7 +114,7 @@ public:
         try {
             m_out->write(bytes);
         } catch (const std::system_error& error) {
-            cannotWrite(m_final, error.code().value());
+            cannotWrite(m_final, error.code());
         }
     }
 
@@ -120,21 +124,13 @@ public:
         try {
             m_out->publish(OutputFile::Existing::Replace);
         } catch (const std::system_error& error) {
-            cannotWrite(m_final, error.code().value());
+            cannotWrite(m_final, error.code());
         }
     }
 
 private:
     void refuseDatabase() const {
-        std::optional<Text> problem = databaseTargetRefusal(m_final, m_database);
-        std::error_code unknown;
-        const auto status = std::filesystem::status(m_final, unknown);
-        // A device or a pipe would be replaced by a file, not written to.
-        if (!problem && std::filesystem::exists(status) &&
-            !std::filesystem::is_regular_file(status))
-            problem = Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
-                                                  "\"%1\" is not a file that can be replaced."),
-                           {name(m_final)});
+        const std::optional<Text> problem = databaseTargetRefusal(m_final, m_database);
         if (problem)
             throw CsvExportError(
                 {VANTREL_TRANSLATE_NOOP("DatabaseError", "The analyses were not exported: %1"),

@@ -76,9 +76,108 @@ bool isDatabaseFile(const std::filesystem::path& file) {
     return fileKindOf(file) != FileKind::Other;
 }
 
+std::optional<NotAFile> kindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISLNK(mode))
+        return NotAFile::SymbolicLink;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return NotAFile::Device;
+    if (S_ISFIFO(mode))
+        return NotAFile::Pipe;
+    if (S_ISSOCK(mode))
+        return NotAFile::Socket;
+    if (S_ISDIR(mode))
+        return NotAFile::Folder;
+    return NotAFile::Other;
+}
+
+Text::Source whatItIs(NotAFile kind) {
+    switch (kind) {
+    case NotAFile::Device:
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a device, not a file");
+    case NotAFile::Pipe:
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a named pipe (FIFO), not a file");
+    case NotAFile::Socket:
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a socket, not a file");
+    case NotAFile::Folder:
+        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a folder, not a file");
+    case NotAFile::SymbolicLink:
+        return VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                      "is a symbolic link, which Vantrel never replaces by a "
+                                      "file");
+    case NotAFile::Other:
+        break;
+    }
+    return VANTREL_TRANSLATE_NOOP("DatabaseError", "is not a regular file");
+}
+
+class NotAFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "vantrel.output"; }
+    std::string message(int kind) const override {
+        return std::string("it ") + whatItIs(static_cast<NotAFile>(kind)).english;
+    }
+};
+
+// The mode the umask leaves of 0666, for a file that had to be made readable
+// by the user alone while it was written.
+mode_t newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    // Only where /proc has no umask: asking changes it for a moment.
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The replaced file's permissions, and its owner and group where this user
+// may give them; group permissions meant for another group are not handed to
+// this user's.
+void takeOverFrom(int fd, const struct stat& old) {
+    (void)!::fchown(fd, ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1), old.st_gid);
+    mode_t mode = old.st_mode & 0777;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    if (::fchmod(fd, mode) != 0)
+        fail(errno);
+}
+
 } // namespace
 
+const std::error_category& notAFileCategory() noexcept {
+    static const NotAFileCategory category;
+    return category;
+}
+
+std::error_code make_error_code(NotAFile kind) noexcept {
+    return {static_cast<int>(kind), notAFileCategory()};
+}
+
+std::error_code notAFile(const std::filesystem::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return {};
+    const std::optional<NotAFile> kind = kindOf(st.st_mode);
+    return kind ? make_error_code(*kind) : std::error_code();
+}
+
+std::optional<Text> notAFileRefusal(const std::filesystem::path& target,
+                                    const std::error_code& error) {
+    if (error.category() != notAFileCategory())
+        return std::nullopt;
+    return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "%1 %2; it was left as it is."),
+                {quoted(target), Text(whatItIs(static_cast<NotAFile>(error.value())))});
+}
+
 OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
+    // Told before anything is written, not only when publishing.
+    if (const std::error_code problem = notAFile(target))
+        throw std::system_error(problem);
 #ifdef O_TMPFILE
     // Only where the file can later be linked in by its descriptor.
     if (::access("/proc/self/fd", X_OK) == 0)
@@ -92,7 +191,8 @@ OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
 #endif
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const std::filesystem::path name = uniqueBeside(target);
-        m_fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        // Others have the name too: unreadable to them until published.
+        m_fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             m_temporary = name;
         else if (errno != EEXIST)
@@ -126,6 +226,17 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::publish(Existing existing) {
+    // rename and link would replace a device, a pipe or a symbolic link as
+    // readily as a file, and rename takes no flag against that: what has the
+    // name is looked at last thing before.
+    struct stat old {};
+    const bool taken = ::lstat(m_target.c_str(), &old) == 0;
+    if (taken && !S_ISREG(old.st_mode))
+        throw std::system_error(make_error_code(*kindOf(old.st_mode)));
+    if (taken && existing == Existing::Replace)
+        takeOverFrom(m_fd, old);
+    else if (!unnamed() && ::fchmod(m_fd, newFileMode()) != 0)
+        fail(errno);
     if (::fsync(m_fd) != 0)
         fail(errno);
     if (unnamed()) {
@@ -194,6 +305,8 @@ std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
         return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
                                            "%1 is a database; writing over it would destroy it."),
                     {quoted(target)});
+    if (std::optional<Text> refusal = notAFileRefusal(target, notAFile(target)))
+        return refusal;
     const std::string name = target.filename().string();
     for (const std::string_view suffix : {"-journal", "-wal", "-shm"}) {
         if (!name.ends_with(suffix) || name.size() == suffix.size())

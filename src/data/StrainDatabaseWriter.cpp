@@ -17,6 +17,8 @@ namespace {
 using Kind = DatabaseError::Kind;
 
 [[noreturn]] void cannotWrite(const std::filesystem::path& target, const std::error_code& error) {
+    if (std::optional<Text> refusal = notAFileRefusal(target, error))
+        throw DatabaseError(Kind::Storage, 0, std::move(*refusal));
     if (error == std::errc::file_exists)
         throw DatabaseError(
             Kind::AlreadyExists, 0,

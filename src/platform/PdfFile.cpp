@@ -2,12 +2,12 @@
 
 #include "LocalePaper.h"
 #include "QtPrinter.h"
+#include "data/OutputFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -16,33 +16,36 @@ namespace vantrel::platform {
 
 namespace {
 
-// A name beside file that no other file has, made exclusively, so that
-// nobody's "report.pdf.part" is ever written over.
-QString uniquePartBeside(const QString& file) {
-    QTemporaryFile part(file + QStringLiteral(".XXXXXX.part"));
-    part.setAutoRemove(false);
-    if (!part.open())
-        return file + QStringLiteral(".part");
-    return part.fileName();
+[[noreturn]] void cannotWrite(const QString& file, const QString& why) {
+    throw PrinterError(
+        QStringLiteral("The file \"%1\" could not be written%2")
+            .arg(file, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1.").arg(why))
+            .toStdString());
+}
+
+std::unique_ptr<data::OutputFile> outputFor(const QString& file) {
+    try {
+        return std::make_unique<data::OutputFile>(std::filesystem::path(file.toStdU16String()));
+    } catch (const std::system_error& error) {
+        cannotWrite(file, QString::fromStdString(error.code().message()));
+    }
 }
 
 } // namespace
 
 PdfFile::PdfFile(QString fileName)
-    : m_file(std::move(fileName)), m_part(uniquePartBeside(m_file)),
+    : m_file(std::move(fileName)), m_output(outputFor(m_file)),
       m_device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     m_device->setOutputFormat(QPrinter::PdfFormat);
     m_device->setPageSize(localePaper());
-    m_device->setOutputFileName(m_part);
+    // The printer opens the file being written by this path, with no name of
+    // its own yet where the file system allows.
+    m_device->setOutputFileName(QString::fromStdU16String(m_output->workPath().u16string()));
     m_device->setCreator(QStringLiteral("Vantrel"));
     m_printer = std::make_unique<QtPrinter>(*m_device);
 }
 
-PdfFile::~PdfFile() {
-    m_printer.reset();
-    if (!m_finished)
-        QFile::remove(m_part);
-}
+PdfFile::~PdfFile() = default;
 
 Printer& PdfFile::printer() {
     return *m_printer;
@@ -51,17 +54,15 @@ Printer& PdfFile::printer() {
 void PdfFile::finish() {
     // Releasing the printer writes the pages.
     m_printer.reset();
-    const QString cannot = QStringLiteral("The file \"%1\" could not be written").arg(m_file);
-    if (!QFileInfo(m_part).isFile() || QFileInfo(m_part).size() == 0 ||
+    struct stat written {};
+    if (::fstat(m_output->descriptor(), &written) != 0 || written.st_size == 0 ||
         m_device->printerState() == QPrinter::Error)
-        throw PrinterError((cannot + QStringLiteral(".")).toStdString());
-    std::error_code error;
-    std::filesystem::rename(m_part.toStdString(), m_file.toStdString(), error);
-    if (error)
-        throw PrinterError(
-            (cannot + QStringLiteral(": %1.").arg(QString::fromStdString(error.message())))
-                .toStdString());
-    m_finished = true;
+        cannotWrite(m_file, {});
+    try {
+        m_output->publish(data::OutputFile::Existing::Replace);
+    } catch (const std::system_error& error) {
+        cannotWrite(m_file, QString::fromStdString(error.code().message()));
+    }
 }
 
 } // namespace vantrel::platform

@@ -8,16 +8,23 @@
 
 class QPrinter;
 
+namespace vantrel::data {
+class OutputFile;
+}
+
 namespace vantrel::platform {
 
 class QtPrinter;
 
 // A PDF file that a report is drawn into as on a printer, on the paper of
-// the analyst's locale (localePaper()): written under a temporary name of
-// its own beside the file and given its name (replacing a file of that name) only by
-// finish(), complete. Dropped before that, it leaves nothing.
+// the analyst's locale (localePaper()): written as a data::OutputFile, which
+// takes the file's name (replacing a file of that name, keeping its mode) only
+// by finish(), complete. Dropped before that, or killed, it leaves nothing; a
+// name that is not a regular file (a device, a pipe, a symbolic link) is
+// refused.
 class PdfFile {
 public:
+    // Throws PrinterError when fileName cannot be written.
     explicit PdfFile(QString fileName);
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
@@ -29,10 +36,9 @@ public:
 
 private:
     QString m_file;
-    QString m_part;
+    std::unique_ptr<data::OutputFile> m_output;
     std::unique_ptr<QPrinter> m_device;
     std::unique_ptr<QtPrinter> m_printer;
-    bool m_finished = false;
 };
 
 } // namespace vantrel::platform

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -319,6 +322,181 @@ TEST(ExportCsvCommand, WritesTheJobsBesideTheAnalyses) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(scoreJobsCommand(jobsCsv, folder.path() / "scored.csv", out, err), 0) << err.str();
+}
+
+// What stands under an output's name and is not a regular file: a FIFO, a
+// symbolic link (leading to a file or nowhere), a device. No command replaces
+// it or writes through it; each names what it is and writes nothing.
+TEST(OutputOfCommands, NoCommandReplacesWhatIsNotAFile) {
+    StrainFile strain(2);
+    data::jobs::Job job;
+    job.title = "Line 3";
+    job.tasks = {{0,
+                  "Pack",
+                  6,
+                  {{0,
+                    "fold",
+                    {0.3, 10, 2, model::rsi::Posture::Extension, 20},
+                    data::jobs::IntensityScale::Fraction}}}};
+    data::jobs::SqliteJobStore::open(strain.file())->addJob(job);
+    TempDir inputs;
+    std::ostringstream ignored;
+    ASSERT_EQ(exportCsvCommand(strain.file(), inputs.path() / "in.csv", ignored, ignored), 0);
+    const fs::path in = inputs.path() / "in-jobs.csv";
+
+    struct Command {
+        const char* name;
+        // Runs the command so that what is at `taken` is in its way.
+        std::function<Outcome(const fs::path& taken)> run;
+        bool followsLinksToDatabases;
+        // What is in the way is moved to the name the command derives.
+        bool derivesTheName = false;
+    };
+    const auto outcome = [](auto command) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = command(out, err);
+        return Outcome{code, out.str(), err.str()};
+    };
+    const Command commands[] = {
+        {"--score-jobs",
+         [&](const fs::path& taken) {
+             return outcome(
+                 [&](auto& out, auto& err) { return scoreJobsCommand(in, taken, out, err); });
+         },
+         false},
+        {"--export-csv",
+         [&](const fs::path& taken) {
+             return outcome([&](auto& out, auto& err) {
+                 return exportCsvCommand(strain.file(), taken, out, err);
+             });
+         },
+         false},
+        {"--export-csv, its jobs file",
+         [&](const fs::path& taken) {
+             // OUT.csv is free; OUT-jobs.csv is what is in the way.
+             const fs::path csv = taken.parent_path() / "analyses.csv";
+             const fs::path jobs = taken.parent_path() / "analyses-jobs.csv";
+             fs::rename(taken, jobs);
+             const Outcome run = outcome([&](auto& out, auto& err) {
+                 return exportCsvCommand(strain.file(), csv, out, err);
+             });
+             fs::rename(jobs, taken);
+             EXPECT_FALSE(fs::exists(csv)) << "the analyses were written alone";
+             return run;
+         },
+         false, true},
+        {"--copy",
+         [&](const fs::path& taken) {
+             return outcome([&](auto& out, auto& err) {
+                 return copyAnalysesCommand(strain.file().string(), taken.string(), out, err);
+             });
+         },
+         true},
+    };
+    struct Kind {
+        const char* what;
+        const char* words;
+        std::function<fs::path(const fs::path& dir)> make;
+    };
+    const Kind kinds[] = {
+        {"a FIFO", "is a named pipe (FIFO), not a file; it was left as it is.",
+         [](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "taken.csv").c_str(), 0644), 0);
+             return dir / "taken.csv";
+         }},
+        {"a symbolic link to a file",
+         "is a symbolic link, which Vantrel never replaces by a file; it was left as it is.",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "real.csv") << "my own";
+             fs::create_symlink("real.csv", dir / "taken.csv");
+             return dir / "taken.csv";
+         }},
+        {"a symbolic link that leads nowhere",
+         "is a symbolic link, which Vantrel never replaces by a file; it was left as it is.",
+         [](const fs::path& dir) {
+             fs::create_symlink("nowhere.csv", dir / "taken.csv");
+             return dir / "taken.csv";
+         }},
+        {"a device", "is a device, not a file; it was left as it is.",
+         [](const fs::path& dir) -> fs::path {
+             if (::mknod((dir / "taken.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+                 return dir / "taken.csv";
+             return "/dev/null";
+         }},
+    };
+    for (const Command& command : commands) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(command.name) + " onto " + kind.what);
+            TempDir dir;
+            const fs::path taken = kind.make(dir.path());
+            // Without root the device is /dev/null, which no jobs file is named after.
+            if (taken.parent_path() != dir.path() && command.derivesTheName)
+                continue;
+            struct stat before {};
+            ASSERT_EQ(::lstat(taken.c_str(), &before), 0);
+            const std::vector<std::string> listing = filesIn(dir.path());
+            const Outcome run = command.run(taken);
+            EXPECT_EQ(run.code, 1) << run.out;
+            // A copy adds to the database a link leads to; this one leads to
+            // no database, which the copy refuses in its own words.
+            if (!(command.followsLinksToDatabases && fs::is_symlink(taken) && fs::exists(taken)))
+                EXPECT_THAT(run.err, HasSubstr(kind.words));
+            struct stat after {};
+            ASSERT_EQ(::lstat(taken.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(filesIn(dir.path()), listing);
+            if (fs::exists(dir.path() / "real.csv"))
+                EXPECT_EQ(readFile(dir.path() / "real.csv"), "my own");
+        }
+    }
+}
+
+// --score-jobs and both files of --export-csv: a file replaced keeps its
+// mode, one that is new has the mode the umask gives.
+TEST(OutputOfCommands, AReplacedFileKeepsItsModeANewOneTakesTheUmasks) {
+    StrainFile strain(2);
+    data::jobs::Job job;
+    job.title = "Line 3";
+    job.tasks = {{0,
+                  "Pack",
+                  6,
+                  {{0,
+                    "fold",
+                    {0.3, 10, 2, model::rsi::Posture::Extension, 20},
+                    data::jobs::IntensityScale::Fraction}}}};
+    data::jobs::SqliteJobStore::open(strain.file())->addJob(job);
+    const auto modeOf = [](const fs::path& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+        return st.st_mode & 07777;
+    };
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask == 022 ? "umask 022" : "umask 077");
+        TempDir dir;
+        const fs::path csv = dir.path() / "analyses.csv";
+        const fs::path jobs = dir.path() / "analyses-jobs.csv";
+        const fs::path scored = dir.path() / "scored.csv";
+        const mode_t saved = ::umask(mask);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(exportCsvCommand(strain.file(), csv, out, err), 0) << err.str();
+        EXPECT_EQ(scoreJobsCommand(jobs, scored, out, err), 0) << err.str();
+        for (const fs::path& made : {csv, jobs, scored})
+            EXPECT_EQ(modeOf(made), 0666 & ~mask) << made;
+        // Made the user's alone, or shared with the group, whatever the umask.
+        const mode_t kept = mask == 022 ? 0600 : 0664;
+        for (const fs::path& made : {csv, jobs, scored})
+            fs::permissions(made, static_cast<fs::perms>(kept));
+        EXPECT_EQ(exportCsvCommand(strain.file(), csv, out, err), 0) << err.str();
+        EXPECT_EQ(scoreJobsCommand(jobs, scored, out, err), 0) << err.str();
+        ::umask(saved);
+        for (const fs::path& made : {csv, jobs, scored})
+            EXPECT_EQ(modeOf(made), kept) << made;
+        EXPECT_EQ(filesIn(dir.path()),
+                  (std::vector<std::string>{"analyses-jobs.csv", "analyses.csv", "scored.csv"}));
+    }
 }
 
 } // namespace

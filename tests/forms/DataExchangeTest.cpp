@@ -18,6 +18,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
@@ -198,6 +200,46 @@ TEST_F(DataExchangeTest, ExportAndPdfNeverWriteOverADatabase) {
     type(c().txtTask, " again");
     m().miNext->trigger();
     EXPECT_EQ(appDir->column("task")[0], "Screw caps again");
+}
+
+// A FIFO or a symbolic link chosen in the dialog: refused in words that say
+// what it is, and left as it is, as is the file the link leads to.
+TEST_F(DataExchangeTest, ExportAndPdfLeaveWhatIsNotAFileAlone) {
+    start({kAnalysis});
+    const QString fifo = out.filePath("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const QString real = out.filePath("real.csv");
+    QFile mine(real);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("my own");
+    mine.close();
+    const QString link = out.filePath("link.csv");
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.csv"), link));
+    const struct {
+        QString target;
+        QString words;
+    } cases[] = {
+        {fifo, "is a named pipe (FIFO), not a file; it was left as it is."},
+        {link, "is a symbolic link, which Vantrel never replaces by a file; it was left as it is."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        exportTo(c.target);
+        ASSERT_EQ(platform.transcript().size(), 1);
+        EXPECT_EQ(platform.transcript()[0], "The analyses were not exported: \"" + c.target +
+                                                "\" " + c.words +
+                                                "\n\nChoose another name for the CSV file.");
+        savePdf(c.target);
+        ASSERT_EQ(platform.transcript().size(), 1);
+        EXPECT_EQ(platform.transcript()[0], "The report was not saved: \"" + c.target + "\" " +
+                                                c.words +
+                                                "\n\nChoose another name for the PDF file.");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo.toStdString()));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(real), "my own");
+    EXPECT_EQ(QDir(out.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"link.csv", "pipe.csv", "real.csv"}));
 }
 
 TEST_F(DataExchangeTest, ExportCancelledInTheDialogWritesNothing) {

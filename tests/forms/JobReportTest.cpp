@@ -21,7 +21,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -289,6 +292,31 @@ TEST_F(JobReportTest, APdfIsNeverWrittenOverTheDatabase) {
     platform.saveFileNext(std::nullopt);
     EXPECT_FALSE(w.saveJobAsPdf());
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+}
+
+// Nor onto a FIFO or a symbolic link: said, and left as it is.
+TEST_F(JobReportTest, APdfNeverReplacesAPipeOrALink) {
+    FrmJobs& w = open();
+    const QString fifo = dir.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const QString link = dir.filePath("link.pdf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere.pdf"), link));
+    for (const QString& target : {fifo, link}) {
+        SCOPED_TRACE(target.toStdString());
+        platform.clear();
+        platform.saveFileNext(target);
+        EXPECT_FALSE(w.saveJobAsPdf());
+        const auto messages = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.startsWith(
+            "The job was not saved as PDF: \"" + target +
+            (target == fifo ? "\" is a named pipe (FIFO)" : "\" is a symbolic link")))
+            << messages[0].text.toStdString();
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo.toStdString()));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(dir.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"link.pdf", "pipe.pdf"}));
 }
 
 TEST_F(JobReportTest, PrintIsOnTheFileMenuAndCtrlP) {

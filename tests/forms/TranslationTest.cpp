@@ -478,6 +478,15 @@ const std::vector<Failure>& dataFailures() {
              const auto database = vantrel::data::Database::open(file);
              vantrel::data::exportCsv(*database, file);
          }},
+        {"a CSV file onto a symbolic link",
+         [](const vantrel::testing::TempDir& dir) {
+             const std::string file = dir.filePath(QStringLiteral("Strain.mdb")).toStdString();
+             vantrel::data::createStrainDatabase(file);
+             const QString link = dir.filePath(QStringLiteral("link.csv"));
+             EXPECT_TRUE(QFile::link(QStringLiteral("nowhere.csv"), link));
+             const auto database = vantrel::data::Database::open(file);
+             vantrel::data::exportCsv(*database, link.toStdString());
+         }},
         {"a job changed elsewhere",
          [](const vantrel::testing::TempDir&) {
              vantrel::data::jobs::Job shown;
