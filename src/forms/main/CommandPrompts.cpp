@@ -283,25 +283,28 @@ namespace {
 
 QString whyUnreadable(const RecoveryFile::Unreadable& file) {
     using Why = RecoveryFile::Unreadable::Why;
-    const char* const context = "vantrel::forms::RecordCommands";
     switch (file.why) {
     case Why::SymbolicLink:
-        return QCoreApplication::translate(context, "a symbolic link, which is not followed");
+        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+                                           "a symbolic link, which is not followed");
     case Why::NotRegular:
-        return QCoreApplication::translate(context, "not a regular file");
+        return QCoreApplication::translate("vantrel::forms::RecordCommands", "not a regular file");
     case Why::OtherOwner:
-        return QCoreApplication::translate(context, "owned by another user");
+        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+                                           "owned by another user");
     case Why::TooLarge:
-        return QCoreApplication::translate(context, "larger than %1 MB")
+        return QCoreApplication::translate("vantrel::forms::RecordCommands", "larger than %1 MB")
             .arg(RecoveryFile::kLargest / (1024 * 1024));
     case Why::NotKept:
-        return QCoreApplication::translate(context, "not a form or job kept by Vantrel");
+        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+                                           "not a form or job kept by Vantrel");
     case Why::NotAFolder:
-        return QCoreApplication::translate(context, "not a folder");
+        return QCoreApplication::translate("vantrel::forms::RecordCommands", "not a folder");
     case Why::CannotOpen:
         break;
     }
-    return QCoreApplication::translate(context, "cannot be opened (%1)").arg(file.problem);
+    return QCoreApplication::translate("vantrel::forms::RecordCommands", "cannot be opened (%1)")
+        .arg(file.problem);
 }
 
 } // namespace
