@@ -1095,6 +1095,14 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
         <source>Do you want to exit?</source>
         <translation>¿Desea salir?</translation>
     </message>
+    <message>
+        <source>The job %1 in the Revised Strain Index window has changes that are not saved.
+
+Save them before exiting? Yes saves the job and exits; No exits without them; Cancel stays here.</source>
+        <translation>El puesto %1 de la ventana del Índice de Esfuerzo Revisado tiene cambios sin guardar.
+
+¿Guardarlos antes de salir? Sí guarda el puesto y sale; No sale sin ellos; Cancelar se queda aquí.</translation>
+    </message>
 </context>
 <context>
     <name>PickerLayout</name>
@@ -1429,6 +1437,30 @@ Put it on the screen now as a new analysis, to check and store with Save Task? N
 %2
 
 ¿Ponerlo ahora en la pantalla como un análisis nuevo, para revisarlo y guardarlo con Guardar tarea? No elimina el formulario conservado.</translation>
+    </message>
+    <message>
+        <source>When Vantrel was last ended by the system (a logout or a stop), the job %1 in the Revised Strain Index window had changes that were not saved, so the job was kept as it was on the screen.
+
+Put it in the Revised Strain Index window now, to check and store with Save Job? No deletes the kept job.</source>
+        <translation>La última vez que el sistema cerró Vantrel (al cerrar la sesión o al detenerlo), el puesto %1 de la ventana del Índice de Esfuerzo Revisado tenía cambios sin guardar, así que se conservó tal como estaba en la pantalla.
+
+¿Ponerlo ahora en la ventana del Índice de Esfuerzo Revisado, para revisarlo y guardarlo con Guardar puesto? No elimina el puesto conservado.</translation>
+    </message>
+    <message>
+        <source>Among the forms kept when Vantrel was ended by the system, these cannot be read safely, so they are left as they are:
+
+%1
+
+Vantrel reads only regular files of your own of at most %2 MB, never through a symbolic link.</source>
+        <translation>Entre los formularios conservados cuando el sistema cerró Vantrel, estos no se pueden leer con seguridad, así que se dejan como están:
+
+%1
+
+Vantrel solo lee archivos normales que sean suyos, de %2 MB como máximo, y nunca a través de un enlace simbólico.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -2051,6 +2083,34 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
         <source>ID %1</source>
         <translation>ID %1</translation>
     </message>
+    <message>
+        <source>a symbolic link, which is not followed</source>
+        <translation>un enlace simbólico, que no se sigue</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>owned by another user</source>
+        <translation>pertenece a otro usuario</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB</source>
+        <translation>mayor de %1 MB</translation>
+    </message>
+    <message>
+        <source>not a form or job kept by Vantrel</source>
+        <translation>no es un formulario ni un puesto conservado por Vantrel</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>no es una carpeta</translation>
+    </message>
+    <message>
+        <source>cannot be opened (%1)</source>
+        <translation>no se puede abrir (%1)</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::forms::StrainFields</name>
@@ -2494,6 +2554,10 @@ Elija otro nombre para el archivo PDF.</translation>
         <translation>No se pudieron leer las propuestas hechas a partir de este puesto, así que el informe no las incluye.
 
 %1</translation>
+    </message>
+    <message>
+        <source>without a title</source>
+        <translation>sin título</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,45 @@ TEST(ConfirmExit, YesEndsTheApplicationNoAndUnsavedWorkKeepItRunning) {
     EXPECT_FALSE(notStored.quitCalled()) << "work that could not be stored keeps the window";
 }
 
+// An unsaved job of the Revised Strain Index window turns the question into
+// one that names it: Yes saves it first, No exits without it, Cancel stays.
+TEST(ConfirmExit, AnUnsavedJobIsNamedAndSavedOnlyOnYes) {
+    struct Case {
+        Answer answer;
+        bool jobSaves;
+        bool jobSaved;
+        bool exits;
+    };
+    for (const Case& c :
+         {Case{Answer::Yes, true, true, true}, Case{Answer::Yes, false, true, false},
+          Case{Answer::No, true, false, true}, Case{Answer::Cancel, true, false, false}}) {
+        SCOPED_TRACE(int(c.answer));
+        vantrel::testing::RecordingPlatform platform;
+        platform.answerNext(c.answer);
+        bool jobSaved = false;
+        bool formSaved = false;
+        const vantrel::forms::MyModule::UnsavedJob job{QStringLiteral("\"A%1B\" (Packing)"), [&] {
+                                                           jobSaved = true;
+                                                           return c.jobSaves;
+                                                       }};
+        EXPECT_EQ(vantrel::forms::MyModule::ConfirmExit(
+                      platform, nullptr, [&] { return formSaved = true; }, job),
+                  c.exits);
+        const auto messages = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].text,
+                  "The job \"A%1B\" (Packing) in the Revised Strain Index window has changes "
+                  "that are not saved.\n\nSave them before exiting? Yes saves the job and exits; "
+                  "No exits without them; Cancel stays here.");
+        EXPECT_EQ(messages[0].buttons, vantrel::platform::Buttons::YesNoCancel);
+        EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);
+        EXPECT_EQ(messages[0].defaultAnswer, Answer::Yes);
+        EXPECT_EQ(jobSaved, c.jobSaved);
+        EXPECT_EQ(formSaved, c.exits) << "the form is stored once the job is settled";
+        EXPECT_EQ(platform.quitCalled(), c.exits);
+    }
+}
+
 TEST_F(StrainWindowTest, ExitAnsweredNoKeepsTheWindowAndItsAnalysisButUnloadsThePickers) {
     type(c().txtEmployer, "Acme");
     c().cboIntensity->setCurrentIndex(2);

@@ -18,6 +18,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -495,6 +496,228 @@ TEST(RefusalTexts, InEnglishTheWindowSaysWhatTheCommandLineSays) {
                           vantrel::model::rsi::describe(refusal))
                     << int(field) << " " << int(problem) << " " << text;
             }
+}
+
+} // namespace
+
+namespace {
+
+// A job typed in the window of the Revised Strain Index and not saved, when
+// the application ends: the exit question names it, a logout or a stop keeps
+// it for the next start, which puts it back into the window.
+class JobsAtExitTest : public BoundWindowTest {
+protected:
+    FrmJobs* openJobs() {
+        m().miRevisedJobs->trigger();
+        return window->revisedJobs().window();
+    }
+
+    // A job that can be saved: the example of the published index, titled.
+    FrmJobs* typeJob(const QString& title = QStringLiteral("Pack line")) {
+        FrmJobs* w = openJobs();
+        if (!w)
+            return nullptr;
+        w->txtJob->setFocus();
+        QTest::keyClicks(w->txtJob, title);
+        typeInto(w->grdTasks, 0, FrmJobs::TaskHours, "8");
+        typeInto(w->grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
+        typeInto(w->grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+        typeInto(w->grdSubtasks, 0, FrmJobs::SubSeconds, "2");
+        typeInto(w->grdSubtasks, 0, FrmJobs::SubDegrees, "20");
+        return w;
+    }
+
+    std::int64_t storedJobs() const {
+        return SqliteJobStore::open(appDir->databaseFile().toStdString(), true)->countJobs();
+    }
+
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& entry : platform.entriesOf(Kind::Message))
+            texts << entry.text;
+        return texts;
+    }
+
+    QStringList keptFiles() const {
+        return QDir(recovery.folder()).entryList({QStringLiteral("*.json")}, QDir::Files);
+    }
+
+    // The next run on the same database, after the system ended this one.
+    void restart() {
+        window->hide();
+        window.reset();
+        startOn(appDir->path());
+        window->setRecoveryFolder(recovery.folder());
+        platform.clear();
+    }
+
+    vantrel::testing::TempDir recovery;
+};
+
+const QString kUnsavedPackLine = QStringLiteral(
+    "The job \"Pack line\" in the Revised Strain Index window has changes that are not saved.");
+
+TEST_F(JobsAtExitTest, ExitNamesTheUnsavedJobAndSavesItOnlyIfTheAnalystSaysSo) {
+    struct Case {
+        Answer answer;
+        bool exits;
+        std::int64_t stored;
+    };
+    for (const Case& c :
+         {Case{Answer::Cancel, false, 0}, Case{Answer::No, true, 0}, Case{Answer::Yes, true, 1}}) {
+        SCOPED_TRACE(int(c.answer));
+        start(threeRows());
+        FrmJobs* w = openJobs();
+        ASSERT_NE(w, nullptr);
+        platform.clear();
+        platform.answerNext(Answer::No);
+        m().miExit->trigger();
+        EXPECT_EQ(messages(), QStringList{"Do you want to exit?"})
+            << "nothing typed, nothing named";
+
+        ASSERT_NE(typeJob(), nullptr);
+        platform.clear();
+        platform.answerNext(c.answer);
+        m().miExit->trigger();
+        const auto asked = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(asked.size(), 1) << messages().join("\n").toStdString();
+        EXPECT_TRUE(asked[0].text.startsWith(kUnsavedPackLine)) << asked[0].text.toStdString();
+        EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Save them before exiting?")));
+        EXPECT_EQ(asked[0].buttons, vantrel::platform::Buttons::YesNoCancel);
+        EXPECT_EQ(asked[0].defaultAnswer, Answer::Yes);
+        EXPECT_EQ(asked[0].owner, window.get());
+        EXPECT_EQ(platform.quitCalled(), c.exits);
+        EXPECT_EQ(storedJobs(), c.stored);
+        if (!c.exits) {
+            EXPECT_TRUE(w->hasChanges()) << "the job is still on the screen";
+            EXPECT_EQ(w->txtJob->text(), QStringLiteral("Pack line"));
+        }
+        window->hide();
+        window.reset();
+    }
+}
+
+TEST_F(JobsAtExitTest, AJobThatCannotBeSavedKeepsTheApplicationRunning) {
+    start(threeRows());
+    FrmJobs* w = typeJob();
+    ASSERT_NE(w, nullptr);
+    typeInto(w->grdTasks, 0, FrmJobs::TaskHours, "25");
+    platform.clear();
+    platform.answerNext(Answer::Yes);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
+    EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("The job was not saved.")));
+    EXPECT_FALSE(platform.quitCalled());
+    EXPECT_EQ(storedJobs(), 0);
+    EXPECT_TRUE(w->hasChanges());
+
+    // A logout that may ask asks the same.
+    platform.clear();
+    platform.answerNext(Answer::Cancel);
+    EXPECT_FALSE(window->commitData(true));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(kUnsavedPackLine));
+    EXPECT_FALSE(platform.quitCalled());
+}
+
+TEST_F(JobsAtExitTest, AStopKeepsTheJobAndTheNextStartPutsItBackIntoTheWindow) {
+    start(threeRows());
+    window->setRecoveryFolder(recovery.folder());
+    FrmJobs* w = typeJob();
+    ASSERT_NE(w, nullptr);
+    const vantrel::forms::jobs::JobDraft typed = w->draft();
+    platform.clear();
+    window->endWithoutQuestions();
+    EXPECT_TRUE(platform.quitCalled());
+    EXPECT_TRUE(messages().isEmpty()) << "no question while the system ends the run";
+    EXPECT_EQ(storedJobs(), 0) << "a job is stored only when the analyst says so";
+    ASSERT_EQ(keptFiles().size(), 1);
+
+    restart();
+    platform.answerNext(Answer::Yes);
+    window->offerRecoveredForms();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral(
+        "When Vantrel was last ended by the system (a logout or a stop), the job \"Pack line\" "
+        "in the Revised Strain Index window had changes that were not saved")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(keptFiles().isEmpty()) << "offered once";
+    w = window->revisedJobs().window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->hasChanges());
+    EXPECT_EQ(w->draft().header, typed.header);
+    EXPECT_EQ(w->draft().tasks, typed.tasks);
+    EXPECT_EQ(w->txtJob->text(), QStringLiteral("Pack line"));
+    EXPECT_EQ(cell(w->grdSubtasks, 0, FrmJobs::SubEfforts), QStringLiteral("10"));
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(storedJobs(), 1);
+}
+
+TEST_F(JobsAtExitTest, AKeptJobIsOfferedOnlyOnItsDatabaseAndNoDeletesIt) {
+    start(threeRows());
+    window->setRecoveryFolder(recovery.folder());
+    ASSERT_NE(typeJob(), nullptr);
+    window->endWithoutQuestions();
+    ASSERT_EQ(keptFiles().size(), 1);
+
+    AppDirWithDatabase other(threeRows());
+    window->hide();
+    window.reset();
+    startOn(other.path());
+    window->setRecoveryFolder(recovery.folder());
+    platform.clear();
+    window->offerRecoveredForms();
+    EXPECT_TRUE(messages().isEmpty()) << "another database";
+    EXPECT_EQ(keptFiles().size(), 1);
+
+    restart();
+    platform.answerNext(Answer::No);
+    window->offerRecoveredForms();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(keptFiles().isEmpty()) << "No deletes it";
+    EXPECT_EQ(window->revisedJobs().window(), nullptr);
+    EXPECT_EQ(storedJobs(), 0);
+}
+
+// The job was stored and then changed: it comes back as that job, and its
+// Save changes it rather than storing a second one.
+TEST_F(JobsAtExitTest, ALogoutKeepsAFormAndAnEditedJobAndBothComeBackWithoutADuplicate) {
+    start(threeRows());
+    window->setRecoveryFolder(recovery.folder());
+    FrmJobs* w = typeJob();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->save());
+    w->txtJob->setFocus();
+    w->txtJob->end(false);
+    QTest::keyClicks(w->txtJob, QStringLiteral(" 2"));
+    ASSERT_TRUE(w->hasChanges());
+    type(c().txtJob, QStringLiteral(" II"));
+    AppDirWithDatabase::Connection(appDir->databaseFile())
+        .execute("UPDATE Strain SET job = 'Welder' WHERE uniqueid = 1");
+    platform.clear();
+    EXPECT_TRUE(window->commitData(false));
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(keptFiles().size(), 2);
+
+    restart();
+    platform.answerNext(Answer::Yes);
+    platform.answerNext(Answer::Yes);
+    window->offerRecoveredForms();
+    ASSERT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("ID 1 (Assembly, Fitter, Screw caps)")));
+    EXPECT_TRUE(messages()[1].contains(QStringLiteral("the job \"Pack line 2\"")));
+    EXPECT_EQ(c().txtJob->text(), QStringLiteral("Fitter II"));
+    w = window->revisedJobs().window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtJob->text(), QStringLiteral("Pack line 2"));
+    ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
+    EXPECT_EQ(storedJobs(), 1);
+    const auto stored =
+        SqliteJobStore::open(appDir->databaseFile().toStdString(), true)->readJob(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title, "Pack line 2");
+    EXPECT_TRUE(keptFiles().isEmpty());
 }
 
 } // namespace

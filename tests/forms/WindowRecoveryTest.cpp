@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
@@ -180,6 +182,53 @@ TEST_F(WindowRecoveryTest, ALogoutThatMayAskAsksAsExitDoesAndNoCancelsIt) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages()[0], QStringLiteral("Do you want to exit?"));
     EXPECT_FALSE(platform.quitCalled());
+}
+
+// Kept forms are the analyst's alone: an earlier run's folder and files are
+// closed to others at the start, and what cannot be read safely is named
+// and left alone while the rest is offered as always.
+TEST_F(WindowRecoveryTest, AtStartKeptFilesAreMadePrivateAndUnsafeOnesAreNamed) {
+    start(threeRows());
+    vantrel::testing::TempDir recovery;
+    const QString folder = QDir(recovery.folder()).filePath(QStringLiteral("recovery"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto earlier = [&](const QString& name, const QString& database) {
+        const QString file = QDir(folder).filePath(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral(R"({"database": "%1", "analysis": "A new analysis", )"
+                                 R"("reason": "kept", "fields": ["", "Kept employer"]})")
+                      .arg(database)
+                      .toUtf8());
+        out.close();
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+        return file;
+    };
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    earlier(QStringLiteral("1.json"), QFileInfo(appDir->databaseFile()).canonicalFilePath());
+    const QString other = earlier(QStringLiteral("2.json"), QStringLiteral("/elsewhere.mdb"));
+    const QString fifo = QDir(folder).filePath(QStringLiteral("3.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString large = QDir(folder).filePath(QStringLiteral("4.json"));
+    { QFile(large).open(QIODevice::WriteOnly); }
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), qint64(64) * 1024 * 1024), 0);
+
+    window->setRecoveryFolder(folder);
+    platform.clear();
+    platform.answerNext(Answer::Yes);
+    window->offerRecoveredForms();
+
+    ASSERT_EQ(messages().size(), 2) << messages().join("\n").toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("cannot be read safely")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(fifo + QStringLiteral(": not a regular file")));
+    EXPECT_TRUE(messages()[0].contains(large + QStringLiteral(": larger than 16 MB")));
+    EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("When Vantrel was last ended")));
+    EXPECT_EQ(c().txtEmployer->text(), QStringLiteral("Kept employer"));
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0777, QFileDevice::Permissions{0x0700});
+    EXPECT_EQ(QFileInfo(other).permissions() & 0x0777, QFileDevice::Permissions{0x0600});
+    EXPECT_TRUE(QFileInfo::exists(fifo) && QFileInfo::exists(large)) << "left alone";
+    EXPECT_EQ(QFileInfo(large).size(), qint64(64) * 1024 * 1024);
 }
 
 TEST(TerminationSignals, StopAndHangUpReachTheEventLoop) {

@@ -1009,4 +1009,20 @@ bool FrmJobs::saveJobAsPdf() {
     return true;
 }
 
+QString FrmJobs::jobName() const {
+    return forms::jobs::jobName(m_draft);
+}
+
+KeptJob FrmJobs::kept() const {
+    return {m_draft, m_shown, lblHint->text()};
+}
+
+void FrmJobs::restore(const KeptJob& kept) {
+    // A Save checks against the job as it was shown then, not as stored now.
+    display(kept.draft, kept.shown);
+    lblHint->setText(kept.hint);
+    m_dirty = true;
+    selectInList(kept.shown ? kept.shown->id : 0);
+}
+
 } // namespace vantrel::forms::jobs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JobDraft.h"
+#include "KeptJob.h"
 #include "data/jobs/JobStore.h"
 
 #include <QWidget>
@@ -63,6 +64,12 @@ public:
     double actionLevel() const { return m_actionLevel; }
     const JobDraft& draft() const { return m_draft; }
     bool hasChanges() const { return m_dirty; }
+    // The job as messages name it.
+    QString jobName() const;
+    // What the window holds, for a later run, and that put back as it was,
+    // its changes still to be saved.
+    KeptJob kept() const;
+    void restore(const KeptJob& kept);
 
     // A new job, not stored until saved: blank, or started from a 1995
     // analysis with the hint shown beside its inputs.

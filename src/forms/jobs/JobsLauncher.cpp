@@ -46,6 +46,37 @@ bool JobsLauncher::release() {
     return true;
 }
 
+std::optional<QString> JobsLauncher::unsavedJob() const {
+    if (!m_window || !m_window->hasChanges())
+        return std::nullopt;
+    return m_window->jobName();
+}
+
+bool JobsLauncher::saveUnsaved() {
+    if (!m_window)
+        return true;
+    if (m_window->save())
+        return true;
+    // What keeps the application running is where the analyst can mend it.
+    m_window->raise();
+    m_window->activateWindow();
+    return false;
+}
+
+std::optional<KeptJob> JobsLauncher::keptJob() const {
+    if (!m_window || !m_window->hasChanges())
+        return std::nullopt;
+    return m_window->kept();
+}
+
+bool JobsLauncher::restore(const KeptJob& kept, bool readOnly) {
+    FrmJobs* window = show(readOnly);
+    if (!window || !window->settle())
+        return false;
+    window->restore(kept);
+    return true;
+}
+
 FrmJobs* JobsLauncher::show(bool readOnly) {
     if (!m_window) {
         std::unique_ptr<data::jobs::JobStore> store;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "KeptJob.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace vantrel::model {
 class AnalysisFields;
@@ -41,6 +44,16 @@ public:
     // Before the main window opens another database: an open window settles
     // its unsaved job (the analyst may keep it) and closes. False when it stays.
     bool release();
+    // The name of the job in the open window when it has changes not saved.
+    std::optional<QString> unsavedJob() const;
+    // Saves that job; false (told why, the window in front): it is not saved.
+    bool saveUnsaved();
+    // That job as it is kept for a later run.
+    std::optional<KeptJob> keptJob() const;
+    // Puts a job kept so into the window, opened when needed, after its own
+    // unsaved job is settled; false when it is not there.
+    bool restore(const KeptJob& kept, bool readOnly);
+
     // The database the next window opens; release() first.
     void setDatabase(const QString& database) { m_database = database; }
 

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 #include <algorithm>
@@ -272,6 +273,54 @@ RecordCommands::KeptForm CommandPrompts::keptForm(const RecordCommands::Unstored
                       : unstored.problem;
     kept.texts = unstored.texts;
     return kept;
+}
+
+bool CommandPrompts::offerKeptJob(const QString& job) {
+    return askYesNo(recordText(kRecoveredJob).arg(job), platform::kApplicationTitle) == Answer::Yes;
+}
+
+namespace {
+
+QString whyUnreadable(const RecoveryFile::Unreadable& file) {
+    using Why = RecoveryFile::Unreadable::Why;
+    switch (file.why) {
+    case Why::SymbolicLink:
+        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+                                           "a symbolic link, which is not followed");
+    case Why::NotRegular:
+        return QCoreApplication::translate("vantrel::forms::RecordCommands", "not a regular file");
+    case Why::OtherOwner:
+        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+                                           "owned by another user");
+    case Why::TooLarge:
+        return QCoreApplication::translate("vantrel::forms::RecordCommands", "larger than %1 MB")
+            .arg(RecoveryFile::kLargest / (1024 * 1024));
+    case Why::NotKept:
+        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+                                           "not a form or job kept by Vantrel");
+    case Why::NotAFolder:
+        return QCoreApplication::translate("vantrel::forms::RecordCommands", "not a folder");
+    case Why::CannotOpen:
+        break;
+    }
+    return QCoreApplication::translate("vantrel::forms::RecordCommands", "cannot be opened (%1)")
+        .arg(file.problem);
+}
+
+} // namespace
+
+void CommandPrompts::unreadableKept(const std::vector<RecoveryFile::Unreadable>& files) {
+    if (files.empty())
+        return;
+    QStringList lines;
+    for (const RecoveryFile::Unreadable& file : files)
+        lines << recordText(kUnreadableLine)
+                     .arg(QDir::toNativeSeparators(file.file), whyUnreadable(file));
+    m_platform.inform(&m_window,
+                      recordText(kUnreadableKept)
+                          .arg(lines.join(QLatin1Char('\n')),
+                               QString::number(RecoveryFile::kLargest / (1024 * 1024))),
+                      Icon::Exclamation);
 }
 
 void CommandPrompts::searched(const FindCommand::Result& result) {

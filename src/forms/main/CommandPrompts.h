@@ -2,6 +2,7 @@
 
 #include "FindCommand.h"
 #include "RecordCommands.h"
+#include "RecoveryFile.h"
 
 #include <QString>
 
@@ -110,6 +111,20 @@ public:
         "Put it on the screen now as a new analysis, to check and store with Save Task? No "
         "deletes the kept form."));
 
+    static inline const QString kRecoveredJob = QStringLiteral(QT_TRANSLATE_NOOP(
+        "RecordCommands",
+        "When Vantrel was last ended by the system (a logout or a stop), the job %1 in the "
+        "Revised Strain Index window had changes that were not saved, so the job was kept as it "
+        "was on the screen.\n\nPut it in the Revised Strain Index window now, to check and store "
+        "with Save Job? No deletes the kept job."));
+    static inline const QString kUnreadableKept = QStringLiteral(QT_TRANSLATE_NOOP(
+        "RecordCommands",
+        "Among the forms kept when Vantrel was ended by the system, these cannot be read safely, "
+        "so they are left as they are:\n\n%1\n\nVantrel reads only regular files of your own of "
+        "at most %2 MB, never through a symbolic link."));
+    static inline const QString kUnreadableLine =
+        QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "%1: %2"));
+
     static inline const QString kNotFound =
         QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "No Record Found."));
     static inline const QString kNotFoundCaption =
@@ -135,6 +150,10 @@ public:
     bool mayExit(const RecordCommands::Exit& exit);
     // A form the run ended on, as it is kept for the next start.
     static RecordCommands::KeptForm keptForm(const RecordCommands::Unstored& unstored);
+    // At start: a job kept so, named; true when the analyst wants it back.
+    bool offerKeptJob(const QString& job);
+    // Kept files that are not read, each named with why.
+    void unreadableKept(const std::vector<RecoveryFile::Unreadable>& files);
     void searched(const FindCommand::Result& result);
 
 private:

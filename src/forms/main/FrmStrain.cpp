@@ -60,6 +60,17 @@ model::Column ratingColumn(Rating rating) {
     return ratingScale(rating).ratingColumn;
 }
 
+// As a kept form: offered only where it can be stored.
+RecordCommands::Offer offerRecoveredJob(const DataControl& data1, CommandPrompts& prompts,
+                                        jobs::JobsLauncher& launcher, const jobs::KeptJob& kept) {
+    if (!data1.isOpen() || data1.isReadOnly())
+        return RecordCommands::Offer::NotNow;
+    if (!prompts.offerKeptJob(jobs::jobName(kept.draft)))
+        return RecordCommands::Offer::Refused;
+    return launcher.restore(kept, false) ? RecordCommands::Offer::Taken
+                                         : RecordCommands::Offer::NotNow;
+}
+
 } // namespace
 
 FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files, QWidget* parent)
@@ -356,18 +367,24 @@ void FrmStrain::exitApplication() {
 }
 
 void FrmStrain::closeEvent(QCloseEvent* event) {
-    const bool exiting =
-        MyModule::ConfirmExit(m_platform, this, [this] { return saveBeforeExit(); });
-    event->setAccepted(exiting);
+    event->setAccepted(confirmExit());
 }
 
 bool FrmStrain::commitData(bool interactionAllowed) {
     if (interactionAllowed) {
         unloadPickers();
-        return MyModule::ConfirmExit(m_platform, this, [this] { return saveBeforeExit(); });
+        return confirmExit();
     }
     keepUnstored();
     return true;
+}
+
+bool FrmStrain::confirmExit() {
+    std::optional<MyModule::UnsavedJob> job;
+    if (const std::optional<QString> name = m_revisedJobs->unsavedJob())
+        job = MyModule::UnsavedJob{*name, [this] { return m_revisedJobs->saveUnsaved(); }};
+    return MyModule::ConfirmExit(
+        m_platform, this, [this] { return saveBeforeExit(); }, job);
 }
 
 void FrmStrain::endWithoutQuestions() {
@@ -381,22 +398,36 @@ bool FrmStrain::saveBeforeExit() {
 
 void FrmStrain::keepUnstored() {
     const std::optional<RecordCommands::Unstored> kept = m_records->storeWithoutQuestions();
-    if (kept && !m_recoveryFolder.isEmpty())
+    // A job is stored only when the analyst says so: kept whole for the next start.
+    const std::optional<jobs::KeptJob> job = m_revisedJobs->keptJob();
+    if (m_recoveryFolder.isEmpty())
+        return;
+    if (kept)
         RecoveryFile::save(m_recoveryFolder, m_files.database, CommandPrompts::keptForm(*kept));
+    if (job)
+        RecoveryFile::save(m_recoveryFolder, m_files.database, *job);
 }
 
 void FrmStrain::offerRecoveredForms() {
     if (m_recoveryFolder.isEmpty())
         return;
-    for (const RecoveryFile::Kept& kept :
-         RecoveryFile::forDatabase(m_recoveryFolder, m_files.database)) {
-        const RecordCommands::Offer offer = m_records->offerRecovered(kept.form);
-        if (offer == RecordCommands::Offer::NotNow)
-            return;
-        QFile::remove(kept.file);
-        // One form on the screen at a time; the next one waits for the next start.
-        if (offer == RecordCommands::Offer::Taken)
-            return;
+    const RecoveryFile::Reading reading =
+        RecoveryFile::forDatabase(m_recoveryFolder, m_files.database);
+    m_prompts->unreadableKept(reading.unreadable);
+    // One form and one job on the screen at a time; the next ones wait for the next start.
+    bool formDone = false;
+    bool jobDone = false;
+    for (const RecoveryFile::Kept& kept : reading.kept) {
+        const bool isJob = kept.kind == RecoveryFile::Kept::Kind::Job;
+        bool& done = isJob ? jobDone : formDone;
+        if (done)
+            continue;
+        const RecordCommands::Offer offer =
+            isJob ? offerRecoveredJob(*m_controls.Data1, *m_prompts, *m_revisedJobs, kept.job)
+                  : m_records->offerRecovered(kept.form);
+        if (offer != RecordCommands::Offer::NotNow)
+            QFile::remove(kept.file);
+        done = offer != RecordCommands::Offer::Refused;
     }
 }
 

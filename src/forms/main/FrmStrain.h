@@ -131,6 +131,8 @@ private:
     void showBeginnings();
     void showDatabaseInTitle();
     void keepUnstored();
+    // The exit question, naming a job of the Revised Strain Index window not saved.
+    bool confirmExit();
     // Stores what the analyst typed before the application ends; false: stay.
     bool saveBeforeExit();
 

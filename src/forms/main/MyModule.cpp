@@ -6,10 +6,21 @@
 namespace vantrel::forms::MyModule {
 
 bool ConfirmExit(platform::Platform& platform, QWidget* owner,
-                 const std::function<bool()>& saveWork) {
-    const bool yes = platform.askYesNo(owner, translated("MyModule", kExitQuestion),
-                                       platform::Icon::Exclamation, platform::Answer::Yes);
-    if (!yes || (saveWork && !saveWork()))
+                 const std::function<bool()>& saveWork, const std::optional<UnsavedJob>& job) {
+    if (job) {
+        const platform::Answer answer = platform.askYesNoCancel(
+            owner, translated("MyModule", kExitWithUnsavedJob).arg(job->name),
+            platform::Icon::Exclamation, platform::Answer::Yes);
+        // Cancel, Escape or the close box: nothing is saved and the window stays.
+        if (answer != platform::Answer::Yes && answer != platform::Answer::No)
+            return false;
+        if (answer == platform::Answer::Yes && !job->save())
+            return false;
+    } else if (!platform.askYesNo(owner, translated("MyModule", kExitQuestion),
+                                  platform::Icon::Exclamation, platform::Answer::Yes)) {
+        return false;
+    }
+    if (saveWork && !saveWork())
         return false;
     platform.quit();
     return true;
