@@ -761,6 +761,58 @@ Create it now as a new, empty database?</source>
         <source>%1 %2; it was left as it is.</source>
         <translation>%1 %2; se dejó como estaba.</translation>
     </message>
+    <message>
+        <source>none</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>Borg CR-10</source>
+        <translation>Borg CR-10</translation>
+    </message>
+    <message>
+        <source>fraction</source>
+        <translation>fracción</translation>
+    </message>
+    <message>
+        <source>flexion</source>
+        <translation>flexión</translation>
+    </message>
+    <message>
+        <source>extension</source>
+        <translation>extensión</translation>
+    </message>
+    <message>
+        <source>order of the sub-tasks of %1</source>
+        <translation>orden de las subtareas de %1</translation>
+    </message>
+    <message>
+        <source>order of the tasks</source>
+        <translation>orden de las tareas</translation>
+    </message>
+    <message>
+        <source>%1: shown &quot;%2&quot;, stored now &quot;%3&quot;</source>
+        <translation>%1: mostrado &quot;%2&quot;, guardado ahora &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1: added since it was shown</source>
+        <translation>%1: añadida después de mostrarse</translation>
+    </message>
+    <message>
+        <source>%1: removed since it was shown</source>
+        <translation>%1: eliminada después de mostrarse</translation>
+    </message>
+    <message>
+        <source>The job &quot;%1&quot; was changed elsewhere since it was shown: the %2 is no longer what was shown. Nothing was saved.</source>
+        <translation>El puesto &quot;%1&quot; se modificó en otro lugar después de mostrarse: el campo &quot;%2&quot; ya no contiene lo que se mostraba. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>holds the job &quot;%1&quot;, whose sub-task &quot;%2&quot; has the posture &quot;%3&quot;, which is neither flexion nor extension. The job is not opened, so that it is not shown as something it is not.</source>
+        <translation>contiene el puesto &quot;%1&quot;, cuya subtarea &quot;%2&quot; tiene la postura &quot;%3&quot;, que no es ni flexión ni extensión. El puesto no se abre, para que no se muestre como algo que no es.</translation>
+    </message>
+    <message>
+        <source>holds the job &quot;%1&quot;, whose sub-task &quot;%2&quot; has the intensity scale &quot;%3&quot;, which is neither fraction nor borg_cr10. The job is not opened, so that it is not shown as something it is not.</source>
+        <translation>contiene el puesto &quot;%1&quot;, cuya subtarea &quot;%2&quot; tiene la escala de intensidad &quot;%3&quot;, que no es ni fraction ni borg_cr10. El puesto no se abre, para que no se muestre como algo que no es.</translation>
+    </message>
 </context>
 <context>
     <name>ExportCommand</name>
@@ -2558,6 +2610,18 @@ Elija otro nombre para el archivo PDF.</translation>
     <message>
         <source>without a title</source>
         <translation>sin título</translation>
+    </message>
+    <message>
+        <source>Another analyst or program changed the job &quot;%1&quot; after it was shown here:
+
+%2
+
+Save your changes into the job as it is stored now? Yes saves them and keeps these changes too; No shows the job as it is stored now, without your changes; Cancel saves nothing and stays here, with your changes in the window.</source>
+        <translation>Otro analista u otro programa modificó el puesto &quot;%1&quot; después de que se mostrara aquí:
+
+%2
+
+¿Guardar sus cambios en el puesto tal como está guardado ahora? Sí los guarda y conserva también estos cambios; No muestra el puesto tal como está guardado ahora, sin sus cambios; Cancelar no guarda nada y se queda aquí, con sus cambios en la ventana.</translation>
     </message>
 </context>
 <context>

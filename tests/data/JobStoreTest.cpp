@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -112,6 +113,13 @@ public:
                       "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
 
+    // A word another program wrote into every sub-task, past the tables' checks.
+    void writeWord(const std::string& column, const std::string& word) {
+        RawConnection connection = raw();
+        connection.execute("PRAGMA ignore_check_constraints = ON");
+        connection.execute("UPDATE RevisedStrainSubtask SET " + column + " = '" + word + "'");
+    }
+
 private:
     RawConnection raw() { return RawConnection(m_file.file()); }
     StrainFile m_file;
@@ -170,6 +178,13 @@ public:
                     " BEFORE INSERT ON \"RevisedStrainSubtask\" FOR EACH ROW WHEN "
                     "(NEW.subtask_name = '" +
                     name + "') EXECUTE FUNCTION refuse_" + name + "()");
+    }
+    void writeWord(const std::string& column, const std::string& word) {
+        auto raw = m_schema.raw();
+        raw.execute("ALTER TABLE \"RevisedStrainSubtask\" DROP CONSTRAINT IF EXISTS "
+                    "\"RevisedStrainSubtask_" +
+                    column + "_check\"");
+        raw.execute("UPDATE \"RevisedStrainSubtask\" SET " + column + " = '" + word + "'");
     }
     TestSchema& schema() { return m_schema; }
 
@@ -258,7 +273,7 @@ TYPED_TEST(JobStoreTest, AFileOpenedForReadingGetsNoTables) {
     EXPECT_EQ(db.state(), before);
 }
 
-TYPED_TEST(JobStoreTest, SavesOnlyWhatChangedAndKeepsOthersChanges) {
+TYPED_TEST(JobStoreTest, SavesOnlyWhatChangedAndKeepsOthersChangesOnceSeen) {
     TypeParam db;
     auto mine = db.open();
     auto theirs = db.open();
@@ -276,7 +291,45 @@ TYPED_TEST(JobStoreTest, SavesOnlyWhatChangedAndKeepsOthersChanges) {
     edited.tasks[0].subtasks.push_back(subtask("wrap", 0.4, 6, 1, Posture::Flexion, 15));
     edited.tasks.push_back({0, "Label", 2, {subtask("stick", 0.1, 10, 1, Posture::Extension, 5)}});
     std::swap(edited.tasks[0], edited.tasks[1]); // Sort first now
-    const Job saved = mine->saveJob(shown, edited);
+    const std::string before = db.scalar("SELECT count(*) FROM \"RevisedStrainSubtask\"");
+
+    // Their changes are not taken in unseen: the save lists them, writes nothing.
+    std::optional<Job> seen;
+    try {
+        mine->saveJob(shown, edited);
+        FAIL() << "saved without a word about their changes";
+    } catch (const JobChangedElsewhere& changed) {
+        EXPECT_EQ(changed.jobTitle(), "Line 3");
+        std::vector<std::string> lines;
+        for (const JobDifference& difference : changed.differences())
+            lines.push_back(difference.line().english());
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "department: shown \"Assembly\", stored now \"Packing\"",
+                             "posture degrees of sub-task \"pick\" of task \"Sort\": shown "
+                             "\"0\", stored now \"20\""}));
+        EXPECT_EQ(changed.stored(), *theirs->readJob(shown.id));
+        seen = changed.stored();
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(mine->readJob(shown.id), seen);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"RevisedStrainSubtask\""), before);
+
+    // Seen, but changed again before the save: asked again.
+    Job again = *seen;
+    again.date = "2026-03-03";
+    const Job changedAgain = theirs->saveJob(*seen, again);
+    try {
+        mine->saveJob(shown, edited, &*seen);
+        FAIL() << "saved over a change not seen";
+    } catch (const JobChangedElsewhere& changed) {
+        EXPECT_EQ(changed.differences().size(), 3u);
+        EXPECT_EQ(changed.differences().at(1).line().english(),
+                  "date: shown \"2026-03-02\", stored now \"2026-03-03\"");
+        EXPECT_EQ(changed.stored(), changedAgain);
+    }
+
+    // Seen as stored: the save writes its changes into it.
+    const Job saved = mine->saveJob(shown, edited, &changedAgain);
 
     EXPECT_EQ(saved, *db.open()->readJob(shown.id));
     EXPECT_EQ(saved.department, "Packing");                          // theirs, kept
@@ -351,7 +404,15 @@ TYPED_TEST(JobStoreTest, TheJobAsItWouldBeStoredMustFitInADay) {
     Job edited = shown;
     edited.tasks.push_back({0, "Load", 8, {subtask("lift", 0.4, 2, 2, Posture::Extension, 0)}});
     // 25.5 hours together: neither save alone, both together.
-    EXPECT_THROW(mine->saveJob(shown, edited), JobRefused);
+    try {
+        mine->saveJob(shown, edited);
+        FAIL() << "saved";
+    } catch (const JobChangedElsewhere& changed) {
+        ASSERT_EQ(changed.differences().size(), 1u);
+        EXPECT_EQ(changed.differences()[0].line().english(),
+                  "task \"Clean\": added since it was shown");
+        EXPECT_THROW(mine->saveJob(shown, edited, &changed.stored()), JobRefused);
+    }
     EXPECT_EQ(mine->readJob(shown.id)->tasks.size(), 3u);
 }
 
@@ -519,6 +580,95 @@ TYPED_TEST(JobStoreTest, EveryFigureComesBackAsTheSameDouble) {
     const Job stored = store->addJob(job);
     EXPECT_EQ(withoutIds(stored), job);
     EXPECT_EQ(db.open()->readJob(stored.id), stored);
+}
+
+// A posture or scale another program wrote in other letters reads as the
+// word it is, and a save of something else leaves it as written; a word that
+// is neither refuses the job rather than show it as something else.
+TYPED_TEST(JobStoreTest, PosturesAndScalesAreReadAsTheWordsTheyAre) {
+    struct Case {
+        const char* column;
+        const char* word;
+        std::optional<Posture> posture;
+        std::optional<IntensityScale> scale;
+    };
+    const Case cases[] = {
+        {"posture", "Flexion", Posture::Flexion, {}},
+        {"posture", " EXTENSION ", Posture::Extension, {}},
+        {"posture", "sideways", {}, {}},
+        {"posture", "", {}, {}},
+        {"intensity_scale", "Borg_CR10", {}, IntensityScale::BorgCR10},
+        {"intensity_scale", "FRACTION", {}, IntensityScale::Fraction},
+        {"intensity_scale", "percent", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.word);
+        TypeParam db;
+        auto store = db.open();
+        const Job shown = store->addJob(lineThree());
+        db.writeWord(c.column, c.word);
+        if (!c.posture && !c.scale) {
+            try {
+                store->readJob(shown.id);
+                FAIL() << "read as a known word";
+            } catch (const DatabaseError& error) {
+                EXPECT_EQ(error.kind(), DatabaseError::Kind::Storage);
+                const std::string what = error.what();
+                EXPECT_NE(
+                    what.find(
+                        std::string("holds the job \"Line 3\", whose sub-task \"fold\" has the ") +
+                        (std::string(c.column) == "posture" ? "posture" : "intensity scale") +
+                        " \"" + c.word + "\""),
+                    std::string::npos)
+                    << what;
+            }
+            continue;
+        }
+        const Job read = *store->readJob(shown.id);
+        for (const Task& task : read.tasks)
+            for (const Subtask& s : task.subtasks) {
+                if (c.posture)
+                    EXPECT_EQ(s.inputs.posture, *c.posture);
+                if (c.scale)
+                    EXPECT_EQ(s.scale, *c.scale);
+            }
+        Job edited = read;
+        edited.title = "Line 4";
+        store->saveJob(read, edited);
+        EXPECT_EQ(db.scalar(std::string("SELECT count(*) FROM \"RevisedStrainSubtask\" WHERE ") +
+                            c.column + " = '" + c.word + "'"),
+                  "5")
+            << "rewritten by a save that did not change it";
+    }
+}
+
+// A Borg CR-10 rating and the fraction kept for it read back as each other,
+// so that a job shown and saved again keeps the very same figure.
+TEST(BorgText, ARatingAndItsFractionReadBackAsEachOther) {
+    const std::pair<const char*, const char*> typed[] = {
+        {"3.33333333333333", "3.33333333333333"},
+        {"7", "7"},
+        {"10", "10"},
+        {"0.5", "0.5"},
+        {"0", "0"},
+        {" 4 ", "4"},
+        {"2.5e0", "2.5"},
+        {"+0.7E1", "7"},
+        {"9.999999999999999", "9.999999999999999"},
+    };
+    for (const auto& [text, shown] : typed) {
+        SCOPED_TRACE(text);
+        const auto fraction = fractionOfBorgText(text);
+        ASSERT_TRUE(fraction);
+        EXPECT_EQ(borgText(*fraction), shown);
+        EXPECT_EQ(fractionOfBorgText(borgText(*fraction)), fraction);
+    }
+    EXPECT_EQ(fractionOfBorgText("3.33333333333333"), 0.333333333333333);
+    for (const double fraction :
+         {0.1 + 0.2, 1.0 / 3.0, 0.3333333333333329, 1.0, 1e-9, std::nextafter(0.7, 1.0), 5e-324})
+        EXPECT_EQ(fractionOfBorgText(borgText(fraction)), fraction) << borgText(fraction);
+    for (const char* wrong : {"", " ", "abc", "1,5", "1e", "..5", "1.2.3", "e5", "--1", "1e+"})
+        EXPECT_FALSE(fractionOfBorgText(wrong)) << wrong;
 }
 
 class ServerJobStore : public ::testing::Test {};

@@ -10,6 +10,7 @@
 #include "data/DatabaseError.h"
 #include "data/OpenStore.h"
 #include "data/ServerWait.h"
+#include "data/jobs/PostgresJobStore.h"
 #include "data/postgres/PostgresStore.h"
 
 #include <gmock/gmock.h>
@@ -227,6 +228,140 @@ TEST(CommitCutOff, AnUnsettledSaveIsAskedAboutBeforeItIsRepeated) {
     EXPECT_FALSE(cursor.isAddingNew());
     EXPECT_EQ(table.count("employer = 'asked about'"), "1");
     EXPECT_EQ(table.count("employer = 'asked about' AND job = 'typed after'"), "1");
+}
+
+// The writes of the jobs window, each cut off while the server commits it.
+struct JobWrite {
+    const char* name;
+    // Stored beforehand; nothing for a new job.
+    bool stored;
+    // The write, then the same write with what was typed after it.
+    std::function<jobs::Job(jobs::JobStore&, const jobs::Job& shown, bool typedAfter)> write;
+    // What the table holds once it was stored once, with the later typing or without.
+    std::function<void(TeamTable&, bool typedAfter)> check;
+};
+
+jobs::Job dock() {
+    jobs::Job job;
+    job.department = "Shipping";
+    job.title = "Dock";
+    jobs::Subtask lift;
+    lift.name = "lift";
+    lift.inputs = {0.3, 10, 2, model::rsi::Posture::Extension, 20};
+    job.tasks = {{0, "Load", 4, {lift}}};
+    return job;
+}
+
+std::vector<JobWrite> jobWrites() {
+    const auto count = [](TeamTable& table, const std::string& what) {
+        return *table.raw().scalar("SELECT count(*) FROM " + what);
+    };
+    return {
+        {"a new job", false,
+         [](jobs::JobStore& store, const jobs::Job&, bool typedAfter) {
+             jobs::Job job = dock();
+             if (typedAfter)
+                 job.analyst = "typed after";
+             return store.addJob(job);
+         },
+         [count](TeamTable& table, bool typedAfter) {
+             EXPECT_EQ(count(table, "\"RevisedStrainJob\""), "1");
+             EXPECT_EQ(count(table, "\"RevisedStrainSubtask\""), "1");
+             EXPECT_EQ(count(table, "\"RevisedStrainJob\" WHERE analyst = 'typed after'"),
+                       typedAfter ? "1" : "0");
+         }},
+        {"an added sub-task", true,
+         [](jobs::JobStore& store, const jobs::Job& shown, bool typedAfter) {
+             jobs::Job edited = shown;
+             jobs::Subtask carry;
+             carry.name = "carry";
+             carry.inputs = {0.2, 4, 1, model::rsi::Posture::Flexion, typedAfter ? 30.0 : 10.0};
+             edited.tasks[0].subtasks.push_back(carry);
+             return store.saveJob(shown, edited);
+         },
+         [count](TeamTable& table, bool typedAfter) {
+             EXPECT_EQ(count(table, "\"RevisedStrainSubtask\""), "2");
+             EXPECT_EQ(count(table, "\"RevisedStrainSubtask\" WHERE subtask_name = 'carry' AND "
+                                    "posture_degrees = " +
+                                        std::string(typedAfter ? "30" : "10")),
+                       "1");
+         }},
+        {"an edit", true,
+         [](jobs::JobStore& store, const jobs::Job& shown, bool typedAfter) {
+             jobs::Job edited = shown;
+             edited.title = "Dock 2";
+             edited.tasks[0].hoursPerDay = 6;
+             if (typedAfter)
+                 edited.analyst = "typed after";
+             return store.saveJob(shown, edited);
+         },
+         [count](TeamTable& table, bool typedAfter) {
+             EXPECT_EQ(count(table, "\"RevisedStrainJob\" WHERE job_title = 'Dock 2' AND analyst "
+                                    "= '" +
+                                        std::string(typedAfter ? "typed after" : "") + "'"),
+                       "1");
+             EXPECT_EQ(count(table, "\"RevisedStrainTask\" WHERE hours_per_day = 6"), "1");
+             EXPECT_EQ(count(table, "\"RevisedStrainSubtask\""), "1");
+         }},
+    };
+}
+
+// A job, a sub-task added to it and an edit, each cut off while the server
+// commits it: settled by asking the server, stored once, and the store goes
+// on from what was stored.
+TEST(CommitCutOff, EachJobWriteIsStoredOnce) {
+    for (const JobWrite& write : jobWrites()) {
+        SCOPED_TRACE(write.name);
+        TeamTable table(0);
+        const jobs::Job shown =
+            write.stored ? jobs::PostgresJobStore::open(table.location(), false)->addJob(dock())
+                         : jobs::Job{};
+        GhostStandby ghost(table.schema());
+        const auto store = jobs::PostgresJobStore::open(
+            table.tagged(table.schema().uri(), GhostStandby::waitingOptions()), false);
+        std::atomic<bool> cut{false};
+        std::thread cutter = cutOffWhenCommitting(table, cut);
+        const jobs::Job stored = write.write(*store, shown, false);
+        cutter.join();
+        ASSERT_TRUE(cut) << "the COMMIT never waited";
+        write.check(table, false);
+        EXPECT_EQ(jobs::PostgresJobStore::open(table.location(), false)->readJob(stored.id),
+                  stored);
+    }
+}
+
+// When the server cannot be asked at once, the job write is neither called
+// lost nor repeated: the next attempt asks first, and stores it only once,
+// with what was typed after it.
+TEST(CommitCutOff, AnUnsettledJobWriteIsAskedAboutBeforeItIsRepeated) {
+    for (const JobWrite& write : jobWrites()) {
+        SCOPED_TRACE(write.name);
+        TeamTable table(0);
+        TestRole role(table.schema(), "SELECT, INSERT, UPDATE, DELETE");
+        const jobs::Job shown =
+            write.stored ? jobs::PostgresJobStore::open(table.location(), false)->addJob(dock())
+                         : jobs::Job{};
+        std::optional<GhostStandby> ghost(std::in_place, table.schema());
+        const auto store = jobs::PostgresJobStore::open(
+            table.tagged(role.uri(), GhostStandby::waitingOptions()), false);
+        std::atomic<bool> cut{false};
+        std::thread cutter =
+            cutOffWhenCommitting(table, cut, "ALTER ROLE " + role.name() + " CONNECTION LIMIT 0");
+        EXPECT_EQ(kindOf([&] { write.write(*store, shown, false); }), Kind::OutcomeUnknown);
+        cutter.join();
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(kindOf([&] { write.write(*store, shown, true); }), Kind::OutcomeUnknown)
+            << "still cannot ask";
+        ghost.reset();
+        table.schema().admin().execute("ALTER ROLE " + role.name() + " CONNECTION LIMIT -1");
+        const jobs::Job stored = write.write(*store, shown, true);
+        write.check(table, true);
+        EXPECT_EQ(store->readJob(stored.id), stored);
+        // And on from there, as from any save.
+        jobs::Job next = stored;
+        next.date = "2026-04-01";
+        EXPECT_EQ(store->saveJob(stored, next).date, "2026-04-01");
+    }
 }
 
 // A lock another program holds: the save waits a bounded time, says so,

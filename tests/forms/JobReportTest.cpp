@@ -220,8 +220,8 @@ public:
                                            "The server cannot be reached.");
     }
     Job addJob(const Job& job) override { return m_store->addJob(job); }
-    Job saveJob(const Job& shown, const Job& edited) override {
-        return m_store->saveJob(shown, edited);
+    Job saveJob(const Job& shown, const Job& edited, const Job* seen) override {
+        return m_store->saveJob(shown, edited, seen);
     }
     void deleteJob(const Job& shown) override { m_store->deleteJob(shown); }
 

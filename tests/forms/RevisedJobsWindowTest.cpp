@@ -390,6 +390,113 @@ TEST_F(RevisedJobsWindowTest, AConflictNamesTheJobAndTheFieldAndWritesNothing) {
     EXPECT_FALSE(second.hasChanges());
 }
 
+// Another window changes a field this one did not: Save names the job, the
+// task and the field with both values and asks; Cancel stays, Yes saves into
+// the job as stored, No shows it as stored. Stored names go into the question
+// as they are.
+TEST_F(RevisedJobsWindowTest, AChangeOfAnotherFieldElsewhereIsAskedAboutOnSave) {
+    FrmJobs& first = *open();
+    QTest::keyClicks(first.txtJob, "A%2B");
+    typeExample(first);
+    typeInto(first.grdTasks, 0, FrmJobs::TaskName, "T%1");
+    ASSERT_TRUE(first.save());
+    FrmJobs& second = *open();
+    second.lstJobs->setCurrentIndex(second.lstJobs->model()->index(0, 0));
+    ASSERT_EQ(second.txtJob->text(), "A%2B");
+
+    typeInto(first.grdTasks, 0, FrmJobs::TaskHours, "6.5");
+    ASSERT_TRUE(first.save());
+    second.txtJob->end(false);
+    QTest::keyClicks(second.txtJob, " (2)");
+    const QString cosi = cell(second.grdTasks, 0, FrmJobs::TaskCOSI);
+    auto storedJob = [&] { return *SqliteJobStore::open(file(), true)->readJob(1); };
+
+    platform.clear();
+    platform.answerNext(Answer::Cancel);
+    EXPECT_FALSE(second.save());
+    ASSERT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+    const QString question = platform.entriesOf(Kind::Message)[0].text;
+    EXPECT_EQ(question, "Another analyst or program changed the job \"A%2B\" after it was shown "
+                        "here:\n\nhours per day of task \"T%1\": shown \"8\", stored now "
+                        "\"6.5\"\n\nSave your changes into the job as it is stored now? Yes "
+                        "saves them and keeps these changes too; No shows the job as it is "
+                        "stored now, without your changes; Cancel saves nothing and stays here, "
+                        "with your changes in the window.");
+    EXPECT_EQ(storedJob().title, "A%2B") << "Cancel saved";
+    EXPECT_EQ(second.txtJob->text(), "A%2B (2)");
+    EXPECT_TRUE(second.hasChanges());
+    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskCOSI), cosi) << "their hours shown unasked";
+
+    platform.answerNext(Answer::Yes);
+    ASSERT_TRUE(second.save()) << platform.transcript().join("|").toStdString();
+    EXPECT_EQ(storedJob().title, "A%2B (2)");
+    EXPECT_EQ(storedJob().tasks[0].hoursPerDay, 6.5) << "theirs, kept";
+    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskHours), "6.5");
+    EXPECT_FALSE(second.hasChanges());
+
+    // No: the job as stored now, the typing let go.
+    ASSERT_TRUE(first.openJob(1));
+    typeInto(first.grdSubtasks, 0, FrmJobs::SubDegrees, "25");
+    ASSERT_TRUE(first.save());
+    typeInto(second.grdSubtasks, 0, FrmJobs::SubName, "lift");
+    platform.clear();
+    platform.answerNext(Answer::No);
+    EXPECT_FALSE(second.save());
+    ASSERT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+    EXPECT_TRUE(platform.entriesOf(Kind::Message)[0].text.contains(
+        "posture degrees of sub-task \"Sub-task 1\" of task \"T%1\": shown \"20\", stored "
+        "now \"25\""))
+        << platform.entriesOf(Kind::Message)[0].text.toStdString();
+    EXPECT_EQ(cell(second.grdSubtasks, 0, FrmJobs::SubDegrees), "25");
+    EXPECT_EQ(cell(second.grdSubtasks, 0, FrmJobs::SubName), "Sub-task 1");
+    EXPECT_FALSE(second.hasChanges());
+    EXPECT_EQ(storedJob().tasks[0].subtasks[0].name, "Sub-task 1");
+}
+
+// A save writes only what the analyst changed, and what it writes reads back
+// as it was typed: a Borg CR-10 rating keeps every digit through a save of
+// the title, and names that are not UTF-8 keep their bytes.
+TEST_F(RevisedJobsWindowTest, ASaveOfOneFieldLeavesTheOthersAsStored) {
+    {
+        FrmJobs& w = *open();
+        QTest::keyClicks(w.txtJob, "Pack");
+        typeExample(w);
+        w.grdSubtasks->item(0, FrmJobs::SubScale)->setData(Qt::UserRole, "cr10");
+        typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "3.33333333333333");
+        ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
+        EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubIntensity), "3.33333333333333");
+        w.close();
+    }
+    AppDirWithDatabase::Connection raw(appDir->databaseFile());
+    const auto stored = [&](const char* sql) { return *raw.scalar(sql); };
+    const char* intensity = "SELECT printf('%!.17g', intensity) FROM RevisedStrainSubtask";
+    EXPECT_EQ(stored(intensity), "0.33333333333333298") << "the double nearest 0.333333333333333";
+    raw.execute("UPDATE RevisedStrainJob SET department = CAST(X'4c696e65ff33' AS TEXT)");
+    raw.execute("UPDATE RevisedStrainTask SET task_name = CAST(X'50e46b' AS TEXT)");
+    raw.execute("UPDATE RevisedStrainSubtask SET subtask_name = CAST(X'6c696674c0' AS TEXT)");
+
+    FrmJobs& w = *open();
+    w.lstJobs->setCurrentIndex(w.lstJobs->model()->index(0, 0));
+    ASSERT_EQ(w.txtJob->text(), "Pack");
+    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubIntensity), "3.33333333333333");
+    w.txtJob->end(false);
+    QTest::keyClicks(w.txtJob, " 2");
+    ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
+    EXPECT_EQ(stored("SELECT job_title FROM RevisedStrainJob"), "Pack 2");
+    EXPECT_EQ(stored(intensity), "0.33333333333333298");
+    EXPECT_EQ(stored("SELECT hex(department) FROM RevisedStrainJob"), "4C696E65FF33");
+    EXPECT_EQ(stored("SELECT hex(task_name) FROM RevisedStrainTask"), "50E46B");
+    EXPECT_EQ(stored("SELECT hex(subtask_name) FROM RevisedStrainSubtask"), "6C696674C0");
+
+    // What the analyst does change is written as typed.
+    typeInto(w.grdTasks, 0, FrmJobs::TaskName, "Pack");
+    typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "7");
+    ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
+    EXPECT_EQ(stored("SELECT task_name FROM RevisedStrainTask"), "Pack");
+    EXPECT_EQ(stored(intensity), "0.69999999999999996");
+    EXPECT_EQ(stored("SELECT hex(subtask_name) FROM RevisedStrainSubtask"), "6C696674C0");
+}
+
 TEST_F(RevisedJobsWindowTest, AProposalIsLinkedToItsJobAndShowsTheChangeInEachScore) {
     FrmJobs& w = *open();
     QTest::keyClicks(w.txtJob, "Pack");

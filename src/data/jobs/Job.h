@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A job rated with the Revised Strain Index as it is kept: who and what was
@@ -58,5 +59,13 @@ struct JobSummary {
 
 // The scores' inputs of a job, as model::rsi takes them.
 std::vector<model::rsi::Task> scoreInputs(const Job& job);
+
+// A Borg CR-10 rating as text and as the fraction kept for it: the fraction
+// is the double nearest to the decimal rating divided by ten, and the text
+// is the fraction's shortest digits with the point moved, so that each reads
+// back as the other ("3.33333333333333" and 0.333333333333333).
+std::string borgText(double fraction);
+// Nothing when `rating` is not one number ("." as the point, an exponent allowed).
+std::optional<double> fractionOfBorgText(std::string_view rating);
 
 } // namespace vantrel::data::jobs

@@ -3,11 +3,13 @@
 #include "data/StoredValue.h"
 #include "data/Text.h"
 #include "data/jobs/Job.h"
+#include "data/jobs/JobStore.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a save must write, worked out apart from any database: the fields the
@@ -56,12 +58,34 @@ struct JobChanges {
 
 // Throws JobConflict when a field changed since it was shown holds something
 // else now, or a task or sub-task changed or removed here was changed or
-// removed elsewhere. `edited` must outlive the result.
-JobChanges changesBetween(const Job& shown, const Job& edited, const Job& current);
+// removed elsewhere; then JobChangedElsewhere when the stored job differs
+// from the one shown otherwise, unless it is `seen` (the job the analyst was
+// told of). `edited` must outlive the result.
+JobChanges changesBetween(const Job& shown, const Job& edited, const Job& current,
+                          const Job* seen = nullptr);
+
+// Every way in which the stored job differs from the one shown: fields in
+// the order of the tables, tasks and sub-tasks added, removed or reordered.
+std::vector<JobDifference> differencesBetween(const Job& shown, const Job& current);
 
 // The first field in which the stored job differs from the one shown, as
 // the analyst knows it ("hours per day of task "Pack""); nothing when none.
 std::optional<Text> firstDifference(const Job& shown, const Job& current);
+
+// `edited` with the ids that a write of `sent` gave the tasks and sub-tasks
+// it added (`stored` is what it stored): the first task added in edited is
+// the first one added in sent, and so on, and likewise for sub-tasks, so
+// that a write that goes on from an earlier one adds nothing twice.
+Job continuedFrom(Job edited, const Job& sent, const Job& stored);
+
+// A posture or intensity scale as stored, letter case and blanks aside;
+// nothing for any other word.
+std::optional<model::rsi::Posture> storedPosture(std::string_view text);
+std::optional<IntensityScale> storedScale(std::string_view text);
+// The problem the stores tell of a sub-task that holds neither (a posture,
+// or else an intensity scale).
+Text unknownWordText(const std::string& jobTitle, const std::string& subtask, bool posture,
+                     std::string_view word);
 
 // The columns of a job, task and sub-task as stored, in the order the
 // tables list them (ids, links and positions apart).

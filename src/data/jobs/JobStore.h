@@ -17,7 +17,10 @@ namespace vantrel::data::jobs {
 // the tables simply has no jobs), and a file opened for reading gets no
 // tables. Every write is one transaction, checked against the job as it was
 // shown: a field changed here is written only if it still holds what was
-// shown, else JobConflict names the job and the field and nothing is written.
+// shown, else JobConflict names the job and the field and nothing is written;
+// a job changed elsewhere in other fields is written only once the analyst
+// has seen how (JobChangedElsewhere). A job whose posture or intensity scale
+// is neither of the known words (any case) is refused when read (Storage).
 class JobStore {
 public:
     virtual ~JobStore() = default;
@@ -48,8 +51,12 @@ public:
 
     // Writes the changes from `shown` (the job as read) to `edited`: fields
     // changed, tasks and sub-tasks added (id 0), removed or reordered.
-    // Returns the job as stored afterwards.
-    virtual Job saveJob(const Job& shown, const Job& edited) = 0;
+    // Returns the job as stored afterwards. When the stored job differs from
+    // `shown` elsewhere than in what this save changes, nothing is written and
+    // JobChangedElsewhere lists how; given that stored job as `seen`, the save
+    // writes its changes into it, as long as it is still stored so.
+    virtual Job saveJob(const Job& shown, const Job& edited, const Job* seen) = 0;
+    Job saveJob(const Job& shown, const Job& edited) { return saveJob(shown, edited, nullptr); }
 
     // Deletes the job with its tasks and sub-tasks, if it is still as shown.
     // Proposals made from it stay, no longer linked to it.
@@ -71,6 +78,35 @@ private:
     std::string m_jobTitle;
     std::string m_field;
     Text m_fieldText;
+};
+
+// One way in which the stored job is not what was shown.
+struct JobDifference {
+    // As the analyst knows it: "hours per day of task "Pack"", or "task "Clean"".
+    Text field;
+    // The value as shown and as stored now; nothing for a task or sub-task
+    // that was not shown (added elsewhere) or is no longer stored.
+    std::optional<Text> shown;
+    std::optional<Text> stored;
+    // "hours per day of task "Pack": shown "6", stored now "6.5"".
+    Text line() const;
+};
+
+// The job was changed elsewhere since it was shown, in what this save leaves
+// as it is; nothing was written. what() names the first difference.
+class JobChangedElsewhere : public DatabaseError {
+public:
+    JobChangedElsewhere(const std::string& jobTitle, std::vector<JobDifference> differences,
+                        Job stored);
+    const std::string& jobTitle() const noexcept { return m_jobTitle; }
+    const std::vector<JobDifference>& differences() const noexcept { return m_differences; }
+    // The job as stored now: saveJob's `seen` for saving into it.
+    const Job& stored() const noexcept { return m_stored; }
+
+private:
+    std::string m_jobTitle;
+    std::vector<JobDifference> m_differences;
+    Job m_stored;
 };
 
 // A job no person can do (model::rsi::checkJob): nothing is stored.

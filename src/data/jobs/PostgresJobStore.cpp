@@ -156,10 +156,7 @@ public:
     }
     WriteGuard(const WriteGuard&) = delete;
     WriteGuard& operator=(const WriteGuard&) = delete;
-    void commit(std::int64_t txid) {
-        m_connection.commit(txid);
-        m_done = true;
-    }
+    void done() { m_done = true; }
 
 private:
     Connection& m_connection;
@@ -338,12 +335,18 @@ std::optional<Job> PostgresJobStore::read(std::int64_t id, bool lock) {
         subtask.id = subtasks.int64(r, 0);
         subtask.name = subtasks.text(r, 2);
         subtask.inputs.intensity = realAt(m_connection, subtasks, r, 3);
-        subtask.scale = subtasks.text(r, 4) == "borg_cr10" ? IntensityScale::BorgCR10
-                                                           : IntensityScale::Fraction;
+        const auto scale = storedScale(subtasks.text(r, 4));
+        if (!scale)
+            m_connection.fail(Kind::Storage,
+                              unknownWordText(job.title, subtask.name, false, subtasks.text(r, 4)));
+        subtask.scale = *scale;
         subtask.inputs.effortsPerMinute = realAt(m_connection, subtasks, r, 5);
         subtask.inputs.secondsPerExertion = realAt(m_connection, subtasks, r, 6);
-        subtask.inputs.posture = subtasks.text(r, 7) == "flexion" ? model::rsi::Posture::Flexion
-                                                                  : model::rsi::Posture::Extension;
+        const auto posture = storedPosture(subtasks.text(r, 7));
+        if (!posture)
+            m_connection.fail(Kind::Storage,
+                              unknownWordText(job.title, subtask.name, true, subtasks.text(r, 7)));
+        subtask.inputs.posture = *posture;
         subtask.inputs.postureDegrees = realAt(m_connection, subtasks, r, 8);
         job.tasks[taskAt.at(subtasks.int64(r, 1))].subtasks.push_back(std::move(subtask));
     }
@@ -419,9 +422,46 @@ void PostgresJobStore::requireTables(std::string_view outcome) {
     }
 }
 
+const PostgresJobStore::Continuation*
+PostgresJobStore::continuation(const std::optional<Job>& shown) {
+    if (m_unsettled) {
+        const bool stored = m_connection.settleCommit();
+        Unsettled last = std::move(*m_unsettled);
+        m_unsettled.reset();
+        if (stored) {
+            if (last.deletes)
+                m_continuation.reset();
+            else
+                m_continuation = std::move(last.after);
+        }
+    }
+    if (m_continuation && m_continuation->shown == shown)
+        return &*m_continuation;
+    return nullptr;
+}
+
+void PostgresJobStore::commit(std::int64_t txid, Unsettled pending) {
+    try {
+        m_connection.commit(txid);
+    } catch (const DatabaseError& error) {
+        if (error.kind() == Kind::OutcomeUnknown)
+            m_unsettled = std::move(pending);
+        throw;
+    }
+    // The caller has the job as stored now, and goes on from that.
+    m_continuation.reset();
+}
+
 Job PostgresJobStore::addJob(const Job& job) {
     // Refused before anything, tables included, is made.
     refuseImpossible(job);
+    requireWritable();
+    if (const Continuation* from = continuation(std::nullopt)) {
+        // Stored already by a write the caller could not be told of.
+        const Job stored = from->stored;
+        return save(stored, continuedFrom(job, from->sent, stored), nullptr,
+                    {{std::nullopt, job, {}}});
+    }
     WriteGuard guard(m_connection);
     const std::int64_t txid = beginWrite();
     requireTables(" Nothing was saved.");
@@ -438,11 +478,22 @@ Job PostgresJobStore::addJob(const Job& job) {
     for (std::size_t t = 0; t < job.tasks.size(); ++t)
         insertTask(id, static_cast<std::int64_t>(t), job.tasks[t]);
     Job stored = *read(id, false);
-    guard.commit(txid);
+    commit(txid, {{std::nullopt, job, stored}});
+    guard.done();
     return stored;
 }
 
-Job PostgresJobStore::saveJob(const Job& shown, const Job& edited) {
+Job PostgresJobStore::saveJob(const Job& shown, const Job& edited, const Job* seen) {
+    requireWritable();
+    if (const Continuation* from = continuation(shown)) {
+        const Job stored = from->stored;
+        return save(stored, continuedFrom(edited, from->sent, stored), seen, {{shown, edited, {}}});
+    }
+    return save(shown, edited, seen, {{shown, edited, {}}});
+}
+
+Job PostgresJobStore::save(const Job& shown, const Job& edited, const Job* seen,
+                           Unsettled pending) {
     WriteGuard guard(m_connection);
     const std::int64_t txid = beginWrite();
     // Locked before it is compared: another save of this job waits until
@@ -450,7 +501,7 @@ Job PostgresJobStore::saveJob(const Job& shown, const Job& edited) {
     const std::optional<Job> current = hasJobTables() ? read(shown.id, true) : std::nullopt;
     if (!current)
         throwJobDeleted(shown);
-    const JobChanges changes = changesBetween(shown, edited, *current);
+    const JobChanges changes = changesBetween(shown, edited, *current, seen);
     refuseImpossible(changes.result);
     if (!changes.job.empty())
         update(m_connection, "\"RevisedStrainJob\"", "job_id", shown.id, changes.job);
@@ -472,7 +523,9 @@ Job PostgresJobStore::saveJob(const Job& shown, const Job& edited) {
     for (const NewSubtask& subtask : changes.newSubtasks)
         insertSubtask(subtask.taskId, subtask.position, *subtask.subtask);
     Job stored = *read(shown.id, false);
-    guard.commit(txid);
+    pending.after.stored = stored;
+    commit(txid, std::move(pending));
+    guard.done();
     return stored;
 }
 
@@ -513,7 +566,10 @@ void PostgresJobStore::afterCopiesWithIds() {
                           "')::regclass)))");
 }
 
-void PostgresJobStore::deleteJob(const Job& shown) {
+void PostgresJobStore::deleteJob(const Job& callerShown) {
+    requireWritable();
+    const Continuation* from = continuation(callerShown);
+    const Job shown = from ? from->stored : callerShown;
     WriteGuard guard(m_connection);
     const std::int64_t txid = beginWrite();
     const std::optional<Job> current = hasJobTables() ? read(shown.id, true) : std::nullopt;
@@ -533,7 +589,8 @@ void PostgresJobStore::deleteJob(const Job& shown) {
           "DELETE FROM \"RevisedStrainTask\" WHERE job_id = $1",
           "DELETE FROM \"RevisedStrainJob\" WHERE job_id = $1"})
         m_connection.execute(sql, Params().add(shown.id), WaitFor::Analysis);
-    guard.commit(txid);
+    commit(txid, {{callerShown, {}, {}}, true});
+    guard.done();
 }
 
 } // namespace vantrel::data::jobs

@@ -27,6 +27,12 @@ namespace vantrel::data::jobs {
 // first's changes; waits are bounded by the connection's lock and statement
 // timeouts. The first saved job makes the tables when the login may create
 // tables there; otherwise --create-team-database makes them.
+//
+// A write whose COMMIT a lost link cut off is settled by asking the server
+// (postgres::Connection::commit); while the server cannot tell, the write
+// throws OutcomeUnknown and the next one asks first. When it was stored, the
+// next write of the same job (the same shown job, or again a new one) goes
+// on from what it stored instead of storing it twice.
 class PostgresJobStore : public JobStore, public JobCopyTarget {
 public:
     // Over a connection someone else keeps open for as long as this store.
@@ -44,7 +50,8 @@ public:
     std::optional<Job> readJob(std::int64_t id) override;
     std::vector<JobSummary> readProposalsOf(std::int64_t jobId) override;
     Job addJob(const Job& job) override;
-    Job saveJob(const Job& shown, const Job& edited) override;
+    using JobStore::saveJob;
+    Job saveJob(const Job& shown, const Job& edited, const Job* seen) override;
     void deleteJob(const Job& shown) override;
 
     std::int64_t insertCopy(const Job& job, bool keepIds) override;
@@ -54,7 +61,31 @@ public:
     postgres::Connection& connection() noexcept { return m_connection; }
 
 private:
+    // What the caller's next write of a job goes on from, once an earlier
+    // write of it was stored without the caller knowing (its COMMIT was cut
+    // off): the job as the caller showed it (nothing for a new one), what it
+    // sent then, and what that stored.
+    struct Continuation {
+        std::optional<Job> shown;
+        Job sent;
+        Job stored;
+    };
+    // A write whose COMMIT was cut off, until the server can tell whether it
+    // was stored; every write asks first.
+    struct Unsettled {
+        Continuation after;
+        bool deletes = false;
+    };
+
     PostgresJobStore(std::unique_ptr<postgres::Connection> owned, bool readOnly);
+    // Settles an unsettled write (OutcomeUnknown while the server cannot tell),
+    // then what a write of `shown` goes on from, if anything.
+    const Continuation* continuation(const std::optional<Job>& shown);
+    // Commits; a COMMIT whose outcome is unknown leaves `pending` to settle.
+    void commit(std::int64_t txid, Unsettled pending);
+    Job save(const Job& shown, const Job& edited, const Job* seen, Unsettled pending);
+    std::optional<Continuation> m_continuation;
+    std::optional<Unsettled> m_unsettled;
     std::optional<postgres::ServerFold> m_fold; // learnt at the first filtered read
     void requireWritable() const;
     std::int64_t beginWrite();

@@ -136,10 +136,6 @@ StoredValue idValue(std::int64_t id) {
     return value;
 }
 
-model::rsi::Posture postureNamed(std::string_view name) {
-    return name == "flexion" ? model::rsi::Posture::Flexion : model::rsi::Posture::Extension;
-}
-
 } // namespace
 
 SqliteJobStore::SqliteJobStore(const sqlite::Connection& connection) : m_connection(connection) {
@@ -279,11 +275,18 @@ std::optional<Job> SqliteJobStore::read(std::int64_t id) {
         subtask.id = subtasks.int64(0);
         subtask.name = textAt(subtasks, 2);
         subtask.inputs.intensity = realAt(m_connection, subtasks, 3);
-        subtask.scale =
-            subtasks.text(4) == "borg_cr10" ? IntensityScale::BorgCR10 : IntensityScale::Fraction;
+        const auto scale = storedScale(subtasks.text(4));
+        if (!scale)
+            m_connection.fail(DatabaseError::Kind::Storage,
+                              unknownWordText(job.title, subtask.name, false, subtasks.text(4)));
+        subtask.scale = *scale;
         subtask.inputs.effortsPerMinute = realAt(m_connection, subtasks, 5);
         subtask.inputs.secondsPerExertion = realAt(m_connection, subtasks, 6);
-        subtask.inputs.posture = postureNamed(subtasks.text(7));
+        const auto posture = storedPosture(subtasks.text(7));
+        if (!posture)
+            m_connection.fail(DatabaseError::Kind::Storage,
+                              unknownWordText(job.title, subtask.name, true, subtasks.text(7)));
+        subtask.inputs.posture = *posture;
         subtask.inputs.postureDegrees = realAt(m_connection, subtasks, 8);
         job.tasks[taskAt.at(subtasks.int64(1))].subtasks.push_back(std::move(subtask));
     }
@@ -346,12 +349,12 @@ Job SqliteJobStore::addJob(const Job& job) {
     return stored;
 }
 
-Job SqliteJobStore::saveJob(const Job& shown, const Job& edited) {
+Job SqliteJobStore::saveJob(const Job& shown, const Job& edited, const Job* seen) {
     sqlite::Transaction transaction(m_connection);
     const std::optional<Job> current = hasJobTables() ? read(shown.id) : std::nullopt;
     if (!current)
         throwJobDeleted(shown);
-    const JobChanges changes = changesBetween(shown, edited, *current);
+    const JobChanges changes = changesBetween(shown, edited, *current, seen);
     refuseImpossible(changes.result);
     if (!changes.job.empty())
         update(m_connection, "RevisedStrainJob", "job_id", shown.id, changes.job);

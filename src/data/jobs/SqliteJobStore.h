@@ -32,7 +32,8 @@ public:
     std::optional<Job> readJob(std::int64_t id) override;
     std::vector<JobSummary> readProposalsOf(std::int64_t jobId) override;
     Job addJob(const Job& job) override;
-    Job saveJob(const Job& shown, const Job& edited) override;
+    using JobStore::saveJob;
+    Job saveJob(const Job& shown, const Job& edited, const Job* seen) override;
     void deleteJob(const Job& shown) override;
 
     std::int64_t insertCopy(const Job& job, bool keepIds) override;

@@ -616,7 +616,7 @@ void FrmJobs::recompute() {
         lblCusi->setPalette(QPalette());
         lblCusi->setAccessibleName(tr("CUSI not yet scored"));
     }
-    const DraftReading reading = readDraft(m_draft);
+    const DraftReading reading = readDraft(m_draft, m_shown ? &*m_shown : nullptr);
     lblProblem->setText(reading.refusal ? describeRefusal(m_draft, *reading.refusal) : QString());
     charts->plot(m_draft, scores, task, m_actionLevel);
     showComparison();
@@ -759,7 +759,7 @@ void FrmJobs::checkTyped(int task, int subtask, int column) {
 }
 
 bool FrmJobs::save() {
-    const DraftReading reading = readDraft(m_draft);
+    const DraftReading reading = readDraft(m_draft, m_shown ? &*m_shown : nullptr);
     if (reading.refusal) {
         m_platform.inform(
             this,
@@ -768,12 +768,13 @@ bool FrmJobs::save() {
         return false;
     }
     try {
-        const data::jobs::Job stored =
-            m_shown ? m_store->saveJob(*m_shown, reading.job) : m_store->addJob(reading.job);
+        const std::optional<data::jobs::Job> stored = store(reading.job);
+        if (!stored)
+            return false;
         const QString hint = lblHint->text();
-        display(draftOf(stored), stored);
+        display(draftOf(*stored), stored);
         lblHint->setText(hint);
-        reloadList(stored.id);
+        reloadList(stored->id);
         return true;
     } catch (const data::jobs::JobConflict& conflict) {
         if (confirmReload(conflict) && m_shown) {
@@ -790,6 +791,41 @@ bool FrmJobs::save() {
                           platform::Icon::Exclamation);
     }
     return false;
+}
+
+// A save that finds the job changed elsewhere asks first, and saves into
+// the job as stored only with the analyst's Yes; nothing when not saved.
+std::optional<data::jobs::Job> FrmJobs::store(const data::jobs::Job& job) {
+    if (!m_shown)
+        return m_store->addJob(job);
+    std::optional<data::jobs::Job> seen;
+    for (;;) {
+        try {
+            return m_store->saveJob(*m_shown, job, seen ? &*seen : nullptr);
+        } catch (const data::jobs::JobChangedElsewhere& changed) {
+            QStringList lines;
+            for (const data::jobs::JobDifference& difference : changed.differences())
+                lines << translatedText(difference.line());
+            const platform::Answer answer = m_platform.askYesNoCancel(
+                this,
+                tr("Another analyst or program changed the job \"%1\" after it was shown "
+                   "here:\n\n%2\n\nSave your changes into the job as it is stored now? Yes "
+                   "saves them and keeps these changes too; No shows the job as it is stored "
+                   "now, without your changes; Cancel saves nothing and stays here, with your "
+                   "changes in the window.")
+                    .arg(QString::fromStdString(changed.jobTitle()), lines.join(QLatin1Char('\n'))),
+                platform::Icon::Exclamation, platform::Answer::Yes);
+            if (answer == platform::Answer::Yes) {
+                seen = changed.stored();
+                continue;
+            }
+            if (answer == platform::Answer::No) {
+                m_dirty = false;
+                openJob(m_shown->id);
+            }
+            return std::nullopt;
+        }
+    }
 }
 
 bool FrmJobs::confirmReload(const data::jobs::JobConflict& conflict) {

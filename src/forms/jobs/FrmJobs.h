@@ -122,6 +122,7 @@ private:
     void checkTyped(int task, int subtask, int column);
     void edited();
     bool confirmReload(const data::jobs::JobConflict& conflict);
+    std::optional<data::jobs::Job> store(const data::jobs::Job& job);
     std::optional<JobDraft> originalDraft() const;
     // For the report of a stored job that is no proposal itself; the analyst
     // is told when the store cannot say.

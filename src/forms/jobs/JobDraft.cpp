@@ -36,31 +36,50 @@ struct SubtaskReading {
     std::optional<Refusal> refusal;
 };
 
-SubtaskReading readSubtask(const SubtaskDraft& draft) {
+// `was` and `stored`: the sub-task as shown and as stored, when it is one;
+// an input whose text is still the one shown keeps the stored value.
+SubtaskReading readSubtask(const SubtaskDraft& draft, const SubtaskDraft* was = nullptr,
+                           const data::jobs::Subtask* stored = nullptr) {
     SubtaskReading result;
-    auto take = [&](Field field, const QString& text, double& into) {
+    const bool borg = draft.scale == IntensityScale::BorgCR10;
+    auto take = [&](Field field, const QString& text, const QString* shownText,
+                    const double* storedValue, double& into) {
         if (result.refusal)
             return;
+        if (shownText && storedValue && text == *shownText) {
+            into = *storedValue;
+            return;
+        }
         const NumberReading reading = model::rsi::readNumber(field, utf8(text));
-        if (reading.ok())
-            into = reading.value;
-        else
+        if (!reading.ok())
             result.refusal = reading.refusal;
+        else if (field == Field::BorgCR10)
+            into = data::jobs::fractionOfBorgText(utf8(text))
+                       .value_or(model::rsi::intensityFromBorg(reading.value));
+        else
+            into = reading.value;
     };
-    const bool borg = draft.scale == IntensityScale::BorgCR10;
-    take(borg ? Field::BorgCR10 : Field::Intensity, draft.intensity, result.inputs.intensity);
-    if (borg && !result.refusal)
-        result.inputs.intensity = model::rsi::intensityFromBorg(result.inputs.intensity);
-    take(Field::EffortsPerMinute, draft.efforts, result.inputs.effortsPerMinute);
-    take(Field::SecondsPerExertion, draft.seconds, result.inputs.secondsPerExertion);
+    const bool same = was && stored;
+    const model::rsi::Subtask* in = same ? &stored->inputs : nullptr;
+    const bool sameScale = same && draft.scale == was->scale;
+    take(borg ? Field::BorgCR10 : Field::Intensity, draft.intensity,
+         sameScale ? &was->intensity : nullptr, sameScale ? &in->intensity : nullptr,
+         result.inputs.intensity);
+    take(Field::EffortsPerMinute, draft.efforts, same ? &was->efforts : nullptr,
+         same ? &in->effortsPerMinute : nullptr, result.inputs.effortsPerMinute);
+    take(Field::SecondsPerExertion, draft.seconds, same ? &was->seconds : nullptr,
+         same ? &in->secondsPerExertion : nullptr, result.inputs.secondsPerExertion);
     if (!result.refusal) {
         const model::rsi::PostureReading posture = model::rsi::readPosture(utf8(draft.posture));
-        if (posture.ok())
+        if (same && draft.posture == was->posture)
+            result.inputs.posture = in->posture;
+        else if (posture.ok())
             result.inputs.posture = posture.value;
         else
             result.refusal = posture.refusal;
     }
-    take(Field::PostureDegrees, draft.degrees, result.inputs.postureDegrees);
+    take(Field::PostureDegrees, draft.degrees, same ? &was->degrees : nullptr,
+         same ? &in->postureDegrees : nullptr, result.inputs.postureDegrees);
     if (!result.refusal)
         result.refusal = model::rsi::checkSubtask(result.inputs);
     return result;
@@ -71,14 +90,38 @@ struct TaskReading {
     std::optional<Refusal> refusal;
 };
 
-TaskReading readTask(const TaskDraft& draft) {
+// The task as shown and as stored, where the draft's task is a stored one.
+struct ShownTask {
+    const TaskDraft* draft = nullptr;
+    const data::jobs::Task* stored = nullptr;
+};
+
+template <typename Row> const Row* withId(const std::vector<Row>& rows, std::int64_t id) {
+    if (id == 0)
+        return nullptr;
+    for (const Row& row : rows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+TaskReading readTask(const TaskDraft& draft, ShownTask shown = {}) {
     TaskReading result;
-    const NumberReading hours = model::rsi::readNumber(Field::HoursPerDay, utf8(draft.hours));
-    if (!hours.ok())
-        result.refusal = hours.refusal;
-    result.task.hoursPerDay = hours.value;
+    const bool same = shown.draft && shown.stored;
+    if (same && draft.hours == shown.draft->hours) {
+        result.task.hoursPerDay = shown.stored->hoursPerDay;
+    } else {
+        const NumberReading hours = model::rsi::readNumber(Field::HoursPerDay, utf8(draft.hours));
+        if (!hours.ok())
+            result.refusal = hours.refusal;
+        result.task.hoursPerDay = hours.value;
+    }
     for (std::size_t i = 0; i < draft.subtasks.size(); ++i) {
-        SubtaskReading subtask = readSubtask(draft.subtasks[i]);
+        const SubtaskDraft& subtaskDraft = draft.subtasks[i];
+        const SubtaskDraft* was = same ? withId(shown.draft->subtasks, subtaskDraft.id) : nullptr;
+        const data::jobs::Subtask* stored =
+            same ? withId(shown.stored->subtasks, subtaskDraft.id) : nullptr;
+        SubtaskReading subtask = readSubtask(subtaskDraft, was, stored);
         if (subtask.refusal && !result.refusal) {
             result.refusal = subtask.refusal;
             result.refusal->subtask = i;
@@ -88,6 +131,11 @@ TaskReading readTask(const TaskDraft& draft) {
     if (!result.refusal)
         result.refusal = model::rsi::checkTask(result.task);
     return result;
+}
+
+// A name still as shown keeps its stored bytes, also those that are not UTF-8.
+std::string nameOf(const QString& typed, const QString* shownText, const std::string* stored) {
+    return shownText && stored && typed == *shownText ? *stored : utf8(typed);
 }
 
 // Stored fields of an analysis are texts; an empty one counts as nothing typed.
@@ -117,9 +165,9 @@ JobDraft draftOf(const data::jobs::Job& job) {
             s.name = QString::fromStdString(subtask.name);
             s.scale = subtask.scale;
             // A rating is stored as its fraction: shown again as rated,
-            // without the last bit the division by ten may have left.
+            // in the digits that read back as that very fraction.
             s.intensity = subtask.scale == IntensityScale::BorgCR10
-                              ? QString::number(in.intensity * 10, 'g', 12)
+                              ? QString::fromStdString(data::jobs::borgText(in.intensity))
                               : numberText(in.intensity);
             s.efforts = numberText(in.effortsPerMinute);
             s.seconds = numberText(in.secondsPerExertion);
@@ -132,27 +180,47 @@ JobDraft draftOf(const data::jobs::Job& job) {
     return draft;
 }
 
-DraftReading readDraft(const JobDraft& draft) {
+DraftReading readDraft(const JobDraft& draft, const data::jobs::Job* shown) {
     DraftReading result;
     result.job = draft.header;
     result.job.tasks.clear();
+    const std::optional<JobDraft> asShown =
+        shown ? std::optional<JobDraft>(draftOf(*shown)) : std::nullopt;
+    if (shown) {
+        for (std::string data::jobs::Job::*text :
+             {&data::jobs::Job::department, &data::jobs::Job::title, &data::jobs::Job::date,
+              &data::jobs::Job::analyst}) {
+            const QString shownText = QString::fromStdString((*shown).*text);
+            result.job.*text =
+                nameOf(QString::fromStdString(draft.header.*text), &shownText, &((*shown).*text));
+        }
+    }
     std::vector<model::rsi::Task> tasks;
     for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
         const TaskDraft& taskDraft = draft.tasks[t];
-        TaskReading reading = readTask(taskDraft);
+        const ShownTask was{asShown ? withId(asShown->tasks, taskDraft.id) : nullptr,
+                            shown ? withId(shown->tasks, taskDraft.id) : nullptr};
+        TaskReading reading = readTask(taskDraft, was);
         if (reading.refusal && !result.refusal) {
             result.refusal = reading.refusal;
             result.refusal->task = t;
         }
         data::jobs::Task task;
         task.id = taskDraft.id;
-        task.name = utf8(taskDraft.name);
+        task.name = nameOf(taskDraft.name, was.draft ? &was.draft->name : nullptr,
+                           was.stored ? &was.stored->name : nullptr);
         task.hoursPerDay = reading.task.hoursPerDay;
         for (std::size_t s = 0; s < taskDraft.subtasks.size(); ++s) {
+            const SubtaskDraft& subtaskDraft = taskDraft.subtasks[s];
+            const SubtaskDraft* subWas =
+                was.draft && was.stored ? withId(was.draft->subtasks, subtaskDraft.id) : nullptr;
+            const data::jobs::Subtask* subStored =
+                was.draft && was.stored ? withId(was.stored->subtasks, subtaskDraft.id) : nullptr;
             data::jobs::Subtask subtask;
-            subtask.id = taskDraft.subtasks[s].id;
-            subtask.name = utf8(taskDraft.subtasks[s].name);
-            subtask.scale = taskDraft.subtasks[s].scale;
+            subtask.id = subtaskDraft.id;
+            subtask.name = nameOf(subtaskDraft.name, subWas ? &subWas->name : nullptr,
+                                  subStored ? &subStored->name : nullptr);
+            subtask.scale = subtaskDraft.scale;
             subtask.inputs = reading.task.subtasks[s];
             task.subtasks.push_back(subtask);
         }

@@ -51,7 +51,11 @@ struct DraftReading {
     std::optional<model::rsi::Refusal> refusal;
 };
 // Every input read strictly, task by task, then the job checked as a whole.
-DraftReading readDraft(const JobDraft& draft);
+// With the job as stored that the draft was shown from, every input and name
+// whose text is still the one shown keeps the stored value, so that a save
+// changes only what the analyst changed: no figure rounded, no name's bytes
+// rewritten.
+DraftReading readDraft(const JobDraft& draft, const data::jobs::Job* shown = nullptr);
 
 // What can be scored of a draft: a sub-task whose inputs and task hours read
 // well, a task whose every sub-task does, the job when all of it does.
