@@ -121,6 +121,9 @@ TEST_F(WindowRecoveryTest, AMovedDatabaseIsSaidToBeMovedAndTheFormCanBeSavedElse
             << messages()[0].toStdString();
         EXPECT_FALSE(messages()[0].contains(QStringLiteral("read-only")));
         EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("The analysis was saved in")));
+        const auto dialogs = platform.entriesOf(Kind::SaveDialog);
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0].details, "new") << "the analysis is added, so no \"replace it?\"";
         EXPECT_EQ(employers(kept), std::vector<std::optional<std::string>>{"Assembly Hall"});
         EXPECT_EQ(AppDirWithDatabase::Connection(kept).column("SELECT job FROM Strain")[0],
                   "Fitter")

@@ -168,9 +168,11 @@ RecordCommands::Reply CommandPrompts::ask(const RecordCommands::Question& questi
                 {}};
     }
     case Kind::ChooseFile: {
+        // The analysis is added to the file chosen, never replacing it, so
+        // the dialog must not ask "replace it?".
         std::optional<QString> file =
-            m_platform.chooseSaveFile(&m_window, recordText(kSaveElsewhereCaption), question.file,
-                                      recordText(kDatabaseFilter));
+            m_platform.chooseNewFile(&m_window, recordText(kSaveElsewhereCaption), question.file,
+                                     recordText(kDatabaseFilter));
         return {file ? Answer::Yes : Answer::Cancel, std::move(file)};
     }
     case Kind::SameDatabase:
