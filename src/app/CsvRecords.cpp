@@ -1,5 +1,7 @@
 #include "CsvRecords.h"
 
+#include <algorithm>
+
 namespace vantrel::app {
 
 namespace {
@@ -35,8 +37,8 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
     return length;
 }
 
-void checkUtf8(std::string_view text) {
-    std::size_t line = 1;
+// line: the line text starts on.
+void checkUtf8(std::string_view text, std::size_t line) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = utf8Length(text, i);
         if (length == 0)
@@ -49,47 +51,54 @@ void checkUtf8(std::string_view text) {
 
 } // namespace
 
-std::vector<CsvRecord> readCsvRecords(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    checkUtf8(text);
+CsvRecordReader::CsvRecordReader(std::string_view text) : m_text(text) {
+    if (m_text.starts_with("\xEF\xBB\xBF"))
+        m_text.remove_prefix(3);
+}
 
-    std::vector<CsvRecord> records;
-    std::size_t line = 1;
-    std::size_t i = 0;
+bool CsvRecordReader::next(CsvRecord& record) {
+    const std::string_view text = m_text;
+    std::size_t& i = m_at;
+    std::size_t& line = m_line;
     while (i < text.size()) {
-        CsvRecord record;
+        const std::size_t start = i;
         record.line = line;
-        std::string field;
-        bool recordEnded = false;
-        while (!recordEnded) {
+        std::size_t count = 0;
+        const auto nextField = [&]() -> std::string& {
+            if (count == record.fields.size())
+                record.fields.emplace_back();
+            std::string& field = record.fields[count++];
+            field.clear();
+            return field;
+        };
+        for (;;) {
+            std::string& field = nextField();
             if (i < text.size() && text[i] == '"') {
                 const std::size_t opened = line;
                 ++i;
                 for (;;) {
-                    if (i >= text.size())
+                    const std::size_t quote = text.find('"', i);
+                    if (quote == std::string_view::npos)
                         throw CsvSyntaxError(opened, "a quoted field is not closed");
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
+                    const std::string_view piece = text.substr(i, quote - i);
+                    for (const char c : piece)
+                        line += c == '\n';
+                    field += piece;
+                    i = quote + 1;
+                    if (i < text.size() && text[i] == '"') {
+                        field += '"';
                         ++i;
-                        break;
+                        continue;
                     }
-                    if (text[i] == '\n')
-                        ++line;
-                    field += text[i++];
+                    break;
                 }
                 if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
                     throw CsvSyntaxError(line, "text follows a closing quote");
             } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                    field += text[i++];
+                const std::size_t end = std::min(text.find_first_of(",\r\n", i), text.size());
+                field.assign(text.substr(i, end - i));
+                i = end;
             }
-            record.fields.push_back(std::move(field));
-            field.clear();
             if (i < text.size() && text[i] == ',') {
                 ++i;
                 continue;
@@ -104,21 +113,33 @@ std::vector<CsvRecord> readCsvRecords(std::string_view text) {
                 ++i;
                 ++line;
             }
-            recordEnded = true;
+            break;
         }
-        const bool emptyLine = record.fields.size() == 1 && record.fields[0].empty();
+        record.fields.resize(count);
+        checkUtf8(text.substr(start, i - start), record.line);
+        const bool emptyLine = count == 1 && record.fields[0].empty();
         if (!emptyLine)
-            records.push_back(std::move(record));
+            return true;
     }
+    return false;
+}
+
+std::vector<CsvRecord> readCsvRecords(std::string_view text) {
+    CsvRecordReader reader(text);
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    while (reader.next(record))
+        records.push_back(record);
     return records;
 }
 
-void appendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts) {
+    const bool guard = texts == data::CsvTexts::SpreadsheetSafe && data::wouldRunAsFormula(field);
+    if (!guard && field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
     }
-    out += '"';
+    out += guard ? "\"'" : "\"";
     for (const char c : field) {
         if (c == '"')
             out += '"';

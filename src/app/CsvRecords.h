@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CsvExport.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,11 +30,27 @@ private:
 // Reads RFC 4180: fields separated by commas, records by CRLF (or a bare LF),
 // quoted fields with doubled quotes and line breaks inside. A byte-order mark
 // at the start is skipped; the text must be UTF-8. Empty lines are no
-// records. Throws CsvSyntaxError.
+// records. Reads one record at a time, so that a large text is never held
+// twice; the text must outlive the reader.
+class CsvRecordReader {
+public:
+    explicit CsvRecordReader(std::string_view text);
+    // The next record into record, its fields' storage reused; false at the
+    // end of the text. Throws CsvSyntaxError.
+    bool next(CsvRecord& record);
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_line = 1;
+};
+
+// Every record of the text at once. Throws CsvSyntaxError.
 std::vector<CsvRecord> readCsvRecords(std::string_view text);
 
 // One field as RFC 4180 writes it: quoted when it holds a comma, a quote or
-// a line break, quotes doubled.
-void appendCsvField(std::string& out, std::string_view field);
+// a line break, quotes doubled. SpreadsheetSafe: a text a spreadsheet would
+// run as a formula gets a leading apostrophe, as --export-csv writes it.
+void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts);
 
 } // namespace vantrel::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CsvExport.h"
+
 #include <filesystem>
 #include <iosfwd>
 
@@ -15,6 +17,7 @@ namespace vantrel::app {
 // Every row that cannot be scored is named on err with its line and why;
 // then nothing is written. OUT.csv appears only complete. Returns the exit status.
 int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
-                     std::ostream& out, std::ostream& err);
+                     std::ostream& out, std::ostream& err,
+                     data::CsvTexts texts = data::CsvTexts::SpreadsheetSafe);
 
 } // namespace vantrel::app
