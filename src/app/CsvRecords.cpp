@@ -51,77 +51,109 @@ void checkUtf8(std::string_view text, std::size_t line) {
 
 } // namespace
 
-CsvRecordReader::CsvRecordReader(std::string_view text) : m_text(text) {
-    if (m_text.starts_with("\xEF\xBB\xBF"))
-        m_text.remove_prefix(3);
+CsvRecordReader::CsvRecordReader(std::string_view text) : m_text(text), m_atEnd(true) {
+}
+
+CsvRecordReader::CsvRecordReader(Source source) : m_source(std::move(source)) {
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {
-    const std::string_view text = m_text;
-    std::size_t& i = m_at;
-    std::size_t& line = m_line;
-    while (i < text.size()) {
-        const std::size_t start = i;
-        record.line = line;
-        std::size_t count = 0;
-        const auto nextField = [&]() -> std::string& {
-            if (count == record.fields.size())
-                record.fields.emplace_back();
-            std::string& field = record.fields[count++];
-            field.clear();
-            return field;
-        };
-        for (;;) {
-            std::string& field = nextField();
-            if (i < text.size() && text[i] == '"') {
-                const std::size_t opened = line;
-                ++i;
-                for (;;) {
-                    const std::size_t quote = text.find('"', i);
-                    if (quote == std::string_view::npos)
-                        throw CsvSyntaxError(opened, "a quoted field is not closed");
-                    const std::string_view piece = text.substr(i, quote - i);
-                    for (const char c : piece)
-                        line += c == '\n';
-                    field += piece;
-                    i = quote + 1;
-                    if (i < text.size() && text[i] == '"') {
-                        field += '"';
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                    throw CsvSyntaxError(line, "text follows a closing quote");
-            } else {
-                const std::size_t end = std::min(text.find_first_of(",\r\n", i), text.size());
-                field.assign(text.substr(i, end - i));
-                i = end;
-            }
-            if (i < text.size() && text[i] == ',') {
-                ++i;
-                continue;
-            }
-            // The end of the record: CRLF, LF, or the end of the text.
-            if (i < text.size() && text[i] == '\r') {
-                if (i + 1 >= text.size() || text[i + 1] != '\n')
-                    throw CsvSyntaxError(line, "a carriage return stands alone");
-                ++i;
-            }
-            if (i < text.size() && text[i] == '\n') {
-                ++i;
-                ++line;
-            }
-            break;
+    for (;;) {
+        if (!m_started && (m_atEnd || m_text.size() >= 3)) {
+            if (m_text.starts_with("\xEF\xBB\xBF"))
+                m_at = 3;
+            m_started = true;
         }
-        record.fields.resize(count);
-        checkUtf8(text.substr(start, i - start), record.line);
-        const bool emptyLine = count == 1 && record.fields[0].empty();
-        if (!emptyLine)
+        const Parsed parsed = m_started ? parse(record) : Parsed::NeedMore;
+        if (parsed == Parsed::Record)
             return true;
+        if (parsed == Parsed::EmptyLine)
+            continue;
+        if (m_atEnd)
+            return false;
+        // The record goes on beyond what the source gave so far: read it again
+        // from its start once more is there.
+        m_buffer.erase(0, m_at);
+        m_at = 0;
+        m_atEnd = !m_source(m_buffer);
+        m_text = m_buffer;
     }
-    return false;
+}
+
+CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
+    const std::string_view text = m_text;
+    std::size_t i = m_at;
+    std::size_t line = m_line;
+    if (i >= text.size())
+        return Parsed::NeedMore;
+    const auto more = [&] { return !m_atEnd; };
+    record.line = line;
+    std::size_t count = 0;
+    for (;;) {
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        std::string& field = record.fields[count++];
+        field.clear();
+        if (i < text.size() && text[i] == '"') {
+            const std::size_t opened = line;
+            ++i;
+            for (;;) {
+                const std::size_t quote = text.find('"', i);
+                if (quote == std::string_view::npos) {
+                    if (more())
+                        return Parsed::NeedMore;
+                    throw CsvSyntaxError(opened, "a quoted field is not closed");
+                }
+                const std::string_view piece = text.substr(i, quote - i);
+                for (const char c : piece)
+                    line += c == '\n';
+                field += piece;
+                i = quote + 1;
+                if (i >= text.size() && more())
+                    return Parsed::NeedMore;
+                if (i < text.size() && text[i] == '"') {
+                    field += '"';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                throw CsvSyntaxError(line, "text follows a closing quote");
+        } else {
+            // By hand: find_first_of looks each byte up in the set with a call.
+            std::size_t stop = i;
+            while (stop < text.size() && text[stop] != ',' && text[stop] != '\r' &&
+                   text[stop] != '\n')
+                ++stop;
+            if (stop == text.size() && more())
+                return Parsed::NeedMore;
+            field.assign(text.substr(i, stop - i));
+            i = stop;
+        }
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        // The end of the record: CRLF, LF, or the end of the text.
+        if (i < text.size() && text[i] == '\r') {
+            if (i + 1 >= text.size() && more())
+                return Parsed::NeedMore;
+            if (i + 1 >= text.size() || text[i + 1] != '\n')
+                throw CsvSyntaxError(line, "a carriage return stands alone");
+            ++i;
+        }
+        if (i < text.size() && text[i] == '\n') {
+            ++i;
+            ++line;
+        }
+        break;
+    }
+    record.fields.resize(count);
+    checkUtf8(text.substr(m_at, i - m_at), record.line);
+    m_at = i;
+    m_line = line;
+    return count == 1 && record.fields[0].empty() ? Parsed::EmptyLine : Parsed::Record;
 }
 
 std::vector<CsvRecord> readCsvRecords(std::string_view text) {
@@ -135,7 +167,10 @@ std::vector<CsvRecord> readCsvRecords(std::string_view text) {
 
 void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts) {
     const bool guard = texts == data::CsvTexts::SpreadsheetSafe && data::wouldRunAsFormula(field);
-    if (!guard && field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!guard && plain) {
         out += field;
         return;
     }

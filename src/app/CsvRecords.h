@@ -2,6 +2,7 @@
 
 #include "data/CsvExport.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,17 +31,29 @@ private:
 // Reads RFC 4180: fields separated by commas, records by CRLF (or a bare LF),
 // quoted fields with doubled quotes and line breaks inside. A byte-order mark
 // at the start is skipped; the text must be UTF-8. Empty lines are no
-// records. Reads one record at a time, so that a large text is never held
-// twice; the text must outlive the reader.
+// records. Reads one record at a time, from a text held whole (which must
+// outlive the reader) or from a source that gives it piece by piece, so that
+// a large text is never held twice.
 class CsvRecordReader {
 public:
+    // Appends the next bytes of the text to its argument; false at the end.
+    using Source = std::function<bool(std::string&)>;
+
     explicit CsvRecordReader(std::string_view text);
+    explicit CsvRecordReader(Source source);
     // The next record into record, its fields' storage reused; false at the
-    // end of the text. Throws CsvSyntaxError.
+    // end of the text. Throws CsvSyntaxError, and what the source throws.
     bool next(CsvRecord& record);
 
 private:
-    std::string_view m_text;
+    enum class Parsed { Record, EmptyLine, NeedMore };
+    Parsed parse(CsvRecord& record);
+
+    Source m_source;
+    std::string m_buffer;    // what the source gave and is not read yet
+    std::string_view m_text; // the text, or m_buffer
+    bool m_atEnd = false;    // m_text holds the rest of the text
+    bool m_started = false;  // the byte-order mark is behind
     std::size_t m_at = 0;
     std::size_t m_line = 1;
 };

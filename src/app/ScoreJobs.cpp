@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <new>
 #include <optional>
@@ -205,15 +208,41 @@ private:
     int m_fd;
 };
 
-// Reads fd to its end, refusing a line longer than kLongestLine as soon as it is seen.
-std::string readAll(int fd, std::size_t expected) {
+// Counts the lines of what is read and refuses one longer than kLongestLine
+// as soon as it is seen.
+class LineLimit {
+public:
+    void check(const char* at, const char* end) {
+        while (at < end) {
+            const auto* newline =
+                static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+            m_length += std::size_t((newline ? newline : end) - at);
+            if (m_length > kLongestLine)
+                throw InputProblem(m_line, "the line is longer than " +
+                                               std::to_string(kLongestLine) +
+                                               " bytes (1 MiB), which no row of jobs is");
+            if (!newline)
+                return;
+            ++m_line;
+            m_length = 0;
+            at = newline + 1;
+        }
+    }
+
+private:
+    std::size_t m_line = 1;
+    std::size_t m_length = 0;
+};
+
+constexpr std::size_t kBlock = std::size_t(1) << 16;
+
+// A pipe to its end, held: it can be read only once.
+std::string readPipe(int fd) {
     std::string text;
-    text.reserve(expected);
-    std::size_t line = 1;
-    std::size_t lineLength = 0;
-    static thread_local char buffer[1 << 16];
+    LineLimit limit;
+    std::string block(kBlock, '\0');
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, block.data(), block.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -226,64 +255,130 @@ std::string readAll(int fd, std::size_t expected) {
         }
         if (n == 0)
             return text;
-        const char* at = buffer;
-        const char* const end = buffer + n;
-        while (at < end) {
-            const auto* newline =
-                static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
-            lineLength += std::size_t((newline ? newline : end) - at);
-            if (lineLength > kLongestLine)
-                throw InputProblem(line, "the line is longer than " + std::to_string(kLongestLine) +
-                                             " bytes (1 MiB), which no row of jobs is");
-            if (!newline)
-                break;
-            ++line;
-            lineLength = 0;
-            at = newline + 1;
-        }
-        text.append(buffer, std::size_t(n));
+        limit.check(block.data(), block.data() + n);
+        text.append(block.data(), std::size_t(n));
     }
 }
 
-// IN as bytes. Only a regular file or a pipe is read: a named pipe, or
+// IN, open. Only a regular file or a pipe is read: a named pipe, or
 // standard input for "-" when it is a pipe or a file. Anything else (a
-// folder, /dev/zero, a terminal) is refused before a byte is read.
-std::string readInput(const std::filesystem::path& file, bool standardInput) {
-    Descriptor own(-1);
-    int fd = STDIN_FILENO;
-    if (!standardInput) {
-        // Not waiting at open: a device or a pipe is looked at first.
-        own.reset(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (own.get() < 0)
+// folder, /dev/zero, a terminal) is refused before a byte is read. A file
+// is read anew for each pass, so that only the rows' numbers are held; a
+// pipe is held whole.
+class Input {
+public:
+    Input(const std::filesystem::path& file, bool standardInput) {
+        int fd = STDIN_FILENO;
+        if (!standardInput) {
+            // Not waiting at open: a device or a pipe is looked at first.
+            m_fd.reset(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (m_fd.get() < 0)
+                unreadable(errno);
+            fd = m_fd.get();
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0)
             unreadable(errno);
-        fd = own.get();
+        if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode))
+            throw InputProblem(0, notAFile(status.st_mode));
+        if (S_ISREG(status.st_mode)) {
+            if (standardInput)
+                m_fd.reset(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+            if (m_fd.get() < 0)
+                unreadable(errno);
+            return;
+        }
+        if (!standardInput) {
+            // Opened without waiting, a pipe that no writer has opened yet
+            // reads as empty; the user named it, so wait for its writer.
+            Descriptor waiting(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+            if (waiting.get() < 0)
+                unreadable(errno);
+            struct stat again {};
+            if (::fstat(waiting.get(), &again) != 0)
+                unreadable(errno);
+            if (again.st_dev != status.st_dev || again.st_ino != status.st_ino)
+                throw InputProblem(0, "was replaced while being opened");
+            m_held = readPipe(waiting.get());
+        } else {
+            m_held = readPipe(STDIN_FILENO);
+        }
+        m_fd.reset(-1);
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        unreadable(errno);
-    if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode))
-        throw InputProblem(0, notAFile(status.st_mode));
-    if (S_ISFIFO(status.st_mode) && !standardInput) {
-        // Opened without waiting, a pipe that no writer has opened yet reads
-        // as empty; the user named it, so wait for its writer, as cat does.
-        Descriptor waiting(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-        if (waiting.get() < 0)
-            unreadable(errno);
-        struct stat again {};
-        if (::fstat(waiting.get(), &again) != 0)
-            unreadable(errno);
-        if (again.st_dev != status.st_dev || again.st_ino != status.st_ino)
-            throw InputProblem(0, "was replaced while being opened");
-        own.reset(-1);
-        return readAll(waiting.get(), 0);
+
+    // The text from its start. Throws InputProblem.
+    CsvRecordReader reader() {
+        if (m_fd.get() < 0)
+            return CsvRecordReader(std::string_view(*m_held));
+        ++m_passes;
+        m_offset = 0;
+        m_hash = 0;
+        m_limit = LineLimit();
+        return CsvRecordReader([this](std::string& buffer) { return more(buffer); });
     }
-    if (S_ISREG(status.st_mode) && !standardInput) {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0)
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // Whether each pass read the same bytes: a file may change meanwhile.
+    bool unchanged() const { return m_fd.get() < 0 || m_sameBytes; }
+
+private:
+    // At least as much again as the record read so far holds, so that a
+    // long one is not read over and over.
+    bool more(std::string& buffer) {
+        const std::size_t blocks = std::max<std::size_t>(1, buffer.size() / kBlock);
+        bool any = false;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            std::size_t want = kBlock;
+            if (m_passes > 1)
+                want = std::min(want, m_size - m_offset);
+            if (want == 0)
+                break;
+            const std::size_t at = buffer.size();
+            buffer.resize(at + want);
+            std::size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(m_fd.get(), buffer.data() + at + got, want - got,
+                                          off_t(m_offset + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    unreadable(errno);
+                if (n == 0)
+                    break;
+                got += std::size_t(n);
+            }
+            buffer.resize(at + got);
+            if (got == 0)
+                break;
+            any = true;
+            m_limit.check(buffer.data() + at, buffer.data() + at + got);
+            // Whole blocks at the same offsets each pass, so that their hashes compare.
+            m_hash = m_hash * 1099511628211u +
+                     std::hash<std::string_view>{}(std::string_view(buffer).substr(at, got));
+            m_offset += got;
+            if (got < want)
+                break;
+        }
+        if (!any) {
+            if (m_passes == 1) {
+                m_size = m_offset;
+                m_firstHash = m_hash;
+            } else {
+                m_sameBytes = m_offset == m_size && m_hash == m_firstHash;
+            }
+        }
+        return any;
     }
-    return readAll(fd, S_ISREG(status.st_mode) ? std::size_t(status.st_size) : 0);
-}
+
+    Descriptor m_fd{-1};
+    std::optional<std::string> m_held; // a pipe's bytes
+    int m_passes = 0;
+    std::size_t m_offset = 0;
+    std::size_t m_size = 0; // as the first pass read it
+    std::size_t m_hash = 0;
+    std::size_t m_firstHash = 0;
+    bool m_sameBytes = false;
+    LineLimit m_limit;
+};
 
 // The rows of one task, and what its sub-tasks share.
 struct TaskGroup {
@@ -341,14 +436,17 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
     const std::string outName = pathText(outFile);
     constexpr const char* kNothingWritten = "No file was written.";
 
-    std::string input;
-    try {
-        input = readInput(inFile, standardInput);
-    } catch (const InputProblem& problem) {
+    const auto inputProblem = [&](const InputProblem& problem) {
         err << "vantrel: " << inName
             << (problem.line() ? ", line " + std::to_string(problem.line()) : std::string()) << ": "
             << problem.what() << ". " << kNothingWritten << "\n";
         return 1;
+    };
+    std::optional<Input> input;
+    try {
+        input.emplace(inFile, standardInput);
+    } catch (const InputProblem& problem) {
+        return inputProblem(problem);
     } catch (const std::bad_alloc&) {
         err << "vantrel: " << inName << ": too large to hold in memory. " << kNothingWritten
             << "\n";
@@ -366,18 +464,19 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         return 1;
     };
 
-    // The data rows' records are read twice from the text, to check and
-    // score them and then to write them, so that only their numbers are held.
-    CsvRecordReader reader(input);
+    // The records are read twice, to check and score them and then to
+    // write them, so that only their numbers are held. In pieces (deques),
+    // so that growing never holds a copy.
     CsvRecord headerRecord;
     CsvRecord row;
-    std::vector<JobGroup> jobs;
-    std::vector<TaskGroup> tasks;
-    std::vector<model::rsi::Subtask> inputs; // per data row
-    std::vector<std::uint32_t> rowTask;      // per data row; kNoTask when not placed
-    std::vector<std::size_t> rowLine;        // per data row
-    std::vector<bool> rowRefused;            // per data row
+    std::deque<JobGroup> jobs;
+    std::deque<TaskGroup> tasks;
+    std::deque<model::rsi::Subtask> inputs; // per data row
+    std::deque<std::uint32_t> rowTask;      // per data row; kNoTask when not placed
+    std::deque<std::size_t> rowLine;        // per data row
+    std::vector<bool> rowRefused;           // per data row
     try {
+        CsvRecordReader reader = input->reader();
         if (!reader.next(headerRecord)) {
             problems.at(1, "the file is empty; its first row must name the columns");
             return giveUp();
@@ -393,16 +492,14 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         const bool borg = header.at[BorgCR10].has_value();
         const bool byJobId = header.at[JobId].has_value();
         const bool byTaskId = header.at[TaskId].has_value();
-
-        const std::size_t lines = std::size_t(std::count(input.begin(), input.end(), '\n')) + 1;
-        inputs.reserve(lines);
-        rowTask.reserve(lines);
-        rowLine.reserve(lines);
-        rowRefused.reserve(lines);
         std::unordered_map<std::string, std::uint32_t> jobIndex;
         // The job's number, a line break and the task's key.
         std::unordered_map<std::string, std::uint32_t> taskIndex;
         std::string key;
+        std::uint32_t lastJob = kNoTask;
+        std::uint32_t lastTask = kNoTask;
+        std::string lastJobKey;
+        std::string lastTaskKey;
         while (reader.next(row)) {
             const auto r = static_cast<std::uint32_t>(inputs.size());
             inputs.emplace_back();
@@ -470,12 +567,19 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                                       "its task by it");
                 continue;
             }
-            const auto [jobAt, newJob] =
-                jobIndex.try_emplace(std::string(byJobId ? jobId : std::string_view(jobName)),
-                                     static_cast<std::uint32_t>(jobs.size()));
-            if (newJob)
-                jobs.push_back({jobName, std::string(jobId), row.line, {}, 0});
-            const std::uint32_t j = jobAt->second;
+            // Rows of one task mostly come one after another: the last job
+            // and task are looked at before the indexes.
+            const std::string_view jobKey = byJobId ? jobId : std::string_view(jobName);
+            if (lastJob == kNoTask || jobKey != lastJobKey) {
+                const auto [jobAt, newJob] = jobIndex.try_emplace(
+                    std::string(jobKey), static_cast<std::uint32_t>(jobs.size()));
+                if (newJob)
+                    jobs.push_back({jobName, std::string(jobId), row.line, {}, 0});
+                lastJob = jobAt->second;
+                lastJobKey = jobKey;
+                lastTask = kNoTask;
+            }
+            const std::uint32_t j = lastJob;
             if (jobs[j].name != jobName) {
                 problems.at(row.line,
                             data::fillIn("job \"%1\" differs from \"%2\" on line %3 for job_id "
@@ -484,16 +588,21 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                                           jobs[j].id}));
                 continue;
             }
-            key = std::to_string(j);
-            key += '\n';
-            key += byTaskId ? taskId : std::string_view(taskName);
-            const auto [taskAt, newTask] =
-                taskIndex.try_emplace(key, static_cast<std::uint32_t>(tasks.size()));
-            if (newTask) {
-                tasks.push_back({taskName, std::string(taskId), j, {}, 0, row.line, {}, 0});
-                jobs[j].tasks.push_back(taskAt->second);
+            const std::string_view taskKey = byTaskId ? taskId : std::string_view(taskName);
+            if (lastTask == kNoTask || taskKey != lastTaskKey) {
+                key = std::to_string(j);
+                key += '\n';
+                key += taskKey;
+                const auto [taskAt, newTask] =
+                    taskIndex.try_emplace(key, static_cast<std::uint32_t>(tasks.size()));
+                if (newTask) {
+                    tasks.push_back({taskName, std::string(taskId), j, {}, 0, row.line, {}, 0});
+                    jobs[j].tasks.push_back(taskAt->second);
+                }
+                lastTask = taskAt->second;
+                lastTaskKey = taskKey;
             }
-            TaskGroup& task = tasks[taskAt->second];
+            TaskGroup& task = tasks[lastTask];
             if (task.name != taskName) {
                 problems.at(
                     row.line,
@@ -515,12 +624,14 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                                   taskWhere(task)}));
                 ok = false;
             }
-            rowTask[r] = taskAt->second;
+            rowTask[r] = lastTask;
             task.rows.push_back(r);
             rowRefused[r] = !ok;
         }
     } catch (const CsvSyntaxError& error) {
         return syntaxError(error);
+    } catch (const InputProblem& problem) {
+        return inputProblem(problem);
     }
 
     // The checks that need a whole task or job, for the jobs whose rows all read.
@@ -583,9 +694,12 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         for (const char* name : kScoreNames)
             text += std::string(",") + name;
         text += "\r\n";
-        CsvRecordReader again(input);
+        CsvRecordReader again = input->reader();
         again.next(row);
         for (std::size_t r = 0; again.next(row); ++r) {
+            // A file changed since it was checked: told below, and nothing is published.
+            if (r >= rowTask.size() || row.fields.size() != headerRecord.fields.size())
+                continue;
             const TaskGroup& task = tasks[rowTask[r]];
             const model::rsi::SubtaskScore s = model::rsi::scoreSubtask(inputs[r], *task.hours);
             for (std::size_t i = 0; i < row.fields.size(); ++i) {
@@ -594,15 +708,25 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             }
             for (const double value :
                  {s.im, s.em, s.dm, s.pm, s.hm, s.rsi, task.cosi, jobs[task.job].cusi}) {
+                // roundTripText's digits, without a string of their own per figure.
+                char digits[32];
+                const auto written = std::to_chars(digits, digits + sizeof digits, value);
                 text += ',';
-                text += model::rsi::roundTripText(value);
+                text.append(digits, written.ptr);
             }
             text += "\r\n";
             if (text.size() >= kFlushAt)
                 output.write(text);
         }
         output.write(text);
+        if (!input->unchanged()) {
+            err << "vantrel: " << inName << ": changed while it was read; score it again. "
+                << kNothingWritten << "\n";
+            return 1;
+        }
         output.publish();
+    } catch (const InputProblem& problem) {
+        return inputProblem(problem);
     } catch (const std::system_error& error) {
         err << "vantrel: " << outName << ": could not be written: " << error.code().message()
             << ". " << kNothingWritten << "\n";
