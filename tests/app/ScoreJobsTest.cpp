@@ -704,4 +704,57 @@ TEST(ScoreJobs, TheProgramTakesAnyFileNameAndStandardInput) {
         << readFile(dir.path() / "stderr");
 }
 
+// The records of a text given piece by piece, however it is cut, are those
+// of the whole text, and so are its errors and their lines.
+TEST(CsvRecords, APieceAtATimeReadsAsTheWholeText) {
+    using vantrel::app::CsvRecord;
+    using vantrel::app::CsvRecordReader;
+    using vantrel::app::CsvSyntaxError;
+    // Records and their lines, or the error and its line.
+    const auto readAll = [](CsvRecordReader reader) {
+        std::string seen;
+        CsvRecord record;
+        try {
+            while (reader.next(record)) {
+                seen += std::to_string(record.line) + ":";
+                for (const std::string& field : record.fields)
+                    seen += "[" + field + "]";
+                seen += "\n";
+            }
+        } catch (const CsvSyntaxError& error) {
+            seen += "error on line " + std::to_string(error.line()) + ": " + error.what();
+        }
+        return seen;
+    };
+    const std::vector<std::string> texts{
+        "\xEF\xBB\xBF" + kJobs,
+        kJobs + "\n\n,last,\"\"",
+        "a,\"b\"\"\r\nc\"\r\n\r\nd\r\n",
+        "a,\"open\r\nnever closed",
+        "a\rb\n",
+        "a,\"x\"y\n",
+        "ok\n\"caf\xC3\xA9\"\n\xC3\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string whole = readAll(CsvRecordReader(std::string_view(text)));
+        for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7)}) {
+            std::size_t at = 0;
+            const std::string pieces = readAll(CsvRecordReader([&](std::string& buffer) {
+                if (at >= text.size())
+                    return false;
+                buffer += text.substr(at, piece);
+                at += piece;
+                return true;
+            }));
+            EXPECT_EQ(pieces, whole) << "in pieces of " << piece;
+        }
+    }
+    EXPECT_EQ(readAll(CsvRecordReader(std::string_view(texts[2]))), "1:[a][b\"\r\nc]\n4:[d]\n");
+    EXPECT_EQ(readAll(CsvRecordReader(std::string_view(texts[3]))),
+              "error on line 1: a quoted field is not closed");
+    EXPECT_EQ(readAll(CsvRecordReader(std::string_view(texts[6]))),
+              "1:[ok]\n2:[caf\xC3\xA9]\nerror on line 3: the text is not UTF-8");
+}
+
 } // namespace
