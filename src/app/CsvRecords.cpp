@@ -57,6 +57,19 @@ CsvRecordReader::CsvRecordReader(std::string_view text) : m_text(text), m_atEnd(
 CsvRecordReader::CsvRecordReader(Source source) : m_source(std::move(source)) {
 }
 
+// Gives the source's next bytes after the unread rest; false when there are none.
+bool CsvRecordReader::fill() {
+    if (m_atEnd)
+        return false;
+    // The record goes on beyond what the source gave so far: it is read again
+    // from its start once more is there.
+    m_buffer.erase(0, m_at);
+    m_at = 0;
+    m_atEnd = !m_source(m_buffer);
+    m_text = m_buffer;
+    return true;
+}
+
 bool CsvRecordReader::next(CsvRecord& record) {
     for (;;) {
         if (!m_started && (m_atEnd || m_text.size() >= 3)) {
@@ -67,16 +80,34 @@ bool CsvRecordReader::next(CsvRecord& record) {
         const Parsed parsed = m_started ? parse(record) : Parsed::NeedMore;
         if (parsed == Parsed::Record)
             return true;
-        if (parsed == Parsed::EmptyLine)
-            continue;
-        if (m_atEnd)
+        if (parsed == Parsed::NeedMore && !fill())
             return false;
-        // The record goes on beyond what the source gave so far: read it again
-        // from its start once more is there.
-        m_buffer.erase(0, m_at);
-        m_at = 0;
-        m_atEnd = !m_source(m_buffer);
-        m_text = m_buffer;
+    }
+}
+
+bool CsvRecordReader::nextLine(std::string_view& line) {
+    for (;;) {
+        if (m_started) {
+            const std::size_t end = m_text.find('\n', m_at);
+            if (end != std::string_view::npos || (m_atEnd && m_at < m_text.size())) {
+                const std::size_t stop = std::min(end, m_text.size());
+                line = m_text.substr(m_at, stop - m_at);
+                if (line.ends_with('\r'))
+                    line.remove_suffix(1);
+                m_at = std::min(stop + 1, m_text.size());
+                ++m_line;
+                if (!line.empty())
+                    return true;
+                continue;
+            }
+        } else if (m_atEnd || m_text.size() >= 3) {
+            if (m_text.starts_with("\xEF\xBB\xBF"))
+                m_at = 3;
+            m_started = true;
+            continue;
+        }
+        if (!fill())
+            return false;
     }
 }
 
@@ -88,6 +119,7 @@ CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
         return Parsed::NeedMore;
     const auto more = [&] { return !m_atEnd; };
     record.line = line;
+    record.quoted = false;
     std::size_t count = 0;
     for (;;) {
         if (count == record.fields.size())
@@ -95,6 +127,7 @@ CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
         std::string& field = record.fields[count++];
         field.clear();
         if (i < text.size() && text[i] == '"') {
+            record.quoted = true;
             const std::size_t opened = line;
             ++i;
             for (;;) {

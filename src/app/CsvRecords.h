@@ -15,6 +15,7 @@ namespace vantrel::app {
 struct CsvRecord {
     std::size_t line = 0;
     std::vector<std::string> fields;
+    bool quoted = false; // a field of it is in quotes
 };
 
 // The text is not CSV as RFC 4180 writes it; what() says why, line() where.
@@ -44,8 +45,13 @@ public:
     // The next record into record, its fields' storage reused; false at the
     // end of the text. Throws CsvSyntaxError, and what the source throws.
     bool next(CsvRecord& record);
+    // The next line that is not empty, as it is, without its line break;
+    // valid until the next call. For a record known to be one line without
+    // quotes, whose fields need no reading. false at the end of the text.
+    bool nextLine(std::string_view& line);
 
 private:
+    bool fill();
     enum class Parsed { Record, EmptyLine, NeedMore };
     Parsed parse(CsvRecord& record);
 

@@ -388,7 +388,11 @@ struct TaskGroup {
     std::optional<double> hours; // from the first row that gives them readably
     std::size_t hoursLine = 0;
     std::size_t firstLine = 0;
-    std::vector<std::uint32_t> rows; // into the data rows, in the order entered
+    // Its data rows in the order entered, linked through rowNext: one
+    // allocation per task would cost more than the task.
+    std::uint32_t firstRow = UINT32_MAX;
+    std::uint32_t lastRow = UINT32_MAX;
+    std::uint32_t nextTask = UINT32_MAX; // of its job
     double cosi = 0;
 };
 
@@ -396,7 +400,9 @@ struct JobGroup {
     std::string name;
     std::string id; // its job_id, when the file has that column
     std::size_t firstLine = 0;
-    std::vector<std::uint32_t> tasks; // in the order first seen
+    // Its tasks in the order first seen, linked through TaskGroup::nextTask.
+    std::uint32_t firstTask = UINT32_MAX;
+    std::uint32_t lastTask = UINT32_MAX;
     double cusi = 0;
 };
 
@@ -475,6 +481,9 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
     std::deque<std::uint32_t> rowTask;      // per data row; kNoTask when not placed
     std::deque<std::size_t> rowLine;        // per data row
     std::vector<bool> rowRefused;           // per data row
+    std::deque<std::uint32_t> rowNext;      // per data row: the next of its task
+    // Per data row: one line without quotes or a text to guard, written as it was read.
+    std::vector<bool> rowAsRead;
     try {
         CsvRecordReader reader = input->reader();
         if (!reader.next(headerRecord)) {
@@ -506,6 +515,12 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             rowTask.push_back(kNoTask);
             rowLine.push_back(row.line);
             rowRefused.push_back(true);
+            rowNext.push_back(kNoTask);
+            rowAsRead.push_back(!row.quoted &&
+                                (texts == data::CsvTexts::Exact ||
+                                 std::ranges::none_of(row.fields, [](const std::string& f) {
+                                     return data::wouldRunAsFormula(f);
+                                 })));
             if (row.fields.size() != headerRecord.fields.size()) {
                 problems.at(row.line, std::to_string(row.fields.size()) +
                                           (row.fields.size() == 1 ? " field" : " fields") +
@@ -574,7 +589,7 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                 const auto [jobAt, newJob] = jobIndex.try_emplace(
                     std::string(jobKey), static_cast<std::uint32_t>(jobs.size()));
                 if (newJob)
-                    jobs.push_back({jobName, std::string(jobId), row.line, {}, 0});
+                    jobs.push_back({jobName, std::string(jobId), row.line});
                 lastJob = jobAt->second;
                 lastJobKey = jobKey;
                 lastTask = kNoTask;
@@ -596,8 +611,11 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                 const auto [taskAt, newTask] =
                     taskIndex.try_emplace(key, static_cast<std::uint32_t>(tasks.size()));
                 if (newTask) {
-                    tasks.push_back({taskName, std::string(taskId), j, {}, 0, row.line, {}, 0});
-                    jobs[j].tasks.push_back(taskAt->second);
+                    tasks.push_back({taskName, std::string(taskId), j, {}, 0, row.line});
+                    JobGroup& job = jobs[j];
+                    (job.firstTask == kNoTask ? job.firstTask : tasks[job.lastTask].nextTask) =
+                        taskAt->second;
+                    job.lastTask = taskAt->second;
                 }
                 lastTask = taskAt->second;
                 lastTaskKey = taskKey;
@@ -625,7 +643,8 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                 ok = false;
             }
             rowTask[r] = lastTask;
-            task.rows.push_back(r);
+            (task.firstRow == kNoTask ? task.firstRow : rowNext[task.lastRow]) = r;
+            task.lastRow = r;
             rowRefused[r] = !ok;
         }
     } catch (const CsvSyntaxError& error) {
@@ -636,16 +655,25 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
 
     // The checks that need a whole task or job, for the jobs whose rows all read.
     std::vector<model::rsi::Task> jobTasks;
+    std::vector<std::uint32_t> taskIds;             // of the job, in order
+    std::vector<std::vector<std::uint32_t>> rowIds; // of each of its tasks, in order
     for (JobGroup& job : jobs) {
-        jobTasks.resize(job.tasks.size());
+        taskIds.clear();
+        for (std::uint32_t t = job.firstTask; t != kNoTask; t = tasks[t].nextTask)
+            taskIds.push_back(t);
+        jobTasks.resize(taskIds.size());
+        if (rowIds.size() < taskIds.size())
+            rowIds.resize(taskIds.size());
         bool complete = true;
-        for (std::size_t t = 0; t < job.tasks.size(); ++t) {
-            const TaskGroup& task = tasks[job.tasks[t]];
+        for (std::size_t t = 0; t < taskIds.size(); ++t) {
+            const TaskGroup& task = tasks[taskIds[t]];
             jobTasks[t].hoursPerDay = task.hours.value_or(0);
             jobTasks[t].subtasks.clear();
-            for (const std::uint32_t r : task.rows) {
+            rowIds[t].clear();
+            for (std::uint32_t r = task.firstRow; r != kNoTask; r = rowNext[r]) {
                 complete = complete && !rowRefused[r];
                 jobTasks[t].subtasks.push_back(inputs[r]);
+                rowIds[t].push_back(r);
             }
         }
         if (!complete)
@@ -654,16 +682,16 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             std::vector<std::size_t> lines;
             std::string where = jobWhere(job);
             if (refusal->task != model::rsi::kNoIndex) {
-                const TaskGroup& task = tasks[job.tasks[refusal->task]];
-                where += ", " + taskWhere(task);
+                const std::vector<std::uint32_t>& rows = rowIds[refusal->task];
+                where += ", " + taskWhere(tasks[taskIds[refusal->task]]);
                 if (refusal->subtask != model::rsi::kNoIndex)
-                    lines.push_back(rowLine[task.rows[refusal->subtask]]);
+                    lines.push_back(rowLine[rows[refusal->subtask]]);
                 else
-                    for (const std::uint32_t r : task.rows)
+                    for (const std::uint32_t r : rows)
                         lines.push_back(rowLine[r]);
             } else {
-                for (const std::uint32_t t : job.tasks)
-                    lines.push_back(rowLine[tasks[t].rows.front()]);
+                for (std::size_t t = 0; t < taskIds.size(); ++t)
+                    lines.push_back(rowLine[rowIds[t].front()]);
             }
             problems.at(lines.front(),
                         where + " (" + linesOf(lines) + "): " + model::rsi::describe(*refusal));
@@ -671,8 +699,8 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         }
         const model::rsi::JobScore score = model::rsi::scoreJob(jobTasks);
         job.cusi = score.cusi;
-        for (std::size_t t = 0; t < job.tasks.size(); ++t)
-            tasks[job.tasks[t]].cosi = score.tasks[t].cosi;
+        for (std::size_t t = 0; t < taskIds.size(); ++t)
+            tasks[taskIds[t]].cosi = score.tasks[t].cosi;
     }
     if (problems.count() > 0)
         return giveUp();
@@ -696,16 +724,26 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         text += "\r\n";
         CsvRecordReader again = input->reader();
         again.next(row);
-        for (std::size_t r = 0; again.next(row); ++r) {
-            // A file changed since it was checked: told below, and nothing is published.
-            if (r >= rowTask.size() || row.fields.size() != headerRecord.fields.size())
-                continue;
+        std::string_view line;
+        for (std::size_t r = 0; r < rowTask.size(); ++r) {
+            // A file changed since it was checked reads otherwise: told
+            // below, and nothing is published.
+            if (rowAsRead[r]) {
+                if (!again.nextLine(line))
+                    break;
+                text += line;
+            } else {
+                if (!again.next(row))
+                    break;
+                if (row.fields.size() != headerRecord.fields.size())
+                    continue;
+                for (std::size_t i = 0; i < row.fields.size(); ++i) {
+                    text += i == 0 ? "" : ",";
+                    appendCsvField(text, row.fields[i], texts);
+                }
+            }
             const TaskGroup& task = tasks[rowTask[r]];
             const model::rsi::SubtaskScore s = model::rsi::scoreSubtask(inputs[r], *task.hours);
-            for (std::size_t i = 0; i < row.fields.size(); ++i) {
-                text += i == 0 ? "" : ",";
-                appendCsvField(text, row.fields[i], texts);
-            }
             for (const double value :
                  {s.im, s.em, s.dm, s.pm, s.hm, s.rsi, task.cosi, jobs[task.job].cusi}) {
                 // roundTripText's digits, without a string of their own per figure.
@@ -717,6 +755,9 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             text += "\r\n";
             if (text.size() >= kFlushAt)
                 output.write(text);
+        }
+        // To the end, so that the whole of a file is compared with the first pass.
+        while (again.nextLine(line)) {
         }
         output.write(text);
         if (!input->unchanged()) {
