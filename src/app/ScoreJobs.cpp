@@ -236,13 +236,22 @@ private:
 
 constexpr std::size_t kBlock = std::size_t(1) << 16;
 
-// A pipe to its end, held: it can be read only once.
-std::string readPipe(int fd) {
-    std::string text;
+// A pipe to its end, held in blocks: it can be read only once, and a text
+// grown in one piece would at times take twice its size.
+std::vector<std::string> readPipe(int fd) {
+    constexpr std::size_t kHeldBlock = std::size_t(1) << 20;
+    std::vector<std::string> blocks;
     LineLimit limit;
-    std::string block(kBlock, '\0');
     for (;;) {
-        const ssize_t n = ::read(fd, block.data(), block.size());
+        if (blocks.empty() || blocks.back().size() == kHeldBlock) {
+            blocks.emplace_back();
+            blocks.back().reserve(kHeldBlock);
+        }
+        std::string& block = blocks.back();
+        const std::size_t at = block.size();
+        block.resize(kHeldBlock);
+        const ssize_t n = ::read(fd, block.data() + at, kHeldBlock - at);
+        block.resize(at + std::size_t(std::max<ssize_t>(n, 0)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -254,9 +263,8 @@ std::string readPipe(int fd) {
             unreadable(errno);
         }
         if (n == 0)
-            return text;
-        limit.check(block.data(), block.data() + n);
-        text.append(block.data(), std::size_t(n));
+            return blocks;
+        limit.check(block.data() + at, block.data() + at + n);
     }
 }
 
@@ -309,7 +317,12 @@ public:
     // The text from its start. Throws InputProblem.
     CsvRecordReader reader() {
         if (m_fd.get() < 0)
-            return CsvRecordReader(std::string_view(*m_held));
+            return CsvRecordReader([this, next = std::size_t(0)](std::string& buffer) mutable {
+                if (next == m_held.size())
+                    return false;
+                buffer += m_held[next++];
+                return true;
+            });
         ++m_passes;
         m_offset = 0;
         m_hash = 0;
@@ -370,7 +383,7 @@ private:
     }
 
     Descriptor m_fd{-1};
-    std::optional<std::string> m_held; // a pipe's bytes
+    std::vector<std::string> m_held; // a pipe's bytes
     int m_passes = 0;
     std::size_t m_offset = 0;
     std::size_t m_size = 0; // as the first pass read it
