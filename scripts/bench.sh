@@ -63,6 +63,9 @@ DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-jobs-windo
 # CSV export of the 1,000,000-row table, beside the sqlite3 shell.
 "$VANTREL_BUILD_DIR/bench/run-export-benchmark" "$@" || status=$?
 
+# --score-jobs on 1,000,000 sub-tasks, beside --export-csv of the 1,000,000-row table.
+"$VANTREL_BUILD_DIR/bench/run-score-jobs-benchmark" "$@" || status=$?
+
 # The text/number conversions, per call.
 "$VANTREL_BUILD_DIR/bench/run-conversions-benchmark" || status=$?
 

@@ -34,7 +34,8 @@ const QCommandLineOption kExportCsv(QStringLiteral("export-csv"),
                                     QStringLiteral("FILE.csv"));
 const QCommandLineOption
     kExact(QStringLiteral("exact"),
-           QStringLiteral("with --export-csv: write every text exactly as stored (see below)"));
+           QStringLiteral("with --export-csv or --score-jobs: write every text exactly as stored "
+                          "(see below)"));
 const QCommandLineOption kCreateTeamDatabase(
     QStringLiteral("create-team-database"),
     QStringLiteral("make table Strain in the team database at URI, unless it is there, and exit"),
@@ -111,10 +112,17 @@ QString helpText() {
         "keep the password in ~/.pgpass or the service file (~/.pg_service.conf), or type it\n"
         "in the password dialog when asked.\n"
         "\n"
-        "--export-csv writes a text that a spreadsheet would run as a formula (one that\n"
-        "begins with =, +, -, @, a tab or a carriage return and is not a plain number\n"
-        "such as -5) with a leading ' so that spreadsheets show it as text; with --exact\n"
-        "every text is written exactly as stored. The database is only read.\n"
+        "--export-csv and --score-jobs write a text that a spreadsheet would run as a\n"
+        "formula (one that begins with =, +, -, @, a tab or a carriage return and is not\n"
+        "a plain number such as -5) with a leading ' so that spreadsheets show it as\n"
+        "text; with --exact every text is written exactly as stored. --export-csv only\n"
+        "reads the database.\n"
+        "\n"
+        "--score-jobs takes rows as one job when they have the same job_id and as one\n"
+        "task when they also have the same task_id, where IN.csv has those columns (as\n"
+        "the jobs file of --export-csv does); otherwise rows with the same job name are\n"
+        "one job, and those with the same task name in it one task. IN.csv is a file or\n"
+        "a named pipe (- reads standard input); no line of it may pass 1 MiB.\n"
         "\n"
         "--copy only reads FROM. From file to file every value keeps how it is stored:\n"
         "a number stays a number with all its digits, bytes stay bytes. To a team\n"
@@ -185,8 +193,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                   .arg(parser.positionalArguments().first()));
         return exitWith(0, versionText());
     }
-    if (parser.isSet(kExact) && !parser.isSet(kExportCsv))
-        return usageError(QStringLiteral("--exact goes with --export-csv"));
+    if (parser.isSet(kExact) && !parser.isSet(kExportCsv) && !parser.isSet(kScoreJobs))
+        return usageError(QStringLiteral("--exact goes with --export-csv or --score-jobs"));
 
     CommandLine result;
     const QStringList files = parser.positionalArguments();
@@ -204,6 +212,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.action = CommandLine::Action::ScoreJobs;
         result.scoreJobsIn = parser.value(kScoreJobs);
         result.scoreJobsOut = files.first();
+        result.exactCsv = parser.isSet(kExact);
         return result;
     }
     if (parser.isSet(kImportAccess)) {

@@ -1,5 +1,7 @@
 #include "CsvRecords.h"
 
+#include <algorithm>
+
 namespace vantrel::app {
 
 namespace {
@@ -35,8 +37,8 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
     return length;
 }
 
-void checkUtf8(std::string_view text) {
-    std::size_t line = 1;
+// line: the line text starts on.
+void checkUtf8(std::string_view text, std::size_t line) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = utf8Length(text, i);
         if (length == 0)
@@ -49,76 +51,163 @@ void checkUtf8(std::string_view text) {
 
 } // namespace
 
-std::vector<CsvRecord> readCsvRecords(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    checkUtf8(text);
+CsvRecordReader::CsvRecordReader(std::string_view text) : m_text(text), m_atEnd(true) {
+}
 
-    std::vector<CsvRecord> records;
-    std::size_t line = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        CsvRecord record;
-        record.line = line;
-        std::string field;
-        bool recordEnded = false;
-        while (!recordEnded) {
-            if (i < text.size() && text[i] == '"') {
-                const std::size_t opened = line;
-                ++i;
-                for (;;) {
-                    if (i >= text.size())
-                        throw CsvSyntaxError(opened, "a quoted field is not closed");
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (text[i] == '\n')
-                        ++line;
-                    field += text[i++];
-                }
-                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                    throw CsvSyntaxError(line, "text follows a closing quote");
-            } else {
-                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                    field += text[i++];
-            }
-            record.fields.push_back(std::move(field));
-            field.clear();
-            if (i < text.size() && text[i] == ',') {
-                ++i;
+CsvRecordReader::CsvRecordReader(Source source) : m_source(std::move(source)) {
+}
+
+// Gives the source's next bytes after the unread rest; false when there are none.
+bool CsvRecordReader::fill() {
+    if (m_atEnd)
+        return false;
+    // The record goes on beyond what the source gave so far: it is read again
+    // from its start once more is there.
+    m_buffer.erase(0, m_at);
+    m_at = 0;
+    m_atEnd = !m_source(m_buffer);
+    m_text = m_buffer;
+    return true;
+}
+
+bool CsvRecordReader::next(CsvRecord& record) {
+    for (;;) {
+        if (!m_started && (m_atEnd || m_text.size() >= 3)) {
+            if (m_text.starts_with("\xEF\xBB\xBF"))
+                m_at = 3;
+            m_started = true;
+        }
+        const Parsed parsed = m_started ? parse(record) : Parsed::NeedMore;
+        if (parsed == Parsed::Record)
+            return true;
+        if (parsed == Parsed::NeedMore && !fill())
+            return false;
+    }
+}
+
+bool CsvRecordReader::nextLine(std::string_view& line) {
+    for (;;) {
+        if (m_started) {
+            const std::size_t end = m_text.find('\n', m_at);
+            if (end != std::string_view::npos || (m_atEnd && m_at < m_text.size())) {
+                const std::size_t stop = std::min(end, m_text.size());
+                line = m_text.substr(m_at, stop - m_at);
+                if (line.ends_with('\r'))
+                    line.remove_suffix(1);
+                m_at = std::min(stop + 1, m_text.size());
+                ++m_line;
+                if (!line.empty())
+                    return true;
                 continue;
             }
-            // The end of the record: CRLF, LF, or the end of the text.
-            if (i < text.size() && text[i] == '\r') {
-                if (i + 1 >= text.size() || text[i + 1] != '\n')
-                    throw CsvSyntaxError(line, "a carriage return stands alone");
-                ++i;
-            }
-            if (i < text.size() && text[i] == '\n') {
-                ++i;
-                ++line;
-            }
-            recordEnded = true;
+        } else if (m_atEnd || m_text.size() >= 3) {
+            if (m_text.starts_with("\xEF\xBB\xBF"))
+                m_at = 3;
+            m_started = true;
+            continue;
         }
-        const bool emptyLine = record.fields.size() == 1 && record.fields[0].empty();
-        if (!emptyLine)
-            records.push_back(std::move(record));
+        if (!fill())
+            return false;
     }
+}
+
+CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
+    const std::string_view text = m_text;
+    std::size_t i = m_at;
+    std::size_t line = m_line;
+    if (i >= text.size())
+        return Parsed::NeedMore;
+    const auto more = [&] { return !m_atEnd; };
+    record.line = line;
+    record.quoted = false;
+    std::size_t count = 0;
+    for (;;) {
+        if (count == record.fields.size())
+            record.fields.emplace_back();
+        std::string& field = record.fields[count++];
+        field.clear();
+        if (i < text.size() && text[i] == '"') {
+            record.quoted = true;
+            const std::size_t opened = line;
+            ++i;
+            for (;;) {
+                const std::size_t quote = text.find('"', i);
+                if (quote == std::string_view::npos) {
+                    if (more())
+                        return Parsed::NeedMore;
+                    throw CsvSyntaxError(opened, "a quoted field is not closed");
+                }
+                const std::string_view piece = text.substr(i, quote - i);
+                for (const char c : piece)
+                    line += c == '\n';
+                field += piece;
+                i = quote + 1;
+                if (i >= text.size() && more())
+                    return Parsed::NeedMore;
+                if (i < text.size() && text[i] == '"') {
+                    field += '"';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+                throw CsvSyntaxError(line, "text follows a closing quote");
+        } else {
+            // By hand: find_first_of looks each byte up in the set with a call.
+            std::size_t stop = i;
+            while (stop < text.size() && text[stop] != ',' && text[stop] != '\r' &&
+                   text[stop] != '\n')
+                ++stop;
+            if (stop == text.size() && more())
+                return Parsed::NeedMore;
+            field.assign(text.substr(i, stop - i));
+            i = stop;
+        }
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        // The end of the record: CRLF, LF, or the end of the text.
+        if (i < text.size() && text[i] == '\r') {
+            if (i + 1 >= text.size() && more())
+                return Parsed::NeedMore;
+            if (i + 1 >= text.size() || text[i + 1] != '\n')
+                throw CsvSyntaxError(line, "a carriage return stands alone");
+            ++i;
+        }
+        if (i < text.size() && text[i] == '\n') {
+            ++i;
+            ++line;
+        }
+        break;
+    }
+    record.fields.resize(count);
+    checkUtf8(text.substr(m_at, i - m_at), record.line);
+    m_at = i;
+    m_line = line;
+    return count == 1 && record.fields[0].empty() ? Parsed::EmptyLine : Parsed::Record;
+}
+
+std::vector<CsvRecord> readCsvRecords(std::string_view text) {
+    CsvRecordReader reader(text);
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    while (reader.next(record))
+        records.push_back(record);
     return records;
 }
 
-void appendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts) {
+    const bool guard = texts == data::CsvTexts::SpreadsheetSafe && data::wouldRunAsFormula(field);
+    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!guard && plain) {
         out += field;
         return;
     }
-    out += '"';
+    out += guard ? "\"'" : "\"";
     for (const char c : field) {
         if (c == '"')
             out += '"';

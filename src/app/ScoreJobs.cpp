@@ -2,21 +2,31 @@
 
 #include "CsvRecords.h"
 #include "data/OutputFile.h"
+#include "data/Text.h"
 #include "model/rsi/Inputs.h"
 #include "model/rsi/RoundTrip.h"
 #include "model/rsi/Scores.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
-#include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace vantrel::app {
@@ -37,23 +47,37 @@ enum Column {
     Seconds,
     PostureName,
     PostureDegrees,
+    JobId,  // optional: with it, the rows of one job_id are one job
+    TaskId, // optional: with it, the rows of one task_id in a job are one task
     kColumns
 };
 
-constexpr std::array<const char*, kColumns> kColumnNames{
-    "job",       "task",           "task_hours",         "subtask",
-    "intensity", "borg_cr10",      "efforts_per_minute", "seconds_per_exertion",
-    "posture",   "posture_degrees"};
+constexpr std::array<const char*, kColumns> kColumnNames{"job",
+                                                         "task",
+                                                         "task_hours",
+                                                         "subtask",
+                                                         "intensity",
+                                                         "borg_cr10",
+                                                         "efforts_per_minute",
+                                                         "seconds_per_exertion",
+                                                         "posture",
+                                                         "posture_degrees",
+                                                         "job_id",
+                                                         "task_id"};
 
 constexpr std::array<const char*, 8> kScoreNames{"IM", "EM",  "DM",   "PM",
                                                  "HM", "RSI", "COSI", "CUSI"};
 
-std::string lowered(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    std::string result(text);
+    return text;
+}
+
+std::string lowered(std::string_view text) {
+    std::string result(trimmed(text));
     for (char& c : result)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -94,7 +118,7 @@ Header readHeader(const std::vector<std::string>& names) {
         header.problems.push_back("there are columns intensity and borg_cr10; keep one of them");
     std::string missing;
     for (std::size_t c = 0; c < kColumns; ++c) {
-        if (c == Intensity || c == BorgCR10 || header.at[c])
+        if (c == Intensity || c == BorgCR10 || c == JobId || c == TaskId || header.at[c])
             continue;
         missing += (missing.empty() ? "" : ", ") + std::string(kColumnNames[c]);
     }
@@ -106,27 +130,6 @@ Header readHeader(const std::vector<std::string>& names) {
                                   missing);
     return header;
 }
-
-struct ScoredTask {
-    std::string name;
-    std::optional<double> hours; // from the first row that gives them readably
-    std::size_t hoursLine = 0;
-    std::vector<std::size_t> rows; // into the data rows, in the order entered
-    model::rsi::Task inputs;
-};
-
-struct ScoredJob {
-    std::string name;
-    std::vector<ScoredTask> tasks;
-    model::rsi::JobScore score;
-};
-
-// Where each data row went: its job, task and sub-task.
-struct Place {
-    std::size_t job = 0;
-    std::size_t task = 0;
-    std::size_t subtask = 0;
-};
 
 class Problems {
 public:
@@ -154,225 +157,640 @@ std::string linesOf(const std::vector<std::size_t>& lines) {
     return text;
 }
 
-std::string readWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::system_error(errno, std::generic_category());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw std::system_error(errno, std::generic_category());
-    return std::move(text).str();
+// No line of a jobs file comes near this; a longer one is no such file
+// (/dev/zero through a pipe, a binary file) and is not read on.
+constexpr std::size_t kLongestLine = std::size_t(1) << 20;
+constexpr std::size_t kFlushAt = std::size_t(1) << 20;
+
+// IN cannot be used: what() says why, line() where (0: the file as a whole).
+class InputProblem : public std::runtime_error {
+public:
+    InputProblem(std::size_t line, const std::string& what)
+        : std::runtime_error(what), m_line(line) {}
+    std::size_t line() const { return m_line; }
+
+private:
+    std::size_t m_line;
+};
+
+[[noreturn]] void unreadable(int error) {
+    throw InputProblem(0, "could not be read: " + std::generic_category().message(error));
+}
+
+// What a name that is no regular file or pipe stands for.
+std::string notAFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "is a folder, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "is a device, not a file or a named pipe";
+    if (S_ISSOCK(mode))
+        return "is a socket, not a file or a named pipe";
+    return "is not a file or a named pipe";
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Counts the lines of what is read and refuses one longer than kLongestLine
+// as soon as it is seen.
+class LineLimit {
+public:
+    void check(const char* at, const char* end) {
+        while (at < end) {
+            const auto* newline =
+                static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+            m_length += std::size_t((newline ? newline : end) - at);
+            if (m_length > kLongestLine)
+                throw InputProblem(m_line, "the line is longer than " +
+                                               std::to_string(kLongestLine) +
+                                               " bytes (1 MiB), which no row of jobs is");
+            if (!newline)
+                return;
+            ++m_line;
+            m_length = 0;
+            at = newline + 1;
+        }
+    }
+
+private:
+    std::size_t m_line = 1;
+    std::size_t m_length = 0;
+};
+
+constexpr std::size_t kBlock = std::size_t(1) << 16;
+
+// A pipe to its end, held in blocks: it can be read only once, and a text
+// grown in one piece would at times take twice its size.
+std::vector<std::string> readPipe(int fd) {
+    constexpr std::size_t kHeldBlock = std::size_t(1) << 20;
+    std::vector<std::string> blocks;
+    LineLimit limit;
+    for (;;) {
+        if (blocks.empty() || blocks.back().size() == kHeldBlock) {
+            blocks.emplace_back();
+            blocks.back().reserve(kHeldBlock);
+        }
+        std::string& block = blocks.back();
+        const std::size_t at = block.size();
+        block.resize(kHeldBlock);
+        const ssize_t n = ::read(fd, block.data() + at, kHeldBlock - at);
+        block.resize(at + std::size_t(std::max<ssize_t>(n, 0)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd wait{fd, POLLIN, 0};
+                ::poll(&wait, 1, -1);
+                continue;
+            }
+            unreadable(errno);
+        }
+        if (n == 0)
+            return blocks;
+        limit.check(block.data() + at, block.data() + at + n);
+    }
+}
+
+// IN, open. Only a regular file or a pipe is read: a named pipe, or
+// standard input for "-" when it is a pipe or a file. Anything else (a
+// folder, /dev/zero, a terminal) is refused before a byte is read. A file
+// is read anew for each pass, so that only the rows' numbers are held; a
+// pipe is held whole.
+class Input {
+public:
+    Input(const std::filesystem::path& file, bool standardInput) {
+        int fd = STDIN_FILENO;
+        if (!standardInput) {
+            // Not waiting at open: a device or a pipe is looked at first.
+            m_fd.reset(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (m_fd.get() < 0)
+                unreadable(errno);
+            fd = m_fd.get();
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0)
+            unreadable(errno);
+        if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode))
+            throw InputProblem(0, notAFile(status.st_mode));
+        if (S_ISREG(status.st_mode)) {
+            if (standardInput)
+                m_fd.reset(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+            if (m_fd.get() < 0)
+                unreadable(errno);
+            return;
+        }
+        if (!standardInput) {
+            // Opened without waiting, a pipe that no writer has opened yet
+            // reads as empty; the user named it, so wait for its writer.
+            Descriptor waiting(::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+            if (waiting.get() < 0)
+                unreadable(errno);
+            struct stat again {};
+            if (::fstat(waiting.get(), &again) != 0)
+                unreadable(errno);
+            if (again.st_dev != status.st_dev || again.st_ino != status.st_ino)
+                throw InputProblem(0, "was replaced while being opened");
+            m_held = readPipe(waiting.get());
+        } else {
+            m_held = readPipe(STDIN_FILENO);
+        }
+        m_fd.reset(-1);
+    }
+
+    // The text from its start. Throws InputProblem.
+    CsvRecordReader reader() {
+        if (m_fd.get() < 0)
+            return CsvRecordReader([this, next = std::size_t(0)](std::string& buffer) mutable {
+                if (next == m_held.size())
+                    return false;
+                buffer += m_held[next++];
+                return true;
+            });
+        ++m_passes;
+        m_offset = 0;
+        m_hash = 0;
+        m_limit = LineLimit();
+        return CsvRecordReader([this](std::string& buffer) { return more(buffer); });
+    }
+
+    // Whether each pass read the same bytes: a file may change meanwhile.
+    bool unchanged() const { return m_fd.get() < 0 || m_sameBytes; }
+
+private:
+    // At least as much again as the record read so far holds, so that a
+    // long one is not read over and over.
+    bool more(std::string& buffer) {
+        const std::size_t blocks = std::max<std::size_t>(1, buffer.size() / kBlock);
+        bool any = false;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            std::size_t want = kBlock;
+            if (m_passes > 1)
+                want = std::min(want, m_size - m_offset);
+            if (want == 0)
+                break;
+            const std::size_t at = buffer.size();
+            buffer.resize(at + want);
+            std::size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(m_fd.get(), buffer.data() + at + got, want - got,
+                                          off_t(m_offset + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    unreadable(errno);
+                if (n == 0)
+                    break;
+                got += std::size_t(n);
+            }
+            buffer.resize(at + got);
+            if (got == 0)
+                break;
+            any = true;
+            m_limit.check(buffer.data() + at, buffer.data() + at + got);
+            // Whole blocks at the same offsets each pass, so that their hashes compare.
+            m_hash = m_hash * 1099511628211u +
+                     std::hash<std::string_view>{}(std::string_view(buffer).substr(at, got));
+            m_offset += got;
+            if (got < want)
+                break;
+        }
+        if (!any) {
+            if (m_passes == 1) {
+                m_size = m_offset;
+                m_firstHash = m_hash;
+            } else {
+                m_sameBytes = m_offset == m_size && m_hash == m_firstHash;
+            }
+        }
+        return any;
+    }
+
+    Descriptor m_fd{-1};
+    std::vector<std::string> m_held; // a pipe's bytes
+    int m_passes = 0;
+    std::size_t m_offset = 0;
+    std::size_t m_size = 0; // as the first pass read it
+    std::size_t m_hash = 0;
+    std::size_t m_firstHash = 0;
+    bool m_sameBytes = false;
+    LineLimit m_limit;
+};
+
+// The rows of one task, and what its sub-tasks share.
+struct TaskGroup {
+    std::string name;
+    std::string id; // its task_id, when the file has that column
+    std::uint32_t job = 0;
+    std::optional<double> hours; // from the first row that gives them readably
+    std::size_t hoursLine = 0;
+    std::size_t firstLine = 0;
+    // Its data rows in the order entered, linked through rowNext: one
+    // allocation per task would cost more than the task.
+    std::uint32_t firstRow = UINT32_MAX;
+    std::uint32_t lastRow = UINT32_MAX;
+    std::uint32_t nextTask = UINT32_MAX; // of its job
+    double cosi = 0;
+};
+
+struct JobGroup {
+    std::string name;
+    std::string id; // its job_id, when the file has that column
+    std::size_t firstLine = 0;
+    // Its tasks in the order first seen, linked through TaskGroup::nextTask.
+    std::uint32_t firstTask = UINT32_MAX;
+    std::uint32_t lastTask = UINT32_MAX;
+    double cusi = 0;
+};
+
+constexpr std::uint32_t kNoTask = UINT32_MAX;
+
+std::string jobWhere(const JobGroup& job) {
+    return job.id.empty() ? data::fillIn("job \"%1\"", {job.name})
+                          : data::fillIn("job \"%1\" (job_id %2)", {job.name, job.id});
+}
+
+std::string taskWhere(const TaskGroup& task) {
+    return task.id.empty() ? data::fillIn("task \"%1\"", {task.name})
+                           : data::fillIn("task \"%1\" (task_id %2)", {task.name, task.id});
 }
 
 // Written as a file without a name and linked in when complete, so that
-// OUT.csv is never seen half written and nobody's OUT.csv.part is touched;
-// returns the error, if any.
-std::error_code writeComplete(const std::filesystem::path& file, const std::string& bytes) {
-    try {
-        data::OutputFile output(file);
-        output.write(bytes);
-        output.publish(data::OutputFile::Existing::Replace);
-    } catch (const std::system_error& error) {
-        return error.code();
+// OUT.csv is never seen half written and nobody's OUT.csv.part is touched.
+class Output {
+public:
+    explicit Output(const std::filesystem::path& file) : m_file(file) {}
+    void write(std::string& bytes) {
+        m_file.write(bytes);
+        bytes.clear();
     }
-    return {};
-}
+    void publish() { m_file.publish(data::OutputFile::Existing::Replace); }
+
+private:
+    data::OutputFile m_file;
+};
 
 } // namespace
 
 int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
-                     std::ostream& out, std::ostream& err) {
-    const std::string inName = pathText(inFile);
+                     std::ostream& out, std::ostream& err, data::CsvTexts texts) {
+    const bool standardInput = inFile == "-";
+    const std::string inName = standardInput ? std::string("standard input") : pathText(inFile);
     const std::string outName = pathText(outFile);
     constexpr const char* kNothingWritten = "No file was written.";
 
-    std::vector<CsvRecord> records;
-    try {
-        records = readCsvRecords(readWholeFile(inFile));
-    } catch (const std::system_error& error) {
-        err << "vantrel: " << inName << ": could not be read: " << error.code().message() << ". "
-            << kNothingWritten << "\n";
+    const auto inputProblem = [&](const InputProblem& problem) {
+        err << "vantrel: " << inName
+            << (problem.line() ? ", line " + std::to_string(problem.line()) : std::string()) << ": "
+            << problem.what() << ". " << kNothingWritten << "\n";
         return 1;
-    } catch (const CsvSyntaxError& error) {
+    };
+    std::optional<Input> input;
+    try {
+        input.emplace(inFile, standardInput);
+    } catch (const InputProblem& problem) {
+        return inputProblem(problem);
+    } catch (const std::bad_alloc&) {
+        err << "vantrel: " << inName << ": too large to hold in memory. " << kNothingWritten
+            << "\n";
+        return 1;
+    }
+    const auto syntaxError = [&](const CsvSyntaxError& error) {
         err << "vantrel: " << inName << ", line " << error.line() << ": " << error.what() << ". "
             << kNothingWritten << "\n";
         return 1;
-    }
+    };
     Problems problems(err, inName);
     const auto giveUp = [&] {
         err << "vantrel: " << problems.count() << (problems.count() == 1 ? " problem" : " problems")
             << " in " << inName << ". " << kNothingWritten << "\n";
         return 1;
     };
-    if (records.empty()) {
-        problems.at(1, "the file is empty; its first row must name the columns");
-        return giveUp();
-    }
-    const CsvRecord& headerRecord = records.front();
-    const Header header = readHeader(headerRecord.fields);
-    for (const std::string& problem : header.problems)
-        problems.at(headerRecord.line, problem);
-    if (problems.count() > 0)
-        return giveUp();
-    const auto field = [&](const CsvRecord& row, Column c) -> const std::string& {
-        return row.fields[*header.at[c]];
-    };
-    const bool borg = header.at[BorgCR10].has_value();
 
-    std::vector<ScoredJob> jobs;
-    std::map<std::string, std::size_t> jobIndex;
-    std::map<std::pair<std::size_t, std::string>, std::size_t> taskIndex;
-    std::vector<Place> places(records.size());
-    std::vector<bool> rowRefused(records.size(), false);
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& row = records[r];
-        if (row.fields.size() != headerRecord.fields.size()) {
-            problems.at(row.line, std::to_string(row.fields.size()) +
-                                      (row.fields.size() == 1 ? " field" : " fields") +
-                                      " where the header row has " +
-                                      std::to_string(headerRecord.fields.size()));
-            rowRefused[r] = true;
-            continue;
+    // The records are read twice, to check and score them and then to
+    // write them, so that only their numbers are held. In pieces (deques),
+    // so that growing never holds a copy.
+    CsvRecord headerRecord;
+    CsvRecord row;
+    std::deque<JobGroup> jobs;
+    std::deque<TaskGroup> tasks;
+    std::deque<model::rsi::Subtask> inputs; // per data row
+    std::deque<std::uint32_t> rowTask;      // per data row; kNoTask when not placed
+    std::deque<std::size_t> rowLine;        // per data row
+    std::vector<bool> rowRefused;           // per data row
+    std::deque<std::uint32_t> rowNext;      // per data row: the next of its task
+    // Per data row: one line without quotes or a text to guard, written as it was read.
+    std::vector<bool> rowAsRead;
+    try {
+        CsvRecordReader reader = input->reader();
+        if (!reader.next(headerRecord)) {
+            problems.at(1, "the file is empty; its first row must name the columns");
+            return giveUp();
         }
-        bool ok = true;
-        const auto number = [&](Column c, Field kind) {
-            const model::rsi::NumberReading reading = model::rsi::readNumber(kind, field(row, c));
-            if (!reading.ok()) {
-                problems.refused(row.line, kColumnNames[c], *reading.refusal);
-                ok = false;
-            }
-            return reading.value;
+        const Header header = readHeader(headerRecord.fields);
+        for (const std::string& problem : header.problems)
+            problems.at(headerRecord.line, problem);
+        if (problems.count() > 0)
+            return giveUp();
+        const auto field = [&](const CsvRecord& record, Column c) -> const std::string& {
+            return record.fields[*header.at[c]];
         };
-        model::rsi::Subtask subtask;
-        const model::rsi::NumberReading hours =
-            model::rsi::readNumber(Field::HoursPerDay, field(row, TaskHours));
-        if (!hours.ok()) {
-            problems.refused(row.line, kColumnNames[TaskHours], *hours.refusal);
-            ok = false;
-        }
-        subtask.intensity = borg ? model::rsi::intensityFromBorg(number(BorgCR10, Field::BorgCR10))
-                                 : number(Intensity, Field::Intensity);
-        subtask.effortsPerMinute = number(Efforts, Field::EffortsPerMinute);
-        subtask.secondsPerExertion = number(Seconds, Field::SecondsPerExertion);
-        const model::rsi::PostureReading posture = model::rsi::readPosture(field(row, PostureName));
-        if (!posture.ok()) {
-            problems.refused(row.line, kColumnNames[PostureName], *posture.refusal);
-            ok = false;
-        }
-        subtask.posture = posture.value;
-        subtask.postureDegrees = number(PostureDegrees, Field::PostureDegrees);
-        if (ok) {
-            if (const auto refusal = model::rsi::checkSubtask(subtask)) {
-                problems.refused(row.line, "efforts_per_minute × seconds_per_exertion", *refusal);
+        const bool borg = header.at[BorgCR10].has_value();
+        const bool byJobId = header.at[JobId].has_value();
+        const bool byTaskId = header.at[TaskId].has_value();
+        std::unordered_map<std::string, std::uint32_t> jobIndex;
+        // The job's number, a line break and the task's key.
+        std::unordered_map<std::string, std::uint32_t> taskIndex;
+        std::string key;
+        std::uint32_t lastJob = kNoTask;
+        std::uint32_t lastTask = kNoTask;
+        std::string lastJobKey;
+        std::string lastTaskKey;
+        while (reader.next(row)) {
+            const auto r = static_cast<std::uint32_t>(inputs.size());
+            inputs.emplace_back();
+            rowTask.push_back(kNoTask);
+            rowLine.push_back(row.line);
+            rowRefused.push_back(true);
+            rowNext.push_back(kNoTask);
+            rowAsRead.push_back(!row.quoted &&
+                                (texts == data::CsvTexts::Exact ||
+                                 std::ranges::none_of(row.fields, [](const std::string& f) {
+                                     return data::wouldRunAsFormula(f);
+                                 })));
+            if (row.fields.size() != headerRecord.fields.size()) {
+                problems.at(row.line, std::to_string(row.fields.size()) +
+                                          (row.fields.size() == 1 ? " field" : " fields") +
+                                          " where the header row has " +
+                                          std::to_string(headerRecord.fields.size()));
+                continue;
+            }
+            bool ok = true;
+            const auto number = [&](Column c, Field kind) {
+                const model::rsi::NumberReading reading =
+                    model::rsi::readNumber(kind, field(row, c));
+                if (!reading.ok()) {
+                    problems.refused(row.line, kColumnNames[c], *reading.refusal);
+                    ok = false;
+                }
+                return reading.value;
+            };
+            model::rsi::Subtask& subtask = inputs.back();
+            const model::rsi::NumberReading hours =
+                model::rsi::readNumber(Field::HoursPerDay, field(row, TaskHours));
+            if (!hours.ok()) {
+                problems.refused(row.line, kColumnNames[TaskHours], *hours.refusal);
                 ok = false;
             }
-        }
+            subtask.intensity =
+                borg ? model::rsi::intensityFromBorg(number(BorgCR10, Field::BorgCR10))
+                     : number(Intensity, Field::Intensity);
+            subtask.effortsPerMinute = number(Efforts, Field::EffortsPerMinute);
+            subtask.secondsPerExertion = number(Seconds, Field::SecondsPerExertion);
+            const model::rsi::PostureReading posture =
+                model::rsi::readPosture(field(row, PostureName));
+            if (!posture.ok()) {
+                problems.refused(row.line, kColumnNames[PostureName], *posture.refusal);
+                ok = false;
+            }
+            subtask.posture = posture.value;
+            subtask.postureDegrees = number(PostureDegrees, Field::PostureDegrees);
+            if (ok) {
+                if (const auto refusal = model::rsi::checkSubtask(subtask)) {
+                    problems.refused(row.line, "efforts_per_minute × seconds_per_exertion",
+                                     *refusal);
+                    ok = false;
+                }
+            }
 
-        const std::string& jobName = field(row, Job);
-        const std::string& taskName = field(row, TaskName);
-        const auto [jobAt, newJob] = jobIndex.emplace(jobName, jobs.size());
-        if (newJob)
-            jobs.push_back({jobName, {}, {}});
-        ScoredJob& job = jobs[jobAt->second];
-        const auto [taskAt, newTask] =
-            taskIndex.emplace(std::make_pair(jobAt->second, taskName), job.tasks.size());
-        if (newTask)
-            job.tasks.push_back({taskName, {}, 0, {}, {}});
-        ScoredTask& task = job.tasks[taskAt->second];
-        if (hours.ok() && !task.hours) {
-            task.hours = hours.value;
-            task.hoursLine = row.line;
-            task.inputs.hoursPerDay = hours.value;
-        } else if (hours.ok() && hours.value != *task.hours) {
-            problems.at(row.line, "task_hours " + field(row, TaskHours) + " differs from " +
-                                      model::rsi::roundTripText(*task.hours) + " on line " +
-                                      std::to_string(task.hoursLine) + " for job " +
-                                      inQuotes(jobName) + ", task " + inQuotes(taskName) +
-                                      "; the sub-tasks of a task share its hours");
-            ok = false;
+            // Which job and task the row belongs to: by its ids where the
+            // file has them, else by its names.
+            const std::string& jobName = field(row, Job);
+            const std::string& taskName = field(row, TaskName);
+            const std::string_view jobId = byJobId ? trimmed(field(row, JobId)) : "";
+            const std::string_view taskId = byTaskId ? trimmed(field(row, TaskId)) : "";
+            if (byJobId && jobId.empty()) {
+                problems.at(row.line,
+                            "job_id is empty; with a job_id column each row names its job by it");
+                continue;
+            }
+            if (byTaskId && taskId.empty()) {
+                problems.at(row.line, "task_id is empty; with a task_id column each row names "
+                                      "its task by it");
+                continue;
+            }
+            // Rows of one task mostly come one after another: the last job
+            // and task are looked at before the indexes.
+            const std::string_view jobKey = byJobId ? jobId : std::string_view(jobName);
+            if (lastJob == kNoTask || jobKey != lastJobKey) {
+                const auto [jobAt, newJob] = jobIndex.try_emplace(
+                    std::string(jobKey), static_cast<std::uint32_t>(jobs.size()));
+                if (newJob)
+                    jobs.push_back({jobName, std::string(jobId), row.line});
+                lastJob = jobAt->second;
+                lastJobKey = jobKey;
+                lastTask = kNoTask;
+            }
+            const std::uint32_t j = lastJob;
+            if (jobs[j].name != jobName) {
+                problems.at(row.line,
+                            data::fillIn("job \"%1\" differs from \"%2\" on line %3 for job_id "
+                                         "%4; the rows of a job share its name",
+                                         {jobName, jobs[j].name, std::to_string(jobs[j].firstLine),
+                                          jobs[j].id}));
+                continue;
+            }
+            const std::string_view taskKey = byTaskId ? taskId : std::string_view(taskName);
+            if (lastTask == kNoTask || taskKey != lastTaskKey) {
+                key = std::to_string(j);
+                key += '\n';
+                key += taskKey;
+                const auto [taskAt, newTask] =
+                    taskIndex.try_emplace(key, static_cast<std::uint32_t>(tasks.size()));
+                if (newTask) {
+                    tasks.push_back({taskName, std::string(taskId), j, {}, 0, row.line});
+                    JobGroup& job = jobs[j];
+                    (job.firstTask == kNoTask ? job.firstTask : tasks[job.lastTask].nextTask) =
+                        taskAt->second;
+                    job.lastTask = taskAt->second;
+                }
+                lastTask = taskAt->second;
+                lastTaskKey = taskKey;
+            }
+            TaskGroup& task = tasks[lastTask];
+            if (task.name != taskName) {
+                problems.at(
+                    row.line,
+                    data::fillIn("task \"%1\" differs from \"%2\" on line %3 for task_id "
+                                 "%4; the rows of a task share its name",
+                                 {taskName, task.name, std::to_string(task.firstLine), task.id}));
+                continue;
+            }
+            if (hours.ok() && !task.hours) {
+                task.hours = hours.value;
+                task.hoursLine = row.line;
+            } else if (hours.ok() && hours.value != *task.hours) {
+                problems.at(
+                    row.line,
+                    data::fillIn("task_hours %1 differs from %2 on line %3 for %4, %5; "
+                                 "the sub-tasks of a task share its hours",
+                                 {field(row, TaskHours), model::rsi::roundTripText(*task.hours),
+                                  std::to_string(task.hoursLine), jobWhere(jobs[j]),
+                                  taskWhere(task)}));
+                ok = false;
+            }
+            rowTask[r] = lastTask;
+            (task.firstRow == kNoTask ? task.firstRow : rowNext[task.lastRow]) = r;
+            task.lastRow = r;
+            rowRefused[r] = !ok;
         }
-        places[r] = {jobAt->second, taskAt->second, task.rows.size()};
-        task.rows.push_back(r);
-        task.inputs.subtasks.push_back(subtask);
-        rowRefused[r] = !ok;
+    } catch (const CsvSyntaxError& error) {
+        return syntaxError(error);
+    } catch (const InputProblem& problem) {
+        return inputProblem(problem);
     }
 
     // The checks that need a whole task or job, for the jobs whose rows all read.
-    for (ScoredJob& job : jobs) {
-        std::vector<model::rsi::Task> tasks;
+    std::vector<model::rsi::Task> jobTasks;
+    std::vector<std::uint32_t> taskIds;             // of the job, in order
+    std::vector<std::vector<std::uint32_t>> rowIds; // of each of its tasks, in order
+    for (JobGroup& job : jobs) {
+        taskIds.clear();
+        for (std::uint32_t t = job.firstTask; t != kNoTask; t = tasks[t].nextTask)
+            taskIds.push_back(t);
+        jobTasks.resize(taskIds.size());
+        if (rowIds.size() < taskIds.size())
+            rowIds.resize(taskIds.size());
         bool complete = true;
-        for (const ScoredTask& task : job.tasks) {
-            tasks.push_back(task.inputs);
-            for (const std::size_t r : task.rows)
+        for (std::size_t t = 0; t < taskIds.size(); ++t) {
+            const TaskGroup& task = tasks[taskIds[t]];
+            jobTasks[t].hoursPerDay = task.hours.value_or(0);
+            jobTasks[t].subtasks.clear();
+            rowIds[t].clear();
+            for (std::uint32_t r = task.firstRow; r != kNoTask; r = rowNext[r]) {
                 complete = complete && !rowRefused[r];
+                jobTasks[t].subtasks.push_back(inputs[r]);
+                rowIds[t].push_back(r);
+            }
         }
         if (!complete)
             continue;
-        if (const auto refusal = model::rsi::checkJob(tasks)) {
+        if (const auto refusal = model::rsi::checkJob(jobTasks)) {
             std::vector<std::size_t> lines;
-            std::string where = "job " + inQuotes(job.name);
+            std::string where = jobWhere(job);
             if (refusal->task != model::rsi::kNoIndex) {
-                const ScoredTask& task = job.tasks[refusal->task];
-                where += ", task " + inQuotes(task.name);
+                const std::vector<std::uint32_t>& rows = rowIds[refusal->task];
+                where += ", " + taskWhere(tasks[taskIds[refusal->task]]);
                 if (refusal->subtask != model::rsi::kNoIndex)
-                    lines.push_back(records[task.rows[refusal->subtask]].line);
+                    lines.push_back(rowLine[rows[refusal->subtask]]);
                 else
-                    for (const std::size_t r : task.rows)
-                        lines.push_back(records[r].line);
+                    for (const std::uint32_t r : rows)
+                        lines.push_back(rowLine[r]);
             } else {
-                for (const ScoredTask& task : job.tasks)
-                    lines.push_back(records[task.rows.front()].line);
+                for (std::size_t t = 0; t < taskIds.size(); ++t)
+                    lines.push_back(rowLine[rowIds[t].front()]);
             }
             problems.at(lines.front(),
                         where + " (" + linesOf(lines) + "): " + model::rsi::describe(*refusal));
             continue;
         }
-        job.score = model::rsi::scoreJob(tasks);
+        const model::rsi::JobScore score = model::rsi::scoreJob(jobTasks);
+        job.cusi = score.cusi;
+        for (std::size_t t = 0; t < taskIds.size(); ++t)
+            tasks[taskIds[t]].cosi = score.tasks[t].cosi;
     }
     if (problems.count() > 0)
         return giveUp();
 
-    // A byte-order mark, as the program's other CSV files have, so that a
-    // spreadsheet reads the names in UTF-8.
-    std::string text = "\xEF\xBB\xBF";
-    const auto endRecord = [&] { text += "\r\n"; };
-    for (std::size_t i = 0; i < headerRecord.fields.size(); ++i) {
-        text += i == 0 ? "" : ",";
-        appendCsvField(text, headerRecord.fields[i]);
-    }
-    for (const char* name : kScoreNames)
-        text += std::string(",") + name;
-    endRecord();
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const Place& place = places[r];
-        const ScoredJob& job = jobs[place.job];
-        const model::rsi::TaskScore& task = job.score.tasks[place.task];
-        const model::rsi::SubtaskScore& s = task.subtasks[place.subtask];
-        for (std::size_t i = 0; i < records[r].fields.size(); ++i) {
-            text += i == 0 ? "" : ",";
-            appendCsvField(text, records[r].fields[i]);
-        }
-        for (const double value : {s.im, s.em, s.dm, s.pm, s.hm, s.rsi, task.cosi, job.score.cusi})
-            text += "," + model::rsi::roundTripText(value);
-        endRecord();
-    }
     // Scores never land on a database.
     if (const std::string problem = data::databaseTargetProblem(outFile, {}); !problem.empty()) {
         err << "vantrel: " << problem << " " << kNothingWritten << "\n";
         return 1;
     }
-    if (const std::error_code error = writeComplete(outFile, text)) {
-        err << "vantrel: " << outName << ": could not be written: " << error.message() << ". "
-            << kNothingWritten << "\n";
+    try {
+        Output output(outFile);
+        // A byte-order mark, as the program's other CSV files have, so that a
+        // spreadsheet reads the names in UTF-8.
+        std::string text = "\xEF\xBB\xBF";
+        for (std::size_t i = 0; i < headerRecord.fields.size(); ++i) {
+            text += i == 0 ? "" : ",";
+            appendCsvField(text, headerRecord.fields[i], texts);
+        }
+        for (const char* name : kScoreNames)
+            text += std::string(",") + name;
+        text += "\r\n";
+        CsvRecordReader again = input->reader();
+        again.next(row);
+        std::string_view line;
+        for (std::size_t r = 0; r < rowTask.size(); ++r) {
+            // A file changed since it was checked reads otherwise: told
+            // below, and nothing is published.
+            if (rowAsRead[r]) {
+                if (!again.nextLine(line))
+                    break;
+                text += line;
+            } else {
+                if (!again.next(row))
+                    break;
+                if (row.fields.size() != headerRecord.fields.size())
+                    continue;
+                for (std::size_t i = 0; i < row.fields.size(); ++i) {
+                    text += i == 0 ? "" : ",";
+                    appendCsvField(text, row.fields[i], texts);
+                }
+            }
+            const TaskGroup& task = tasks[rowTask[r]];
+            const model::rsi::SubtaskScore s = model::rsi::scoreSubtask(inputs[r], *task.hours);
+            for (const double value :
+                 {s.im, s.em, s.dm, s.pm, s.hm, s.rsi, task.cosi, jobs[task.job].cusi}) {
+                // roundTripText's digits, without a string of their own per figure.
+                char digits[32];
+                const auto written = std::to_chars(digits, digits + sizeof digits, value);
+                text += ',';
+                text.append(digits, written.ptr);
+            }
+            text += "\r\n";
+            if (text.size() >= kFlushAt)
+                output.write(text);
+        }
+        // To the end, so that the whole of a file is compared with the first pass.
+        while (again.nextLine(line)) {
+        }
+        output.write(text);
+        if (!input->unchanged()) {
+            err << "vantrel: " << inName << ": changed while it was read; score it again. "
+                << kNothingWritten << "\n";
+            return 1;
+        }
+        output.publish();
+    } catch (const InputProblem& problem) {
+        return inputProblem(problem);
+    } catch (const std::system_error& error) {
+        err << "vantrel: " << outName << ": could not be written: " << error.code().message()
+            << ". " << kNothingWritten << "\n";
         return 1;
+    } catch (const CsvSyntaxError& error) {
+        return syntaxError(error);
     }
-    std::size_t taskCount = 0;
-    for (const ScoredJob& job : jobs)
-        taskCount += job.tasks.size();
-    const std::size_t rows = records.size() - 1;
-    out << rows << (rows == 1 ? " sub-task" : " sub-tasks") << " of " << taskCount
-        << (taskCount == 1 ? " task" : " tasks") << " in " << jobs.size()
+    const std::size_t rows = inputs.size();
+    out << rows << (rows == 1 ? " sub-task" : " sub-tasks") << " of " << tasks.size()
+        << (tasks.size() == 1 ? " task" : " tasks") << " in " << jobs.size()
         << (jobs.size() == 1 ? " job" : " jobs") << " scored into " << inQuotes(outName) << ".\n";
     return 0;
 }

@@ -20,9 +20,11 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,31 @@ QStringList argumentsOf(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments += QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// A file name as the command line gave it, byte for byte: decoded, a name
+// that is not UTF-8 holds U+FFFD for its bytes and names another file.
+// value is the option's value (after --option, or after = in --option=VALUE)
+// when option is given, else the first argument, not an option, that decodes to name.
+std::filesystem::path givenPath(const QString& name, const char* option, int argc, char** argv) {
+    if (!name.contains(QChar::ReplacementCharacter))
+        return name.toStdU16String();
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (option == nullptr) {
+            if (!argument.starts_with('-') && QString::fromLocal8Bit(argv[i]) == name)
+                return argument;
+            continue;
+        }
+        for (const std::string dashes : {"--", "-"}) {
+            const std::string named = dashes + option;
+            if (argument == named && i + 1 < argc)
+                return argv[i + 1];
+            if (argument.starts_with(named + "="))
+                return argument.substr(named.size() + 1);
+        }
+    }
+    return name.toStdU16String();
 }
 
 int failWith(const QString& problem) {
@@ -89,9 +116,11 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
                                                  command.copyTo.toStdString(), std::cout, std::cerr,
                                                  vantrel::app::terminalPasswordPrompt());
     case CommandLine::Action::ScoreJobs:
-        return vantrel::app::scoreJobsCommand(command.scoreJobsIn.toStdU16String(),
-                                              command.scoreJobsOut.toStdU16String(), std::cout,
-                                              std::cerr);
+        return vantrel::app::scoreJobsCommand(
+            givenPath(command.scoreJobsIn, "score-jobs", argc, argv),
+            givenPath(command.scoreJobsOut, nullptr, argc, argv), std::cout, std::cerr,
+            command.exactCsv ? vantrel::data::CsvTexts::Exact
+                             : vantrel::data::CsvTexts::SpreadsheetSafe);
     case CommandLine::Action::ImportAccess:
         return vantrel::app::importAccessCommand(
             command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);

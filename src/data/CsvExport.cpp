@@ -71,6 +71,8 @@ bool isPlainNumber(std::string_view text) {
     return i == text.size();
 }
 
+} // namespace
+
 // A spreadsheet runs a cell that begins so as a formula (=HYPERLINK(...),
 // =cmd|...); a leading apostrophe makes it show the text instead.
 bool wouldRunAsFormula(std::string_view text) {
@@ -78,6 +80,8 @@ bool wouldRunAsFormula(std::string_view text) {
            std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
            !isPlainNumber(text);
 }
+
+namespace {
 
 void appendField(std::string& out, const std::optional<std::string>& value, CsvTexts texts) {
     if (!value)

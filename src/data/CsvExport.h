@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace vantrel::data {
 
@@ -24,6 +25,10 @@ public:
 // apostrophe, so that spreadsheets show it as text (as OWASP advises for CSV
 // files). Exact: every text exactly as stored.
 enum class CsvTexts { SpreadsheetSafe, Exact };
+
+// Whether a spreadsheet would run the text as a formula: what SpreadsheetSafe
+// guards, in every CSV file the program writes.
+bool wouldRunAsFormula(std::string_view text);
 
 // Told how many rows are written of how many; returns false to cancel.
 using CsvProgress = std::function<bool(std::uint64_t written, std::uint64_t total)>;

@@ -63,9 +63,10 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
         EXPECT_TRUE(help.error.isEmpty());
         // What each way of writing a CSV file does, and what a copy converts.
         for (const char* text :
-             {"      --exact                          with --export-csv: write every text "
-              "exactly as stored",
-              "with a leading ' so that spreadsheets show it as text; with --exact",
+             {"      --exact                          with --export-csv or --score-jobs: write "
+              "every text exactly as stored",
+              "with a leading ' so that spreadsheets show it as\ntext; with --exact",
+              "\n--score-jobs takes rows as one job when they have the same job_id",
               "From file to file every value keeps how it is stored",
               "To a team\ndatabase every value goes as the text Vantrel shows for it",
               "From a team database every value arrives as text."})

@@ -3,11 +3,17 @@
 
 #include "app/ScoreJobs.h"
 #include "app/CommandLine.h"
+#include "app/CsvRecords.h"
+#include "data/CsvExport.h"
 #include "model/rsi/Scores.h"
 #include "support/CsvReader.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -16,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,10 +53,11 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome score(const std::filesystem::path& in, const std::filesystem::path& out) {
+Outcome score(const std::filesystem::path& in, const std::filesystem::path& out,
+              vantrel::data::CsvTexts texts = vantrel::data::CsvTexts::SpreadsheetSafe) {
     std::ostringstream o, e;
     Outcome run;
-    run.status = vantrel::app::scoreJobsCommand(in, out, o, e);
+    run.status = vantrel::app::scoreJobsCommand(in, out, o, e, texts);
     run.out = o.str();
     run.err = e.str();
     return run;
@@ -412,6 +420,341 @@ TEST(ScoreJobs, TheProgramExitsOneAndWritesNothingOnAFault) {
     EXPECT_EQ(run("good.csv", "good.out.csv"), 0);
     EXPECT_EQ(readTable(readFile(dir.path() / "good.out.csv")).rows.size(), 5u);
     EXPECT_TRUE(readFile(dir.path() / "stderr").empty());
+}
+
+// Vantrel's own jobs CSV names each job and task by its id: two jobs of one
+// name, and two tasks of one name in a job, stay apart. Without the ids the
+// names decide, and rows of one name are one job.
+TEST(ScoreJobs, JobAndTaskIdsDecideWhichRowsBelongTogether) {
+    const std::string withIds =
+        "job_id,job,task_id,task,task_hours,subtask,intensity,efforts_per_minute,"
+        "seconds_per_exertion,posture,posture_degrees\r\n"
+        "1,Assembly,10,Pack,6,fold,0.5,15,2,flexion,30\r\n"
+        "2,Assembly,20,Pack,6,stack,0.2,8,1,extension,0\r\n"
+        "1,Assembly,11,Pack,1.5,seal,0.7,4,5,extension,50\r\n"
+        "2,Assembly,21,Tape,2,wrap,0.3,10,2,extension,20\r\n";
+    TempDir dir;
+    writeFile(dir.path() / "ids.csv", withIds);
+    const Outcome run = score(dir.path() / "ids.csv", dir.path() / "ids.out.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("4 sub-tasks of 4 tasks in 2 jobs"), std::string::npos) << run.out;
+    const Table table = readTable(readFile(dir.path() / "ids.out.csv"));
+    ASSERT_EQ(table.rows.size(), 4u);
+
+    using namespace vantrel::model::rsi;
+    const Task fold{{{0.5, 15, 2, Posture::Flexion, 30}}, 6};
+    const Task seal{{{0.7, 4, 5, Posture::Extension, 50}}, 1.5};
+    const Task stack{{{0.2, 8, 1, Posture::Extension, 0}}, 6};
+    const Task wrap{{{0.3, 10, 2, Posture::Extension, 20}}, 2};
+    const JobScore first = scoreJob({fold, seal});
+    const JobScore second = scoreJob({stack, wrap});
+    ASSERT_NE(first.cusi, second.cusi);
+    EXPECT_EQ(number(table.rows[0].at("CUSI")), first.cusi);
+    EXPECT_EQ(number(table.rows[2].at("CUSI")), first.cusi);
+    EXPECT_EQ(number(table.rows[1].at("CUSI")), second.cusi);
+    EXPECT_EQ(number(table.rows[3].at("CUSI")), second.cusi);
+    // Tasks 10 and 11 share a name and a job, and each has a COSI of its own.
+    EXPECT_EQ(number(table.rows[0].at("COSI")), first.tasks[0].cosi);
+    EXPECT_EQ(number(table.rows[2].at("COSI")), first.tasks[1].cosi);
+    EXPECT_EQ(number(table.rows[1].at("COSI")), second.tasks[0].cosi);
+
+    // The same rows without the ids: one job "Assembly" whose task "Pack" has
+    // rows of 6 and 1.5 hours, which is refused.
+    const std::string byNames = "job,task,task_hours,subtask,intensity,efforts_per_minute,"
+                                "seconds_per_exertion,posture,posture_degrees\r\n"
+                                "Assembly,Pack,6,fold,0.5,15,2,flexion,30\r\n"
+                                "Assembly,Pack,6,stack,0.2,8,1,extension,0\r\n"
+                                "Assembly,Pack,1.5,seal,0.7,4,5,extension,50\r\n"
+                                "Assembly,Tape,2,wrap,0.3,10,2,extension,20\r\n";
+    writeFile(dir.path() / "names.csv", byNames);
+    const Outcome merged = score(dir.path() / "names.csv", dir.path() / "names.out.csv");
+    EXPECT_EQ(merged.status, 1);
+    EXPECT_NE(merged.err.find("names.csv, line 4: task_hours 1.5 differs from 6 on line 2 for job "
+                              "\"Assembly\", task \"Pack\""),
+              std::string::npos)
+        << byNames << merged.err;
+}
+
+TEST(ScoreJobs, RowsOfOneIdMustAgree) {
+    const std::string header =
+        "job_id,job,task_id,task,task_hours,subtask,intensity,"
+        "efforts_per_minute,seconds_per_exertion,posture,posture_degrees\r\n";
+    const std::string ok = "7,Line,70,Pack,8,a,0.3,10,2,extension,20\r\n";
+    const std::vector<Refused> cases{
+        {"hours that disagree within one task",
+         header + ok + "7,Line,70,Pack,6,b,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: task_hours 6 differs from 8 on line 2 for job \"Line\" (job_id 7), "
+          "task \"Pack\" (task_id 70); the sub-tasks of a task share its hours"}},
+        {"two names for one job",
+         header + ok + "7,Lines,70,Pack,8,b,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: job \"Lines\" differs from \"Line\" on line 2 for job_id 7; the rows "
+          "of a job share its name"}},
+        {"two names for one task",
+         header + ok + "7,Line,70,Packing,8,b,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: task \"Packing\" differs from \"Pack\" on line 2 for task_id 70; the "
+          "rows of a task share its name"}},
+        {"no job id",
+         header + ok + " ,Line,70,Pack,8,b,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: job_id is empty; with a job_id column each row names its job by it"}},
+        {"no task id",
+         header + ok + "7,Line,,Pack,8,b,0.3,10,2,extension,20\r\n",
+         {"in.csv, line 3: task_id is empty; with a task_id column each row names its task by "
+          "it"}},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.path() / "in.csv", c.in);
+        const Outcome run = score(dir.path() / "in.csv", dir.path() / "out.csv");
+        EXPECT_EQ(run.status, 1);
+        for (const std::string& message : c.messages)
+            EXPECT_NE(run.err.find(message), std::string::npos)
+                << "wanted: " << message << "\ngot: " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.csv"));
+    }
+}
+
+// A spreadsheet would run these as formulas: written with a leading ' as
+// --export-csv writes them, or as they are with --exact.
+TEST(ScoreJobs, GuardsFormulasUnlessAskedForTheExactTexts) {
+    const std::vector<std::pair<std::string, std::string>> texts{
+        {"=HYPERLINK(\"http://example.org/x\",\"y\")",
+         "'=HYPERLINK(\"http://example.org/x\",\"y\")"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"+cmd|calc!A1", "'+cmd|calc!A1"},
+        {"-2+3", "'-2+3"},
+        {"\tx", "'\tx"},
+        {"-5", "-5"},
+        {"+1.5e3", "+1.5e3"},
+        {"a=b", "a=b"},
+    };
+    std::string in = "=note,job,task,task_hours,subtask,intensity,efforts_per_minute,"
+                     "seconds_per_exertion,posture,posture_degrees\r\n";
+    std::string field;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        field.clear();
+        vantrel::app::appendCsvField(field, texts[i].first, vantrel::data::CsvTexts::Exact);
+        // The text as the note, as the job's name and as the sub-task's.
+        in += field + "," + field + ",T,1," + field + ",0.3,1,1,extension,0\r\n";
+    }
+    TempDir dir;
+    writeFile(dir.path() / "in.csv", in);
+    ASSERT_EQ(score(dir.path() / "in.csv", dir.path() / "safe.csv").status, 0);
+    ASSERT_EQ(score(dir.path() / "in.csv", dir.path() / "exact.csv", vantrel::data::CsvTexts::Exact)
+                  .status,
+              0);
+    const Table safe = readTable(readFile(dir.path() / "safe.csv"));
+    const Table exact = readTable(readFile(dir.path() / "exact.csv"));
+    EXPECT_EQ(safe.names.front(), "'=note");
+    EXPECT_EQ(exact.names.front(), "=note");
+    ASSERT_EQ(safe.rows.size(), texts.size());
+    ASSERT_EQ(exact.rows.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].first);
+        for (const char* column : {"'=note", "job", "subtask"})
+            EXPECT_EQ(safe.rows[i].at(column), texts[i].second) << column;
+        for (const char* column : {"=note", "job", "subtask"})
+            EXPECT_EQ(exact.rows[i].at(column), texts[i].first) << column;
+        // Each job is its own: the guard changes the text written, not the grouping.
+        EXPECT_EQ(safe.rows[i].at("CUSI"), exact.rows[i].at("CUSI"));
+    }
+
+    using vantrel::app::CommandLine;
+    const CommandLine exactRun =
+        vantrel::app::parseCommandLine({"vantrel", "--score-jobs", "in.csv", "out.csv", "--exact"});
+    EXPECT_EQ(exactRun.action, CommandLine::Action::ScoreJobs);
+    EXPECT_TRUE(exactRun.exactCsv);
+    EXPECT_FALSE(
+        vantrel::app::parseCommandLine({"vantrel", "--score-jobs", "in.csv", "out.csv"}).exactCsv);
+    const CommandLine alone = vantrel::app::parseCommandLine({"vantrel", "--exact"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_TRUE(alone.error.contains("--exact goes with --export-csv or --score-jobs"))
+        << alone.error.toStdString();
+}
+
+// IN is read only from a file or a pipe, and no line of it may pass 1 MiB:
+// a device, a folder or a file of one endless line ends the run at once.
+TEST(ScoreJobs, RefusesWhatIsNoFileAndLinesBeyondTheLimit) {
+    constexpr std::size_t kLongest = 1u << 20;
+    const std::string ok = "J,T,8,s,0.3,10,2,extension,20\n";
+    const std::string header = "note," + kHeader;
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder.csv");
+    writeFile(dir.path() / "long.csv",
+              header + "," + ok + std::string(kLongest + 1, 'x') + "," + ok + "," + ok);
+    writeFile(dir.path() / "longest.csv",
+              header + std::string(kLongest - ok.size(), 'x') + "," + ok);
+    writeFile(dir.path() / "quoted.csv",
+              header + "\"two\nlines\"," + ok + "\"" + std::string(kLongest, 'y') + "\n\"," + ok);
+    writeFile(dir.path() / "endless.csv", std::string(3 * kLongest, '\0'));
+    struct Case {
+        std::filesystem::path in;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {dir.path() / "folder.csv", "folder.csv: is a folder, not a file."},
+             {"/dev/zero", "/dev/zero: is a device, not a file or a named pipe."},
+             {"/dev/null", "/dev/null: is a device, not a file or a named pipe."},
+             {dir.path() / "long.csv",
+              "long.csv, line 3: the line is longer than 1048576 bytes (1 MiB)"},
+             {dir.path() / "quoted.csv",
+              "quoted.csv, line 4: the line is longer than 1048576 bytes (1 MiB)"},
+             {dir.path() / "endless.csv",
+              "endless.csv, line 1: the line is longer than 1048576 bytes (1 MiB)"},
+         }) {
+        SCOPED_TRACE(c.in.string());
+        const Outcome run = score(c.in, dir.path() / "out.csv");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("empty"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.ends_with("No file was written.\n")) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.csv"));
+    }
+    // A line of exactly the limit is taken.
+    const Outcome longest = score(dir.path() / "longest.csv", dir.path() / "out.csv");
+    EXPECT_EQ(longest.status, 0) << longest.err;
+}
+
+// A named pipe is read as it comes, once a writer opens it.
+TEST(ScoreJobs, ReadsANamedPipe) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir.path() / "jobs.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        for (std::size_t at = 0; at < kJobs.size();) {
+            // In pieces, so that a reader that stops at the first read misses rows.
+            const ssize_t n =
+                ::write(fd, kJobs.data() + at, std::min<std::size_t>(7, kJobs.size() - at));
+            if (n <= 0)
+                break;
+            at += std::size_t(n);
+        }
+        ::close(fd);
+    });
+    const Outcome run = score(fifo, dir.path() / "out.csv");
+    // A reader that gave up without opening the pipe would leave the writer waiting.
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readTable(readFile(dir.path() / "out.csv")).rows.size(), 5u);
+}
+
+// Names that hold %1, %2, %L1 or %% reach the messages as they are.
+TEST(ScoreJobs, MessagesQuoteNamesAsTheyAre) {
+    TempDir dir;
+    const std::filesystem::path in = dir.path() / "in%1here%2.csv";
+    writeFile(in, "job_id,job,task_id,task,task_hours,subtask,intensity,efforts_per_minute,"
+                  "seconds_per_exertion,posture,posture_degrees\r\n"
+                  "%2,A%2B,%1,%L1 %% 1,8,lift,0.3,10,2,extension,20\r\n"
+                  "%2,A%2B,%1,%L1 %% 1,6,%1,0.3,10,2,extension,20\r\n"
+                  "%2,A%2B,%L1,T,8,lift,0.3,10,2,sideways,20\r\n");
+    const Outcome run = score(in, dir.path() / "out.csv");
+    EXPECT_EQ(run.status, 1);
+    for (const std::string& message : std::vector<std::string>{
+             "in%1here%2.csv, line 3: task_hours 6 differs from 8 on line 2 for job \"A%2B\" "
+             "(job_id %2), task \"%L1 %% 1\" (task_id %1); the sub-tasks of a task share its hours",
+             "in%1here%2.csv, line 4: posture: Posture \"sideways\" is neither flexion nor "
+             "extension.",
+             "vantrel: 2 problems in " + in.string() + ". No file was written.\n"})
+        EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
+}
+
+// The program itself: IN as a file name that is not UTF-8, and as standard
+// input from a pipe or a file ("-").
+TEST(ScoreJobs, TheProgramTakesAnyFileNameAndStandardInput) {
+    TempDir dir;
+    const std::filesystem::path in = dir.path() / "jobs-\xE9t\xE9.csv";
+    const std::filesystem::path out = dir.path() / "scored-\xFF.csv";
+    writeFile(in, kJobs);
+    const std::string program = VANTREL_PROGRAM;
+    const auto run = [&](const std::string& command) {
+        const int status =
+            std::system((command + " 2>'" + (dir.path() / "stderr").string() + "'").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("'" + program + "' --score-jobs '" + in.string() + "' '" + out.string() +
+                  "' >/dev/null"),
+              0)
+        << readFile(dir.path() / "stderr");
+    ASSERT_TRUE(std::filesystem::exists(out)) << readFile(dir.path() / "stderr");
+    EXPECT_EQ(readTable(readFile(out)).rows.size(), 5u);
+
+    const std::filesystem::path piped = dir.path() / "piped.csv";
+    EXPECT_EQ(run("cat '" + in.string() + "' | '" + program + "' --score-jobs - '" +
+                  piped.string() + "' >/dev/null"),
+              0)
+        << readFile(dir.path() / "stderr");
+    EXPECT_EQ(readFile(piped), readFile(out));
+    const std::filesystem::path redirected = dir.path() / "redirected.csv";
+    EXPECT_EQ(run("'" + program + "' --score-jobs - '" + redirected.string() + "' <'" +
+                  in.string() + "' >/dev/null"),
+              0)
+        << readFile(dir.path() / "stderr");
+    EXPECT_EQ(readFile(redirected), readFile(out));
+    // Standard input that is a device is no file either.
+    EXPECT_EQ(run("'" + program + "' --score-jobs - '" + redirected.string() + "' </dev/null"), 1);
+    EXPECT_NE(readFile(dir.path() / "stderr")
+                  .find("standard input: is a device, not a file or a named pipe."),
+              std::string::npos)
+        << readFile(dir.path() / "stderr");
+}
+
+// The records of a text given piece by piece, however it is cut, are those
+// of the whole text, and so are its errors and their lines.
+TEST(CsvRecords, APieceAtATimeReadsAsTheWholeText) {
+    using vantrel::app::CsvRecord;
+    using vantrel::app::CsvRecordReader;
+    using vantrel::app::CsvSyntaxError;
+    // Records and their lines, or the error and its line.
+    const auto readAll = [](CsvRecordReader reader) {
+        std::string seen;
+        CsvRecord record;
+        try {
+            while (reader.next(record)) {
+                seen += std::to_string(record.line) + ":";
+                for (const std::string& field : record.fields)
+                    seen += "[" + field + "]";
+                seen += "\n";
+            }
+        } catch (const CsvSyntaxError& error) {
+            seen += "error on line " + std::to_string(error.line()) + ": " + error.what();
+        }
+        return seen;
+    };
+    const std::vector<std::string> texts{
+        "\xEF\xBB\xBF" + kJobs,
+        kJobs + "\n\n,last,\"\"",
+        "a,\"b\"\"\r\nc\"\r\n\r\nd\r\n",
+        "a,\"open\r\nnever closed",
+        "a\rb\n",
+        "a,\"x\"y\n",
+        "ok\n\"caf\xC3\xA9\"\n\xC3\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string whole = readAll(CsvRecordReader(std::string_view(text)));
+        for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7)}) {
+            std::size_t at = 0;
+            const std::string pieces = readAll(CsvRecordReader([&](std::string& buffer) {
+                if (at >= text.size())
+                    return false;
+                buffer += text.substr(at, piece);
+                at += piece;
+                return true;
+            }));
+            EXPECT_EQ(pieces, whole) << "in pieces of " << piece;
+        }
+    }
+    EXPECT_EQ(readAll(CsvRecordReader(std::string_view(texts[2]))), "1:[a][b\"\r\nc]\n4:[d]\n");
+    EXPECT_EQ(readAll(CsvRecordReader(std::string_view(texts[3]))),
+              "error on line 1: a quoted field is not closed");
+    EXPECT_EQ(readAll(CsvRecordReader(std::string_view(texts[6]))),
+              "1:[ok]\n2:[caf\xC3\xA9]\nerror on line 3: the text is not UTF-8");
 }
 
 } // namespace
