@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,11 +38,16 @@ bool finishes(const CommandLine& command) {
     return true;
 }
 
+// Whole, also a file name that is no UTF-8 (vantrel::platform::nativePath gives its bytes back).
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments += QString::fromLocal8Bit(argv[i]);
+        arguments += vantrel::platform::fromNativeName(argv[i]);
     return arguments;
+}
+
+std::string nativeBytes(const QString& argument) {
+    return vantrel::platform::nativePath(argument).native();
 }
 
 int failWith(const QString& problem) {
@@ -60,8 +66,11 @@ bool windowMayCreate(const CommandLine& command) {
         return false;
     const QFileInfo file(command.database);
     const QFileInfo folder(file.absolutePath());
-    return !file.exists() && !file.isSymLink() && folder.isDir() && folder.isWritable() &&
-           QFile::encodeName(file.fileName()).size() <= NAME_MAX;
+    const std::filesystem::path path = vantrel::platform::nativePath(command.database);
+    std::error_code unknown;
+    // symlink_status: a link that leads nowhere is there all the same.
+    return !std::filesystem::exists(std::filesystem::symlink_status(path, unknown)) && !unknown &&
+           folder.isDir() && folder.isWritable() && path.filename().native().size() <= NAME_MAX;
 }
 
 // Whether the window system the run would use is out of reach (a session
@@ -85,16 +94,17 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
                                                        std::cout, std::cerr,
                                                        vantrel::app::terminalPasswordPrompt());
     case CommandLine::Action::CopyAnalyses:
-        return vantrel::app::copyAnalysesCommand(command.copyFrom.toStdString(),
-                                                 command.copyTo.toStdString(), std::cout, std::cerr,
+        return vantrel::app::copyAnalysesCommand(nativeBytes(command.copyFrom),
+                                                 nativeBytes(command.copyTo), std::cout, std::cerr,
                                                  vantrel::app::terminalPasswordPrompt());
     case CommandLine::Action::ScoreJobs:
         return vantrel::app::scoreJobsCommand(command.scoreJobsIn.toStdU16String(),
                                               command.scoreJobsOut.toStdU16String(), std::cout,
                                               std::cerr);
     case CommandLine::Action::ImportAccess:
-        return vantrel::app::importAccessCommand(
-            command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);
+        return vantrel::app::importAccessCommand(vantrel::platform::nativePath(command.importFrom),
+                                                 vantrel::platform::nativePath(command.importTo),
+                                                 std::cout, std::cerr);
     case CommandLine::Action::ExportCsv: {
         // Only the program's folder is needed to find the usual database: no display.
         std::optional<QCoreApplication> core;
@@ -105,7 +115,8 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
         if (!files.error.isEmpty())
             return failWith(files.error);
         return vantrel::app::exportCsvCommand(
-            files.files.database.toStdString(), command.csvFile.toStdString(), std::cout, std::cerr,
+            vantrel::platform::nativePath(files.files.database),
+            vantrel::platform::nativePath(command.csvFile), std::cout, std::cerr,
             command.exactCsv ? vantrel::data::CsvTexts::Exact
                              : vantrel::data::CsvTexts::SpreadsheetSafe);
     }
