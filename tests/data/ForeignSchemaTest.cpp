@@ -129,5 +129,34 @@ TEST_P(ForeignSchema, CopyingIntoItAddsTheCopiesAndKeepsWhatWasThere) {
 INSTANTIATE_TEST_SUITE_P(Triggers, ForeignSchema, ::testing::ValuesIn(kPlanted),
                          [](const auto& info) { return "planted" + std::to_string(info.index); });
 
+// A conflict clause of the file's own (UNIQUE ... ON CONFLICT REPLACE) would
+// delete the other analysis of the same job on a save: Vantrel's writes to
+// Strain say how a conflict ends, so the save fails instead and both stay.
+TEST(ForeignSchemaConflicts, AReplacingUniqueColumnDeletesNoOtherAnalysis) {
+    StrainFile file(2);
+    {
+        RawConnection raw(file.file());
+        const std::string table =
+            *raw.scalar("SELECT replace(replace(sql, 'CREATE TABLE Strain', 'CREATE TABLE "
+                        "Replacing'), 'job TEXT,', 'job TEXT UNIQUE ON CONFLICT REPLACE,') FROM "
+                        "sqlite_schema WHERE name = 'Strain'");
+        ASSERT_NE(table.find("ON CONFLICT REPLACE"), std::string::npos) << table;
+        raw.execute("UPDATE Strain SET job = 'Fitter' WHERE uniqueid = 1");
+        raw.execute(table);
+        raw.execute("INSERT INTO Replacing SELECT * FROM Strain; DROP TABLE Strain; "
+                    "ALTER TABLE Replacing RENAME TO Strain");
+    }
+    const auto before = RawConnection(file.file()).count();
+    ASSERT_EQ(before, 2);
+    {
+        const auto database = Database::open(file.file());
+        Cursor cursor(*database);
+        cursor.moveLast();
+        cursor.setField(model::Column::Job, "Fitter");
+        EXPECT_THROW(cursor.saveEdits(), DatabaseError);
+    }
+    EXPECT_EQ(RawConnection(file.file()).count(), 2);
+}
+
 } // namespace
 } // namespace vantrel::data

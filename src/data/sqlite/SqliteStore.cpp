@@ -259,7 +259,7 @@ void SqliteStore::rollback() noexcept {
 void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys,
                              std::vector<std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
-    std::string sql = "INSERT INTO Strain (" + columnList(first) + ") VALUES (";
+    std::string sql = "INSERT OR ABORT INTO Strain (" + columnList(first) + ") VALUES (";
     for (int c = first; c < model::kColumnCount; ++c) {
         sql += c > first ? ", ?" : "?";
         sql += std::to_string(c - first + 1);
