@@ -114,6 +114,18 @@ El archivo de Access se conserva sin cambios como &quot;%1&quot;.</translation>
         <source>The file &quot;%1&quot; already exists; Vantrel writes the analyses only into a new file.</source>
         <translation>El archivo &quot;%1&quot; ya existe; Vantrel solo escribe los análisis en un archivo nuevo.</translation>
     </message>
+    <message>
+        <source>is a folder, not an Access database.</source>
+        <translation>es una carpeta, no una base de datos de Access.</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not an Access database.</source>
+        <translation>es una tubería con nombre (FIFO), no una base de datos de Access.</translation>
+    </message>
+    <message>
+        <source>is a device, not an Access database.</source>
+        <translation>es un dispositivo, no una base de datos de Access.</translation>
+    </message>
 </context>
 <context>
     <name>AccessibleNames</name>
@@ -812,6 +824,22 @@ Create it now as a new, empty database?</source>
     <message>
         <source>holds the job &quot;%1&quot;, whose sub-task &quot;%2&quot; has the intensity scale &quot;%3&quot;, which is neither fraction nor borg_cr10. The job is not opened, so that it is not shown as something it is not.</source>
         <translation>contiene el puesto &quot;%1&quot;, cuya subtarea &quot;%2&quot; tiene la escala de intensidad &quot;%3&quot;, que no es ni fraction ni borg_cr10. El puesto no se abre, para que no se muestre como algo que no es.</translation>
+    </message>
+    <message>
+        <source>could not be opened safely: this SQLite library cannot keep the file&apos;s own triggers and views from running.</source>
+        <translation>no se pudo abrir de forma segura: esta biblioteca SQLite no puede impedir que se ejecuten los disparadores y las vistas propios del archivo.</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not a database file.</source>
+        <translation>es una tubería con nombre (FIFO), no un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>is a device, not a database file.</source>
+        <translation>es un dispositivo, no un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>is a socket, not a database file.</source>
+        <translation>es un socket, no un archivo de base de datos.</translation>
     </message>
 </context>
 <context>

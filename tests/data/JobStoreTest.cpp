@@ -7,6 +7,7 @@
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/PostgresStore.h"
+#include "data/sqlite/Connection.h"
 
 #include "PgTestServer.h"
 #include "StrainFixture.h"
@@ -85,8 +86,11 @@ std::string bytesOf(const std::filesystem::path& file) {
 class FileDatabase {
 public:
     explicit FileDatabase(int rows = 0) : m_file(rows) {}
+    // Over a connection the test keeps, to make a write fail on it.
     std::unique_ptr<JobStore> open(bool readOnly = false) {
-        return SqliteJobStore::open(m_file.file(), readOnly);
+        m_connections.push_back(
+            sqlite::Connection::openExisting(m_file.file(), std::chrono::seconds(5), readOnly));
+        return std::make_unique<SqliteJobStore>(*m_connections.back());
     }
     std::string tables() {
         std::string names;
@@ -103,14 +107,16 @@ public:
     std::string scalar(const std::string& sql) { return *raw().scalar(sql); }
     // The job tables as a version that kept no index of proposals made them.
     void dropProposalIndex() { raw().execute("DROP INDEX RevisedStrainJob_proposals"); }
+    // A trigger in the file never runs on the store's writes: the failure
+    // comes from a temporary one on the stores' own connections.
     void refuseJobDeletes() {
-        raw().execute("CREATE TRIGGER keep_jobs BEFORE DELETE ON RevisedStrainJob BEGIN "
-                      "SELECT RAISE(ABORT, 'jobs are kept'); END");
+        onEachConnection("CREATE TEMP TRIGGER keep_jobs BEFORE DELETE ON main.RevisedStrainJob "
+                         "BEGIN SELECT RAISE(ABORT, 'jobs are kept'); END");
     }
     void refuseSubtaskNamed(const std::string& name) {
-        raw().execute("CREATE TRIGGER refuse_" + name +
-                      " BEFORE INSERT ON RevisedStrainSubtask WHEN NEW.subtask_name = '" + name +
-                      "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        onEachConnection("CREATE TEMP TRIGGER refuse_" + name +
+                         " BEFORE INSERT ON main.RevisedStrainSubtask WHEN NEW.subtask_name = '" +
+                         name + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
 
     // A word another program wrote into every sub-task, past the tables' checks.
@@ -122,7 +128,12 @@ public:
 
 private:
     RawConnection raw() { return RawConnection(m_file.file()); }
+    void onEachConnection(const std::string& sql) {
+        for (const auto& connection : m_connections)
+            connection->execute(sql);
+    }
     StrainFile m_file;
+    std::vector<std::unique_ptr<sqlite::Connection>> m_connections;
 };
 
 // A team database made before there were jobs: table "Strain" alone.
@@ -532,8 +543,8 @@ TYPED_TEST(JobStoreTest, DeletingAJobChangedSinceItWasShownIsAConflict) {
     EXPECT_EQ(store->readJob(shown.id), changed);
 }
 
-// A failure half-way through the delete (here a trigger of another program
-// refusing the last step) leaves the tasks and sub-tasks where they were.
+// A failure half-way through the delete (here a trigger refusing the last
+// step) leaves the tasks and sub-tasks where they were.
 TYPED_TEST(JobStoreTest, ADeleteIsOneTransaction) {
     TypeParam db;
     auto store = db.open();
@@ -543,8 +554,8 @@ TYPED_TEST(JobStoreTest, ADeleteIsOneTransaction) {
     EXPECT_EQ(store->readJob(shown.id), shown);
 }
 
-// A store failing half-way through a write (here a trigger of another
-// program refusing one sub-task) leaves nothing of that write behind.
+// A store failing half-way through a write (here a trigger refusing one
+// sub-task) leaves nothing of that write behind.
 TYPED_TEST(JobStoreTest, AWriteThatFailsHalfWayLeavesNothing) {
     TypeParam db;
     auto store = db.open();

@@ -28,6 +28,7 @@
 #include "forms/shared/Twips.h"
 #include "forms/shared/WindowPlacement.h"
 #include "model/RatingScale.h"
+#include "platform/AppFiles.h"
 #include "platform/Platform.h"
 #include "platform/WindowTitle.h"
 #include <QLineEdit>
@@ -195,7 +196,7 @@ bool FrmStrain::openDatabase(const QString& database, const std::function<bool()
     const data::Database* open = m_controls.Data1->database();
     std::error_code unknown;
     if (open && !open->onServer() &&
-        std::filesystem::equivalent(open->file(), file.toStdString(), unknown))
+        std::filesystem::equivalent(open->file(), platform::nativePath(file), unknown))
         return true;
     const bool opened = m_records->openInstead(
         file, [this, &makeFile] { return m_revisedJobs->release() && (!makeFile || makeFile()); });
@@ -247,11 +248,11 @@ void FrmStrain::showDatabaseInTitle() {
         title = kTeamCaption.arg(title, QString::fromStdString(database->name()));
     } else if (database) {
         // The usual file keeps the plain title; any other is named.
-        const QString file = QString::fromStdString(database->file().string());
+        const QString file = platform::shownName(platform::fromNativePath(database->file()));
         std::error_code unknown;
         if (m_files.usualDatabase.isEmpty() ||
-            !std::filesystem::equivalent(database->file(), m_files.usualDatabase.toStdString(),
-                                         unknown))
+            !std::filesystem::equivalent(database->file(),
+                                         platform::nativePath(m_files.usualDatabase), unknown))
             title = kOtherFileCaption.arg(title, QDir::toNativeSeparators(file));
     }
     if (m_controls.Data1->isReadOnly())
