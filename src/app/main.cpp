@@ -69,8 +69,10 @@ bool windowMayCreate(const CommandLine& command) {
     const QFileInfo folder(file.absolutePath());
     const std::filesystem::path path = vantrel::platform::nativePath(command.database);
     std::error_code unknown;
-    // symlink_status: a link that leads nowhere is there all the same.
-    return !std::filesystem::exists(std::filesystem::symlink_status(path, unknown)) && !unknown &&
+    // symlink_status: a link that leads nowhere is there all the same. A
+    // missing file sets the error too; only not_found says it is not there.
+    return std::filesystem::symlink_status(path, unknown).type() ==
+               std::filesystem::file_type::not_found &&
            folder.isDir() && folder.isWritable() && path.filename().native().size() <= NAME_MAX;
 }
 
