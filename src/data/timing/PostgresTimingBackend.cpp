@@ -4,6 +4,7 @@
 #include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/Connection.h"
 #include "data/postgres/PostgresStore.h"
+#include "data/postgres/ServerAddress.h"
 #include "data/sqlite/SqliteStore.h"
 
 #include <array>
@@ -187,8 +188,9 @@ const std::string kStillColumns = "still_id, strain_uniqueid, subtask_id, at_fra
 
 class PostgresTimingBackend : public TimingBackend {
 public:
-    PostgresTimingBackend(Connection& connection, bool readOnly)
-        : m_connection(connection), m_readOnly(readOnly) {}
+    PostgresTimingBackend(Connection& connection, bool readOnly,
+                          std::unique_ptr<Connection> owned = nullptr)
+        : m_owned(std::move(owned)), m_connection(connection), m_readOnly(readOnly) {}
 
     const std::string& name() const noexcept override { return m_connection.name(); }
     bool readOnly() const noexcept override { return m_readOnly; }
@@ -522,6 +524,7 @@ private:
         return info;
     }
 
+    std::unique_ptr<Connection> m_owned;
     Connection& m_connection;
     bool m_readOnly;
 };
@@ -545,6 +548,21 @@ void createServerTimingTables(Connection& connection) {
 
 std::unique_ptr<TimingBackend> postgresTimingBackend(Connection& connection, bool readOnly) {
     return std::make_unique<PostgresTimingBackend>(connection, readOnly);
+}
+
+std::unique_ptr<TimingBackend> sqliteTimingBackendOf(const std::filesystem::path& file,
+                                                     bool readOnly);
+
+std::unique_ptr<TimingStore> openTimingStore(std::string_view location, bool readOnly,
+                                             const PasswordPrompt& prompt) {
+    if (postgres::isServerUri(location)) {
+        auto connection = Connection::open(location, prompt);
+        Connection& kept = *connection;
+        return std::make_unique<TimingStore>(
+            std::make_unique<PostgresTimingBackend>(kept, readOnly, std::move(connection)));
+    }
+    return std::make_unique<TimingStore>(sqliteTimingBackendOf(
+        std::filesystem::path(std::u8string(location.begin(), location.end())), readOnly));
 }
 
 std::unique_ptr<TimingBackend> timingBackendBeside(Store& store) {

@@ -138,8 +138,10 @@ const char* linkColumn(Link link) {
 
 class SqliteTimingBackend : public TimingBackend {
 public:
-    explicit SqliteTimingBackend(const sqlite::Connection& connection)
-        : m_connection(connection), m_name(sqlite::displayName(connection.file())) {}
+    explicit SqliteTimingBackend(const sqlite::Connection& connection,
+                                 std::unique_ptr<sqlite::Connection> owned = nullptr)
+        : m_owned(std::move(owned)), m_connection(connection),
+          m_name(sqlite::displayName(connection.file())) {}
 
     const std::string& name() const noexcept override { return m_name; }
     bool readOnly() const noexcept override { return m_connection.readOnly(); }
@@ -436,6 +438,7 @@ private:
         return info;
     }
 
+    std::unique_ptr<sqlite::Connection> m_owned;
     const sqlite::Connection& m_connection;
     std::string m_name;
     std::optional<sqlite::Transaction> m_write;
@@ -445,6 +448,14 @@ private:
 
 std::unique_ptr<TimingBackend> sqliteTimingBackend(const sqlite::Connection& connection) {
     return std::make_unique<SqliteTimingBackend>(connection);
+}
+
+std::unique_ptr<TimingBackend> sqliteTimingBackendOf(const std::filesystem::path& file,
+                                                     bool readOnly) {
+    auto connection =
+        sqlite::Connection::openExisting(file, std::chrono::milliseconds(5000), readOnly);
+    const sqlite::Connection& kept = *connection;
+    return std::make_unique<SqliteTimingBackend>(kept, std::move(connection));
 }
 
 } // namespace vantrel::data::timing

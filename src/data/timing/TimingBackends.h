@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/PasswordPrompt.h"
 #include "data/timing/TimingStore.h"
 
 #include <memory>
+#include <string_view>
 
 namespace vantrel::data {
 class Store;
@@ -31,6 +33,11 @@ std::unique_ptr<TimingBackend> sqliteTimingBackend(const sqlite::Connection& con
 // otherwise --create-team-database makes them.
 std::unique_ptr<TimingBackend> postgresTimingBackend(postgres::Connection& connection,
                                                      bool readOnly);
+
+// Over a connection of its own to the database at location (a Strain.mdb
+// file, never created, or a team database's URI).
+std::unique_ptr<TimingStore> openTimingStore(std::string_view location, bool readOnly,
+                                             const PasswordPrompt& prompt = {});
 
 // Beside a store's table Strain or beside a job store, over its connection
 // (so that a copy reads and writes them in its transactions); nothing for a
