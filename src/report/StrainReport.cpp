@@ -93,9 +93,9 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
     textLine(printer, 3.5, QString(37, QLatin1Char('_')));
 }
 
-// Below the line to sign on about 2.6 inches of the page are left on any
+// Below the line to sign on about 3.5 inches of the page are left on any
 // paper; the first still takes them, the lines above stay where they were.
-constexpr double kFirstStillHeight = 1.9;
+constexpr double kFirstStillHeight = 2.4;
 constexpr double kStillHeight = 3.6;
 constexpr double kStillWidth = kPageWidth - 2 * kFieldX;
 constexpr int kStillsPerSheet = 2;
