@@ -19,10 +19,6 @@ using data::timing::Link;
 using data::timing::SaveOutcome;
 using model::timing::TimingStudy;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("StudyKeeper", text);
-}
-
 std::string bytesOfName(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     return std::string(name.constData(), static_cast<std::size_t>(name.size()));
@@ -81,12 +77,15 @@ StudyKeeper::Saved StudyKeeper::save(const TimingStudy* shown, TimingStudy edite
     Saved saved{result.outcome, result.study, {}};
     if (result.outcome == SaveOutcome::ChangedElsewhere)
         saved.message =
-            tr("This timing study was changed by %1 since you opened it, on %2. Nothing was "
-               "saved. Replace their study with yours, or keep theirs?")
+            QCoreApplication::translate(
+                "StudyKeeper",
+                "This timing study was changed by %1 since you opened it, on %2. Nothing was "
+                "saved. Replace their study with yours, or keep theirs?")
                 .arg(QString::fromStdString(result.study.analyst),
                      QString::fromStdString(result.study.madeAt));
     else if (result.outcome == SaveOutcome::DeletedElsewhere)
-        saved.message = tr("This timing study was deleted by someone else since you opened it. "
+        saved.message = QCoreApplication::translate(
+            "StudyKeeper", "This timing study was deleted by someone else since you opened it. "
                            "Nothing was saved. Save it again as a new study?");
     return saved;
 }
@@ -113,17 +112,21 @@ StudyKeeper::reopen(std::int64_t id, const data::timing::HashProgress& progress)
     const QFileInfo file(reopened.videoPath);
     if (!file.exists()) {
         reopened.video = VideoState::Missing;
-        reopened.message = tr("The video \"%1\" of this study was not found. The marks and "
-                              "figures are shown without it; open the video where it is now "
-                              "to see the frames again.")
-                               .arg(reopened.videoPath);
+        reopened.message =
+            QCoreApplication::translate(
+                "StudyKeeper", "The video \"%1\" of this study was not found. The marks and "
+                               "figures are shown without it; open the video where it is now "
+                               "to see the frames again.")
+                .arg(reopened.videoPath);
         return reopened;
     }
     const auto different = [&] {
         reopened.video = VideoState::Different;
-        reopened.message = tr("The video \"%1\" is not the one this study was made from: its "
-                              "contents differ. The marks may not match what it shows.")
-                               .arg(reopened.videoPath);
+        reopened.message =
+            QCoreApplication::translate(
+                "StudyKeeper", "The video \"%1\" is not the one this study was made from: its "
+                               "contents differ. The marks may not match what it shows.")
+                .arg(reopened.videoPath);
         return reopened;
     };
     if (file.size() != video.sizeBytes)
@@ -133,8 +136,10 @@ StudyKeeper::reopen(std::int64_t id, const data::timing::HashProgress& progress)
         data::timing::sha256OfFile(pathOf(reopened.videoPath), error, progress);
     if (error) {
         reopened.video = VideoState::Unreadable;
-        reopened.message = tr("The video \"%1\" of this study could not be read: %2.")
-                               .arg(reopened.videoPath, QString::fromStdString(error.message()));
+        reopened.message =
+            QCoreApplication::translate("StudyKeeper",
+                                        "The video \"%1\" of this study could not be read: %2.")
+                .arg(reopened.videoPath, QString::fromStdString(error.message()));
         return reopened;
     }
     if (hash && *hash != video.sha256)
@@ -155,7 +160,8 @@ StudyKeeper::describeVideo(const QString& path, double durationMs, double frames
         data::timing::sha256OfFile(pathOf(path), error, progress);
     if (!hash) {
         if (problem && error)
-            *problem = tr("The video \"%1\" could not be read: %2.")
+            *problem = QCoreApplication::translate("StudyKeeper",
+                                                   "The video \"%1\" could not be read: %2.")
                            .arg(path, QString::fromStdString(error.message()));
         return std::nullopt;
     }
@@ -219,11 +225,12 @@ std::vector<report::ReportStill> StudyKeeper::reportStills(Link link, std::int64
         const QString video = QFileInfo(nameOfBytes(info.videoName)).fileName();
         QString caption =
             info.at.frame >= 0
-                ? tr("Still at %1 (frame %2) of %3")
+                ? QCoreApplication::translate("StudyKeeper", "Still at %1 (frame %2) of %3")
                       .arg(clockText(info.at.ms), QString::number(info.at.frame), video)
-                : tr("Still at %1 of %2").arg(clockText(info.at.ms), video);
+                : QCoreApplication::translate("StudyKeeper", "Still at %1 of %2")
+                      .arg(clockText(info.at.ms), video);
         if (!prefix.isEmpty())
-            caption = tr("%1: %2").arg(prefix, caption);
+            caption = QCoreApplication::translate("StudyKeeper", "%1: %2").arg(prefix, caption);
         stills.push_back({std::move(image), caption});
     }
     return stills;
