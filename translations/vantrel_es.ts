@@ -841,6 +841,34 @@ Create it now as a new, empty database?</source>
         <source>is a socket, not a database file.</source>
         <translation>es un socket, no un archivo de base de datos.</translation>
     </message>
+    <message>
+        <source>holds a timing study or still that cannot be read.</source>
+        <translation>contiene un estudio de tiempos o una imagen fija que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>has no tables for timing studies yet, and your login may not make them: vantrel --create-team-database with its URI makes them. Nothing was saved.</source>
+        <translation>aún no tiene tablas de estudios de tiempos, y su usuario no puede crearlas: vantrel --create-team-database con su URI las crea. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>A timing study is kept beside one analysis or one sub-task, not beside both or neither. Nothing was saved.</source>
+        <translation>Un estudio de tiempos se guarda junto a un análisis o a una subtarea, no junto a ambos ni a ninguno. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>A still is kept beside one analysis or one sub-task, not beside both or neither. Nothing was saved.</source>
+        <translation>Una imagen fija se guarda junto a un análisis o a una subtarea, no junto a ambos ni a ninguno. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>An exertion of the study ends before it starts. Nothing was saved.</source>
+        <translation>Un esfuerzo del estudio termina antes de empezar. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>The observed period of the study ends before it starts. Nothing was saved.</source>
+        <translation>El periodo observado del estudio termina antes de empezar. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>The picture is empty or larger than a still may be. Nothing was saved.</source>
+        <translation>La imagen está vacía o es mayor de lo que puede ser una imagen fija. No se guardó nada.</translation>
+    </message>
 </context>
 <context>
     <name>ExportCommand</name>
@@ -964,6 +992,10 @@ Elija otro nombre para el archivo CSV.</translation>
     <message>
         <source>%1: RSI</source>
         <translation>%1: RSI</translation>
+    </message>
+    <message>
+        <source>Sub-task &quot;%1&quot;</source>
+        <translation>Subtarea &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -1167,6 +1199,10 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
     <message>
         <source>The proposal beside the job</source>
         <translation>La propuesta junto al puesto</translation>
+    </message>
+    <message>
+        <source>Stills from the videos</source>
+        <translation>Imágenes fijas de los vídeos</translation>
     </message>
 </context>
 <context>
@@ -1987,6 +2023,49 @@ Elija otro nombre para el archivo PDF.</translation>
     <message>
         <source>STRAIN INDEX SCORE:   </source>
         <translation>PUNTUACIÓN DEL ÍNDICE DE ESFUERZO:   </translation>
+    </message>
+    <message>
+        <source>STILLS FROM THE VIDEO:</source>
+        <translation>IMÁGENES FIJAS DEL VÍDEO:</translation>
+    </message>
+</context>
+<context>
+    <name>StudyKeeper</name>
+    <message>
+        <source>This timing study was changed by %1 since you opened it, on %2. Nothing was saved. Replace their study with yours, or keep theirs?</source>
+        <translation>%1 cambió este estudio de tiempos después de que usted lo abriera, el %2. No se guardó nada. ¿Sustituir el estudio de %1 por el suyo, o conservar el de %1?</translation>
+    </message>
+    <message>
+        <source>This timing study was deleted by someone else since you opened it. Nothing was saved. Save it again as a new study?</source>
+        <translation>Otra persona eliminó este estudio de tiempos después de que usted lo abriera. No se guardó nada. ¿Guardarlo de nuevo como un estudio nuevo?</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; of this study was not found. The marks and figures are shown without it; open the video where it is now to see the frames again.</source>
+        <translation>No se encontró el vídeo &quot;%1&quot; de este estudio. Las marcas y las cifras se muestran sin él; abra el vídeo donde esté ahora para volver a ver los fotogramas.</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; is not the one this study was made from: its contents differ. The marks may not match what it shows.</source>
+        <translation>El vídeo &quot;%1&quot; no es aquel con el que se hizo este estudio: su contenido es distinto. Puede que las marcas no coincidan con lo que muestra.</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; of this study could not be read: %2.</source>
+        <translation>No se pudo leer el vídeo &quot;%1&quot; de este estudio: %2.</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; could not be read: %2.</source>
+        <translation>No se pudo leer el vídeo &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Still at %1 (frame %2) of %3</source>
+        <translation>Imagen fija en %1 (fotograma %2) de %3</translation>
+    </message>
+    <message>
+        <source>Still at %1 of %2</source>
+        <translation>Imagen fija en %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

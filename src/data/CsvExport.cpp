@@ -9,6 +9,7 @@
 #include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/sqlite/SqliteStore.h"
+#include "data/timing/TimingBackends.h"
 
 #include <array>
 #include <charconv>
@@ -311,6 +312,64 @@ std::unique_ptr<jobs::JobStore> jobsOf(Database& database) {
     return nullptr;
 }
 
+constexpr std::array<const char*, 9> kTimingColumns{"study_id",  "strain_uniqueid", "subtask_id",
+                                                    "hand",      "start_frame",     "start_ms",
+                                                    "end_frame", "end_ms",          "video"};
+
+// Returns how many studies there were.
+std::uint64_t writeTiming(timing::TimingBackend& store, CsvFile& out, CsvTexts texts) {
+    std::string buffer = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < kTimingColumns.size(); ++i) {
+        buffer += i == 0 ? "" : ",";
+        buffer += kTimingColumns[i];
+    }
+    buffer += "\r\n";
+    std::uint64_t written = 0;
+    for (std::int64_t after = 0;;) {
+        const std::vector<std::int64_t> ids = store.studyIds(after, kBatch);
+        for (const std::int64_t id : ids) {
+            const std::optional<model::timing::TimingStudy> study = store.readStudy(id, false);
+            if (!study)
+                continue;
+            const std::vector<Field> head{std::to_string(study->id), idText(study->analysis),
+                                          idText(study->subtask)};
+            const Field video = study->video ? Field(study->video->fileName) : Field();
+            const auto row = [&](const char* hand, const model::timing::Exertion* mark) {
+                std::vector<Field> fields = head;
+                if (mark)
+                    fields.insert(fields.end(),
+                                  {hand, std::to_string(mark->start.frame), number(mark->start.ms),
+                                   std::to_string(mark->end.frame), number(mark->end.ms)});
+                else
+                    fields.resize(fields.size() + 5);
+                fields.push_back(video);
+                appendRecord(buffer, fields, texts);
+            };
+            if (study->left.empty() && study->right.empty())
+                row(nullptr, nullptr);
+            for (const auto& mark : study->left)
+                row("left", &mark);
+            for (const auto& mark : study->right)
+                row("right", &mark);
+            ++written;
+        }
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer);
+            buffer.clear();
+        }
+        if (ids.size() < kBatch)
+            break;
+        after = ids.back();
+    }
+    out.write(buffer);
+    return written;
+}
+
+// Whether the database holds any timing study, read over its connection.
+bool hasTimingStudies(timing::TimingBackend* store) {
+    return store && store->hasTables() && !store->studyIds(0, 1).empty();
+}
+
 } // namespace
 
 std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
@@ -329,18 +388,31 @@ std::filesystem::path jobsCsvFile(const std::filesystem::path& file) {
     return jobs;
 }
 
+std::filesystem::path timingCsvFile(const std::filesystem::path& file) {
+    std::filesystem::path timing = file;
+    const bool csv = file.extension() == ".csv";
+    timing.replace_filename((csv ? file.stem() : file.filename()).string() + "-timing.csv");
+    return timing;
+}
+
 std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
                                                  const std::filesystem::path& file,
                                                  const CsvProgress& progress, CsvTexts texts) {
     CsvExportCounts counts;
     std::optional<CsvFile> jobsOut;
+    std::optional<CsvFile> timingOut;
     const auto jobStore = jobsOf(database);
     if (jobStore) {
-        // The jobs as of one moment.
+        // The jobs and the timing studies as of one moment.
         StoreTransaction snapshot = database.store().transaction(TransactionKind::Snapshot);
         if (jobStore->hasJobTables()) {
             jobsOut.emplace(jobsCsvFile(file), database.file());
             counts.jobs = writeJobs(*jobStore, *jobsOut, texts);
+        }
+        const auto timingStore = timing::timingBackendBeside(database.store());
+        if (hasTimingStudies(timingStore.get())) {
+            timingOut.emplace(timingCsvFile(file), database.file());
+            counts.timingStudies = writeTiming(*timingStore, *timingOut, texts);
         }
         snapshot.commit();
     }
@@ -352,6 +424,8 @@ std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
     out.complete();
     if (jobsOut)
         jobsOut->complete();
+    if (timingOut)
+        timingOut->complete();
     return counts;
 }
 

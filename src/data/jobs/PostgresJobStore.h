@@ -59,6 +59,7 @@ public:
     void afterCopiesWithIds() override;
 
     postgres::Connection& connection() noexcept { return m_connection; }
+    bool readOnly() const noexcept { return m_readOnly; }
 
 private:
     // What the caller's next write of a job goes on from, once an earlier

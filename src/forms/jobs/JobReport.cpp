@@ -356,6 +356,40 @@ void charts(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doub
     }
 }
 
+// The stills, two side by side, each with its caption above it.
+void stills(Sheets& sheets, const std::vector<report::ReportStill>& kept) {
+    if (kept.empty())
+        return;
+    constexpr double kStillHeight = 2.6;
+    const double captionHeight = lineHeight(kTableFont) * 2;
+    sheets.gap(lineHeight(kTextFont) / 2);
+    lines(sheets, {Line{QCoreApplication::translate("JobReport", "Stills from the videos"),
+                        kTextFont, true}});
+    for (std::size_t i = 0; i < kept.size(); i += 2) {
+        std::vector<report::ReportStill> pair(
+            kept.begin() + static_cast<std::ptrdiff_t>(i),
+            kept.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, kept.size())));
+        sheets.place(captionHeight + kStillHeight, [pair, captionHeight](QPainter& painter,
+                                                                         const QRectF& area) {
+            const double half = area.width() / 2;
+            const double caption = area.height() * captionHeight / (captionHeight + kStillHeight);
+            const QFont font = fontOf(kTableFont, false);
+            painter.setFont(font);
+            const QFontMetricsF metrics(font, painter.device());
+            for (std::size_t c = 0; c < pair.size(); ++c) {
+                const QRectF cell(area.left() + c * half, area.top(), half * 0.96, area.height());
+                painter.drawText(QRectF(cell.left(), cell.top(), cell.width(), caption),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 metrics.elidedText(pair[c].caption, Qt::ElideRight, cell.width()));
+                report::drawStill(painter,
+                                  QRectF(cell.left(), cell.top() + caption, cell.width(),
+                                         cell.height() - caption),
+                                  pair[c].image);
+            }
+        });
+    }
+}
+
 } // namespace
 
 QString scoreChange(std::optional<double> before, std::optional<double> after) {
@@ -435,7 +469,8 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
 
 void printJobReport(platform::Printer& printer, const JobDraft& job,
                     const std::optional<JobDraft>& original, double actionLevel,
-                    const std::optional<LatestProposal>& proposal) {
+                    const std::optional<LatestProposal>& proposal,
+                    const std::vector<report::ReportStill>& kept) {
     // A proposal is printed beside the job it changes, never beside its own proposals.
     const std::optional<LatestProposal> beside = original ? std::nullopt : proposal;
     const DraftScores scores = scoreDraft(job);
@@ -449,6 +484,7 @@ void printJobReport(platform::Printer& printer, const JobDraft& job,
         comparison(sheets, QCoreApplication::translate("JobReport", "The proposal beside the job"),
                    job, beside->draft);
     charts(sheets, job, scores, actionLevel);
+    stills(sheets, kept);
     printer.endDocument();
 }
 
