@@ -2262,6 +2262,26 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
         <source>Strain Index</source>
         <translation>Índice de Esfuerzo</translation>
     </message>
+    <message>
+        <source>read as 0: the text does not start with a number</source>
+        <translation>leído como 0: el texto no empieza por un número</translation>
+    </message>
+    <message>
+        <source>read as %1: the text is not written as a plain number</source>
+        <translation>leído como %1: el texto no está escrito como un número simple</translation>
+    </message>
+    <message>
+        <source>read as %1: the text after &quot;%2&quot; was ignored; use &quot;.&quot; for decimals</source>
+        <translation>leído como %1: se ha ignorado el texto que sigue a &quot;%2&quot;; use &quot;.&quot; para los decimales</translation>
+    </message>
+    <message>
+        <source>read as %1: the text after &quot;%2&quot; was ignored</source>
+        <translation>leído como %1: se ha ignorado el texto que sigue a &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Not recalculated: an input changed. Calculate updates it.</source>
+        <translation>Sin recalcular: ha cambiado un dato. Calcular lo actualiza.</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::forms::jobs::FrmJobs</name>
