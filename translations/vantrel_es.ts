@@ -813,6 +813,14 @@ Create it now as a new, empty database?</source>
         <source>holds the job &quot;%1&quot;, whose sub-task &quot;%2&quot; has the intensity scale &quot;%3&quot;, which is neither fraction nor borg_cr10. The job is not opened, so that it is not shown as something it is not.</source>
         <translation>contiene el puesto &quot;%1&quot;, cuya subtarea &quot;%2&quot; tiene la escala de intensidad &quot;%3&quot;, que no es ni fraction ni borg_cr10. El puesto no se abre, para que no se muestre como algo que no es.</translation>
     </message>
+    <message>
+        <source>notes</source>
+        <translation>notas</translation>
+    </message>
+    <message>
+        <source>has no column for a job&apos;s notes yet, and your login may not add it: vantrel --create-team-database with its URI adds it. Nothing was saved.</source>
+        <translation>todavía no tiene columna para las notas de un puesto, y su usuario no puede añadirla: vantrel --create-team-database con su URI la añade. No se guardó nada.</translation>
+    </message>
 </context>
 <context>
     <name>ExportCommand</name>
