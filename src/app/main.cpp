@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 
 #include <climits>
@@ -120,7 +121,9 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
             givenPath(command.scoreJobsIn, "score-jobs", argc, argv),
             givenPath(command.scoreJobsOut, nullptr, argc, argv), std::cout, std::cerr,
             command.exactCsv ? vantrel::data::CsvTexts::Exact
-                             : vantrel::data::CsvTexts::SpreadsheetSafe);
+                             : vantrel::data::CsvTexts::SpreadsheetSafe,
+            // The figures of its messages as the session writes numbers.
+            QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.');
     case CommandLine::Action::ImportAccess:
         return vantrel::app::importAccessCommand(
             command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);

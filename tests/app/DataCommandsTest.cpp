@@ -362,7 +362,7 @@ TEST(ExportCsvCommand, ExportsTheJobsOfATeamDatabase) {
     EXPECT_THAT(text, HasSubstr("\r\n" + std::to_string(stored.id) + ",Assembly,Dock,\"\",\"\",,," +
                                 std::to_string(stored.tasks[0].id) + ",Pack,2," +
                                 std::to_string(stored.tasks[0].subtasks[0].id) +
-                                ",fold,0.3,fraction,10,2,extension,20\r\n"));
+                                ",fold,0.3,fraction,10,2,extension,20,3.706,2.6,1.07,1,"));
 }
 
 } // namespace
