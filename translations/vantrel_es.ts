@@ -1005,10 +1005,6 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
 <context>
     <name>JobReport</name>
     <message>
-        <source>%1 (Borg CR-10)</source>
-        <translation>%1 (Borg CR-10)</translation>
-    </message>
-    <message>
         <source>flexion</source>
         <translation>flexión</translation>
     </message>
@@ -1147,6 +1143,34 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
     <message>
         <source>The proposal beside the job</source>
         <translation>La propuesta junto al puesto</translation>
+    </message>
+    <message>
+        <source>%1 on Borg CR-10</source>
+        <translation>%1 en Borg CR-10</translation>
+    </message>
+    <message>
+        <source>both above</source>
+        <translation>ambos encima</translation>
+    </message>
+    <message>
+        <source>job above</source>
+        <translation>puesto encima</translation>
+    </message>
+    <message>
+        <source>proposal above</source>
+        <translation>propuesta encima</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>encima</translation>
+    </message>
+    <message>
+        <source>Action level</source>
+        <translation>Nivel de acción</translation>
     </message>
 </context>
 <context>
