@@ -869,6 +869,14 @@ Create it now as a new, empty database?</source>
         <source>The picture is empty or larger than a still may be. Nothing was saved.</source>
         <translation>La imagen está vacía o es mayor de lo que puede ser una imagen fija. No se guardó nada.</translation>
     </message>
+    <message>
+        <source>notes</source>
+        <translation>notas</translation>
+    </message>
+    <message>
+        <source>has no column for a job&apos;s notes yet, and your login may not add it: vantrel --create-team-database with its URI adds it. Nothing was saved.</source>
+        <translation>todavía no tiene columna para las notas de un puesto, y su usuario no puede añadirla: vantrel --create-team-database con su URI la añade. No se guardó nada.</translation>
+    </message>
 </context>
 <context>
     <name>ExportCommand</name>
@@ -1057,10 +1065,6 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
 <context>
     <name>JobReport</name>
     <message>
-        <source>%1 (Borg CR-10)</source>
-        <translation>%1 (Borg CR-10)</translation>
-    </message>
-    <message>
         <source>flexion</source>
         <translation>flexión</translation>
     </message>
@@ -1203,6 +1207,34 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
     <message>
         <source>Stills from the videos</source>
         <translation>Imágenes fijas de los vídeos</translation>
+    </message>
+    <message>
+        <source>%1 on Borg CR-10</source>
+        <translation>%1 en Borg CR-10</translation>
+    </message>
+    <message>
+        <source>both above</source>
+        <translation>ambos encima</translation>
+    </message>
+    <message>
+        <source>job above</source>
+        <translation>puesto encima</translation>
+    </message>
+    <message>
+        <source>proposal above</source>
+        <translation>propuesta encima</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>encima</translation>
+    </message>
+    <message>
+        <source>Action level</source>
+        <translation>Nivel de acción</translation>
     </message>
 </context>
 <context>
@@ -2368,6 +2400,26 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     <message>
         <source>Strain Index</source>
         <translation>Índice de Esfuerzo</translation>
+    </message>
+    <message>
+        <source>read as 0: the text does not start with a number</source>
+        <translation>leído como 0: el texto no empieza por un número</translation>
+    </message>
+    <message>
+        <source>read as %1: the text is not written as a plain number</source>
+        <translation>leído como %1: el texto no está escrito como un número simple</translation>
+    </message>
+    <message>
+        <source>read as %1: the text after &quot;%2&quot; was ignored; use &quot;.&quot; for decimals</source>
+        <translation>leído como %1: se ha ignorado el texto que sigue a &quot;%2&quot;; use &quot;.&quot; para los decimales</translation>
+    </message>
+    <message>
+        <source>read as %1: the text after &quot;%2&quot; was ignored</source>
+        <translation>leído como %1: se ha ignorado el texto que sigue a &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Not recalculated: an input changed. Calculate updates it.</source>
+        <translation>Sin recalcular: ha cambiado un dato. Calcular lo actualiza.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 
 #include <climits>
@@ -105,7 +106,9 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
             vantrel::platform::nativePath(command.scoreJobsIn),
             vantrel::platform::nativePath(command.scoreJobsOut), std::cout, std::cerr,
             command.exactCsv ? vantrel::data::CsvTexts::Exact
-                             : vantrel::data::CsvTexts::SpreadsheetSafe);
+                             : vantrel::data::CsvTexts::SpreadsheetSafe,
+            // The figures of its messages as the session writes numbers.
+            QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.');
     case CommandLine::Action::ImportAccess:
         return vantrel::app::importAccessCommand(vantrel::platform::nativePath(command.importFrom),
                                                  vantrel::platform::nativePath(command.importTo),

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Store.h"
 #include "model/Columns.h"
+#include "model/rsi/Scores.h"
 
 #include "data/OutputFile.h"
 #include "data/jobs/PostgresJobStore.h"
@@ -205,7 +206,9 @@ std::string number(double value) {
     return std::string(text.data(), end);
 }
 
-constexpr std::array<const char*, 18> kJobColumns{"job_id",
+// The inputs, then each sub-task's scores as --score-jobs writes them, then
+// the job's notes: the columns that were there keep their places.
+constexpr std::array<const char*, 27> kJobColumns{"job_id",
                                                   "department",
                                                   "job",
                                                   "date",
@@ -222,7 +225,16 @@ constexpr std::array<const char*, 18> kJobColumns{"job_id",
                                                   "efforts_per_minute",
                                                   "seconds_per_exertion",
                                                   "posture",
-                                                  "posture_degrees"};
+                                                  "posture_degrees",
+                                                  "IM",
+                                                  "EM",
+                                                  "DM",
+                                                  "PM",
+                                                  "HM",
+                                                  "RSI",
+                                                  "COSI",
+                                                  "CUSI",
+                                                  "notes"};
 
 using Field = std::optional<std::string>;
 
@@ -261,6 +273,8 @@ std::uint64_t writeJobs(jobs::JobStore& store, CsvFile& out, CsvTexts texts) {
                                           job->analyst,
                                           idText(job->analysis),
                                           idText(job->proposalOf)};
+            // Stored jobs are ones a person can do, so every one scores.
+            const model::rsi::JobScore score = model::rsi::scoreJob(jobs::scoreInputs(*job));
             const auto row = [&](const jobs::Task* task, const jobs::Subtask* subtask) {
                 std::vector<Field> fields = head;
                 fields.push_back(task ? Field(std::to_string(task->id)) : Field());
@@ -276,9 +290,16 @@ std::uint64_t writeJobs(jobs::JobStore& store, CsvFile& out, CsvTexts texts) {
                          number(in.effortsPerMinute), number(in.secondsPerExertion),
                          in.posture == model::rsi::Posture::Flexion ? "flexion" : "extension",
                          number(in.postureDegrees)});
-                } else {
-                    fields.resize(kJobColumns.size());
+                    const auto t = static_cast<std::size_t>(task - job->tasks.data());
+                    const auto s = static_cast<std::size_t>(subtask - task->subtasks.data());
+                    const model::rsi::SubtaskScore& m = score.tasks[t].subtasks[s];
+                    for (const double value :
+                         {m.im, m.em, m.dm, m.pm, m.hm, m.rsi, score.tasks[t].cosi, score.cusi})
+                        fields.push_back(number(value));
                 }
+                // A job without tasks, a task without sub-tasks: nothing is scored.
+                fields.resize(kJobColumns.size() - 1);
+                fields.push_back(job->notes);
                 appendRecord(buffer, fields, texts);
             };
             if (job->tasks.empty())

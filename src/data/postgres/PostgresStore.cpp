@@ -554,8 +554,8 @@ TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt
     Connection& session = store->connection();
     Transaction transaction(session);
     const bool hadJobTables = session.read(jobs::kServerJobTablesExist).text(0, 0) == "t";
-    if (!hadJobTables)
-        jobs::createServerJobTables(session);
+    // Tables already there get what later versions added to them.
+    jobs::createServerJobTables(session);
     // The timing studies' tables too, so that logins that may not make
     // tables can keep studies.
     timing::createServerTimingTables(session);

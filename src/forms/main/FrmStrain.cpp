@@ -326,7 +326,10 @@ RatingPicker* FrmStrain::picker(Rating rating) const {
 }
 
 void FrmStrain::calculate() {
-    if (model::Calculate(*m_fields).succeeded())
+    const model::CalculationResult result = model::Calculate(*m_fields);
+    // The marks come first: the message below waits for the analyst.
+    m_fields->calculated(result);
+    if (result.succeeded())
         return;
     // The message first; the beep once it has been dismissed.
     m_platform.inform(this, translated("FrmStrain", kCalculationError));
