@@ -10,6 +10,7 @@
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/PostgresStore.h"
+#include "data/sqlite/Connection.h"
 #include "data/sqlite/SqliteStore.h"
 #include "data/timing/Sha256.h"
 #include "data/timing/TimingBackends.h"
@@ -101,8 +102,13 @@ class FileDatabase {
 public:
     explicit FileDatabase(int rows = 3) : m_file(rows) {}
     std::string location() const { return m_file.file().string(); }
+    // For writing, over a connection the test keeps, to make a write fail on it.
     std::unique_ptr<TimingStore> open(bool readOnly = false) {
-        return openTimingStore(location(), readOnly);
+        if (readOnly)
+            return openTimingStore(location(), readOnly);
+        m_connections.push_back(
+            sqlite::Connection::openExisting(m_file.file(), std::chrono::seconds(5)));
+        return std::make_unique<TimingStore>(sqliteTimingBackend(*m_connections.back()));
     }
     std::string tables() {
         std::string names;
@@ -114,18 +120,21 @@ public:
     std::string state() { return bytesOf(m_file.file()); }
     std::string scalar(const std::string& sql) { return *raw().scalar(sql); }
     void execute(const std::string& sql) { raw().execute(sql); }
-    // Marks at this millisecond are refused by a trigger, as a full disk
-    // would refuse a statement half way through a save.
+    // Marks at this millisecond are refused, as a full disk would refuse a
+    // statement half way through a save. A trigger in the file never runs on
+    // the store's writes: this one is a temporary one on its own connections.
     void refuseMarksAt(double ms) {
-        raw().execute(
-            "CREATE TRIGGER refuse_mark BEFORE INSERT ON TimingMark WHEN NEW.start_ms = " +
-            std::to_string(ms) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        for (const auto& connection : m_connections)
+            connection->execute("CREATE TEMP TRIGGER refuse_mark BEFORE INSERT ON main.TimingMark "
+                                "WHEN NEW.start_ms = " +
+                                std::to_string(ms) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     const std::filesystem::path& file() const { return m_file.file(); }
 
 private:
     RawConnection raw() { return RawConnection(m_file.file()); }
     StrainFile m_file;
+    std::vector<std::unique_ptr<sqlite::Connection>> m_connections;
 };
 
 // A team database made before there were timing studies.
