@@ -30,6 +30,8 @@ using model::timing::HandFigures;
 namespace {
 
 constexpr int kClockTickMs = 100;
+// Longer than the gap between a repeat's release and press, shorter than a tap.
+constexpr int kReleaseWaitMs = 60;
 // An edge of a stopwatch mark moves by this much at a time.
 constexpr double kClockStepMs = 100;
 
@@ -120,6 +122,13 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
         if (!m_stopwatch)
             m_player->showFrame(m_player->frameAtMs(ms));
     });
+    for (Hand hand : {Hand::Left, Hand::Right}) {
+        QTimer& wait = m_releaseWait[handIndex(hand)];
+        wait.setSingleShot(true);
+        wait.setInterval(kReleaseWaitMs);
+        connect(&wait, &QTimer::timeout, this,
+                [this, hand] { endHold(hand, m_releasedAt[handIndex(hand)]); });
+    }
     m_clockTick.setInterval(kClockTickMs);
     connect(&m_clockTick, &QTimer::timeout, this, [this] {
         showNow();
@@ -486,7 +495,7 @@ bool FrmTiming::handleKey(QKeyEvent* event, bool press) {
             return false;
         if (!event->isAutoRepeat()) {
             const Hand hand = key == Qt::Key_J ? Hand::Left : Hand::Right;
-            press ? startHold(hand) : endHold(hand);
+            press ? startHold(hand) : releaseHold(hand);
         }
         return true;
     }
@@ -610,17 +619,30 @@ bool FrmTiming::canMark() const {
 
 void FrmTiming::startHold(Hand hand) {
     setHand(hand);
+    QTimer& wait = m_releaseWait[handIndex(hand)];
+    if (wait.isActive()) {
+        wait.stop(); // the key was never let go
+        return;
+    }
     if (!canMark() || m_held[handIndex(hand)])
         return;
     m_held[handIndex(hand)] = now();
     m_timeline->setPending(hand, now().ms);
 }
 
-void FrmTiming::endHold(Hand hand) {
+void FrmTiming::releaseHold(Hand hand) {
+    if (!m_held[handIndex(hand)])
+        return;
+    m_releasedAt[handIndex(hand)] = now();
+    m_releaseWait[handIndex(hand)].start();
+}
+
+void FrmTiming::endHold(Hand hand, std::optional<Instant> at) {
+    m_releaseWait[handIndex(hand)].stop();
     std::optional<Instant>& held = m_held[handIndex(hand)];
     if (!held)
         return;
-    Exertion exertion{*held, now()};
+    Exertion exertion{*held, at ? *at : now()};
     held.reset();
     m_timeline->setPending(hand, std::nullopt);
     if (exertion.start.frame >= 0) {

@@ -92,7 +92,8 @@ private:
     void stepSeconds(double seconds);
     void togglePlay();
     void startHold(Hand hand);
-    void endHold(Hand hand);
+    void releaseHold(Hand hand);
+    void endHold(Hand hand, std::optional<Instant> at = std::nullopt);
     void setStartHere();
     void setEndHere();
     void setIn();
@@ -154,6 +155,10 @@ private:
     double m_clockStoppedMs = 0;
     QTimer m_clockTick;
     std::array<std::optional<Instant>, 2> m_held; // a key held down, per hand
+    // A release waits a moment: X reports a held key's repeats as releases
+    // and presses, and one it cannot tell from a real release splits the mark.
+    std::array<QTimer, 2> m_releaseWait;
+    std::array<Instant, 2> m_releasedAt;
     std::optional<Instant> m_startSet;            // S pressed, D not yet
     Hand m_suggestingFor = Hand::Left;
     QString m_method;

@@ -124,6 +124,14 @@ protected:
         return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
+    // Lets go of a held key; the mark is made once the window is sure it was let go.
+    bool release(Qt::Key k, std::size_t marksAfter) {
+        QTest::keyRelease(window.get(), k);
+        const auto& state = window->marks().state();
+        return QTest::qWaitFor([&] { return state.left.size() + state.right.size() == marksAfter; },
+                               2000);
+    }
+
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(window.get(), k, mods);
     }
@@ -210,9 +218,10 @@ TEST_F(TimingWindow, MarksByHeldKeysAndFrameKeys) {
         QApplication::sendEvent(window.get(), &again);
         key(Qt::Key_Right);
     }
-    QTest::keyRelease(window.get(), Qt::Key_J);
+    ASSERT_TRUE(release(Qt::Key_J, 1));
     // A tap of K marks the one frame shown.
-    QTest::keyClick(window.get(), Qt::Key_K);
+    QTest::keyPress(window.get(), Qt::Key_K);
+    ASSERT_TRUE(release(Qt::Key_K, 2));
     EXPECT_EQ(window->hand(), Hand::Right);
     // S and D for the hand chosen, the frame shown being the last.
     window->setHand(Hand::Left);
@@ -248,13 +257,37 @@ TEST_F(TimingWindow, MarksByHeldKeysAndFrameKeys) {
     EXPECT_EQ(label("figLeftPerMinute"), QLocale().toString(40.0, 'f', 2));
 }
 
+TEST_F(TimingWindow, AReleaseAndPressTooCloseToBeLettingGoKeepTheKeyHeld) {
+    ASSERT_TRUE(open("h264.mp4"));
+    FramePlayer& player = window->player();
+    player.showFrame(10);
+    QTest::keyPress(window.get(), Qt::Key_J);
+    player.showFrame(15);
+    // A repeat X could not tell for one: a plain release and press at once.
+    QTest::keyRelease(window.get(), Qt::Key_J);
+    QTest::keyPress(window.get(), Qt::Key_J);
+    player.showFrame(25);
+    ASSERT_TRUE(release(Qt::Key_J, 1));
+    const auto& left = window->marks().state().left;
+    EXPECT_EQ(left[0].start.frame, 10);
+    EXPECT_EQ(left[0].end.frame, 25);
+    // The end is the frame shown when the key was let go, not when the wait ended.
+    QTest::keyPress(window.get(), Qt::Key_J);
+    player.showFrame(40);
+    QTest::keyRelease(window.get(), Qt::Key_J);
+    player.showFrame(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left.size() == 2; }, 2000));
+    EXPECT_EQ(left[1].start.frame, 25);
+    EXPECT_EQ(left[1].end.frame, 40);
+}
+
 TEST_F(TimingWindow, RefinesDeletesAndUndoes) {
     ASSERT_TRUE(open("h264.mp4"));
     FramePlayer& player = window->player();
     player.showFrame(40);
     QTest::keyPress(window.get(), Qt::Key_J);
     player.showFrame(50);
-    QTest::keyRelease(window.get(), Qt::Key_J);
+    ASSERT_TRUE(release(Qt::Key_J, 1));
     TimingMarks& marks = window->marks();
     // Selected by a click on its bar: the window goes to its first frame.
     TimelineWidget& timeline = window->timeline();
@@ -395,7 +428,7 @@ TEST_F(TimingWindow, StopwatchMarksAgainstTheClock) {
     QTest::keyPress(window.get(), Qt::Key_K);
     const double pressed = window->now().ms;
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->now().ms > pressed + 30; }, 5000));
-    QTest::keyRelease(window.get(), Qt::Key_K);
+    ASSERT_TRUE(release(Qt::Key_K, 1));
     key(Qt::Key_Space);
     const auto& right = window->marks().state().right;
     ASSERT_EQ(right.size(), 1u);
