@@ -159,7 +159,7 @@ private:
     // and presses, and one it cannot tell from a real release splits the mark.
     std::array<QTimer, 2> m_releaseWait;
     std::array<Instant, 2> m_releasedAt;
-    std::optional<Instant> m_startSet;            // S pressed, D not yet
+    std::optional<Instant> m_startSet; // S pressed, D not yet
     Hand m_suggestingFor = Hand::Left;
     QString m_method;
 };
