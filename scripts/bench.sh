@@ -71,4 +71,7 @@ DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-jobs-windo
 
 # Recomputing a job of the Revised Strain Index after one keystroke.
 "$VANTREL_BUILD_DIR/bench/run-job-scores-benchmark" || status=$?
+
+# The timing window's timeline painting 2,000 marks.
+"$VANTREL_BUILD_DIR/bench/run-timeline-benchmark" || status=$?
 exit $status

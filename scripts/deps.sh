@@ -30,6 +30,10 @@ packages=(
   imagemagick # import: screenshots of the display, for the tests that keep them
   # the accessibility bus, read as a screen reader reads it
   dbus at-spi2-core python3-pyatspi
+  # the timing window plays a task's video through Qt Multimedia's GStreamer backend,
+  # with the codecs of common camera and phone files
+  qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
+  ffmpeg # makes the clips the timing tests step through, at test time
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes

@@ -1997,6 +1997,10 @@ Elija otro nombre para el archivo PDF.</translation>
         <source>Ne&amp;w Database...</source>
         <translation>&amp;Nueva base de datos...</translation>
     </message>
+    <message>
+        <source>Time from &amp;Video...</source>
+        <translation>&amp;Cronometrar en vídeo...</translation>
+    </message>
 </context>
 <context>
     <name>StrainReport</name>
@@ -2423,6 +2427,25 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     </message>
 </context>
 <context>
+    <name>vantrel::forms::TimeFromVideo</name>
+    <message>
+        <source>There are no exertions to use yet.</source>
+        <translation>Todavía no hay esfuerzos que usar.</translation>
+    </message>
+    <message>
+        <source>There is no observed time to use yet.</source>
+        <translation>Todavía no hay tiempo observado que usar.</translation>
+    </message>
+    <message>
+        <source>The analysis cannot be changed here.</source>
+        <translation>El análisis no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>The analysis already holds an observation time, an effort time or a number of efforts. Replace them with these figures?</source>
+        <translation>El análisis ya tiene un tiempo de observación, un tiempo de esfuerzo o un número de esfuerzos. ¿Sustituirlos por estas cifras?</translation>
+    </message>
+</context>
+<context>
     <name>vantrel::forms::jobs::FrmJobs</name>
     <message>
         <source>Borg CR-10</source>
@@ -2842,6 +2865,431 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
     <message>
         <source>Save the analysis first: the job keeps a link to the analysis it was rated from.</source>
         <translation>Guarde primero el análisis: el puesto conserva un vínculo con el análisis a partir del cual se valoró.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::timing::FramePlayer</name>
+    <message>
+        <source>The file took too long to open; it may be damaged.</source>
+        <translation>El archivo tardó demasiado en abrirse; puede estar dañado.</translation>
+    </message>
+    <message>
+        <source>The file is not there.</source>
+        <translation>El archivo no está.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>El archivo está vacío.</translation>
+    </message>
+    <message>
+        <source>The file holds no video that can be stepped through.</source>
+        <translation>El archivo no tiene un vídeo que se pueda recorrer.</translation>
+    </message>
+    <message>
+        <source>The file is not a video that can be played.</source>
+        <translation>El archivo no es un vídeo que se pueda reproducir.</translation>
+    </message>
+    <message>
+        <source>The file cannot be played: %1</source>
+        <translation>El archivo no se puede reproducir: %1</translation>
+    </message>
+    <message>
+        <source>If it is a video, the codec it needs may be missing: install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good.</source>
+        <translation>Si es un vídeo, puede faltar el códec que necesita: instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::timing::FrmTiming</name>
+    <message>
+        <source>Time from Video</source>
+        <translation>Cronometrar en vídeo</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be opened.</source>
+        <translation>El vídeo %1 no se puede abrir.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>&amp;Open Video...</source>
+        <translation>&amp;Abrir vídeo...</translation>
+    </message>
+    <message>
+        <source>Stop&amp;watch (no video)</source>
+        <translation>Cronó&amp;metro (sin vídeo)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>The first frame (Home)</source>
+        <translation>El primer fotograma (Inicio)</translation>
+    </message>
+    <message>
+        <source>&lt; Frame</source>
+        <translation>&lt; Fotograma</translation>
+    </message>
+    <message>
+        <source>One frame back (Left)</source>
+        <translation>Un fotograma atrás (Izquierda)</translation>
+    </message>
+    <message>
+        <source>Play or pause (Space)</source>
+        <translation>Reproducir o pausar (Espacio)</translation>
+    </message>
+    <message>
+        <source>Frame &gt;</source>
+        <translation>Fotograma &gt;</translation>
+    </message>
+    <message>
+        <source>One frame forward (Right)</source>
+        <translation>Un fotograma adelante (Derecha)</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>The last frame (End)</source>
+        <translation>El último fotograma (Fin)</translation>
+    </message>
+    <message>
+        <source>Start Clock</source>
+        <translation>Iniciar reloj</translation>
+    </message>
+    <message>
+        <source>Start or stop the clock (Space)</source>
+        <translation>Iniciar o parar el reloj (Espacio)</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Velocidad:</translation>
+    </message>
+    <message>
+        <source>Figures</source>
+        <translation>Cifras</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Observed time (s)</source>
+        <translation>Tiempo observado (s)</translation>
+    </message>
+    <message>
+        <source>Exertions</source>
+        <translation>Esfuerzos</translation>
+    </message>
+    <message>
+        <source>Exertion time (s)</source>
+        <translation>Tiempo de esfuerzo (s)</translation>
+    </message>
+    <message>
+        <source>Efforts per minute</source>
+        <translation>Esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>Duty cycle (%)</source>
+        <translation>Ciclo de trabajo (%)</translation>
+    </message>
+    <message>
+        <source>Mean s per exertion</source>
+        <translation>Media de s por esfuerzo</translation>
+    </message>
+    <message>
+        <source>Median s per exertion</source>
+        <translation>Mediana de s por esfuerzo</translation>
+    </message>
+    <message>
+        <source>HAL (for reference)</source>
+        <translation>HAL (como referencia)</translation>
+    </message>
+    <message>
+        <source>The Hand Activity Level after Radwin et al. (2015), from the duty cycle and the exertions per second; shown for reference.</source>
+        <translation>El nivel de actividad de la mano según Radwin et al. (2015), a partir del ciclo de trabajo y los esfuerzos por segundo; se muestra como referencia.</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Marcas</translation>
+    </message>
+    <message>
+        <source>Left hand (J)</source>
+        <translation>Mano izquierda (J)</translation>
+    </message>
+    <message>
+        <source>Right hand (K)</source>
+        <translation>Mano derecha (K)</translation>
+    </message>
+    <message>
+        <source>Hand:</source>
+        <translation>Mano:</translation>
+    </message>
+    <message>
+        <source>Start Here</source>
+        <translation>Empezar aquí</translation>
+    </message>
+    <message>
+        <source>Start an exertion here (S)</source>
+        <translation>Empezar un esfuerzo aquí (S)</translation>
+    </message>
+    <message>
+        <source>End Here</source>
+        <translation>Terminar aquí</translation>
+    </message>
+    <message>
+        <source>End it at this frame (D)</source>
+        <translation>Terminarlo en este fotograma (D)</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>The observed period starts here (I)</source>
+        <translation>El periodo observado empieza aquí (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>The observed period ends here (O)</source>
+        <translation>El periodo observado termina aquí (O)</translation>
+    </message>
+    <message>
+        <source>Start -1</source>
+        <translation>Inicio -1</translation>
+    </message>
+    <message>
+        <source>Start one frame earlier (Alt+Left)</source>
+        <translation>Inicio un fotograma antes (Alt+Izquierda)</translation>
+    </message>
+    <message>
+        <source>Start +1</source>
+        <translation>Inicio +1</translation>
+    </message>
+    <message>
+        <source>Start one frame later (Alt+Right)</source>
+        <translation>Inicio un fotograma después (Alt+Derecha)</translation>
+    </message>
+    <message>
+        <source>End -1</source>
+        <translation>Final -1</translation>
+    </message>
+    <message>
+        <source>End one frame earlier (Ctrl+Left)</source>
+        <translation>Final un fotograma antes (Ctrl+Izquierda)</translation>
+    </message>
+    <message>
+        <source>End +1</source>
+        <translation>Final +1</translation>
+    </message>
+    <message>
+        <source>End one frame later (Ctrl+Right)</source>
+        <translation>Final un fotograma después (Ctrl+Derecha)</translation>
+    </message>
+    <message>
+        <source>Delete Mark</source>
+        <translation>Borrar marca</translation>
+    </message>
+    <message>
+        <source>Delete the selected mark (Delete)</source>
+        <translation>Borrar la marca seleccionada (Supr)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Mayús+Z</translation>
+    </message>
+    <message>
+        <source>Suggest from the Motion</source>
+        <translation>Sugerir a partir del movimiento</translation>
+    </message>
+    <message>
+        <source>Draw a rectangle around the hand on the picture.</source>
+        <translation>Dibuje un rectángulo alrededor de la mano sobre la imagen.</translation>
+    </message>
+    <message>
+        <source>Suggest</source>
+        <translation>Sugerir</translation>
+    </message>
+    <message>
+        <source>Propose exertions of the chosen hand from the motion in the rectangle</source>
+        <translation>Proponer esfuerzos de la mano elegida a partir del movimiento en el rectángulo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Accept the selected suggestion (Enter)</source>
+        <translation>Aceptar la sugerencia seleccionada (Intro)</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Reject the selected suggestion (Backspace)</source>
+        <translation>Rechazar la sugerencia seleccionada (Retroceso)</translation>
+    </message>
+    <message>
+        <source>Accept All</source>
+        <translation>Aceptar todas</translation>
+    </message>
+    <message>
+        <source>Reject All</source>
+        <translation>Rechazar todas</translation>
+    </message>
+    <message>
+        <source>Use for This &amp;Analysis</source>
+        <translation>Usar para este a&amp;nálisis</translation>
+    </message>
+    <message>
+        <source>Fill the analysis&apos; observation time, effort time and efforts with the chosen hand&apos;s figures</source>
+        <translation>Rellenar el tiempo de observación, el tiempo de esfuerzo y los esfuerzos del análisis con las cifras de la mano elegida</translation>
+    </message>
+    <message>
+        <source>Use for This &amp;Sub-task</source>
+        <translation>Usar para esta &amp;subtarea</translation>
+    </message>
+    <message>
+        <source>Fill the sub-task&apos;s efforts per minute and seconds per exertion with the chosen hand&apos;s figures</source>
+        <translation>Rellenar los esfuerzos por minuto y los segundos por esfuerzo de la subtarea con las cifras de la mano elegida</translation>
+    </message>
+    <message>
+        <source>Open Video</source>
+        <translation>Abrir vídeo</translation>
+    </message>
+    <message>
+        <source>Videos (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mts *.3gp);;All files (*)</source>
+        <translation>Vídeos (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mts *.3gp);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Another video starts new marks; those made now go. Open it?</source>
+        <translation>Otro vídeo empieza marcas nuevas; las hechas ahora se pierden. ¿Abrirlo?</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Abriendo %1...</translation>
+    </message>
+    <message>
+        <source>The marks made so far go. Switch?</source>
+        <translation>Las marcas hechas hasta ahora se pierden. ¿Cambiar?</translation>
+    </message>
+    <message>
+        <source>Start the clock again from zero? The marks go.</source>
+        <translation>¿Volver a iniciar el reloj desde cero? Las marcas se pierden.</translation>
+    </message>
+    <message>
+        <source>Stop Clock</source>
+        <translation>Parar reloj</translation>
+    </message>
+    <message>
+        <source>Mark an exertion</source>
+        <translation>Marcar un esfuerzo</translation>
+    </message>
+    <message>
+        <source>Set In</source>
+        <translation>Fijar el inicio del periodo</translation>
+    </message>
+    <message>
+        <source>Set Out</source>
+        <translation>Fijar el final del periodo</translation>
+    </message>
+    <message>
+        <source>Move the start</source>
+        <translation>Mover el inicio</translation>
+    </message>
+    <message>
+        <source>Move the end</source>
+        <translation>Mover el final</translation>
+    </message>
+    <message>
+        <source>Delete a mark</source>
+        <translation>Borrar una marca</translation>
+    </message>
+    <message>
+        <source>Accept a suggestion</source>
+        <translation>Aceptar una sugerencia</translation>
+    </message>
+    <message>
+        <source>Reject a suggestion</source>
+        <translation>Rechazar una sugerencia</translation>
+    </message>
+    <message>
+        <source>Accept all suggestions</source>
+        <translation>Aceptar todas las sugerencias</translation>
+    </message>
+    <message>
+        <source>Reject all suggestions</source>
+        <translation>Rechazar todas las sugerencias</translation>
+    </message>
+    <message>
+        <source>Suggestions from the motion</source>
+        <translation>Sugerencias a partir del movimiento</translation>
+    </message>
+    <message>
+        <source>The motion in the rectangle suggests no exertion.</source>
+        <translation>El movimiento en el rectángulo no sugiere ningún esfuerzo.</translation>
+    </message>
+    <message>
+        <source>No exertions could be suggested.</source>
+        <translation>No se pudieron sugerir esfuerzos.</translation>
+    </message>
+    <message>
+        <source>Frame -</source>
+        <translation>Fotograma -</translation>
+    </message>
+    <message>
+        <source>Frame %1 / %2</source>
+        <translation>Fotograma %1 / %2</translation>
+    </message>
+    <message>
+        <source>Suggestions from the motion are not available here.</source>
+        <translation>Las sugerencias a partir del movimiento no están disponibles aquí.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::timing::TimelineWidget</name>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Suggested</source>
+        <translation>Sugeridos</translation>
     </message>
 </context>
 <context>

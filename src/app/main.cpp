@@ -10,6 +10,7 @@
 #include "forms/shared/Translations.h"
 #include "forms/shared/VersionInfo.h"
 #include "forms/splash/FrmSplash.h"
+#include "forms/timing/FramePlayer.h"
 #include "platform/AppFiles.h"
 #include "platform/QtPlatform.h"
 
@@ -144,6 +145,7 @@ int run(int argc, char** argv) {
     if (windowMayCreate(command) && noDisplayToAsk())
         return failWith(vantrel::platform::checkChosenDatabase(command.database));
 
+    vantrel::forms::timing::chooseMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
     QApplication::setApplicationVersion(vantrel::forms::kApplicationVersion);

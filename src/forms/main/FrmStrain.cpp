@@ -14,6 +14,7 @@
 #include "RecoveryFile.h"
 #include "ReportCommand.h"
 #include "StrainFields.h"
+#include "TimeFromVideo.h"
 #include "data/Database.h"
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/BrowserLauncher.h"
@@ -188,6 +189,8 @@ void FrmStrain::connectMenus() {
             [this] { m_revisedJobs->show(m_controls.Data1->isReadOnly()); });
     connect(m_menus.miRateRevised, &QAction::triggered, this,
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
+    m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
+    connect(m_menus.miTimeFromVideo, &QAction::triggered, m_timeFromVideo, &TimeFromVideo::show);
     m_databases = new DatabaseCommands(*this, m_platform);
 }
 
