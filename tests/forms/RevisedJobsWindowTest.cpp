@@ -24,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -507,6 +509,276 @@ TEST_F(RevisedJobsWindowTest, AProposalIsLinkedToItsJobAndShowsTheChangeInEachSc
     EXPECT_EQ(stored->title, "Pack (proposed change)");
 }
 
+// Every change goes through the window's history: undone with Edit > Undo
+// (Ctrl+Z), done again with Redo, the menu naming what it undoes.
+TEST_F(RevisedJobsWindowTest, ARemovedTaskIsAskedAboutAndComesBackWithUndo) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    w.addTask();
+    typeExample(w, 1, "2");
+    typeInto(parts(w).grdTasks, 1, FrmJobs::TaskName, "Pack %1");
+    const auto typed = w.draft().tasks;
+    ASSERT_EQ(typed.size(), 2u);
+    const QString rsi = cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI);
+    ASSERT_FALSE(rsi.isEmpty());
+
+    platform.clear();
+    platform.answerNext(Answer::No);
+    w.removeTask();
+    const auto asked = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, "Remove the task \"Pack %1\" with its sub-tasks? Edit > Undo brings "
+                             "it back.");
+    EXPECT_EQ(asked[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(w.draft().tasks.size(), 2u) << "No keeps it";
+
+    platform.answerNext(Answer::Yes);
+    w.removeTask();
+    ASSERT_EQ(w.draft().tasks.size(), 1u);
+    QAction* undo = parts(w).mnuUndo;
+    EXPECT_EQ(undo->text(), "Undo Remove Task \"Pack %1\"") << "the name filled in one pass";
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(
+        parts(w).mnuRedo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    undo->trigger();
+    EXPECT_EQ(w.draft().tasks, typed) << "back with its sub-tasks and every input";
+    EXPECT_EQ(parts(w).grdTasks->currentIndex().row(), 1) << "shown where it was";
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), rsi);
+    parts(w).mnuRedo->trigger();
+    EXPECT_EQ(w.draft().tasks.size(), 1u);
+
+    // A cell and a header field are undone the same way, the cell first.
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "12");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    parts(w).txtJob->setFocus();
+    QTest::keyClicks(parts(w).txtJob, "Dock");
+    EXPECT_EQ(undo->text(), "Undo Typing in Job");
+    QTest::keyClick(parts(w).txtJob, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(parts(w).txtJob->text(), "") << "Ctrl+Z in the field undoes the job's change";
+    EXPECT_EQ(undo->text(), "Undo Change Efforts per minute of Sub-task \"Sub-task 1\"");
+    undo->trigger();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "10");
+    EXPECT_TRUE(platform.transcript().size() == 2) << platform.transcript().join("|").toStdString();
+}
+
+// Keyboard only: a row added is typed into at once; Tab goes from input to
+// input and out of the table only at its ends; a space typed is text.
+TEST_F(RevisedJobsWindowTest, TheKeyboardGoesFromCellToCellAndNeverPressesAButton) {
+    FrmJobs& w = *open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableView* subtasks = parts(w).grdSubtasks;
+    w.addSubtask();
+    QLineEdit* editor = vantrel::testing::openEditor(subtasks);
+    ASSERT_NE(editor, nullptr) << "the new row's first cell is being edited";
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(subtasks->currentIndex(), at(subtasks, 1, FrmJobs::SubName));
+    QTest::keyClicks(editor, "stack boxes");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[1].name, "stack boxes") << "the space is text";
+    EXPECT_EQ(w.draft().tasks.size(), 1u);
+    EXPECT_EQ(subtasks->currentIndex(), at(subtasks, 1, FrmJobs::SubScale));
+
+    // From the last input of the last row Tab leaves; Shift+Tab comes back.
+    subtasks->setCurrentIndex(at(subtasks, 1, FrmJobs::SubDegrees));
+    subtasks->setFocus();
+    QTest::keyClick(subtasks, Qt::Key_Tab);
+    EXPECT_FALSE(subtasks->hasFocus());
+    subtasks->setCurrentIndex(at(subtasks, 1, FrmJobs::SubEfforts));
+    subtasks->setFocus();
+    QTest::keyClick(subtasks, Qt::Key_Tab);
+    EXPECT_TRUE(subtasks->hasFocus());
+    EXPECT_EQ(subtasks->currentIndex(), at(subtasks, 1, FrmJobs::SubSeconds));
+    subtasks->setCurrentIndex(at(subtasks, 0, FrmJobs::SubName));
+    QTest::keyClick(subtasks, Qt::Key_Backtab);
+    EXPECT_FALSE(subtasks->hasFocus()) << "Shift+Tab leaves before the first cell";
+
+    // Out of an open editor at the last cell, too.
+    typeInto(subtasks, 1, FrmJobs::SubDegrees, "30", false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[1].degrees, "30");
+    EXPECT_FALSE(subtasks->isAncestorOf(QApplication::focusWidget()));
+
+    w.addTask();
+    ASSERT_NE(vantrel::testing::openEditor(parts(w).grdTasks), nullptr);
+    EXPECT_EQ(parts(w).grdTasks->currentIndex(), at(parts(w).grdTasks, 1, FrmJobs::TaskName));
+}
+
+TEST_F(RevisedJobsWindowTest, AJobWithoutTasksIsNotSaved) {
+    FrmJobs& w = *open();
+    platform.answerNext(Answer::Yes);
+    w.removeTask();
+    ASSERT_TRUE(w.draft().tasks.empty());
+    platform.clear();
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(platform.transcript(),
+              QStringList{"The job was not saved.\n\nThe job has no tasks: add a task and its "
+                          "sub-tasks before saving it."});
+    EXPECT_EQ(problems(w).size(), 1);
+    EXPECT_FALSE(SqliteJobStore::open(file(), true)->hasJobTables());
+}
+
+// A new job shows no problem; a refused save lists every one at once, in a
+// list of fixed height, and they go as they are mended.
+TEST_F(RevisedJobsWindowTest, AllProblemsAreListedAtOnceAndOnlyOnceASaveWasTried) {
+    FrmJobs& w = *open();
+    const int height = parts(w).lstProblems->height();
+    const QPoint tables = parts(w).grdSubtasks->mapTo(&w, QPoint());
+    EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "0");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "95");
+    EXPECT_EQ(problems(w).size(), 2) << "wrong numbers are told at once, empty ones not yet";
+    EXPECT_FALSE(w.save());
+    const QStringList all = problems(w);
+    ASSERT_EQ(all.size(), 5) << all.join("\n").toStdString();
+    EXPECT_TRUE(all[0].startsWith("Task 1 \"Task 1\": Hours per day is empty"));
+    EXPECT_TRUE(all[1].contains("Intensity is empty"));
+    EXPECT_TRUE(all[2].contains("Efforts per minute 0 is outside"));
+    EXPECT_EQ(parts(w).lstProblems->height(), height);
+    EXPECT_EQ(parts(w).grdSubtasks->mapTo(&w, QPoint()), tables) << "the tables never move";
+    typeExample(w);
+    EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
+}
+
+// A rating typed under "fraction" is told in its row with the key that
+// reads it on CR-10; the rows added then take the scale chosen last.
+TEST_F(RevisedJobsWindowTest, ARatingUnderTheFractionScaleIsReadOnBorgWithOneKey) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    EXPECT_LT(int(FrmJobs::SubScale), int(FrmJobs::SubIntensity)) << "the scale comes first";
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "7");
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "no dialog";
+    ASSERT_EQ(problems(w).size(), 1);
+    EXPECT_TRUE(problems(w)[0].endsWith("Press F8 to read 7 on the Borg CR-10 scale."))
+        << problems(w)[0].toStdString();
+    EXPECT_EQ(parts(w).mnuOtherScale->shortcut(), QKeySequence(Qt::Key_F8));
+    parts(w).grdSubtasks->setCurrentIndex(at(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity));
+    parts(w).mnuOtherScale->trigger();
+    EXPECT_TRUE(problems(w).isEmpty());
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].intensity, "7");
+    EXPECT_NE(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), "");
+    EXPECT_TRUE(parts(w).lblScaleHint->text().contains("10 extremely strong"));
+    EXPECT_TRUE(at(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("0 nothing at all\n"));
+    w.addSubtask();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[1].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    w.addTask();
+    EXPECT_EQ(w.draft().tasks[1].subtasks[0].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    parts(w).mnuUndo->trigger();
+    parts(w).mnuUndo->trigger();
+    parts(w).mnuUndo->trigger();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].scale, vantrel::data::jobs::IntensityScale::Fraction);
+}
+
+// In a session whose decimal separator is "," both it and "." are read;
+// figures are shown with ","; what is stored is the same double.
+TEST_F(RevisedJobsWindowTest, DecimalCommasAreReadInACommaSession) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    {
+        FrmJobs& w = *open();
+        QTest::keyClicks(parts(w).txtJob, "Pack");
+        typeInto(parts(w).grdTasks, 0, FrmJobs::TaskHours, "7,5");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0,3");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds, "2.5");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "20");
+        EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
+        const QString rsi = cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI);
+        EXPECT_TRUE(rsi.contains(',') && !rsi.contains('.')) << rsi.toStdString();
+        EXPECT_TRUE(cell(parts(w).grdSubtasks, 0, FrmJobs::SubIM).contains(','));
+        ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
+        EXPECT_EQ(cell(parts(w).grdTasks, 0, FrmJobs::TaskHours), "7,5") << "shown as stored";
+        EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds), "2,5");
+    }
+    QLocale::setDefault(before);
+    const auto stored = SqliteJobStore::open(file(), true)->readJob(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->tasks[0].hoursPerDay, 7.5);
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.intensity, 0.3);
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.secondsPerExertion, 2.5);
+}
+
+// The notes are typed, undone and kept with the job as any other field.
+TEST_F(RevisedJobsWindowTest, TheNotesAreEditedUndoneAndKept) {
+    FrmJobs& w = *open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QPlainTextEdit* notes = parts(w).txtNotes;
+    notes->setFocus();
+    QTest::keyClicks(notes, "Raise the bench");
+    EXPECT_EQ(w.draft().header.notes, "Raise the bench");
+    EXPECT_TRUE(w.hasChanges());
+    const auto kept = vantrel::forms::jobs::keptJobFromJson(toJson(w.kept()));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->draft.header.notes, "Raise the bench");
+    QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(notes->toPlainText(), "");
+    EXPECT_FALSE(w.hasChanges());
+}
+
+// Time from Video: both timing inputs in one change, asked before
+// replacing what is typed; the action wants a sub-task.
+TEST_F(RevisedJobsWindowTest, TheTimingFromAVideoReplacesOnlyWithTheAnalystsYes) {
+    FrmJobs& w = *open();
+    QSignalSpy wanted(&w, &FrmJobs::timeFromVideoRequested);
+    EXPECT_TRUE(parts(w).mnuTimeFromVideo->isEnabled());
+    parts(w).mnuTimeFromVideo->trigger();
+    EXPECT_EQ(wanted.count(), 1);
+    w.setSubtaskTiming(12.5, 2.0 / 3.0);
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "nothing to replace";
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "12.5");
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].seconds, "0.667");
+    platform.answerNext(Answer::No);
+    w.setSubtaskTiming(8, 1);
+    ASSERT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+    EXPECT_EQ(platform.entriesOf(Kind::Message)[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "12.5");
+    platform.answerNext(Answer::Yes);
+    w.setSubtaskTiming(8, 1);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].seconds, "1");
+    parts(w).mnuUndo->trigger();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "12.5") << "one step for both";
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].seconds, "0.667");
+    platform.answerNext(Answer::Yes);
+    w.removeSubtask();
+    EXPECT_FALSE(parts(w).mnuTimeFromVideo->isEnabled()) << "no sub-task left";
+}
+
+TEST_F(RevisedJobsWindowTest, F1OpensTheWindowsHelpPageAndEveryHeadingSaysItsUnit) {
+    FrmJobs& w = *open();
+    EXPECT_EQ(parts(w).mnuHelp->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    parts(w).mnuHelp->trigger();
+    const auto help = platform.entriesOf(Kind::Help);
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_TRUE(help[0].text.endsWith("StrainHelp/revised-index.html"))
+        << help[0].text.toStdString();
+    EXPECT_EQ(help[0].owner, &w);
+    for (QTableView* table : {parts(w).grdTasks, parts(w).grdSubtasks})
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            EXPECT_FALSE(table->model()
+                             ->headerData(column, Qt::Horizontal, Qt::ToolTipRole)
+                             .toString()
+                             .isEmpty())
+                << table->objectName().toStdString() << " column " << column;
+    const QString hours = parts(w)
+                              .grdTasks->model()
+                              ->headerData(FrmJobs::TaskHours, Qt::Horizontal, Qt::ToolTipRole)
+                              .toString();
+    EXPECT_TRUE(hours.contains("in hours") && hours.contains("at most 24")) << hours.toStdString();
+    // Every control has a name a screen reader says.
+    for (QWidget* control : w.findChildren<QWidget*>())
+        if (control->focusPolicy() & Qt::TabFocus && control->isVisibleTo(&w) &&
+            (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+             qobject_cast<QAbstractItemView*>(control) || qobject_cast<QPlainTextEdit*>(control)) &&
+            !control->objectName().isEmpty())
+            EXPECT_FALSE(control->accessibleName().isEmpty())
+                << control->objectName().toStdString();
+}
+
 class RateFromAnalysisTest : public BoundWindowTest {};
 
 TEST_F(RateFromAnalysisTest, AJobStartsFromTheStoredObservationOfTheAnalysisShown) {
@@ -551,6 +823,42 @@ TEST_F(RateFromAnalysisTest, AJobStartsFromTheStoredObservationOfTheAnalysisShow
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->analysis, 1) << "the link to the analysis is kept";
     EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.secondsPerExertion, 1.8);
+    w->close();
+}
+
+// A rate worked out from the observation is shown as a person reads it and
+// saved exact.
+TEST_F(RateFromAnalysisTest, AWorkedOutRateIsShownRoundedAndSavedExact) {
+    start({{{"job", "Fitter"},
+            {"task", "Screw caps"},
+            {"obsmin", "3"},
+            {"obssec", "0"},
+            {"effmin", "0"},
+            {"effsec", "42"},
+            {"efforts", "14"},
+            {"hoursperday", "6"}}});
+    m().miRateRevised->trigger();
+    FrmJobs* w = window->revisedJobs().window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts), "4.667");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds), "3");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.5");
+    setCell(parts(w).grdSubtasks, 0, FrmJobs::SubPosture, "flexion");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "10");
+    ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
+    const auto stored =
+        SqliteJobStore::open(appDir->databaseFile().toStdString(), true)->readJob(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.effortsPerMinute, 14.0 / 3.0);
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts), "4.667") << "shown again so";
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "4.5");
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(SqliteJobStore::open(appDir->databaseFile().toStdString(), true)
+                  ->readJob(1)
+                  ->tasks[0]
+                  .subtasks[0]
+                  .inputs.effortsPerMinute,
+              4.5);
     w->close();
 }
 

@@ -915,7 +915,6 @@ void FrmJobs::updateActions() {
     m_ui->cmdRemoveSubtask->setEnabled(subtask);
     m_ui->cmdRemoveTask->setEnabled(currentTask() >= 0);
     m_ui->cmdAddSubtask->setEnabled(currentTask() >= 0);
-    setWindowModified(hasChanges());
 }
 
 // A cell still open is taken as typed before the job is read.

@@ -13,10 +13,6 @@ using model::rsi::Field;
 using model::rsi::Problem;
 using model::rsi::Refusal;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("JobProblems", text);
-}
-
 int columnOf(Field field) {
     switch (field) {
     case Field::Intensity:
@@ -67,10 +63,11 @@ private:
 std::vector<JobProblem> jobProblems(const JobDraft& draft, bool withEmpty) {
     Collector found(draft, withEmpty);
     if (draft.tasks.empty()) {
-        found.problems.push_back({-1, -1, -1,
-                                  tr("The job has no tasks: add a task and its "
-                                     "sub-tasks before saving it."),
-                                  false});
+        found.problems.push_back(
+            {-1, -1, -1,
+             QCoreApplication::translate("JobProblems", "The job has no tasks: add a task and its "
+                                                        "sub-tasks before saving it."),
+             false});
         return std::move(found.problems);
     }
     std::vector<model::rsi::Task> tasks;
@@ -104,10 +101,11 @@ std::vector<JobProblem> jobProblems(const JobDraft& draft, bool withEmpty) {
                 // A rating typed under "fraction": told with the key that reads it as one.
                 if (field == Field::Intensity && reading.refusal->problem == Problem::OutOfRange &&
                     readTyped(Field::BorgCR10, text).ok()) {
-                    found.add(
-                        t, s, columnOf(field), *reading.refusal,
-                        tr("Press F8 to read %1 on the Borg CR-10 scale.").arg(text.trimmed()),
-                        true);
+                    found.add(t, s, columnOf(field), *reading.refusal,
+                              QCoreApplication::translate(
+                                  "JobProblems", "Press F8 to read %1 on the Borg CR-10 scale.")
+                                  .arg(text.trimmed()),
+                              true);
                     return;
                 }
                 found.add(t, s, columnOf(field), *reading.refusal);
