@@ -47,6 +47,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -194,8 +195,8 @@ FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobSt
 }
 
 // As large as the screen it opens on allows, with room for the window
-// manager's frame; centred there. The list gets a quarter of the width at
-// most, the tables the rest.
+// manager's frame; centred there. The sub-tasks get the room for their
+// inputs and RSI first, the list up to a quarter of the rest.
 void FrmJobs::fitToScreen() {
     const QWidget* owner = parentWidget();
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
@@ -203,14 +204,22 @@ void FrmJobs::fitToScreen() {
     QRect available(QPoint(0, 0), size);
     if (screen != nullptr) {
         available = screen->availableGeometry();
-        const QSize room(available.width() * 95 / 100, available.height() - 48);
+        const QSize room(available.width() - 24, available.height() - 48);
         size = size.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     }
     resize(size);
     move(available.center() - QPoint(size.width() / 2, size.height() / 2));
-    const int list =
+    // The sub-tasks' inputs and RSI in view first; the list gets what is left.
+    QTableView* subtasks = m_ui->grdSubtasks;
+    int needed = subtasks->verticalHeader()->width() + 2 * subtasks->frameWidth() +
+                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 40;
+    for (int column = SubName; column <= SubRSI; ++column)
+        needed += subtasks->columnWidth(column);
+    const int least = m_ui->lstJobs->minimumWidth();
+    const int wanted =
         std::min(m_ui->lstJobs->horizontalHeader()->length() + 2 * m_ui->lstJobs->frameWidth() + 24,
                  size.width() / 4);
+    const int list = std::clamp(size.width() - needed, least, std::max(least, wanted));
     m_ui->sides->setSizes({list, size.width() - list});
 }
 
@@ -358,6 +367,8 @@ void FrmJobs::buildLayout() {
     ui.lstProblems->setObjectName(QStringLiteral("lstProblems"));
     ui.lstProblems->setAccessibleName(tr("Problems of the job"));
     ui.lstProblems->setWordWrap(false);
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    ui.lstProblems->setIconSize(QSize(small, small));
     ui.lstProblems->setFixedHeight(ui.lstProblems->fontMetrics().lineSpacing() * 4 +
                                    2 * ui.lstProblems->frameWidth() + 6);
     ui.lblProblems = new QLabel;
@@ -501,7 +512,7 @@ void FrmJobs::buildMenus() {
 void FrmJobs::sizeColumns() {
     Ui& ui = *m_ui;
     const int pad = ui.grdSubtasks->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2 + 10;
-    const int arrow = ui.grdSubtasks->style()->pixelMetric(QStyle::PM_ScrollBarExtent) / 2;
+    const int arrow = 0;
     auto fit = [&](QTableView* view, int column, QString sample, int extra = 0) {
         const QString heading =
             view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -525,10 +536,15 @@ void FrmJobs::sizeColumns() {
     fit(ui.grdSubtasks, SubRSI, QStringLiteral("100.00"));
     for (int column = SubIM; column <= SubHM; ++column)
         fit(ui.grdSubtasks, column, QStringLiteral("10.000"));
-    // Two lines of heading.
+    // Two lines of heading; room in the row headings for the number and a
+    // problem's mark, so that a mark never moves the columns.
+    const int mark = style()->pixelMetric(QStyle::PM_SmallIconSize);
     for (QTableView* view :
-         {static_cast<QTableView*>(ui.grdTasks), static_cast<QTableView*>(ui.grdSubtasks)})
+         {static_cast<QTableView*>(ui.grdTasks), static_cast<QTableView*>(ui.grdSubtasks)}) {
         view->horizontalHeader()->setMinimumHeight(view->fontMetrics().lineSpacing() * 2 + 8);
+        view->verticalHeader()->setFixedWidth(
+            view->fontMetrics().horizontalAdvance(QStringLiteral("99")) + mark + 10);
+    }
 
     QHeaderView* list = ui.lstJobs->horizontalHeader();
     const int chars[] = {14, 14, 10, 12};
