@@ -145,7 +145,8 @@ int openRun(int argc, char** argv, const fs::path& file) {
     syncX();
     const double ms = msSince(start);
     const auto* window = launcher.window();
-    if (!window || window->lstJobs->model()->rowCount() == 0)
+    const auto* list = window ? window->findChild<QTableView*>(QStringLiteral("lstJobs")) : nullptr;
+    if (!list || list->model()->rowCount() == 0)
         throw std::runtime_error("the list shows no jobs");
     std::cout << fixed(ms, 1) << " " << peakResidentKb() << "\n";
     return 0;

@@ -1063,6 +1063,17 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
     </message>
 </context>
 <context>
+    <name>JobProblems</name>
+    <message>
+        <source>The job has no tasks: add a task and its sub-tasks before saving it.</source>
+        <translation>El puesto no tiene tareas: añada una tarea y sus subtareas antes de guardarlo.</translation>
+    </message>
+    <message>
+        <source>Press F8 to read %1 on the Borg CR-10 scale.</source>
+        <translation>Pulse F8 para leer %1 en la escala CR-10 de Borg.</translation>
+    </message>
+</context>
+<context>
     <name>JobReport</name>
     <message>
         <source>flexion</source>
@@ -2448,22 +2459,6 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
 <context>
     <name>vantrel::forms::jobs::FrmJobs</name>
     <message>
-        <source>Borg CR-10</source>
-        <translation>Borg CR-10</translation>
-    </message>
-    <message>
-        <source>fraction</source>
-        <translation>fracción</translation>
-    </message>
-    <message>
-        <source>flexion</source>
-        <translation>flexión</translation>
-    </message>
-    <message>
-        <source>extension</source>
-        <translation>extensión</translation>
-    </message>
-    <message>
         <source>Revised Strain Index</source>
         <translation>Índice de Esfuerzo Revisado</translation>
     </message>
@@ -2508,26 +2503,8 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
         <translation>Pues&amp;to:</translation>
     </message>
     <message>
-        <source>Dat&amp;e:</source>
-        <translation>Fec&amp;ha:</translation>
-    </message>
-    <message>
         <source>Anal&amp;yst:</source>
         <translation>Anal&amp;ista:</translation>
-    </message>
-    <message>
-        <source>Task</source>
-        <translation>Tarea</translation>
-    </message>
-    <message>
-        <source>Hours per
-day (h)</source>
-        <translation>Horas por
-día (h)</translation>
-    </message>
-    <message>
-        <source>COSI</source>
-        <translation>COSI</translation>
     </message>
     <message>
         <source>Tasks of the job</source>
@@ -2540,62 +2517,6 @@ día (h)</translation>
     <message>
         <source>&amp;Remove Task</source>
         <translation>&amp;Quitar tarea</translation>
-    </message>
-    <message>
-        <source>Sub-task</source>
-        <translation>Subtarea</translation>
-    </message>
-    <message>
-        <source>Intensity</source>
-        <translation>Intensidad</translation>
-    </message>
-    <message>
-        <source>Scale</source>
-        <translation>Escala</translation>
-    </message>
-    <message>
-        <source>Efforts per
-minute</source>
-        <translation>Esfuerzos por
-minuto</translation>
-    </message>
-    <message>
-        <source>Seconds per
-exertion (s)</source>
-        <translation>Segundos por
-esfuerzo (s)</translation>
-    </message>
-    <message>
-        <source>Posture</source>
-        <translation>Postura</translation>
-    </message>
-    <message>
-        <source>Angle (°)</source>
-        <translation>Ángulo (°)</translation>
-    </message>
-    <message>
-        <source>IM</source>
-        <translation>IM</translation>
-    </message>
-    <message>
-        <source>EM</source>
-        <translation>EM</translation>
-    </message>
-    <message>
-        <source>DM</source>
-        <translation>DM</translation>
-    </message>
-    <message>
-        <source>PM</source>
-        <translation>PM</translation>
-    </message>
-    <message>
-        <source>HM</source>
-        <translation>HM</translation>
-    </message>
-    <message>
-        <source>RSI</source>
-        <translation>RSI</translation>
     </message>
     <message>
         <source>Sub-tasks of the chosen task</source>
@@ -2646,24 +2567,8 @@ esfuerzo (s)</translation>
         <translation>&amp;Cerrar</translation>
     </message>
     <message>
-        <source>Task 1</source>
-        <translation>Tarea 1</translation>
-    </message>
-    <message>
-        <source>Sub-task 1</source>
-        <translation>Subtarea 1</translation>
-    </message>
-    <message>
         <source>This job is no longer stored: someone deleted it.</source>
         <translation>Este puesto ya no está guardado: alguien lo eliminó.</translation>
-    </message>
-    <message>
-        <source>above the action level %1</source>
-        <translation>por encima del nivel de acción %1</translation>
-    </message>
-    <message>
-        <source>at or below the action level %1</source>
-        <translation>en el nivel de acción %1 o por debajo</translation>
     </message>
     <message>
         <source>CUSI %1 (action level %2)</source>
@@ -2730,16 +2635,8 @@ Show the job as it is stored now? Your changes to it will be lost.</source>
         <translation>El puesto &quot;%1&quot; tiene cambios sin guardar. ¿Guardarlos?</translation>
     </message>
     <message>
-        <source>Task %1</source>
-        <translation>Tarea %1</translation>
-    </message>
-    <message>
         <source>Choose a task first, or add one.</source>
         <translation>Elija primero una tarea, o añada una.</translation>
-    </message>
-    <message>
-        <source>Sub-task %1</source>
-        <translation>Subtarea %1</translation>
     </message>
     <message>
         <source>F&amp;ilter:</source>
@@ -2805,6 +2702,122 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
 
 ¿Guardar sus cambios en el puesto tal como está guardado ahora? Sí los guarda y conserva también estos cambios; No muestra el puesto tal como está guardado ahora, sin sus cambios; Cancelar no guarda nada y se queda aquí, con sus cambios en la ventana.</translation>
     </message>
+    <message>
+        <source>Notes: observations and recommendations</source>
+        <translation>Notas: observaciones y recomendaciones</translation>
+    </message>
+    <message>
+        <source>Observations, recommendations…</source>
+        <translation>Observaciones, recomendaciones…</translation>
+    </message>
+    <message>
+        <source>Charts, comparison and notes</source>
+        <translation>Gráficos, comparación y notas</translation>
+    </message>
+    <message>
+        <source>RSI Chart</source>
+        <translation>Gráfico del RSI</translation>
+    </message>
+    <message>
+        <source>COSI Chart</source>
+        <translation>Gráfico del COSI</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Comparación</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>D&amp;ate:</source>
+        <translation>Fec&amp;ha:</translation>
+    </message>
+    <message>
+        <source>Problems of the job</source>
+        <translation>Problemas del puesto</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edición</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Añadir tarea</translation>
+    </message>
+    <message>
+        <source>Remove Task...</source>
+        <translation>Quitar tarea...</translation>
+    </message>
+    <message>
+        <source>Add Sub-task</source>
+        <translation>Añadir subtarea</translation>
+    </message>
+    <message>
+        <source>Remove Sub-task</source>
+        <translation>Quitar subtarea</translation>
+    </message>
+    <message>
+        <source>Move Row Up</source>
+        <translation>Subir la fila</translation>
+    </message>
+    <message>
+        <source>Move Row Down</source>
+        <translation>Bajar la fila</translation>
+    </message>
+    <message>
+        <source>Read Intensity on the Other Scale</source>
+        <translation>Leer la intensidad en la otra escala</translation>
+    </message>
+    <message>
+        <source>Time from Video...</source>
+        <translation>Tiempos del vídeo...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>&amp;Revised Strain Index Help</source>
+        <translation>Ayuda del Índice de Esfuerzo &amp;Revisado</translation>
+    </message>
+    <message>
+        <source>Prob&amp;lems: none</source>
+        <translation>Prob&amp;lemas: ninguno</translation>
+    </message>
+    <message>
+        <source>Prob&amp;lems (%1), to be mended before the job is saved:</source>
+        <translation>Prob&amp;lemas (%1), que hay que corregir antes de guardar el puesto:</translation>
+    </message>
+    <message>
+        <source>Borg CR-10: %1</source>
+        <translation>Borg CR-10: %1</translation>
+    </message>
+    <message>
+        <source>Fraction of maximum strength, from 0 to 1 (F8 reads the intensity on Borg&apos;s CR-10 scale).</source>
+        <translation>Fracción de la fuerza máxima, de 0 a 1 (F8 lee la intensidad en la escala CR-10 de Borg).</translation>
+    </message>
+    <message>
+        <source>Remove the task &quot;%1&quot; with its sub-tasks? Edit &gt; Undo brings it back.</source>
+        <translation>¿Quitar la tarea &quot;%1&quot; con sus subtareas? Edición &gt; Deshacer la recupera.</translation>
+    </message>
+    <message>
+        <source>Choose a sub-task first.</source>
+        <translation>Elija antes una subtarea.</translation>
+    </message>
+    <message>
+        <source>Replace the efforts per minute &quot;%1&quot; and seconds per exertion &quot;%2&quot; of the sub-task &quot;%3&quot; with %4 and %5 from the video?</source>
+        <translation>¿Sustituir los esfuerzos por minuto &quot;%1&quot; y los segundos por esfuerzo &quot;%2&quot; de la subtarea &quot;%3&quot; por %4 y %5 del vídeo?</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::forms::jobs::JobCharts</name>
@@ -2842,6 +2855,133 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
     </message>
 </context>
 <context>
+    <name>vantrel::forms::jobs::JobDocument</name>
+    <message>
+        <source>Task %1</source>
+        <translation>Tarea %1</translation>
+    </message>
+    <message>
+        <source>Sub-task %1</source>
+        <translation>Subtarea %1</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Departamento</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Analyst</source>
+        <translation>Analista</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Typing in %1</source>
+        <translation>Escritura en %1</translation>
+    </message>
+    <message>
+        <source>above the action level %1</source>
+        <translation>por encima del nivel de acción %1</translation>
+    </message>
+    <message>
+        <source>at or below the action level %1</source>
+        <translation>en el nivel de acción %1 o por debajo</translation>
+    </message>
+    <message>
+        <source>Borg CR-10</source>
+        <translation>Borg CR-10</translation>
+    </message>
+    <message>
+        <source>fraction</source>
+        <translation>fracción</translation>
+    </message>
+    <message>
+        <source>flexion</source>
+        <translation>flexión</translation>
+    </message>
+    <message>
+        <source>extension</source>
+        <translation>extensión</translation>
+    </message>
+    <message>
+        <source>nothing at all</source>
+        <translation>nada en absoluto</translation>
+    </message>
+    <message>
+        <source>extremely weak (just noticeable)</source>
+        <translation>extremadamente débil (apenas perceptible)</translation>
+    </message>
+    <message>
+        <source>very weak</source>
+        <translation>muy débil</translation>
+    </message>
+    <message>
+        <source>weak (light)</source>
+        <translation>débil (ligero)</translation>
+    </message>
+    <message>
+        <source>moderate</source>
+        <translation>moderado</translation>
+    </message>
+    <message>
+        <source>strong (heavy)</source>
+        <translation>fuerte (pesado)</translation>
+    </message>
+    <message>
+        <source>very strong</source>
+        <translation>muy fuerte</translation>
+    </message>
+    <message>
+        <source>extremely strong (almost maximal)</source>
+        <translation>extremadamente fuerte (casi máximo)</translation>
+    </message>
+    <message>
+        <source>Change %1 of Task &quot;%2&quot;</source>
+        <translation>Cambiar %1 de la tarea &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Change %1 of Sub-task &quot;%2&quot;</source>
+        <translation>Cambiar %1 de la subtarea &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Add Task &quot;%1&quot;</source>
+        <translation>Añadir la tarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Remove Task &quot;%1&quot;</source>
+        <translation>Quitar la tarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Move Task &quot;%1&quot;</source>
+        <translation>Mover la tarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Add Sub-task &quot;%1&quot;</source>
+        <translation>Añadir la subtarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Remove Sub-task &quot;%1&quot;</source>
+        <translation>Quitar la subtarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Move Sub-task &quot;%1&quot;</source>
+        <translation>Mover la subtarea &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Time from Video for Sub-task &quot;%1&quot;</source>
+        <translation>Tiempos del vídeo para la subtarea &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>vantrel::forms::jobs::JobListModel</name>
     <message>
         <source>Department</source>
@@ -2865,6 +3005,148 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
     <message>
         <source>Save the analysis first: the job keeps a link to the analysis it was rated from.</source>
         <translation>Guarde primero el análisis: el puesto conserva un vínculo con el análisis a partir del cual se valoró.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::jobs::SubtaskTableModel</name>
+    <message>
+        <source>The sub-task&apos;s name, as the analyst calls it.</source>
+        <translation>El nombre de la subtarea, como la llama el analista.</translation>
+    </message>
+    <message>
+        <source>How the intensity is given: as a fraction of maximum strength (0 to 1) or on Borg&apos;s CR-10 scale (0 to 10). Chosen before the intensity; a new sub-task takes the scale chosen last.</source>
+        <translation>Cómo se da la intensidad: como fracción de la fuerza máxima (de 0 a 1) o en la escala CR-10 de Borg (de 0 a 10). Se elige antes de la intensidad; una subtarea nueva toma la última escala elegida.</translation>
+    </message>
+    <message>
+        <source>Intensity of the exertion: a fraction of maximum strength from 0 to 1, or a Borg CR-10 rating from 0 to 10:
+%1</source>
+        <translation>Intensidad del esfuerzo: una fracción de la fuerza máxima de 0 a 1, o una valoración CR-10 de Borg de 0 a 10:
+%1</translation>
+    </message>
+    <message>
+        <source>Efforts per minute, in exertions a minute: above 0.</source>
+        <translation>Esfuerzos por minuto, en esfuerzos por minuto: mayor que 0.</translation>
+    </message>
+    <message>
+        <source>Seconds per exertion, in seconds: above 0; efforts per minute × seconds per exertion at most 60.</source>
+        <translation>Segundos por esfuerzo, en segundos: mayor que 0; esfuerzos por minuto × segundos por esfuerzo como mucho 60.</translation>
+    </message>
+    <message>
+        <source>Posture of the wrist: flexion or extension.</source>
+        <translation>Postura de la muñeca: flexión o extensión.</translation>
+    </message>
+    <message>
+        <source>Angle of the wrist from neutral, in degrees: from 0 to 90.</source>
+        <translation>Ángulo de la muñeca desde la posición neutra, en grados: de 0 a 90.</translation>
+    </message>
+    <message>
+        <source>RSI, the Revised Strain Index of the sub-task: the product of the five multipliers, no unit; above the action level %1 it is marked red.</source>
+        <translation>RSI, el Índice de Esfuerzo Revisado de la subtarea: el producto de los cinco multiplicadores, sin unidad; por encima del nivel de acción %1 se marca en rojo.</translation>
+    </message>
+    <message>
+        <source>IM, the intensity multiplier: computed from the intensity, no unit.</source>
+        <translation>IM, el multiplicador de intensidad: calculado a partir de la intensidad, sin unidad.</translation>
+    </message>
+    <message>
+        <source>EM, the efforts multiplier: computed from the efforts per minute, no unit.</source>
+        <translation>EM, el multiplicador de esfuerzos: calculado a partir de los esfuerzos por minuto, sin unidad.</translation>
+    </message>
+    <message>
+        <source>DM, the duration multiplier: computed from the seconds per exertion, no unit.</source>
+        <translation>DM, el multiplicador de duración: calculado a partir de los segundos por esfuerzo, sin unidad.</translation>
+    </message>
+    <message>
+        <source>PM, the posture multiplier: computed from the posture and its angle, no unit.</source>
+        <translation>PM, el multiplicador de postura: calculado a partir de la postura y su ángulo, sin unidad.</translation>
+    </message>
+    <message>
+        <source>HM, the hours multiplier: computed from the task&apos;s hours per day, no unit.</source>
+        <translation>HM, el multiplicador de horas: calculado a partir de las horas por día de la tarea, sin unidad.</translation>
+    </message>
+    <message>
+        <source>Sub-task</source>
+        <translation>Subtarea</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Efforts per
+minute</source>
+        <translation>Esfuerzos por
+minuto</translation>
+    </message>
+    <message>
+        <source>Seconds per
+exertion (s)</source>
+        <translation>Segundos por
+esfuerzo (s)</translation>
+    </message>
+    <message>
+        <source>Posture</source>
+        <translation>Postura</translation>
+    </message>
+    <message>
+        <source>Angle (°)</source>
+        <translation>Ángulo (°)</translation>
+    </message>
+    <message>
+        <source>RSI</source>
+        <translation>RSI</translation>
+    </message>
+    <message>
+        <source>IM</source>
+        <translation>IM</translation>
+    </message>
+    <message>
+        <source>EM</source>
+        <translation>EM</translation>
+    </message>
+    <message>
+        <source>DM</source>
+        <translation>DM</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>PM</translation>
+    </message>
+    <message>
+        <source>HM</source>
+        <translation>HM</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::jobs::TaskTableModel</name>
+    <message>
+        <source>Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message>
+        <source>Hours per
+day (h)</source>
+        <translation>Horas por
+día (h)</translation>
+    </message>
+    <message>
+        <source>COSI</source>
+        <translation>COSI</translation>
+    </message>
+    <message>
+        <source>The task&apos;s name, as the analyst calls it.</source>
+        <translation>El nombre de la tarea, como la llama el analista.</translation>
+    </message>
+    <message>
+        <source>Hours per day spent on the task, in hours: above 0 and at most 24; the tasks of a job together at most 24.</source>
+        <translation>Horas por día dedicadas a la tarea, en horas: mayor que 0 y como mucho 24; las tareas de un puesto juntas, como mucho 24.</translation>
+    </message>
+    <message>
+        <source>COSI, the composite strain index of the task&apos;s sub-tasks: computed, no unit; above the action level %1 it is marked red.</source>
+        <translation>COSI, el índice de esfuerzo compuesto de las subtareas de la tarea: calculado, sin unidad; por encima del nivel de acción %1 se marca en rojo.</translation>
     </message>
 </context>
 <context>

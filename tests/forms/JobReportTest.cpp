@@ -5,6 +5,7 @@
 
 #include "forms/jobs/JobReport.h"
 #include "DatabaseFixture.h"
+#include "JobsWindowParts.h"
 #include "PdfProbe.h"
 #include "RecordingPlatform.h"
 #include "data/jobs/SqliteJobStore.h"
@@ -37,7 +38,10 @@ using vantrel::data::jobs::Job;
 using vantrel::data::jobs::SqliteJobStore;
 using vantrel::forms::jobs::FrmJobs;
 using vantrel::model::rsi::Posture;
+using vantrel::testing::at;
+using vantrel::testing::parts;
 using vantrel::testing::RecordingPrinter;
+using vantrel::testing::setCell;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 
 vantrel::data::jobs::Subtask sub(const char* name, double i, double e, double d, Posture p,
@@ -89,9 +93,9 @@ protected:
         FrmJobs& w = open();
         EXPECT_TRUE(w.openJob(stored.id));
         w.proposeChange();
-        w.grdTasks->setCurrentCell(0, FrmJobs::TaskName);
-        w.grdSubtasks->item(1, FrmJobs::SubIntensity)->setText("0.3");
-        w.grdSubtasks->item(1, FrmJobs::SubDegrees)->setText("10");
+        parts(w).grdTasks->setCurrentIndex(at(parts(w).grdTasks, 0, FrmJobs::TaskName));
+        setCell(parts(w).grdSubtasks, 1, FrmJobs::SubIntensity, "0.3");
+        setCell(parts(w).grdSubtasks, 1, FrmJobs::SubDegrees, "10");
         EXPECT_TRUE(w.save());
         return stored.id;
     }
@@ -327,7 +331,7 @@ TEST_F(JobReportTest, AJobWhoseProposalsCannotBeReadIsPrintedAloneAndSaysSo) {
     EXPECT_EQ(vantrel::testing::pdf::pageCount(pdf), 1) << "the job alone";
 
     platform.printCopiesNext(1);
-    window->mnuPrint->trigger();
+    parts(window).mnuPrint->trigger();
     EXPECT_EQ(platform.printerLog().documentsEnded(), 1);
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 2) << "printing says so too";
 }
@@ -403,7 +407,7 @@ TEST_F(JobReportTest, APdfNeverReplacesAPipeOrALink) {
 
 TEST_F(JobReportTest, PrintIsOnTheFileMenuAndCtrlP) {
     FrmJobs& w = open();
-    EXPECT_EQ(w.mnuPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(parts(w).mnuPrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     platform.printCopiesNext(2);
@@ -413,7 +417,7 @@ TEST_F(JobReportTest, PrintIsOnTheFileMenuAndCtrlP) {
     EXPECT_EQ(platform.entriesOf(Kind::PrintDialog).size(), 1);
 
     platform.printCopiesNext(std::nullopt);
-    w.mnuPrint->trigger();
+    parts(w).mnuPrint->trigger();
     EXPECT_EQ(platform.printerLog().documentsEnded(), 2) << "cancelled: nothing printed";
 }
 
@@ -465,31 +469,46 @@ TEST_F(JobReportTest, ALongJobBreaksIntoFullSheets) {
 
 namespace {
 
-// The list of jobs is as wide as its columns, and every column as its
-// widest text: nothing cut, whatever the font (QT_FONT_DPI=144 or 192 runs
-// the same at those DPI).
-TEST_F(JobReportTest, TheListShowsEveryColumnWhole) {
+// The list of jobs never widens over the tables: each column is at least
+// as wide as its heading and keeps its width whatever is stored (a longer
+// text is cut, whole in its tool tip), and the sub-tasks' inputs and RSI
+// stay in view beside it (QT_FONT_DPI=144 or 192 runs the same at those DPI).
+TEST_F(JobReportTest, TheListKeepsItsColumnsAndLeavesTheTablesInView) {
+    FrmJobs& w = open();
+    // What the window has on a 1366 by 768 screen.
+    w.resize(1297, 720);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    QTableView* list = parts(w).lstJobs;
+    QList<int> before;
+    for (int column = 0; column < 4; ++column) {
+        before << list->columnWidth(column);
+        EXPECT_GE(list->columnWidth(column), list->horizontalHeader()->sectionSizeHint(column))
+            << "heading of column " << column;
+    }
     {
         auto store = SqliteJobStore::open(file());
         Job job = twoTaskJob();
-        job.department = "Assembly and Final Inspection";
+        job.department = "Assembly and Final Inspection of the Northern Plant";
         job.analyst = "Dr. Kapellusch-Moore";
         store->addJob(job);
-        store->addJob(twoTaskJob());
     }
-    FrmJobs& w = open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // A save reloads the list with the long names in it.
+    ASSERT_TRUE(w.openJob(1));
+    parts(w).txtJob->setText(QString());
+    QTest::keyClicks(parts(w).txtJob, "Packer 2");
+    ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
     QCoreApplication::processEvents();
-    auto* view = static_cast<QAbstractItemView*>(w.lstJobs);
-    int total = 0;
-    for (int column = 0; column < 4; ++column) {
-        const int width = w.lstJobs->columnWidth(column);
-        EXPECT_GE(width, view->sizeHintForColumn(column)) << "column " << column;
-        EXPECT_GE(width, w.lstJobs->horizontalHeader()->sectionSizeHint(column))
-            << "heading of column " << column;
-        total += width;
-    }
-    EXPECT_LE(total, w.lstJobs->viewport()->width()) << "the list scrolls sideways";
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(list->columnWidth(column), before[column]) << "column " << column;
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              "Assembly and Final Inspection of the Northern Plant");
+
+    QTableView* subtasks = parts(w).grdSubtasks;
+    const int rsiRight =
+        subtasks->columnViewportPosition(FrmJobs::SubRSI) + subtasks->columnWidth(FrmJobs::SubRSI);
+    EXPECT_GE(subtasks->columnViewportPosition(FrmJobs::SubName), 0);
+    EXPECT_LE(rsiRight, subtasks->viewport()->width()) << "RSI behind the scroll bar";
 }
 
 } // namespace

@@ -183,9 +183,15 @@ TEST_F(RecoveryFileTest, AFolderThatIsNoFolderIsNamed) {
 
 TEST_F(RecoveryFileTest, AKeptJobComesBackToTheLastByteAndBit) {
     KeptJob job;
-    job.draft.header = {12,           "Assembly", std::string("Pack \xff\xfe line", 12),
-                        "2024-03-01", "R. Moore", "seen on the late shift\nrotate hourly",
-                        7,            std::nullopt, {}};
+    job.draft.header = {12,
+                        "Assembly",
+                        std::string("Pack \xff\xfe line", 12),
+                        "2024-03-01",
+                        "R. Moore",
+                        std::string("Lift \xff less", 11),
+                        7,
+                        std::nullopt,
+                        {}};
     job.draft.tasks = {
         {31,
          QStringLiteral("Fold %1 boxes"),

@@ -4,6 +4,7 @@
 
 #include "BoundWindowFixture.h"
 #include "DatabaseFixture.h"
+#include "JobsWindowParts.h"
 #include "RecordingPlatform.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/jobs/FrmJobs.h"
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -38,33 +41,12 @@ using vantrel::data::jobs::SqliteJobStore;
 using vantrel::forms::jobs::FrmJobs;
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
-
-QString cell(QTableWidget* table, int row, int column) {
-    QTableWidgetItem* item = table->item(row, column);
-    return item ? item->text() : QStringLiteral("<none>");
-}
-
-// Opens the cell's editor as a key would, types into it, and leaves it with
-// Return unless told to stay (to look at the scores while typing).
-QLineEdit* typeInto(QTableWidget* table, int row, int column, const QString& text,
-                    bool commit = true) {
-    table->setCurrentCell(row, column);
-    table->editItem(table->item(row, column));
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* candidate : table->viewport()->findChildren<QLineEdit*>())
-        if (candidate->isVisible())
-            editor = candidate;
-    if (!editor)
-        return nullptr;
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    if (commit)
-        QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    // The editor left is gone before the next cell is typed into.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return editor;
-}
+using vantrel::testing::at;
+using vantrel::testing::cell;
+using vantrel::testing::parts;
+using vantrel::testing::problems;
+using vantrel::testing::setCell;
+using vantrel::testing::typeInto;
 
 class RevisedJobsWindowTest : public ::testing::Test {
 protected:
@@ -85,12 +67,12 @@ protected:
 
     // The example of the published index: I 0.3, E 10, D 2 s, extension 20°, H 8.
     static void typeExample(FrmJobs& w, int task = 0, const QString& hours = "8") {
-        w.grdTasks->setCurrentCell(task, FrmJobs::TaskName);
-        typeInto(w.grdTasks, task, FrmJobs::TaskHours, hours);
-        typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
-        typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "10");
-        typeInto(w.grdSubtasks, 0, FrmJobs::SubSeconds, "2");
-        typeInto(w.grdSubtasks, 0, FrmJobs::SubDegrees, "20");
+        parts(w).grdTasks->setCurrentIndex(at(parts(w).grdTasks, task, FrmJobs::TaskName));
+        typeInto(parts(w).grdTasks, task, FrmJobs::TaskHours, hours);
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds, "2");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "20");
     }
 
     vantrel::testing::RecordingPlatform platform;
@@ -100,30 +82,31 @@ protected:
 
 TEST_F(RevisedJobsWindowTest, ScoresFollowTheTypingBeforeTheCellIsLeft) {
     FrmJobs& w = *open();
-    typeInto(w.grdTasks, 0, FrmJobs::TaskHours, "8");
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "10");
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubSeconds, "2");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "") << "the angle is not typed yet";
-    EXPECT_EQ(w.lblCusi->text(), "CUSI –");
+    typeInto(parts(w).grdTasks, 0, FrmJobs::TaskHours, "8");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds, "2");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), "") << "the angle is not typed yet";
+    EXPECT_EQ(parts(w).lblCusi->text(), "CUSI –");
 
     // Still in the cell: 3.706 × 2.6 × 1.07 × 1.0 × 1.00015 (hand-worked).
-    QLineEdit* editor = typeInto(w.grdSubtasks, 0, FrmJobs::SubDegrees, "20", false);
+    QLineEdit* editor = typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "20", false);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubIM), "3.706");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubEM), "2.600");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubDM), "1.070");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubPM), "1.000");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubHM), "1.000");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "10.31");
-    EXPECT_EQ(cell(w.grdTasks, 0, FrmJobs::TaskCOSI), "10.31") << "one sub-task: COSI = RSI";
-    EXPECT_TRUE(w.lblCusi->text().startsWith("CUSI 10.31")) << w.lblCusi->text().toStdString();
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubIM), "3.706");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubEM), "2.600");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubDM), "1.070");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubPM), "1.000");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubHM), "1.000");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), "10.31");
+    EXPECT_EQ(cell(parts(w).grdTasks, 0, FrmJobs::TaskCOSI), "10.31") << "one sub-task: COSI = RSI";
+    EXPECT_TRUE(parts(w).lblCusi->text().startsWith("CUSI 10.31"))
+        << parts(w).lblCusi->text().toStdString();
 
     // One more keystroke: 45° of extension, PM = 1 + 0.00028 × 15² = 1.063.
     editor->setText(QString());
     QTest::keyClicks(editor, "45");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubPM), "1.063");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "10.96");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubPM), "1.063");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), "10.96");
     EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty());
 }
 
@@ -133,11 +116,12 @@ TEST_F(RevisedJobsWindowTest, ScoresAreColouredAgainstTheActionLevel) {
         SCOPED_TRACE(level);
         FrmJobs& w = *open(level);
         typeExample(w);
-        const QTableWidgetItem* rsi = w.grdSubtasks->item(0, FrmJobs::SubRSI);
+        const QModelIndex rsi = at(parts(w).grdSubtasks, 0, FrmJobs::SubRSI);
         const bool above = level < 10.31;
-        EXPECT_EQ(rsi->background().color(), above ? QColor(255, 190, 190) : QColor(200, 235, 200));
-        EXPECT_EQ(rsi->data(Qt::AccessibleDescriptionRole).toString().startsWith("above"), above);
-        EXPECT_EQ(w.lblCusi->palette().color(QPalette::Window),
+        EXPECT_EQ(rsi.data(Qt::BackgroundRole).value<QBrush>().color(),
+                  above ? QColor(255, 190, 190) : QColor(200, 235, 200));
+        EXPECT_EQ(rsi.data(Qt::AccessibleDescriptionRole).toString().startsWith("above"), above);
+        EXPECT_EQ(parts(w).lblCusi->palette().color(QPalette::Window),
                   above ? QColor(255, 190, 190) : QColor(200, 235, 200));
     }
 }
@@ -145,16 +129,16 @@ TEST_F(RevisedJobsWindowTest, ScoresAreColouredAgainstTheActionLevel) {
 TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) {
     FrmJobs& w = *open();
     typeExample(w);
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubName, "<i>fold</i>");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubName, "<i>fold</i>");
     w.addSubtask();
-    typeInto(w.grdSubtasks, 1, FrmJobs::SubIntensity, "0.3");
-    typeInto(w.grdSubtasks, 1, FrmJobs::SubEfforts, "10");
-    typeInto(w.grdSubtasks, 1, FrmJobs::SubSeconds, "2");
-    typeInto(w.grdSubtasks, 1, FrmJobs::SubDegrees, "20");
+    typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubIntensity, "0.3");
+    typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubEfforts, "10");
+    typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubSeconds, "2");
+    typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubDegrees, "20");
     // Two equal sub-tasks: 10.3116 + 10.3116 / EM(10) × (EM(20) − EM(10)) = 20.2266 (hand-worked).
-    ASSERT_EQ(cell(w.grdTasks, 0, FrmJobs::TaskCOSI), "20.23");
+    ASSERT_EQ(cell(parts(w).grdTasks, 0, FrmJobs::TaskCOSI), "20.23");
 
-    QChart* chart = w.charts->subtaskChart()->chart();
+    QChart* chart = parts(w).charts->subtaskChart()->chart();
     QBarSeries* bars = nullptr;
     QMap<QString, QLineSeries*> lines;
     for (QAbstractSeries* series : chart->series()) {
@@ -177,7 +161,7 @@ TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) 
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories().first(), "1 &lt;i&gt;fold&lt;/i&gt;");
 
-    QChart* tasks = w.charts->taskChart()->chart();
+    QChart* tasks = parts(w).charts->taskChart()->chart();
     QStringList names;
     for (QAbstractSeries* series : tasks->series())
         names << series->name();
@@ -186,7 +170,7 @@ TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) 
 
 TEST_F(RevisedJobsWindowTest, AWindowGoesWhileACellIsStillBeingTyped) {
     FrmJobs& w = *open();
-    ASSERT_NE(typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "12", false), nullptr);
+    ASSERT_NE(typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "12", false), nullptr);
     // The table commits the open cell as it is destroyed, after the window's draft.
     windows.clear();
     EXPECT_TRUE(platform.entries().isEmpty());
@@ -198,7 +182,9 @@ TEST_F(RevisedJobsWindowTest, TheWindowFitsTheScreenItOpensOn) {
     FrmJobs& w = *open();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_LT(available.height(), 940) << "a screen smaller than the window would like";
-    EXPECT_TRUE(available.contains(w.geometry())) << w.width() << "x" << w.height();
+    EXPECT_TRUE(available.contains(w.geometry()))
+        << w.x() << "," << w.y() << " " << w.width() << "x" << w.height() << " min "
+        << w.minimumSizeHint().width() << "x" << w.minimumSizeHint().height();
     EXPECT_GE(w.width(), available.width() * 8 / 10);
 }
 
@@ -252,13 +238,19 @@ TEST_F(RevisedJobsWindowTest, ARefusedInputIsToldAndNothingIsStored) {
         FrmJobs& w = *open();
         typeExample(w);
         platform.clear();
-        typeInto(c.task ? w.grdTasks : w.grdSubtasks, 0, c.column, c.text);
+        typeInto(c.task ? parts(w).grdTasks : parts(w).grdSubtasks, 0, c.column, c.text);
         QCoreApplication::processEvents();
-        // Told once, when the cell is left; the text stays to be mended.
-        EXPECT_EQ(platform.transcript(), QStringList{c.message});
-        EXPECT_EQ(cell(c.task ? w.grdTasks : w.grdSubtasks, 0, c.column), c.text);
-        EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubRSI), "") << "not scored";
-        EXPECT_EQ(w.lblProblem->text(), c.message);
+        // Listed beside the rows, no dialog; the cell is marked, its text stays to be mended.
+        EXPECT_TRUE(platform.transcript().isEmpty())
+            << platform.transcript().join("|").toStdString();
+        QTableView* grid = c.task ? parts(w).grdTasks : parts(w).grdSubtasks;
+        EXPECT_EQ(cell(grid, 0, c.column), c.text);
+        EXPECT_EQ(at(grid, 0, c.column).data(Qt::ToolTipRole).toString(), problems(w).value(0));
+        EXPECT_TRUE(at(grid, 0, c.column).data(Qt::BackgroundRole).isValid()) << "marked";
+        EXPECT_TRUE(grid->model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isValid());
+        EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), "") << "not scored";
+        ASSERT_EQ(problems(w).size(), 1) << problems(w).join("|").toStdString();
+        EXPECT_TRUE(problems(w)[0].startsWith(c.message)) << problems(w)[0].toStdString();
 
         platform.clear();
         EXPECT_FALSE(w.save());
@@ -266,7 +258,7 @@ TEST_F(RevisedJobsWindowTest, ARefusedInputIsToldAndNothingIsStored) {
                   QStringList{QString("The job was not saved.\n\n") + c.message});
         EXPECT_FALSE(SqliteJobStore::open(file(), true)->hasJobTables())
             << "not even the tables are made";
-        w.grdTasks->setCurrentCell(0, 0);
+        parts(w).grdTasks->setCurrentIndex(at(parts(w).grdTasks, 0, 0));
         platform.answerNext(Answer::No); // closing: the changes are let go
         w.close();
     }
@@ -275,7 +267,7 @@ TEST_F(RevisedJobsWindowTest, ARefusedInputIsToldAndNothingIsStored) {
 TEST_F(RevisedJobsWindowTest, RefusalsOfTheWholeMinuteAndDayAreToldOnSave) {
     FrmJobs& w = *open();
     typeExample(w);
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "40"); // 40 × 2 s = 80 s a minute
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "40"); // 40 × 2 s = 80 s a minute
     EXPECT_TRUE(platform.transcript().isEmpty()) << "each number alone is fine";
     EXPECT_FALSE(w.save());
     ASSERT_EQ(platform.transcript().size(), 1);
@@ -283,7 +275,7 @@ TEST_F(RevisedJobsWindowTest, RefusalsOfTheWholeMinuteAndDayAreToldOnSave) {
         << platform.transcript()[0].toStdString();
 
     platform.clear();
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "10");
     w.addTask();
     typeExample(w, 1, "17"); // 8 + 17 hours
     EXPECT_FALSE(w.save());
@@ -296,29 +288,29 @@ TEST_F(RevisedJobsWindowTest, RefusalsOfTheWholeMinuteAndDayAreToldOnSave) {
 TEST_F(RevisedJobsWindowTest, ASavedJobIsListedAndReadBackWhole) {
     {
         FrmJobs& w = *open();
-        QTest::keyClicks(w.txtDepartment, "Assembly");
-        QTest::keyClicks(w.txtJob, "Line <b>3</b>");
+        QTest::keyClicks(parts(w).txtDepartment, "Assembly");
+        QTest::keyClicks(parts(w).txtJob, "Line <b>3</b>");
         typeExample(w);
         w.addTask();
         typeExample(w, 1, "1.5");
-        typeInto(w.grdTasks, 1, FrmJobs::TaskName, "Sort");
+        typeInto(parts(w).grdTasks, 1, FrmJobs::TaskName, "Sort");
         w.addSubtask();
-        w.grdSubtasks->item(1, FrmJobs::SubScale)->setData(Qt::UserRole, "cr10");
-        typeInto(w.grdSubtasks, 1, FrmJobs::SubIntensity, "7");
-        typeInto(w.grdSubtasks, 1, FrmJobs::SubEfforts, "4");
-        typeInto(w.grdSubtasks, 1, FrmJobs::SubSeconds, "5");
-        typeInto(w.grdSubtasks, 1, FrmJobs::SubDegrees, "50");
-        EXPECT_TRUE(w.lblProblem->text().isEmpty()) << w.lblProblem->text().toStdString();
+        setCell(parts(w).grdSubtasks, 1, FrmJobs::SubScale, "cr10");
+        typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubIntensity, "7");
+        typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubEfforts, "4");
+        typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubSeconds, "5");
+        typeInto(parts(w).grdSubtasks, 1, FrmJobs::SubDegrees, "50");
+        EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
         ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
         EXPECT_FALSE(w.hasChanges());
-        EXPECT_EQ(w.lstJobs->model()->rowCount(), 1);
+        EXPECT_EQ(parts(w).lstJobs->model()->rowCount(), 1);
         w.close();
     }
     FrmJobs& again = *open();
-    ASSERT_EQ(again.lstJobs->model()->rowCount(), 1);
-    EXPECT_EQ(again.lstJobs->model()->index(0, 1).data().toString(), "Line <b>3</b>");
-    again.lstJobs->setCurrentIndex(again.lstJobs->model()->index(0, 0));
-    EXPECT_EQ(again.txtJob->text(), "Line <b>3</b>");
+    ASSERT_EQ(parts(again).lstJobs->model()->rowCount(), 1);
+    EXPECT_EQ(parts(again).lstJobs->model()->index(0, 1).data().toString(), "Line <b>3</b>");
+    parts(again).lstJobs->setCurrentIndex(parts(again).lstJobs->model()->index(0, 0));
+    EXPECT_EQ(parts(again).txtJob->text(), "Line <b>3</b>");
     ASSERT_EQ(again.draft().tasks.size(), 2u);
     const auto& sort = again.draft().tasks[1];
     EXPECT_EQ(sort.name, "Sort");
@@ -326,19 +318,19 @@ TEST_F(RevisedJobsWindowTest, ASavedJobIsListedAndReadBackWhole) {
     ASSERT_EQ(sort.subtasks.size(), 2u);
     EXPECT_EQ(sort.subtasks[1].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
     EXPECT_EQ(sort.subtasks[1].intensity, "7") << "shown as rated, not as 0.7 nor 7.000000001";
-    EXPECT_EQ(cell(again.grdTasks, 0, FrmJobs::TaskCOSI), "10.31");
-    EXPECT_FALSE(again.lblCusi->text().contains("–"));
+    EXPECT_EQ(cell(parts(again).grdTasks, 0, FrmJobs::TaskCOSI), "10.31");
+    EXPECT_FALSE(parts(again).lblCusi->text().contains("–"));
 
     // The filter keeps the rows holding the text typed, in any column.
-    QTest::keyClicks(again.txtFilter, "assem");
-    EXPECT_EQ(again.lstJobs->model()->rowCount(), 1);
-    QTest::keyClicks(again.txtFilter, "x");
-    EXPECT_EQ(again.lstJobs->model()->rowCount(), 0);
+    QTest::keyClicks(parts(again).txtFilter, "assem");
+    EXPECT_EQ(parts(again).lstJobs->model()->rowCount(), 1);
+    QTest::keyClicks(parts(again).txtFilter, "x");
+    EXPECT_EQ(parts(again).lstJobs->model()->rowCount(), 0);
 }
 
 TEST_F(RevisedJobsWindowTest, DeleteAsksAndTakesTheWholeJobOrNothing) {
     FrmJobs& w = *open();
-    QTest::keyClicks(w.txtJob, "Pack");
+    QTest::keyClicks(parts(w).txtJob, "Pack");
     typeExample(w);
     ASSERT_TRUE(w.save());
     ASSERT_EQ(storedJobs(), 1);
@@ -353,8 +345,8 @@ TEST_F(RevisedJobsWindowTest, DeleteAsksAndTakesTheWholeJobOrNothing) {
     platform.answerNext(Answer::Yes);
     EXPECT_TRUE(w.deleteJob());
     EXPECT_EQ(storedJobs(), 0);
-    EXPECT_EQ(w.lstJobs->model()->rowCount(), 0);
-    EXPECT_TRUE(w.txtJob->text().isEmpty()) << "a new job is shown";
+    EXPECT_EQ(parts(w).lstJobs->model()->rowCount(), 0);
+    EXPECT_TRUE(parts(w).txtJob->text().isEmpty()) << "a new job is shown";
     EXPECT_EQ(AppDirWithDatabase::Connection(appDir->databaseFile())
                   .column("SELECT COUNT(*) FROM RevisedStrainSubtask")[0],
               "0");
@@ -362,16 +354,16 @@ TEST_F(RevisedJobsWindowTest, DeleteAsksAndTakesTheWholeJobOrNothing) {
 
 TEST_F(RevisedJobsWindowTest, AConflictNamesTheJobAndTheFieldAndWritesNothing) {
     FrmJobs& first = *open();
-    QTest::keyClicks(first.txtJob, "Pack");
+    QTest::keyClicks(parts(first).txtJob, "Pack");
     typeExample(first);
     ASSERT_TRUE(first.save());
     FrmJobs& second = *open();
-    second.lstJobs->setCurrentIndex(second.lstJobs->model()->index(0, 0));
-    ASSERT_EQ(second.txtJob->text(), "Pack");
+    parts(second).lstJobs->setCurrentIndex(parts(second).lstJobs->model()->index(0, 0));
+    ASSERT_EQ(parts(second).txtJob->text(), "Pack");
 
-    typeInto(first.grdTasks, 0, FrmJobs::TaskHours, "6");
+    typeInto(parts(first).grdTasks, 0, FrmJobs::TaskHours, "6");
     ASSERT_TRUE(first.save());
-    typeInto(second.grdTasks, 0, FrmJobs::TaskHours, "4");
+    typeInto(parts(second).grdTasks, 0, FrmJobs::TaskHours, "4");
     platform.clear();
     platform.answerNext(Answer::No);
     EXPECT_FALSE(second.save());
@@ -381,12 +373,12 @@ TEST_F(RevisedJobsWindowTest, AConflictNamesTheJobAndTheFieldAndWritesNothing) {
         << question.toStdString();
     EXPECT_TRUE(question.contains("hours per day of task \"Task 1\"")) << question.toStdString();
     EXPECT_EQ(SqliteJobStore::open(file(), true)->readJob(1)->tasks[0].hoursPerDay, 6);
-    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskHours), "4") << "the typing stays";
+    EXPECT_EQ(cell(parts(second).grdTasks, 0, FrmJobs::TaskHours), "4") << "the typing stays";
 
     // Yes shows the job as stored now.
     platform.answerNext(Answer::Yes);
     EXPECT_FALSE(second.save());
-    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskHours), "6");
+    EXPECT_EQ(cell(parts(second).grdTasks, 0, FrmJobs::TaskHours), "6");
     EXPECT_FALSE(second.hasChanges());
 }
 
@@ -396,19 +388,19 @@ TEST_F(RevisedJobsWindowTest, AConflictNamesTheJobAndTheFieldAndWritesNothing) {
 // as they are.
 TEST_F(RevisedJobsWindowTest, AChangeOfAnotherFieldElsewhereIsAskedAboutOnSave) {
     FrmJobs& first = *open();
-    QTest::keyClicks(first.txtJob, "A%2B");
+    QTest::keyClicks(parts(first).txtJob, "A%2B");
     typeExample(first);
-    typeInto(first.grdTasks, 0, FrmJobs::TaskName, "T%1");
+    typeInto(parts(first).grdTasks, 0, FrmJobs::TaskName, "T%1");
     ASSERT_TRUE(first.save());
     FrmJobs& second = *open();
-    second.lstJobs->setCurrentIndex(second.lstJobs->model()->index(0, 0));
-    ASSERT_EQ(second.txtJob->text(), "A%2B");
+    parts(second).lstJobs->setCurrentIndex(parts(second).lstJobs->model()->index(0, 0));
+    ASSERT_EQ(parts(second).txtJob->text(), "A%2B");
 
-    typeInto(first.grdTasks, 0, FrmJobs::TaskHours, "6.5");
+    typeInto(parts(first).grdTasks, 0, FrmJobs::TaskHours, "6.5");
     ASSERT_TRUE(first.save());
-    second.txtJob->end(false);
-    QTest::keyClicks(second.txtJob, " (2)");
-    const QString cosi = cell(second.grdTasks, 0, FrmJobs::TaskCOSI);
+    parts(second).txtJob->end(false);
+    QTest::keyClicks(parts(second).txtJob, " (2)");
+    const QString cosi = cell(parts(second).grdTasks, 0, FrmJobs::TaskCOSI);
     auto storedJob = [&] { return *SqliteJobStore::open(file(), true)->readJob(1); };
 
     platform.clear();
@@ -423,22 +415,23 @@ TEST_F(RevisedJobsWindowTest, AChangeOfAnotherFieldElsewhereIsAskedAboutOnSave) 
                         "stored now, without your changes; Cancel saves nothing and stays here, "
                         "with your changes in the window.");
     EXPECT_EQ(storedJob().title, "A%2B") << "Cancel saved";
-    EXPECT_EQ(second.txtJob->text(), "A%2B (2)");
+    EXPECT_EQ(parts(second).txtJob->text(), "A%2B (2)");
     EXPECT_TRUE(second.hasChanges());
-    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskCOSI), cosi) << "their hours shown unasked";
+    EXPECT_EQ(cell(parts(second).grdTasks, 0, FrmJobs::TaskCOSI), cosi)
+        << "their hours shown unasked";
 
     platform.answerNext(Answer::Yes);
     ASSERT_TRUE(second.save()) << platform.transcript().join("|").toStdString();
     EXPECT_EQ(storedJob().title, "A%2B (2)");
     EXPECT_EQ(storedJob().tasks[0].hoursPerDay, 6.5) << "theirs, kept";
-    EXPECT_EQ(cell(second.grdTasks, 0, FrmJobs::TaskHours), "6.5");
+    EXPECT_EQ(cell(parts(second).grdTasks, 0, FrmJobs::TaskHours), "6.5");
     EXPECT_FALSE(second.hasChanges());
 
     // No: the job as stored now, the typing let go.
     ASSERT_TRUE(first.openJob(1));
-    typeInto(first.grdSubtasks, 0, FrmJobs::SubDegrees, "25");
+    typeInto(parts(first).grdSubtasks, 0, FrmJobs::SubDegrees, "25");
     ASSERT_TRUE(first.save());
-    typeInto(second.grdSubtasks, 0, FrmJobs::SubName, "lift");
+    typeInto(parts(second).grdSubtasks, 0, FrmJobs::SubName, "lift");
     platform.clear();
     platform.answerNext(Answer::No);
     EXPECT_FALSE(second.save());
@@ -447,8 +440,8 @@ TEST_F(RevisedJobsWindowTest, AChangeOfAnotherFieldElsewhereIsAskedAboutOnSave) 
         "posture degrees of sub-task \"Sub-task 1\" of task \"T%1\": shown \"20\", stored "
         "now \"25\""))
         << platform.entriesOf(Kind::Message)[0].text.toStdString();
-    EXPECT_EQ(cell(second.grdSubtasks, 0, FrmJobs::SubDegrees), "25");
-    EXPECT_EQ(cell(second.grdSubtasks, 0, FrmJobs::SubName), "Sub-task 1");
+    EXPECT_EQ(cell(parts(second).grdSubtasks, 0, FrmJobs::SubDegrees), "25");
+    EXPECT_EQ(cell(parts(second).grdSubtasks, 0, FrmJobs::SubName), "Sub-task 1");
     EXPECT_FALSE(second.hasChanges());
     EXPECT_EQ(storedJob().tasks[0].subtasks[0].name, "Sub-task 1");
 }
@@ -459,12 +452,12 @@ TEST_F(RevisedJobsWindowTest, AChangeOfAnotherFieldElsewhereIsAskedAboutOnSave) 
 TEST_F(RevisedJobsWindowTest, ASaveOfOneFieldLeavesTheOthersAsStored) {
     {
         FrmJobs& w = *open();
-        QTest::keyClicks(w.txtJob, "Pack");
+        QTest::keyClicks(parts(w).txtJob, "Pack");
         typeExample(w);
-        w.grdSubtasks->item(0, FrmJobs::SubScale)->setData(Qt::UserRole, "cr10");
-        typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "3.33333333333333");
+        setCell(parts(w).grdSubtasks, 0, FrmJobs::SubScale, "cr10");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "3.33333333333333");
         ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
-        EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubIntensity), "3.33333333333333");
+        EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity), "3.33333333333333");
         w.close();
     }
     AppDirWithDatabase::Connection raw(appDir->databaseFile());
@@ -476,11 +469,11 @@ TEST_F(RevisedJobsWindowTest, ASaveOfOneFieldLeavesTheOthersAsStored) {
     raw.execute("UPDATE RevisedStrainSubtask SET subtask_name = CAST(X'6c696674c0' AS TEXT)");
 
     FrmJobs& w = *open();
-    w.lstJobs->setCurrentIndex(w.lstJobs->model()->index(0, 0));
-    ASSERT_EQ(w.txtJob->text(), "Pack");
-    EXPECT_EQ(cell(w.grdSubtasks, 0, FrmJobs::SubIntensity), "3.33333333333333");
-    w.txtJob->end(false);
-    QTest::keyClicks(w.txtJob, " 2");
+    parts(w).lstJobs->setCurrentIndex(parts(w).lstJobs->model()->index(0, 0));
+    ASSERT_EQ(parts(w).txtJob->text(), "Pack");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity), "3.33333333333333");
+    parts(w).txtJob->end(false);
+    QTest::keyClicks(parts(w).txtJob, " 2");
     ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
     EXPECT_EQ(stored("SELECT job_title FROM RevisedStrainJob"), "Pack 2");
     EXPECT_EQ(stored(intensity), "0.33333333333333298");
@@ -489,8 +482,8 @@ TEST_F(RevisedJobsWindowTest, ASaveOfOneFieldLeavesTheOthersAsStored) {
     EXPECT_EQ(stored("SELECT hex(subtask_name) FROM RevisedStrainSubtask"), "6C696674C0");
 
     // What the analyst does change is written as typed.
-    typeInto(w.grdTasks, 0, FrmJobs::TaskName, "Pack");
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "7");
+    typeInto(parts(w).grdTasks, 0, FrmJobs::TaskName, "Pack");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "7");
     ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
     EXPECT_EQ(stored("SELECT task_name FROM RevisedStrainTask"), "Pack");
     EXPECT_EQ(stored(intensity), "0.69999999999999996");
@@ -499,21 +492,291 @@ TEST_F(RevisedJobsWindowTest, ASaveOfOneFieldLeavesTheOthersAsStored) {
 
 TEST_F(RevisedJobsWindowTest, AProposalIsLinkedToItsJobAndShowsTheChangeInEachScore) {
     FrmJobs& w = *open();
-    QTest::keyClicks(w.txtJob, "Pack");
+    QTest::keyClicks(parts(w).txtJob, "Pack");
     typeExample(w);
     ASSERT_TRUE(w.save());
     w.proposeChange();
     EXPECT_EQ(w.draft().header.proposalOf, 1);
-    EXPECT_TRUE(w.grdCompare->isVisible());
-    typeInto(w.grdSubtasks, 0, FrmJobs::SubIntensity, "0.2");
+    EXPECT_TRUE(parts(w).grdCompare->isVisible());
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.2");
     // IM(0.2) = 0.24 − 0.624 + 2.6 + 0.4 = 2.616: 10.31 → 7.28, −29 % (hand-worked).
-    EXPECT_EQ(cell(w.grdCompare, 0, 0), "CUSI");
-    EXPECT_EQ(cell(w.grdCompare, 0, 3), "10.31 → 7.28, −29 %");
+    EXPECT_EQ(cell(parts(w).grdCompare, 0, 0), "CUSI");
+    EXPECT_EQ(cell(parts(w).grdCompare, 0, 3), "10.31 → 7.28, −29 %");
     ASSERT_TRUE(w.save());
     auto stored = SqliteJobStore::open(file(), true)->readJob(2);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->proposalOf, 1);
     EXPECT_EQ(stored->title, "Pack (proposed change)");
+}
+
+// Every change goes through the window's history: undone with Edit > Undo
+// (Ctrl+Z), done again with Redo, the menu naming what it undoes.
+TEST_F(RevisedJobsWindowTest, ARemovedTaskIsAskedAboutAndComesBackWithUndo) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    w.addTask();
+    typeExample(w, 1, "2");
+    typeInto(parts(w).grdTasks, 1, FrmJobs::TaskName, "Pack %1");
+    const auto typed = w.draft().tasks;
+    ASSERT_EQ(typed.size(), 2u);
+    const QString rsi = cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI);
+    ASSERT_FALSE(rsi.isEmpty());
+
+    platform.clear();
+    platform.answerNext(Answer::No);
+    w.removeTask();
+    const auto asked = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, "Remove the task \"Pack %1\" with its sub-tasks? Edit > Undo brings "
+                             "it back.");
+    EXPECT_EQ(asked[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(w.draft().tasks.size(), 2u) << "No keeps it";
+
+    platform.answerNext(Answer::Yes);
+    w.removeTask();
+    ASSERT_EQ(w.draft().tasks.size(), 1u);
+    QAction* undo = parts(w).mnuUndo;
+    EXPECT_EQ(undo->text(), "Undo Remove Task \"Pack %1\"") << "the name filled in one pass";
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(
+        parts(w).mnuRedo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    undo->trigger();
+    EXPECT_EQ(w.draft().tasks, typed) << "back with its sub-tasks and every input";
+    EXPECT_EQ(parts(w).grdTasks->currentIndex().row(), 1) << "shown where it was";
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), rsi);
+    parts(w).mnuRedo->trigger();
+    EXPECT_EQ(w.draft().tasks.size(), 1u);
+
+    // A cell and a header field are undone the same way, the cell first.
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "12");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    parts(w).txtJob->setFocus();
+    QTest::keyClicks(parts(w).txtJob, "Dock");
+    EXPECT_EQ(undo->text(), "Undo Typing in Job");
+    QTest::keyClick(parts(w).txtJob, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(parts(w).txtJob->text(), "") << "Ctrl+Z in the field undoes the job's change";
+    EXPECT_EQ(undo->text(), "Undo Change Efforts per minute of Sub-task \"Sub-task 1\"");
+    undo->trigger();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "10");
+    EXPECT_TRUE(platform.transcript().size() == 2) << platform.transcript().join("|").toStdString();
+}
+
+// Keyboard only: a row added is typed into at once; Tab goes from input to
+// input and out of the table only at its ends; a space typed is text.
+TEST_F(RevisedJobsWindowTest, TheKeyboardGoesFromCellToCellAndNeverPressesAButton) {
+    FrmJobs& w = *open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableView* subtasks = parts(w).grdSubtasks;
+    w.addSubtask();
+    QLineEdit* editor = vantrel::testing::openEditor(subtasks);
+    ASSERT_NE(editor, nullptr) << "the new row's first cell is being edited";
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(subtasks->currentIndex(), at(subtasks, 1, FrmJobs::SubName));
+    QTest::keyClicks(editor, "stack boxes");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[1].name, "stack boxes") << "the space is text";
+    EXPECT_EQ(w.draft().tasks.size(), 1u);
+    EXPECT_EQ(subtasks->currentIndex(), at(subtasks, 1, FrmJobs::SubScale));
+
+    // From the last input of the last row Tab leaves; Shift+Tab comes back.
+    subtasks->setCurrentIndex(at(subtasks, 1, FrmJobs::SubDegrees));
+    subtasks->setFocus();
+    QTest::keyClick(subtasks, Qt::Key_Tab);
+    EXPECT_FALSE(subtasks->hasFocus());
+    subtasks->setCurrentIndex(at(subtasks, 1, FrmJobs::SubEfforts));
+    subtasks->setFocus();
+    QTest::keyClick(subtasks, Qt::Key_Tab);
+    EXPECT_TRUE(subtasks->hasFocus());
+    EXPECT_EQ(subtasks->currentIndex(), at(subtasks, 1, FrmJobs::SubSeconds));
+    subtasks->setCurrentIndex(at(subtasks, 0, FrmJobs::SubName));
+    QTest::keyClick(subtasks, Qt::Key_Backtab);
+    EXPECT_FALSE(subtasks->hasFocus()) << "Shift+Tab leaves before the first cell";
+
+    // Out of an open editor at the last cell, too.
+    typeInto(subtasks, 1, FrmJobs::SubDegrees, "30", false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[1].degrees, "30");
+    EXPECT_FALSE(subtasks->isAncestorOf(QApplication::focusWidget()));
+
+    w.addTask();
+    ASSERT_NE(vantrel::testing::openEditor(parts(w).grdTasks), nullptr);
+    EXPECT_EQ(parts(w).grdTasks->currentIndex(), at(parts(w).grdTasks, 1, FrmJobs::TaskName));
+}
+
+TEST_F(RevisedJobsWindowTest, AJobWithoutTasksIsNotSaved) {
+    FrmJobs& w = *open();
+    platform.answerNext(Answer::Yes);
+    w.removeTask();
+    ASSERT_TRUE(w.draft().tasks.empty());
+    platform.clear();
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(platform.transcript(),
+              QStringList{"The job was not saved.\n\nThe job has no tasks: add a task and its "
+                          "sub-tasks before saving it."});
+    EXPECT_EQ(problems(w).size(), 1);
+    EXPECT_FALSE(SqliteJobStore::open(file(), true)->hasJobTables());
+}
+
+// A new job shows no problem; a refused save lists every one at once, in a
+// list of fixed height, and they go as they are mended.
+TEST_F(RevisedJobsWindowTest, AllProblemsAreListedAtOnceAndOnlyOnceASaveWasTried) {
+    FrmJobs& w = *open();
+    const int height = parts(w).lstProblems->height();
+    const QPoint tables = parts(w).grdSubtasks->mapTo(&w, QPoint());
+    EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "0");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "95");
+    EXPECT_EQ(problems(w).size(), 2) << "wrong numbers are told at once, empty ones not yet";
+    EXPECT_FALSE(w.save());
+    const QStringList all = problems(w);
+    ASSERT_EQ(all.size(), 5) << all.join("\n").toStdString();
+    EXPECT_TRUE(all[0].startsWith("Task 1 \"Task 1\": Hours per day is empty"));
+    EXPECT_TRUE(all[1].contains("Intensity is empty"));
+    EXPECT_TRUE(all[2].contains("Efforts per minute 0 is outside"));
+    EXPECT_EQ(parts(w).lstProblems->height(), height);
+    EXPECT_EQ(parts(w).grdSubtasks->mapTo(&w, QPoint()), tables) << "the tables never move";
+    typeExample(w);
+    EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
+}
+
+// A rating typed under "fraction" is told in its row with the key that
+// reads it on CR-10; the rows added then take the scale chosen last.
+TEST_F(RevisedJobsWindowTest, ARatingUnderTheFractionScaleIsReadOnBorgWithOneKey) {
+    FrmJobs& w = *open();
+    typeExample(w);
+    EXPECT_LT(int(FrmJobs::SubScale), int(FrmJobs::SubIntensity)) << "the scale comes first";
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "7");
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "no dialog";
+    ASSERT_EQ(problems(w).size(), 1);
+    EXPECT_TRUE(problems(w)[0].endsWith("Press F8 to read 7 on the Borg CR-10 scale."))
+        << problems(w)[0].toStdString();
+    EXPECT_EQ(parts(w).mnuOtherScale->shortcut(), QKeySequence(Qt::Key_F8));
+    parts(w).grdSubtasks->setCurrentIndex(at(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity));
+    parts(w).mnuOtherScale->trigger();
+    EXPECT_TRUE(problems(w).isEmpty());
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].intensity, "7");
+    EXPECT_NE(cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI), "");
+    EXPECT_TRUE(parts(w).lblScaleHint->text().contains("10 extremely strong"));
+    EXPECT_TRUE(at(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("0 nothing at all\n"));
+    w.addSubtask();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[1].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    w.addTask();
+    EXPECT_EQ(w.draft().tasks[1].subtasks[0].scale, vantrel::data::jobs::IntensityScale::BorgCR10);
+    parts(w).mnuUndo->trigger();
+    parts(w).mnuUndo->trigger();
+    parts(w).mnuUndo->trigger();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].scale, vantrel::data::jobs::IntensityScale::Fraction);
+}
+
+// In a session whose decimal separator is "," both it and "." are read;
+// figures are shown with ","; what is stored is the same double.
+TEST_F(RevisedJobsWindowTest, DecimalCommasAreReadInACommaSession) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    {
+        FrmJobs& w = *open();
+        QTest::keyClicks(parts(w).txtJob, "Pack");
+        typeInto(parts(w).grdTasks, 0, FrmJobs::TaskHours, "7,5");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0,3");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds, "2.5");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "20");
+        EXPECT_TRUE(problems(w).isEmpty()) << problems(w).join("|").toStdString();
+        const QString rsi = cell(parts(w).grdSubtasks, 0, FrmJobs::SubRSI);
+        EXPECT_TRUE(rsi.contains(',') && !rsi.contains('.')) << rsi.toStdString();
+        EXPECT_TRUE(cell(parts(w).grdSubtasks, 0, FrmJobs::SubIM).contains(','));
+        ASSERT_TRUE(w.save()) << platform.transcript().join("|").toStdString();
+        EXPECT_EQ(cell(parts(w).grdTasks, 0, FrmJobs::TaskHours), "7,5") << "shown as stored";
+        EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds), "2,5");
+    }
+    QLocale::setDefault(before);
+    const auto stored = SqliteJobStore::open(file(), true)->readJob(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->tasks[0].hoursPerDay, 7.5);
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.intensity, 0.3);
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.secondsPerExertion, 2.5);
+}
+
+// The notes are typed, undone and kept with the job as any other field.
+TEST_F(RevisedJobsWindowTest, TheNotesAreEditedUndoneAndKept) {
+    FrmJobs& w = *open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QPlainTextEdit* notes = parts(w).txtNotes;
+    notes->setFocus();
+    QTest::keyClicks(notes, "Raise the bench");
+    EXPECT_EQ(w.draft().header.notes, "Raise the bench");
+    EXPECT_TRUE(w.hasChanges());
+    const auto kept = vantrel::forms::jobs::keptJobFromJson(toJson(w.kept()));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->draft.header.notes, "Raise the bench");
+    QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(notes->toPlainText(), "");
+    EXPECT_FALSE(w.hasChanges());
+}
+
+// Time from Video: both timing inputs in one change, asked before
+// replacing what is typed; the action wants a sub-task.
+TEST_F(RevisedJobsWindowTest, TheTimingFromAVideoReplacesOnlyWithTheAnalystsYes) {
+    FrmJobs& w = *open();
+    QSignalSpy wanted(&w, &FrmJobs::timeFromVideoRequested);
+    EXPECT_TRUE(parts(w).mnuTimeFromVideo->isEnabled());
+    parts(w).mnuTimeFromVideo->trigger();
+    EXPECT_EQ(wanted.count(), 1);
+    w.setSubtaskTiming(12.5, 2.0 / 3.0);
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "nothing to replace";
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "12.5");
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].seconds, "0.667");
+    platform.answerNext(Answer::No);
+    w.setSubtaskTiming(8, 1);
+    ASSERT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+    EXPECT_EQ(platform.entriesOf(Kind::Message)[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "12.5");
+    platform.answerNext(Answer::Yes);
+    w.setSubtaskTiming(8, 1);
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].seconds, "1");
+    parts(w).mnuUndo->trigger();
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].efforts, "12.5") << "one step for both";
+    EXPECT_EQ(w.draft().tasks[0].subtasks[0].seconds, "0.667");
+    platform.answerNext(Answer::Yes);
+    w.removeSubtask();
+    EXPECT_FALSE(parts(w).mnuTimeFromVideo->isEnabled()) << "no sub-task left";
+}
+
+TEST_F(RevisedJobsWindowTest, F1OpensTheWindowsHelpPageAndEveryHeadingSaysItsUnit) {
+    FrmJobs& w = *open();
+    EXPECT_EQ(parts(w).mnuHelp->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    parts(w).mnuHelp->trigger();
+    const auto help = platform.entriesOf(Kind::Help);
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_TRUE(help[0].text.endsWith("StrainHelp/revised-index.html"))
+        << help[0].text.toStdString();
+    EXPECT_EQ(help[0].owner, &w);
+    for (QTableView* table : {parts(w).grdTasks, parts(w).grdSubtasks})
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            EXPECT_FALSE(table->model()
+                             ->headerData(column, Qt::Horizontal, Qt::ToolTipRole)
+                             .toString()
+                             .isEmpty())
+                << table->objectName().toStdString() << " column " << column;
+    const QString hours = parts(w)
+                              .grdTasks->model()
+                              ->headerData(FrmJobs::TaskHours, Qt::Horizontal, Qt::ToolTipRole)
+                              .toString();
+    EXPECT_TRUE(hours.contains("in hours") && hours.contains("at most 24")) << hours.toStdString();
+    // Every control has a name a screen reader says.
+    for (QWidget* control : w.findChildren<QWidget*>())
+        if (control->focusPolicy() & Qt::TabFocus && control->isVisibleTo(&w) &&
+            (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+             qobject_cast<QAbstractItemView*>(control) || qobject_cast<QPlainTextEdit*>(control)) &&
+            !control->objectName().isEmpty())
+            EXPECT_FALSE(control->accessibleName().isEmpty())
+                << control->objectName().toStdString();
 }
 
 class RateFromAnalysisTest : public BoundWindowTest {};
@@ -548,18 +811,54 @@ TEST_F(RateFromAnalysisTest, AJobStartsFromTheStoredObservationOfTheAnalysisShow
     EXPECT_TRUE(s.intensity.isEmpty()) << "left for the analyst";
     EXPECT_TRUE(s.degrees.isEmpty());
     EXPECT_TRUE(s.posture.isEmpty()) << "posture too";
-    EXPECT_EQ(w->lblHint->text(),
+    EXPECT_EQ(parts(w).lblHint->text(),
               "The 1995 analysis rated intensity \"Hard\" and posture \"Fair\".");
 
-    typeInto(w->grdSubtasks, 0, FrmJobs::SubIntensity, "0.5");
-    w->grdSubtasks->item(0, FrmJobs::SubPosture)->setData(Qt::UserRole, "flexion");
-    typeInto(w->grdSubtasks, 0, FrmJobs::SubDegrees, "10");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.5");
+    setCell(parts(w).grdSubtasks, 0, FrmJobs::SubPosture, "flexion");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "10");
     ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
     const auto stored =
         SqliteJobStore::open(appDir->databaseFile().toStdString(), true)->readJob(1);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->analysis, 1) << "the link to the analysis is kept";
     EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.secondsPerExertion, 1.8);
+    w->close();
+}
+
+// A rate worked out from the observation is shown as a person reads it and
+// saved exact.
+TEST_F(RateFromAnalysisTest, AWorkedOutRateIsShownRoundedAndSavedExact) {
+    start({{{"job", "Fitter"},
+            {"task", "Screw caps"},
+            {"obsmin", "3"},
+            {"obssec", "0"},
+            {"effmin", "0"},
+            {"effsec", "42"},
+            {"efforts", "14"},
+            {"hoursperday", "6"}}});
+    m().miRateRevised->trigger();
+    FrmJobs* w = window->revisedJobs().window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts), "4.667");
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds), "3");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.5");
+    setCell(parts(w).grdSubtasks, 0, FrmJobs::SubPosture, "flexion");
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "10");
+    ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
+    const auto stored =
+        SqliteJobStore::open(appDir->databaseFile().toStdString(), true)->readJob(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->tasks[0].subtasks[0].inputs.effortsPerMinute, 14.0 / 3.0);
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts), "4.667") << "shown again so";
+    typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "4.5");
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(SqliteJobStore::open(appDir->databaseFile().toStdString(), true)
+                  ->readJob(1)
+                  ->tasks[0]
+                  .subtasks[0]
+                  .inputs.effortsPerMinute,
+              4.5);
     w->close();
 }
 
@@ -624,13 +923,13 @@ protected:
         FrmJobs* w = openJobs();
         if (!w)
             return nullptr;
-        w->txtJob->setFocus();
-        QTest::keyClicks(w->txtJob, title);
-        typeInto(w->grdTasks, 0, FrmJobs::TaskHours, "8");
-        typeInto(w->grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
-        typeInto(w->grdSubtasks, 0, FrmJobs::SubEfforts, "10");
-        typeInto(w->grdSubtasks, 0, FrmJobs::SubSeconds, "2");
-        typeInto(w->grdSubtasks, 0, FrmJobs::SubDegrees, "20");
+        parts(w).txtJob->setFocus();
+        QTest::keyClicks(parts(w).txtJob, title);
+        typeInto(parts(w).grdTasks, 0, FrmJobs::TaskHours, "8");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubIntensity, "0.3");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts, "10");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubSeconds, "2");
+        typeInto(parts(w).grdSubtasks, 0, FrmJobs::SubDegrees, "20");
         return w;
     }
 
@@ -697,7 +996,7 @@ TEST_F(JobsAtExitTest, ExitNamesTheUnsavedJobAndSavesItOnlyIfTheAnalystSaysSo) {
         EXPECT_EQ(storedJobs(), c.stored);
         if (!c.exits) {
             EXPECT_TRUE(w->hasChanges()) << "the job is still on the screen";
-            EXPECT_EQ(w->txtJob->text(), QStringLiteral("Pack line"));
+            EXPECT_EQ(parts(w).txtJob->text(), QStringLiteral("Pack line"));
         }
         window->hide();
         window.reset();
@@ -708,7 +1007,7 @@ TEST_F(JobsAtExitTest, AJobThatCannotBeSavedKeepsTheApplicationRunning) {
     start(threeRows());
     FrmJobs* w = typeJob();
     ASSERT_NE(w, nullptr);
-    typeInto(w->grdTasks, 0, FrmJobs::TaskHours, "25");
+    typeInto(parts(w).grdTasks, 0, FrmJobs::TaskHours, "25");
     platform.clear();
     platform.answerNext(Answer::Yes);
     EXPECT_FALSE(window->close());
@@ -755,8 +1054,8 @@ TEST_F(JobsAtExitTest, AStopKeepsTheJobAndTheNextStartPutsItBackIntoTheWindow) {
     EXPECT_TRUE(w->hasChanges());
     EXPECT_EQ(w->draft().header, typed.header);
     EXPECT_EQ(w->draft().tasks, typed.tasks);
-    EXPECT_EQ(w->txtJob->text(), QStringLiteral("Pack line"));
-    EXPECT_EQ(cell(w->grdSubtasks, 0, FrmJobs::SubEfforts), QStringLiteral("10"));
+    EXPECT_EQ(parts(w).txtJob->text(), QStringLiteral("Pack line"));
+    EXPECT_EQ(cell(parts(w).grdSubtasks, 0, FrmJobs::SubEfforts), QStringLiteral("10"));
     ASSERT_TRUE(w->save());
     EXPECT_EQ(storedJobs(), 1);
 }
@@ -795,9 +1094,9 @@ TEST_F(JobsAtExitTest, ALogoutKeepsAFormAndAnEditedJobAndBothComeBackWithoutADup
     FrmJobs* w = typeJob();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->save());
-    w->txtJob->setFocus();
-    w->txtJob->end(false);
-    QTest::keyClicks(w->txtJob, QStringLiteral(" 2"));
+    parts(w).txtJob->setFocus();
+    parts(w).txtJob->end(false);
+    QTest::keyClicks(parts(w).txtJob, QStringLiteral(" 2"));
     ASSERT_TRUE(w->hasChanges());
     type(c().txtJob, QStringLiteral(" II"));
     AppDirWithDatabase::Connection(appDir->databaseFile())
@@ -817,7 +1116,7 @@ TEST_F(JobsAtExitTest, ALogoutKeepsAFormAndAnEditedJobAndBothComeBackWithoutADup
     EXPECT_EQ(c().txtJob->text(), QStringLiteral("Fitter II"));
     w = window->revisedJobs().window();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->txtJob->text(), QStringLiteral("Pack line 2"));
+    EXPECT_EQ(parts(w).txtJob->text(), QStringLiteral("Pack line 2"));
     ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
     EXPECT_EQ(storedJobs(), 1);
     const auto stored =

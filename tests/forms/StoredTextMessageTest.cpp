@@ -4,6 +4,7 @@
 // an access key, the window's modified marker or rich text.
 
 #include "BoundWindowFixture.h"
+#include "JobsWindowParts.h"
 #include "RecordingPlatform.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/jobs/FrmJobs.h"
@@ -32,6 +33,7 @@ namespace {
 using vantrel::data::jobs::SqliteJobStore;
 using vantrel::forms::jobs::FrmJobs;
 using vantrel::platform::Answer;
+using vantrel::testing::parts;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
 
 // Each holds what a template, a caption or a menu would take for its own.
@@ -197,9 +199,10 @@ TEST_P(StoredTextMessageTest, TaskAndSubtaskNamesAreQuotedAsTyped) {
             auto jobs = jobsWindow();
             jobs->startFrom(draft, {});
             // Shown under the tables too, as plain text.
-            EXPECT_TRUE(jobs->lblProblem->text().contains('"' + name + '"'))
-                << jobs->lblProblem->text().toStdString();
-            EXPECT_EQ(jobs->lblProblem->textFormat(), Qt::PlainText);
+            // Listed beside the tables too, each item plain text.
+            const QStringList listed = vantrel::testing::problems(*jobs);
+            ASSERT_EQ(listed.size(), 1) << listed.join("|").toStdString();
+            EXPECT_TRUE(listed[0].contains('"' + name + '"')) << listed[0].toStdString();
             platform.clear();
             EXPECT_FALSE(jobs->save());
             ASSERT_EQ(messages().size(), 1);

@@ -1,6 +1,7 @@
 // The window of the Revised Strain Index over a team database of the test
 // PostgreSQL server: the launcher gives it the server's jobs, and what the
 // analyst saves there is stored on the server.
+#include "JobsWindowParts.h"
 #include "RecordingPlatform.h"
 #include "data/PgTestServer.h"
 #include "data/jobs/PostgresJobStore.h"
@@ -21,6 +22,9 @@ using namespace vantrel::data::jobs;
 using vantrel::data::testing::TestSchema;
 using vantrel::forms::jobs::FrmJobs;
 using vantrel::forms::jobs::JobsLauncher;
+using vantrel::testing::at;
+using vantrel::testing::parts;
+using vantrel::testing::setCell;
 
 Job dock() {
     Job job;
@@ -42,11 +46,11 @@ TEST(TeamJobsWindow, ShowsAndSavesTheJobsOfTheTeamDatabase) {
     JobsLauncher launcher(platform, QString::fromStdString(schema.uri()), QString(), nullptr);
     FrmJobs* w = launcher.show(false);
     ASSERT_NE(w, nullptr) << platform.transcript().join("|").toStdString();
-    ASSERT_EQ(w->lstJobs->model()->rowCount(), 1);
-    w->lstJobs->setCurrentIndex(w->lstJobs->model()->index(0, 0));
-    EXPECT_EQ(w->txtJob->text(), "Dock");
-    w->txtJob->end(false);
-    QTest::keyClicks(w->txtJob, " 2");
+    ASSERT_EQ(parts(w).lstJobs->model()->rowCount(), 1);
+    parts(w).lstJobs->setCurrentIndex(parts(w).lstJobs->model()->index(0, 0));
+    EXPECT_EQ(parts(w).txtJob->text(), "Dock");
+    parts(w).txtJob->end(false);
+    QTest::keyClicks(parts(w).txtJob, " 2");
     ASSERT_TRUE(w->save()) << platform.transcript().join("|").toStdString();
     EXPECT_EQ(PostgresJobStore::open(schema.uri(), false)->readJob(stored.id)->title, "Dock 2");
     w->close();

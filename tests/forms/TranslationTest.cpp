@@ -5,6 +5,7 @@
 // of the data layer they show included.
 
 #include "DatabaseFixture.h"
+#include "JobsWindowParts.h"
 #include "RecordingPlatform.h"
 #include "RecordingPrinter.h"
 #include "access/AccessError.h"
@@ -273,11 +274,15 @@ Texts allWindowTexts(const AppDirWithDatabase& appDir) {
         jobs.setAttribute(Qt::WA_DeleteOnClose, false);
         jobs.show();
         EXPECT_TRUE(jobs.openJob(2));
-        EXPECT_TRUE(jobs.grdCompare->isVisible()) << "the proposal is compared with its job";
+        EXPECT_TRUE(vantrel::testing::parts(jobs).grdCompare->isVisible())
+            << "the proposal is compared with its job";
         texts.merge(textsOf(&jobs, QStringLiteral("jobs")));
-        texts.merge(chartTexts(jobs.charts->subtaskChart(), QStringLiteral("jobs:subtaskChart")));
-        texts.merge(chartTexts(jobs.charts->taskChart(), QStringLiteral("jobs:taskChart")));
-        texts.merge(comparisonTexts(jobs.grdCompare, QStringLiteral("jobs:grdCompare")));
+        texts.merge(chartTexts(vantrel::testing::parts(jobs).charts->subtaskChart(),
+                               QStringLiteral("jobs:subtaskChart")));
+        texts.merge(chartTexts(vantrel::testing::parts(jobs).charts->taskChart(),
+                               QStringLiteral("jobs:taskChart")));
+        texts.merge(comparisonTexts(vantrel::testing::parts(jobs).grdCompare,
+                                    QStringLiteral("jobs:grdCompare")));
     }
     return texts;
 }

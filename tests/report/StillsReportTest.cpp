@@ -13,6 +13,7 @@
 #include "forms/timing/StudyKeeper.h"
 #include "platform/QtPrinter.h"
 
+#include <QAction>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -203,7 +204,9 @@ TEST(JobReportStills, TheJobsSubtasksStillsEndItsReport) {
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     ASSERT_TRUE(window.openJob(stored.id));
     platform.printCopiesNext(1);
-    window.mnuPrint->trigger();
+    QAction* print = window.findChild<QAction*>(QStringLiteral("mnuPrint"));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
     const RecordingPrinter::Log& log = platform.printerLog();
     ASSERT_EQ(log.documentsEnded(), 1);
     // After the charts: the heading, then the stills two by two.

@@ -2,39 +2,54 @@
 
 #include "JobCellDelegate.h"
 #include "JobCharts.h"
+#include "JobDocument.h"
 #include "JobListModel.h"
+#include "JobProblems.h"
 #include "JobReport.h"
+#include "JobTableView.h"
 #include "data/OutputFile.h"
 #include "forms/shared/ErrorText.h"
 #include "forms/shared/ReportFileName.h"
+#include "forms/shared/Translations.h"
 #include "forms/timing/StudyKeeper.h"
 #include "model/rsi/ActionLevel.h"
+#include "platform/AppFiles.h"
 #include "platform/PdfFile.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,43 +79,14 @@ std::vector<report::ReportStill> stillsOfJob(data::jobs::JobStore& store, const 
 }
 
 using data::jobs::IntensityScale;
-using model::rsi::Field;
+using Text = JobDocument::Text;
 
-const QString kFlexion = QStringLiteral("flexion");
-const QString kExtension = QStringLiteral("extension");
-const QString kFraction = QStringLiteral("fraction");
-const QString kBorg = QStringLiteral("cr10");
+const QColor kAbove(255, 190, 190);
+const QColor kBelow(200, 235, 200);
 
-QString scaleKey(IntensityScale scale) {
-    return scale == IntensityScale::BorgCR10 ? kBorg : kFraction;
-}
-
-QString shownScale(IntensityScale scale) {
-    return scale == IntensityScale::BorgCR10 ? FrmJobs::tr("Borg CR-10") : FrmJobs::tr("fraction");
-}
-
-QString shownPosture(const QString& key) {
-    if (key == kFlexion)
-        return FrmJobs::tr("flexion");
-    if (key == kExtension)
-        return FrmJobs::tr("extension");
-    return key;
-}
-
-QTableWidgetItem* inputItem(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    return item;
-}
-
-QTableWidgetItem* resultItem() {
-    auto* item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-QLabel* plainLabel(QWidget* parent = nullptr) {
-    auto* label = new QLabel(parent);
+QLabel* plainLabel(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
     // Stored names reach these labels: never read as markup.
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -110,37 +96,102 @@ QLabel* plainLabel(QWidget* parent = nullptr) {
 QPushButton* button(const char* name, const QString& text) {
     auto* created = new QPushButton(text);
     created->setObjectName(QString::fromLatin1(name));
+    // Never pressed by Enter or Space typed elsewhere.
     created->setAutoDefault(false);
+    created->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     return created;
 }
 
-QLineEdit* lineEdit(const char* name) {
+QLineEdit* lineEdit(const char* name, const QString& accessible) {
     auto* created = new QLineEdit;
     created->setObjectName(QString::fromLatin1(name));
+    created->setAccessibleName(accessible);
     return created;
 }
 
-QTableWidget* table(const char* name, const QStringList& headers) {
-    auto* created = new QTableWidget(0, int(headers.size()));
+JobTableView* table(const char* name, const QString& accessible) {
+    auto* created = new JobTableView;
     created->setObjectName(QString::fromLatin1(name));
-    created->setHorizontalHeaderLabels(headers);
-    created->setSelectionMode(QAbstractItemView::SingleSelection);
-    created->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // Tab leaves the table; the arrows move between its cells.
-    created->setTabKeyNavigation(false);
-    created->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::DoubleClicked);
-    created->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    created->setAccessibleName(accessible);
     created->verticalHeader()->setVisible(true);
+    created->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    created->setWordWrap(false);
     return created;
+}
+
+// The shortest part of a text that shows a column whole.
+int textWidth(const QWidget* widget, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, widget->fontMetrics().horizontalAdvance(line));
+    return widest;
 }
 
 } // namespace
 
+// The window's controls, found from outside by their object names only.
+struct FrmJobs::Ui {
+    QMenuBar* menuBar;
+    QAction* mnuPrint;
+    QAction* mnuSavePdf;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
+    QAction* mnuMoveUp;
+    QAction* mnuMoveDown;
+    QAction* mnuOtherScale;
+    QAction* mnuTimeFromVideo;
+    QAction* mnuHelp;
+    QLineEdit* txtFilter;
+    QTableView* lstJobs;
+    QPushButton* cmdNew;
+    QPushButton* cmdDelete;
+    QLineEdit* txtDepartment;
+    QLineEdit* txtJob;
+    QLineEdit* txtDate;
+    QLineEdit* txtAnalyst;
+    QLabel* lblHint;
+    JobTableView* grdTasks;
+    QPushButton* cmdAddTask;
+    QPushButton* cmdRemoveTask;
+    JobTableView* grdSubtasks;
+    QPushButton* cmdAddSubtask;
+    QPushButton* cmdRemoveSubtask;
+    QLabel* lblCusi;
+    QLabel* lblScaleHint;
+    QLabel* lblProblems;
+    QListWidget* lstProblems;
+    QTabWidget* tabViews;
+    JobCharts* charts;
+    QTableWidget* grdCompare;
+    QPlainTextEdit* txtNotes;
+    QPushButton* cmdSave;
+    QPushButton* cmdPropose;
+    QPushButton* cmdClose;
+    QSplitter* sides;
+    // The table last in use, which Move Up and Move Down act on.
+    QTableView* lastTable = nullptr;
+
+    QLineEdit* field(Text text) const {
+        switch (text) {
+        case Text::Department:
+            return txtDepartment;
+        case Text::Title:
+            return txtJob;
+        case Text::Date:
+            return txtDate;
+        case Text::Analyst:
+            return txtAnalyst;
+        case Text::Notes:
+            break;
+        }
+        return nullptr;
+    }
+};
+
 FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
                  double actionLevel, QWidget* parent)
     : QWidget(parent, Qt::Window), m_platform(platform), m_store(std::move(store)),
-      m_actionLevel(actionLevel),
+      m_actionLevel(actionLevel), m_document(new JobDocument(this)),
       m_jobs(new JobListModel(
           *m_store,
           [this](const QString& problem) {
@@ -153,220 +204,391 @@ FrmJobs::FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobSt
                   Qt::QueuedConnection);
           },
           this)),
-      m_taskDelegate(new JobCellDelegate(this)), m_subtaskDelegate(new JobCellDelegate(this)) {
+      m_taskDelegate(new JobCellDelegate(this)), m_subtaskDelegate(new JobCellDelegate(this)),
+      m_ui(std::make_unique<Ui>()) {
     setObjectName(QStringLiteral("frmJobs"));
     setWindowTitle(tr("Revised Strain Index"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
+    buildMenus();
     connectControls();
     reloadList(0);
     newJob();
     fitToScreen();
 }
 
-// Large enough for the two tables and the charts, but never past the screen
-// it opens on (at a high DPI 1200 by 940 is more than the screen), with room
-// for the window manager's frame; centred there.
+// As large as the screen it opens on allows, with room for the window
+// manager's frame; centred there. The sub-tasks get the room for their
+// inputs and RSI first, the list up to a quarter of the rest.
 void FrmJobs::fitToScreen() {
     const QWidget* owner = parentWidget();
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        resize(1200, 940);
-        return;
+    QSize size(1280, 900);
+    QRect available(QPoint(0, 0), size);
+    if (screen != nullptr) {
+        available = screen->availableGeometry();
+        const QSize room(available.width() - 24, available.height() - 48);
+        size = size.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     }
-    const QRect available = screen->availableGeometry();
-    const QSize room(available.width() * 9 / 10, available.height() * 85 / 100);
-    const QSize size =
-        QSize(1200, 940).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     resize(size);
     move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    // The sub-tasks' inputs and RSI in view first; the list gets what is left.
+    QTableView* subtasks = m_ui->grdSubtasks;
+    int needed = subtasks->verticalHeader()->width() + 2 * subtasks->frameWidth() +
+                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 40;
+    for (int column = SubName; column <= SubRSI; ++column)
+        needed += subtasks->columnWidth(column);
+    const int least = m_ui->lstJobs->minimumWidth();
+    const int wanted =
+        std::min(m_ui->lstJobs->horizontalHeader()->length() + 2 * m_ui->lstJobs->frameWidth() + 24,
+                 size.width() / 4);
+    const int list = std::clamp(size.width() - needed, least, std::max(least, wanted));
+    m_ui->sides->setSizes({list, size.width() - list});
 }
 
 FrmJobs::~FrmJobs() {
     // A cell still being edited is committed as its table goes, after the
-    // draft is gone: nothing of the tables may reach this window then.
-    for (QObject* sender :
-         std::initializer_list<QObject*>{grdTasks, grdSubtasks, m_taskDelegate, m_subtaskDelegate})
+    // window's own parts: nothing of the tables may reach the job then.
+    m_document->detach();
+    for (QObject* sender : std::initializer_list<QObject*>{m_taskDelegate, m_subtaskDelegate})
         QObject::disconnect(sender, nullptr, this, nullptr);
+    QObject::disconnect(m_document, nullptr, this, nullptr);
 }
 
 void FrmJobs::buildLayout() {
-
-    txtFilter = lineEdit("txtFilter");
-    txtFilter->setAccessibleName(tr("Filter the stored jobs"));
-    txtFilter->setClearButtonEnabled(true);
-    lstJobs = new QTableView;
-    lstJobs->setObjectName(QStringLiteral("lstJobs"));
-    lstJobs->setAccessibleName(tr("Stored jobs"));
-    lstJobs->setModel(m_jobs);
-    lstJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstJobs->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstJobs->setTabKeyNavigation(false);
-    lstJobs->verticalHeader()->setVisible(false);
-    lstJobs->horizontalHeader()->setStretchLastSection(true);
-    cmdNew = button("cmdNew", tr("&New Job"));
-    cmdDelete = button("cmdDelete", tr("&Delete Job"));
+    Ui& ui = *m_ui;
+    ui.txtFilter = lineEdit("txtFilter", tr("Filter the stored jobs"));
+    ui.txtFilter->setClearButtonEnabled(true);
+    ui.lstJobs = new QTableView;
+    ui.lstJobs->setObjectName(QStringLiteral("lstJobs"));
+    ui.lstJobs->setAccessibleName(tr("Stored jobs"));
+    ui.lstJobs->setModel(m_jobs);
+    ui.lstJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui.lstJobs->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui.lstJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.lstJobs->setTabKeyNavigation(false);
+    ui.lstJobs->verticalHeader()->setVisible(false);
+    ui.lstJobs->horizontalHeader()->setStretchLastSection(true);
+    ui.lstJobs->setMinimumWidth(ui.lstJobs->fontMetrics().averageCharWidth() * 16);
+    ui.cmdNew = button("cmdNew", tr("&New Job"));
+    ui.cmdDelete = button("cmdDelete", tr("&Delete Job"));
 
     auto* filterLabel = new QLabel(tr("F&ilter:"));
-    filterLabel->setBuddy(txtFilter);
-    auto* left = new QWidget;
-    auto* leftLayout = new QVBoxLayout(left);
+    filterLabel->setBuddy(ui.txtFilter);
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
-    filterRow->addWidget(txtFilter);
-    leftLayout->addLayout(filterRow);
-    leftLayout->addWidget(lstJobs, 1);
+    filterRow->addWidget(ui.txtFilter);
     auto* listButtons = new QHBoxLayout;
-    listButtons->addWidget(cmdNew);
-    listButtons->addWidget(cmdDelete);
+    listButtons->addWidget(ui.cmdNew);
+    listButtons->addWidget(ui.cmdDelete);
     listButtons->addStretch();
+
+    // Under the list: the charts, the comparison of a proposal and the notes.
+    ui.charts = new JobCharts;
+    for (QWidget* chart : {static_cast<QWidget*>(ui.charts->subtaskChart()),
+                           static_cast<QWidget*>(ui.charts->taskChart())})
+        chart->setMinimumSize(160, 120);
+    ui.charts->setObjectName(QStringLiteral("charts"));
+    ui.grdCompare = new QTableWidget(0, 4);
+    ui.grdCompare->setObjectName(QStringLiteral("grdCompare"));
+    ui.grdCompare->setHorizontalHeaderLabels(
+        {tr("Field"), tr("Job"), tr("Proposal"), tr("Change")});
+    ui.grdCompare->setAccessibleName(tr("The job beside its proposal"));
+    ui.grdCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.grdCompare->setTabKeyNavigation(false);
+    ui.grdCompare->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui.txtNotes = new QPlainTextEdit;
+    ui.txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    ui.txtNotes->setAccessibleName(tr("Notes: observations and recommendations"));
+    ui.txtNotes->setPlaceholderText(tr("Observations, recommendations…"));
+    ui.txtNotes->setTabChangesFocus(true);
+    // Its changes are undone with the rest of the job's.
+    ui.txtNotes->setUndoRedoEnabled(false);
+    ui.tabViews = new QTabWidget;
+    ui.tabViews->setObjectName(QStringLiteral("tabViews"));
+    ui.tabViews->setAccessibleName(tr("Charts, comparison and notes"));
+    // Each chart on a page of its own, as wide as the pane: side by side
+    // they would not fit beside the tables. JobCharts still draws them.
+    ui.charts->hide();
+    ui.tabViews->addTab(ui.charts->subtaskChart(), tr("RSI Chart"));
+    ui.tabViews->addTab(ui.charts->taskChart(), tr("COSI Chart"));
+    ui.tabViews->addTab(ui.grdCompare, tr("Comparison"));
+    ui.tabViews->addTab(ui.txtNotes, tr("Notes"));
+
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addLayout(filterRow);
+    leftLayout->addWidget(ui.lstJobs, 2);
     leftLayout->addLayout(listButtons);
+    leftLayout->addWidget(ui.tabViews, 3);
+    ui.charts->setParent(left);
 
-    txtDepartment = lineEdit("txtDepartment");
-    txtJob = lineEdit("txtJob");
-    txtDate = lineEdit("txtDate");
-    txtAnalyst = lineEdit("txtAnalyst");
-    auto* header = new QFormLayout;
-    header->addRow(tr("De&partment:"), txtDepartment);
-    header->addRow(tr("&Job:"), txtJob);
-    header->addRow(tr("Dat&e:"), txtDate);
-    header->addRow(tr("Anal&yst:"), txtAnalyst);
-    txtDepartment->setAccessibleName(tr("Department"));
-    txtJob->setAccessibleName(tr("Job"));
-    txtDate->setAccessibleName(tr("Date"));
-    txtAnalyst->setAccessibleName(tr("Analyst"));
-    lblHint = plainLabel();
-    lblHint->setObjectName(QStringLiteral("lblHint"));
+    ui.txtDepartment = lineEdit("txtDepartment", tr("Department"));
+    ui.txtJob = lineEdit("txtJob", tr("Job"));
+    ui.txtDate = lineEdit("txtDate", tr("Date"));
+    ui.txtAnalyst = lineEdit("txtAnalyst", tr("Analyst"));
+    auto* header = new QGridLayout;
+    auto addField = [header](int row, int column, const QString& label, QLineEdit* field) {
+        auto* caption = new QLabel(label);
+        caption->setBuddy(field);
+        header->addWidget(caption, row, column * 2);
+        header->addWidget(field, row, column * 2 + 1);
+    };
+    addField(0, 0, tr("De&partment:"), ui.txtDepartment);
+    addField(0, 1, tr("&Job:"), ui.txtJob);
+    addField(1, 0, tr("D&ate:"), ui.txtDate);
+    addField(1, 1, tr("Anal&yst:"), ui.txtAnalyst);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 2);
+    ui.lblHint = plainLabel("lblHint");
 
-    grdTasks = table("grdTasks", {tr("Task"), tr("Hours per\nday (h)"), tr("COSI")});
-    grdTasks->setAccessibleName(tr("Tasks of the job"));
-    grdTasks->setItemDelegate(m_taskDelegate);
-    // Room for a few tasks whatever the font.
-    grdTasks->setMinimumHeight(grdTasks->horizontalHeader()->sizeHint().height() * 2 +
-                               grdTasks->verticalHeader()->defaultSectionSize() * 3);
-    cmdAddTask = button("cmdAddTask", tr("Add &Task"));
-    cmdRemoveTask = button("cmdRemoveTask", tr("&Remove Task"));
-    grdSubtasks = table("grdSubtasks",
-                        {tr("Sub-task"), tr("Intensity"), tr("Scale"), tr("Efforts per\nminute"),
-                         tr("Seconds per\nexertion (s)"), tr("Posture"), tr("Angle (°)"), tr("IM"),
-                         tr("EM"), tr("DM"), tr("PM"), tr("HM"), tr("RSI")});
-    grdSubtasks->setAccessibleName(tr("Sub-tasks of the chosen task"));
-    grdSubtasks->setItemDelegate(m_subtaskDelegate);
-    grdSubtasks->setMinimumHeight(grdTasks->minimumHeight());
-    m_subtaskDelegate->setChoices(SubScale,
-                                  {{kFraction, tr("fraction")}, {kBorg, tr("Borg CR-10")}});
+    ui.grdTasks = table("grdTasks", tr("Tasks of the job"));
+    ui.grdTasks->setModel(m_document->taskModel());
+    ui.grdTasks->setItemDelegate(m_taskDelegate);
+    ui.grdTasks->horizontalHeader()->setStretchLastSection(true);
+    ui.cmdAddTask = button("cmdAddTask", tr("Add &Task"));
+    ui.cmdRemoveTask = button("cmdRemoveTask", tr("&Remove Task"));
+    ui.grdSubtasks = table("grdSubtasks", tr("Sub-tasks of the chosen task"));
+    ui.grdSubtasks->setModel(m_document->subtaskModel());
+    ui.grdSubtasks->setItemDelegate(m_subtaskDelegate);
+    m_subtaskDelegate->setChoices(
+        SubScale, {{QStringLiteral("fraction"), shownScale(IntensityScale::Fraction)},
+                   {QStringLiteral("cr10"), shownScale(IntensityScale::BorgCR10)}});
     m_subtaskDelegate->setChoices(SubPosture,
-                                  {{kExtension, tr("extension")}, {kFlexion, tr("flexion")}});
-    cmdAddSubtask = button("cmdAddSubtask", tr("Add Su&b-task"));
-    cmdRemoveSubtask = button("cmdRemoveSubtask", tr("Remo&ve Sub-task"));
+                                  {{QStringLiteral("extension"), shownPosture("extension")},
+                                   {QStringLiteral("flexion"), shownPosture("flexion")}});
+    QList<JobCellDelegate::Choice> anchors;
+    for (const BorgAnchor& anchor : borgAnchors())
+        anchors.append({anchor.rating, anchor.rating + QLatin1Char(' ') + anchor.words});
+    m_subtaskDelegate->setCompletions(SubIntensity, SubScale, QStringLiteral("cr10"), anchors);
+    ui.cmdAddSubtask = button("cmdAddSubtask", tr("Add Su&b-task"));
+    ui.cmdRemoveSubtask = button("cmdRemoveSubtask", tr("Remo&ve Sub-task"));
+
+    // Room for a few rows of each, whatever the font; the sub-tasks get what is left.
+    const int row = ui.grdTasks->verticalHeader()->defaultSectionSize();
+    const int heading = ui.grdTasks->fontMetrics().lineSpacing() * 2 + 8;
+    ui.grdTasks->setMinimumHeight(heading + row * 2 + 4);
+    ui.grdTasks->setMaximumHeight(heading + row * 4 + 4);
+    ui.grdSubtasks->setMinimumHeight(heading + row * 3 + 4);
 
     auto* tasksLabel = new QLabel(tr("Tas&ks:"));
-    tasksLabel->setBuddy(grdTasks);
+    tasksLabel->setBuddy(ui.grdTasks);
     auto* subtasksLabel = new QLabel(tr("S&ub-tasks of the chosen task:"));
-    subtasksLabel->setBuddy(grdSubtasks);
-    lblCusi = plainLabel();
-    lblCusi->setObjectName(QStringLiteral("lblCusi"));
-    lblCusi->setAutoFillBackground(true);
-    lblCusi->setMargin(4);
-    lblCusi->setFocusPolicy(Qt::TabFocus);
-    lblProblem = plainLabel();
-    lblProblem->setObjectName(QStringLiteral("lblProblem"));
-    lblProblem->setStyleSheet(QStringLiteral("color: #a00000"));
-    grdCompare = table("grdCompare", {tr("Field"), tr("Job"), tr("Proposal"), tr("Change")});
-    grdCompare->setAccessibleName(tr("The job beside its proposal"));
-    grdCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdCompare->hide();
+    subtasksLabel->setBuddy(ui.grdSubtasks);
+    ui.lblCusi = plainLabel("lblCusi");
+    ui.lblCusi->setWordWrap(false);
+    ui.lblCusi->setAutoFillBackground(true);
+    ui.lblCusi->setMargin(4);
+    ui.lblCusi->setFocusPolicy(Qt::TabFocus);
+    // One line, always there: the tables never move when it changes.
+    ui.lblScaleHint = plainLabel("lblScaleHint");
+    ui.lblScaleHint->setWordWrap(false);
+    ui.lblScaleHint->setMinimumWidth(1);
+    ui.lblScaleHint->setFixedHeight(ui.lblScaleHint->fontMetrics().lineSpacing() + 4);
+    ui.lstProblems = new QListWidget;
+    ui.lstProblems->setObjectName(QStringLiteral("lstProblems"));
+    ui.lstProblems->setAccessibleName(tr("Problems of the job"));
+    ui.lstProblems->setWordWrap(false);
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    ui.lstProblems->setIconSize(QSize(small, small));
+    ui.lstProblems->setFixedHeight(ui.lstProblems->fontMetrics().lineSpacing() * 4 +
+                                   2 * ui.lstProblems->frameWidth() + 6);
+    ui.lblProblems = new QLabel;
+    ui.lblProblems->setObjectName(QStringLiteral("lblProblems"));
+    ui.lblProblems->setBuddy(ui.lstProblems);
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addLayout(header);
-    rightLayout->addWidget(lblHint);
-    rightLayout->addWidget(tasksLabel);
-    rightLayout->addWidget(grdTasks);
+    rightLayout->addWidget(ui.lblHint);
     auto* taskButtons = new QHBoxLayout;
-    taskButtons->addWidget(cmdAddTask);
-    taskButtons->addWidget(cmdRemoveTask);
+    taskButtons->addWidget(tasksLabel);
     taskButtons->addStretch();
+    taskButtons->addWidget(ui.cmdAddTask);
+    taskButtons->addWidget(ui.cmdRemoveTask);
     rightLayout->addLayout(taskButtons);
-    rightLayout->addWidget(subtasksLabel);
-    rightLayout->addWidget(grdSubtasks, 3);
+    rightLayout->addWidget(ui.grdTasks, 1);
     auto* subtaskButtons = new QHBoxLayout;
-    subtaskButtons->addWidget(cmdAddSubtask);
-    subtaskButtons->addWidget(cmdRemoveSubtask);
+    subtaskButtons->addWidget(subtasksLabel);
     subtaskButtons->addStretch();
-    subtaskButtons->addWidget(lblCusi);
+    subtaskButtons->addWidget(ui.cmdAddSubtask);
+    subtaskButtons->addWidget(ui.cmdRemoveSubtask);
     rightLayout->addLayout(subtaskButtons);
-    rightLayout->addWidget(lblProblem);
-    rightLayout->addWidget(grdCompare, 2);
+    rightLayout->addWidget(ui.grdSubtasks, 3);
+    auto* scoreRow = new QHBoxLayout;
+    scoreRow->addWidget(ui.lblScaleHint, 1);
+    scoreRow->addWidget(ui.lblCusi);
+    rightLayout->addLayout(scoreRow);
+    rightLayout->addWidget(ui.lblProblems);
+    rightLayout->addWidget(ui.lstProblems);
 
-    charts = new JobCharts;
-    auto* editing = new QSplitter(Qt::Vertical);
-    editing->addWidget(right);
-    editing->addWidget(charts);
-    editing->setStretchFactor(0, 3);
-    editing->setStretchFactor(1, 2);
+    ui.sides = new QSplitter(Qt::Horizontal);
+    ui.sides->setObjectName(QStringLiteral("sptJobs"));
+    ui.sides->addWidget(left);
+    ui.sides->addWidget(right);
+    ui.sides->setStretchFactor(0, 1);
+    ui.sides->setStretchFactor(1, 3);
+    ui.sides->setChildrenCollapsible(false);
 
-    auto* sides = new QSplitter(Qt::Horizontal);
-    sides->addWidget(left);
-    sides->addWidget(editing);
-    sides->setStretchFactor(0, 1);
-    sides->setStretchFactor(1, 3);
-
-    cmdSave = button("cmdSave", tr("&Save Job"));
-    cmdPropose = button("cmdPropose", tr("Propose a &Change"));
-    cmdClose = button("cmdClose", tr("Cl&ose"));
+    ui.cmdSave = button("cmdSave", tr("&Save Job"));
+    ui.cmdPropose = button("cmdPropose", tr("Propose a &Change"));
+    ui.cmdClose = button("cmdClose", tr("Cl&ose"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(cmdSave);
-    bottom->addWidget(cmdPropose);
-    bottom->addWidget(cmdClose);
+    bottom->addWidget(ui.cmdSave);
+    bottom->addWidget(ui.cmdPropose);
+    bottom->addWidget(ui.cmdClose);
 
-    // On a small or high-DPI screen the tables and charts need more room than
-    // there is: they scroll, and the window still fits the screen.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scrJobs"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(sides);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ui.sides, 1);
+    layout->addLayout(bottom);
 
-    menuBar = new QMenuBar;
-    menuBar->setObjectName(QStringLiteral("mnuJobs"));
-    QMenu* file = menuBar->addMenu(tr("&File"));
+    QWidget* order[] = {ui.txtFilter,        ui.lstJobs,       ui.cmdNew,     ui.cmdDelete,
+                        ui.txtDepartment,    ui.txtJob,        ui.txtDate,    ui.txtAnalyst,
+                        ui.cmdAddTask,       ui.cmdRemoveTask, ui.grdTasks,   ui.cmdAddSubtask,
+                        ui.cmdRemoveSubtask, ui.grdSubtasks,   ui.lblCusi,    ui.lstProblems,
+                        ui.tabViews,         ui.cmdSave,       ui.cmdPropose, ui.cmdClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QWidget* typed : std::initializer_list<QWidget*>{ui.txtDepartment, ui.txtJob, ui.txtDate,
+                                                          ui.txtAnalyst, ui.txtNotes})
+        typed->installEventFilter(this);
+    sizeColumns();
+}
+
+void FrmJobs::buildMenus() {
+    Ui& ui = *m_ui;
+    ui.menuBar = new QMenuBar;
+    ui.menuBar->setObjectName(QStringLiteral("mnuJobs"));
+    QMenu* file = ui.menuBar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    mnuPrint = file->addAction(tr("&Print..."));
-    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    mnuPrint->setShortcut(QKeySequence::Print);
-    mnuSavePdf = file->addAction(tr("Save as P&DF..."));
-    mnuSavePdf->setObjectName(QStringLiteral("mnuSavePdf"));
+    ui.mnuPrint = file->addAction(tr("&Print..."));
+    ui.mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    ui.mnuPrint->setShortcut(QKeySequence::Print);
+    ui.mnuSavePdf = file->addAction(tr("Save as P&DF..."));
+    ui.mnuSavePdf->setObjectName(QStringLiteral("mnuSavePdf"));
     file->addSeparator();
     QAction* closing = file->addAction(tr("&Close"));
     connect(closing, &QAction::triggered, this, &QWidget::close);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(scroll, 1);
-    layout->addLayout(bottom);
+    QMenu* edit = ui.menuBar->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    ui.mnuUndo = m_document->undoStack()->createUndoAction(this, tr("Undo"));
+    ui.mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    ui.mnuUndo->setShortcut(QKeySequence::Undo);
+    ui.mnuRedo = m_document->undoStack()->createRedoAction(this, tr("Redo"));
+    ui.mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    ui.mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(ui.mnuUndo);
+    edit->addAction(ui.mnuRedo);
+    edit->addSeparator();
+    auto item = [this, edit](const char* name, const QString& text, QKeySequence key, auto slot) {
+        QAction* action = edit->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    item("mnuAddTask", tr("Add Task"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+         &FrmJobs::addTask);
+    item("mnuRemoveTask", tr("Remove Task..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+         &FrmJobs::removeTask);
+    item("mnuAddSubtask", tr("Add Sub-task"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+         &FrmJobs::addSubtask);
+    item("mnuRemoveSubtask", tr("Remove Sub-task"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+         &FrmJobs::removeSubtask);
+    ui.mnuMoveUp = item("mnuMoveUp", tr("Move Row Up"),
+                        QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), [this] { moveRow(-1); });
+    ui.mnuMoveDown = item("mnuMoveDown", tr("Move Row Down"),
+                          QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), [this] { moveRow(1); });
+    edit->addSeparator();
+    ui.mnuOtherScale = item("mnuOtherScale", tr("Read Intensity on the Other Scale"),
+                            QKeySequence(Qt::Key_F8), &FrmJobs::readOnTheOtherScale);
+    ui.mnuTimeFromVideo = item("mnuTimeFromVideo", tr("Time from Video..."),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                               [this] { emit timeFromVideoRequested(); });
 
-    QWidget* order[] = {txtFilter,     lstJobs,     cmdNew,        cmdDelete,        txtDepartment,
-                        txtJob,        txtDate,     txtAnalyst,    grdTasks,         cmdAddTask,
-                        cmdRemoveTask, grdSubtasks, cmdAddSubtask, cmdRemoveSubtask, lblCusi,
-                        grdCompare,    cmdSave,     cmdPropose,    cmdClose};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    QMenu* help = ui.menuBar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    ui.mnuHelp = help->addAction(tr("&Revised Strain Index Help"));
+    ui.mnuHelp->setObjectName(QStringLiteral("mnuHelpContents"));
+    ui.mnuHelp->setShortcut(QKeySequence::HelpContents);
+    connect(ui.mnuHelp, &QAction::triggered, this, &FrmJobs::showHelp);
+
+    // The keys work wherever the focus is in the window.
+    for (QAction* action : ui.menuBar->actions())
+        if (action->menu())
+            for (QAction* inside : action->menu()->actions())
+                inside->setShortcutContext(Qt::WindowShortcut);
+    addActions(edit->actions());
+    addActions(file->actions());
+    addAction(ui.mnuHelp);
+    qobject_cast<QVBoxLayout*>(layout())->setMenuBar(ui.menuBar);
+}
+
+// Each column as wide as its heading and the widest figure it shows, set once:
+// a save or another job never changes them. The list's columns have a
+// width of their own; a longer text is cut, whole in its tool tip.
+void FrmJobs::sizeColumns() {
+    Ui& ui = *m_ui;
+    const int pad = ui.grdSubtasks->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2 + 10;
+    const int arrow = 0;
+    auto fit = [&](QTableView* view, int column, QString sample, int extra = 0) {
+        const QString heading =
+            view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        view->horizontalHeader()->resizeSection(
+            column, std::max(textWidth(view, heading), textWidth(view, sample) + extra) + pad);
+    };
+    fit(ui.grdTasks, TaskName, QStringLiteral("Task name of some length"));
+    fit(ui.grdTasks, TaskHours, QStringLiteral("24.00"));
+    fit(ui.grdSubtasks, SubName, QStringLiteral("Sub-task 10"));
+    fit(ui.grdSubtasks, SubScale, shownScale(IntensityScale::BorgCR10), arrow);
+    fit(ui.grdSubtasks, SubIntensity, QStringLiteral("0.333"));
+    fit(ui.grdSubtasks, SubEfforts, QStringLiteral("10.5"));
+    fit(ui.grdSubtasks, SubSeconds, QStringLiteral("10.5"));
+    fit(ui.grdSubtasks, SubPosture,
+        std::max(shownPosture("extension"), shownPosture("flexion"),
+                 [&](const QString& a, const QString& b) {
+                     return textWidth(ui.grdSubtasks, a) < textWidth(ui.grdSubtasks, b);
+                 }),
+        arrow);
+    fit(ui.grdSubtasks, SubDegrees, QStringLiteral("90"));
+    fit(ui.grdSubtasks, SubRSI, QStringLiteral("100.00"));
+    for (int column = SubIM; column <= SubHM; ++column)
+        fit(ui.grdSubtasks, column, QStringLiteral("10.000"));
+    // Two lines of heading; room in the row headings for the number and a
+    // problem's mark, so that a mark never moves the columns.
+    const int mark = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    for (QTableView* view :
+         {static_cast<QTableView*>(ui.grdTasks), static_cast<QTableView*>(ui.grdSubtasks)}) {
+        view->horizontalHeader()->setMinimumHeight(view->fontMetrics().lineSpacing() * 2 + 8);
+        view->verticalHeader()->setFixedWidth(
+            view->fontMetrics().horizontalAdvance(QStringLiteral("99")) + mark + 10);
+    }
+
+    QHeaderView* list = ui.lstJobs->horizontalHeader();
+    const int chars[] = {14, 14, 10, 12};
+    for (int column = 0; column < m_jobs->columnCount(); ++column)
+        list->resizeSection(column,
+                            std::max(list->sectionSizeHint(column),
+                                     ui.lstJobs->fontMetrics().averageCharWidth() * chars[column]));
 }
 
 void FrmJobs::connectControls() {
-    connect(txtFilter, &QLineEdit::textChanged, this, [this](const QString& filter) {
-        m_filling = true;
-        m_jobs->setFilter(filter);
-        m_filling = false;
+    Ui& ui = *m_ui;
+    connect(ui.txtFilter, &QLineEdit::textChanged, this, [this](const QString& filter) {
+        {
+            const QSignalBlocker quiet(m_ui->lstJobs->selectionModel());
+            m_jobs->setFilter(filter);
+        }
         selectInList(m_shown ? m_shown->id : 0);
     });
-    connect(lstJobs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(ui.lstJobs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_filling || !current.isValid())
+                if (!current.isValid())
                     return;
                 const auto id = current.siblingAtColumn(0).data(Qt::UserRole).toLongLong();
                 if (m_shown && m_shown->id == id)
@@ -374,115 +596,139 @@ void FrmJobs::connectControls() {
                 if (!openJob(id))
                     selectInList(m_shown ? m_shown->id : 0);
             });
-    connect(cmdNew, &QPushButton::clicked, this, [this] {
+    connect(ui.cmdNew, &QPushButton::clicked, this, [this] {
         if (settle())
             newJob();
     });
-    connect(cmdDelete, &QPushButton::clicked, this, &FrmJobs::deleteJob);
-    connect(cmdSave, &QPushButton::clicked, this, &FrmJobs::save);
+    connect(ui.cmdDelete, &QPushButton::clicked, this, &FrmJobs::deleteJob);
+    connect(ui.cmdSave, &QPushButton::clicked, this, &FrmJobs::save);
     // Beside Alt+S, which the button's own shortcut would replace.
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &FrmJobs::save);
-    connect(cmdPropose, &QPushButton::clicked, this, &FrmJobs::proposeChange);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(mnuPrint, &QAction::triggered, this, &FrmJobs::printJob);
-    connect(mnuSavePdf, &QAction::triggered, this, &FrmJobs::saveJobAsPdf);
-    connect(cmdAddTask, &QPushButton::clicked, this, &FrmJobs::addTask);
-    connect(cmdRemoveTask, &QPushButton::clicked, this, &FrmJobs::removeTask);
-    connect(cmdAddSubtask, &QPushButton::clicked, this, &FrmJobs::addSubtask);
-    connect(cmdRemoveSubtask, &QPushButton::clicked, this, &FrmJobs::removeSubtask);
+    connect(ui.cmdPropose, &QPushButton::clicked, this, &FrmJobs::proposeChange);
+    connect(ui.cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui.mnuPrint, &QAction::triggered, this, &FrmJobs::printJob);
+    connect(ui.mnuSavePdf, &QAction::triggered, this, &FrmJobs::saveJobAsPdf);
+    connect(ui.cmdAddTask, &QPushButton::clicked, this, &FrmJobs::addTask);
+    connect(ui.cmdRemoveTask, &QPushButton::clicked, this, &FrmJobs::removeTask);
+    connect(ui.cmdAddSubtask, &QPushButton::clicked, this, &FrmJobs::addSubtask);
+    connect(ui.cmdRemoveSubtask, &QPushButton::clicked, this, &FrmJobs::removeSubtask);
 
-    auto header = [this](QLineEdit* field, std::string data::jobs::Job::*member) {
-        connect(field, &QLineEdit::textEdited, this, [this, member](const QString& text) {
-            m_draft.header.*member = text.toStdString();
-            edited();
-        });
-    };
-    header(txtDepartment, &data::jobs::Job::department);
-    header(txtJob, &data::jobs::Job::title);
-    header(txtDate, &data::jobs::Job::date);
-    header(txtAnalyst, &data::jobs::Job::analyst);
-
-    connect(grdTasks, &QTableWidget::itemChanged, this, &FrmJobs::taskEdited);
-    connect(grdSubtasks, &QTableWidget::itemChanged, this, &FrmJobs::subtaskEdited);
-    connect(grdTasks, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (row != previous && !m_filling) {
-            showSubtasks();
-            // Another task's sub-tasks are read from their first cell.
-            if (grdSubtasks->rowCount() > 0)
-                grdSubtasks->setCurrentCell(0, SubName);
-            recompute();
+    for (Text text : {Text::Department, Text::Title, Text::Date, Text::Analyst})
+        connect(ui.field(text), &QLineEdit::textEdited, this,
+                [this, text](const QString& typed) { m_document->setText(text, typed); });
+    connect(ui.txtNotes, &QPlainTextEdit::textChanged, this,
+            [this] { m_document->setText(Text::Notes, m_ui->txtNotes->toPlainText()); });
+    connect(m_document, &JobDocument::textChanged, this, [this](Text text) {
+        const QString now = JobDocument::textOf(draft(), text);
+        if (text == Text::Notes) {
+            if (m_ui->txtNotes->toPlainText() != now) {
+                const QSignalBlocker quiet(m_ui->txtNotes);
+                m_ui->txtNotes->setPlainText(now);
+            }
+        } else if (QLineEdit* field = m_ui->field(text); field->text() != now) {
+            field->setText(now);
         }
     });
+    connect(m_document, &JobDocument::edited, this, &FrmJobs::recompute);
+    connect(m_document, &JobDocument::located, this, &FrmJobs::locate);
+    connect(m_document->undoStack(), &QUndoStack::cleanChanged, this, &FrmJobs::updateActions);
+    connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &FrmJobs::updateActions);
+
+    connect(ui.grdTasks->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { taskChosen(current.row()); });
+    connect(ui.grdSubtasks->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FrmJobs::updateActions);
+    // The selection models are made anew with each reset of a model.
+    connect(m_document->subtaskModel(), &QAbstractItemModel::modelReset, this,
+            &FrmJobs::updateActions);
     connect(m_taskDelegate, &JobCellDelegate::typing, this,
-            [this](const QModelIndex& index, const QString& text) {
-                const int task = index.row();
-                if (task < 0 || task >= int(m_draft.tasks.size()))
-                    return;
-                TaskDraft& draft = m_draft.tasks[std::size_t(task)];
-                (index.column() == TaskName ? draft.name : draft.hours) = text;
-                edited();
-            });
+            [this](const QModelIndex& index, const QString& text) { preview(index, text, false); });
     connect(m_subtaskDelegate, &JobCellDelegate::typing, this,
-            [this](const QModelIndex& index, const QString& text) {
-                typed(index.row(), index.column(), text, false);
-            });
+            [this](const QModelIndex& index, const QString& text) { preview(index, text, true); });
+    // An edit given up with Escape: the scores as they were.
+    for (JobCellDelegate* delegate : {m_taskDelegate, m_subtaskDelegate})
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { recompute(); });
+    connect(ui.lstProblems, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QVariantList where = item->data(Qt::UserRole).toList();
+        if (where.size() == 3)
+            locate(where[0].toInt(), where[1].toInt(), std::max(0, where[2].toInt()));
+    });
+    for (QTableView* view :
+         {static_cast<QTableView*>(ui.grdTasks), static_cast<QTableView*>(ui.grdSubtasks)})
+        view->installEventFilter(this);
+}
+
+// The window's own undo for the header's fields and the notes, never the
+// line's, so that Ctrl+Z undoes the job's last change wherever it was made.
+bool FrmJobs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn &&
+        (watched == m_ui->grdTasks || watched == m_ui->grdSubtasks)) {
+        m_ui->lastTable = static_cast<QTableView*>(watched);
+        updateActions();
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmJobs::reloadList(std::int64_t select) {
-    m_filling = true;
-    m_jobs->reload();
-    m_filling = false;
-    fitListColumns();
+    {
+        const QSignalBlocker quiet(m_ui->lstJobs->selectionModel());
+        m_jobs->reload();
+    }
     selectInList(select);
 }
 
-// Each column as wide as its heading and the texts of the first page (a
-// long name up to a limit; past it the tool tip has it whole), and the list as wide as its columns,
-// so that none is cut whatever the font and the DPI.
-void FrmJobs::fitListColumns() {
-    QHeaderView* header = lstJobs->horizontalHeader();
-    const int widest = lstJobs->fontMetrics().averageCharWidth() * 40;
-    int total = 0;
-    for (int column = 0; column < m_jobs->columnCount(); ++column) {
-        const int width = std::min(
-            widest, std::max(header->sectionSizeHint(column),
-                             static_cast<QAbstractItemView*>(lstJobs)->sizeHintForColumn(column)));
-        header->resizeSection(column, width);
-        total += width;
-    }
-    total += 2 * lstJobs->frameWidth() +
-             lstJobs->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstJobs);
-    lstJobs->setMinimumWidth(total);
-}
-
 void FrmJobs::selectInList(std::int64_t id) {
-    m_filling = true;
-    lstJobs->selectionModel()->clearSelection();
+    const QSignalBlocker quiet(m_ui->lstJobs->selectionModel());
+    m_ui->lstJobs->selectionModel()->clearSelection();
     // Only among the pages read: a job further down is not read for this.
     if (const int row = id != 0 ? m_jobs->rowOf(id) : -1; row >= 0) {
-        lstJobs->selectionModel()->setCurrentIndex(
+        m_ui->lstJobs->selectionModel()->setCurrentIndex(
             m_jobs->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    m_filling = false;
+    m_ui->lstJobs->viewport()->update();
+}
+
+const JobDraft& FrmJobs::draft() const {
+    return m_document->draft();
+}
+
+bool FrmJobs::hasChanges() const {
+    return m_dirty || !m_document->undoStack()->isClean();
+}
+
+void FrmJobs::forget() {
+    m_dirty = false;
+    m_document->undoStack()->setClean();
 }
 
 void FrmJobs::newJob() {
     JobDraft draft;
     TaskDraft task;
-    task.name = tr("Task 1");
-    task.subtasks.push_back(
-        SubtaskDraft{0, tr("Sub-task 1"), {}, IntensityScale::Fraction, {}, {}, kExtension, {}});
+    task.name = JobDocument::tr("Task %1").arg(1);
+    SubtaskDraft subtask;
+    subtask.name = JobDocument::tr("Sub-task %1").arg(1);
+    subtask.posture = QStringLiteral("extension");
+    task.subtasks.push_back(subtask);
     draft.tasks.push_back(task);
-    lblHint->clear();
+    m_ui->lblHint->clear();
     display(draft, std::nullopt);
     selectInList(0);
 }
 
 void FrmJobs::startFrom(const JobDraft& draft, const QString& hint) {
     display(draft, std::nullopt);
-    lblHint->setText(hint);
+    m_ui->lblHint->setText(hint);
     // Started from an analysis: nothing stored yet, so leaving it asks.
     m_dirty = true;
+    updateActions();
     selectInList(0);
 }
 
@@ -502,291 +748,339 @@ bool FrmJobs::openJob(std::int64_t id) {
         reloadList(m_shown ? m_shown->id : 0);
         return false;
     }
-    lblHint->clear();
+    m_ui->lblHint->clear();
     display(draftOf(*job), job);
     selectInList(id);
     return true;
 }
 
 void FrmJobs::display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored) {
-    m_draft = draft;
     m_shown = stored;
     m_original.reset();
-    if (m_draft.header.proposalOf) {
+    if (draft.header.proposalOf) {
         try {
-            m_original = m_store->readJob(*m_draft.header.proposalOf);
+            m_original = m_store->readJob(*draft.header.proposalOf);
         } catch (const data::DatabaseError&) {
             // The comparison is left out; the proposal itself is still shown.
         }
     }
     m_dirty = false;
+    m_saveTried = false;
+    m_document->reset(draft);
     showHeader();
-    showTasks();
-    showSubtasks();
+    if (!draft.tasks.empty())
+        m_ui->grdTasks->setCurrentIndex(m_document->taskModel()->index(0, TaskName));
+    taskChosen(draft.tasks.empty() ? -1 : 0);
     recompute();
+    m_document->undoStack()->setClean();
+    updateActions();
 }
 
 void FrmJobs::showHeader() {
-    txtDepartment->setText(QString::fromStdString(m_draft.header.department));
-    txtJob->setText(QString::fromStdString(m_draft.header.title));
-    txtDate->setText(QString::fromStdString(m_draft.header.date));
-    txtAnalyst->setText(QString::fromStdString(m_draft.header.analyst));
-    for (QLineEdit* field : {txtDepartment, txtJob, txtDate, txtAnalyst})
+    for (Text text : {Text::Department, Text::Title, Text::Date, Text::Analyst}) {
+        QLineEdit* field = m_ui->field(text);
+        field->setText(JobDocument::textOf(draft(), text));
         field->setCursorPosition(0);
-}
-
-void FrmJobs::showTasks() {
-    const int keep = std::max(0, grdTasks->currentRow());
-    m_filling = true;
-    grdTasks->setRowCount(int(m_draft.tasks.size()));
-    for (int row = 0; row < int(m_draft.tasks.size()); ++row) {
-        const TaskDraft& task = m_draft.tasks[std::size_t(row)];
-        grdTasks->setItem(row, TaskName, inputItem(task.name));
-        grdTasks->setItem(row, TaskHours, inputItem(task.hours));
-        grdTasks->setItem(row, TaskCOSI, resultItem());
     }
-    if (!m_draft.tasks.empty())
-        grdTasks->setCurrentCell(std::min(keep, int(m_draft.tasks.size()) - 1), TaskName);
-    m_filling = false;
+    const QSignalBlocker quiet(m_ui->txtNotes);
+    m_ui->txtNotes->setPlainText(JobDocument::textOf(draft(), Text::Notes));
 }
 
 int FrmJobs::currentTask() const {
-    const int row = grdTasks->currentRow();
-    return row >= 0 && row < int(m_draft.tasks.size()) ? row : -1;
+    return m_document->currentTask();
 }
 
-void FrmJobs::showSubtasks() {
-    m_filling = true;
+int FrmJobs::currentSubtask() const {
     const int task = currentTask();
-    const int rows = task < 0 ? 0 : int(m_draft.tasks[std::size_t(task)].subtasks.size());
-    grdSubtasks->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const SubtaskDraft& s = m_draft.tasks[std::size_t(task)].subtasks[std::size_t(row)];
-        grdSubtasks->setItem(row, SubName, inputItem(s.name));
-        grdSubtasks->setItem(row, SubIntensity, inputItem(s.intensity));
-        auto* scale = inputItem(shownScale(s.scale));
-        scale->setData(Qt::UserRole, scaleKey(s.scale));
-        grdSubtasks->setItem(row, SubScale, scale);
-        grdSubtasks->setItem(row, SubEfforts, inputItem(s.efforts));
-        grdSubtasks->setItem(row, SubSeconds, inputItem(s.seconds));
-        auto* posture = inputItem(shownPosture(s.posture));
-        posture->setData(Qt::UserRole, s.posture);
-        grdSubtasks->setItem(row, SubPosture, posture);
-        grdSubtasks->setItem(row, SubDegrees, inputItem(s.degrees));
-        for (int column = SubIM; column <= SubRSI; ++column)
-            grdSubtasks->setItem(row, column, resultItem());
-    }
-    m_filling = false;
+    const int row = m_ui->grdSubtasks->currentIndex().row();
+    if (task < 0 || row < 0 || row >= int(draft().tasks[std::size_t(task)].subtasks.size()))
+        return -1;
+    return row;
 }
 
-void FrmJobs::colour(QTableWidgetItem* item, std::optional<double> score) const {
-    if (!score) {
-        item->setBackground(QBrush());
-        item->setData(Qt::AccessibleDescriptionRole, QVariant());
-        return;
-    }
-    const bool above = model::rsi::exceedsActionLevel(*score, m_actionLevel);
-    item->setBackground(above ? QColor(255, 190, 190) : QColor(200, 235, 200));
-    item->setForeground(QColor(Qt::black));
-    // The colour told in words too, for a screen reader and a tool tip.
-    const QString said = above ? tr("above the action level %1").arg(m_actionLevel)
-                               : tr("at or below the action level %1").arg(m_actionLevel);
-    item->setData(Qt::AccessibleDescriptionRole, said);
-    item->setToolTip(said);
-}
-
-void FrmJobs::recompute() {
-    const DraftScores scores = scoreDraft(m_draft);
-    const bool wasFilling = m_filling;
-    m_filling = true;
-    for (int row = 0; row < grdTasks->rowCount() && row < int(scores.cosi.size()); ++row) {
-        QTableWidgetItem* item = grdTasks->item(row, TaskCOSI);
-        const auto cosi = scores.cosi[std::size_t(row)];
-        item->setText(cosi ? scoreText(*cosi) : QString());
-        colour(item, cosi);
-    }
-    const int task = currentTask();
-    const int shownRows = task < 0 ? 0
-                                   : std::min(grdSubtasks->rowCount(),
-                                              int(scores.subtasks[std::size_t(task)].size()));
-    for (int row = 0; row < shownRows; ++row) {
-        const auto& score = scores.subtasks[std::size_t(task)][std::size_t(row)];
-        const double values[] = {score ? score->im : 0, score ? score->em : 0,
-                                 score ? score->dm : 0, score ? score->pm : 0,
-                                 score ? score->hm : 0};
-        for (int column = SubIM; column <= SubHM; ++column)
-            grdSubtasks->item(row, column)
-                ->setText(score ? QString::number(values[column - SubIM], 'f', 3) : QString());
-        QTableWidgetItem* rsi = grdSubtasks->item(row, SubRSI);
-        rsi->setText(score ? scoreText(score->rsi) : QString());
-        colour(rsi, score ? std::optional<double>(score->rsi) : std::nullopt);
-    }
-    m_filling = wasFilling;
-
-    if (scores.cusi) {
-        const bool above = model::rsi::exceedsActionLevel(*scores.cusi, m_actionLevel);
-        lblCusi->setText(
-            tr("CUSI %1 (action level %2)").arg(scoreText(*scores.cusi)).arg(m_actionLevel));
-        QPalette palette = lblCusi->palette();
-        palette.setColor(QPalette::Window, above ? QColor(255, 190, 190) : QColor(200, 235, 200));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        lblCusi->setPalette(palette);
-        lblCusi->setAccessibleName(lblCusi->text());
-        lblCusi->setAccessibleDescription(above ? tr("above the action level")
-                                                : tr("at or below the action level"));
-    } else {
-        lblCusi->setText(tr("CUSI –"));
-        lblCusi->setPalette(QPalette());
-        lblCusi->setAccessibleName(tr("CUSI not yet scored"));
-    }
-    const DraftReading reading = readDraft(m_draft, m_shown ? &*m_shown : nullptr);
-    lblProblem->setText(reading.refusal ? describeRefusal(m_draft, *reading.refusal) : QString());
-    charts->plot(m_draft, scores, task, m_actionLevel);
-    showComparison();
-}
-
-void FrmJobs::showComparison() {
-    if (!m_original) {
-        grdCompare->hide();
-        return;
-    }
-    const QList<QStringList> rows = comparisonRows(draftOf(*m_original), m_draft);
-    grdCompare->setRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row)
-        for (int column = 0; column < 4; ++column) {
-            auto* item = resultItem();
-            item->setText(rows[row][column]);
-            if (column == 0)
-                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            // An input the proposal changes stands out.
-            if (column == 2 && rows[row][1] != rows[row][2])
-                item->setFont([] {
-                    QFont bold;
-                    bold.setBold(true);
-                    return bold;
-                }());
-            grdCompare->setItem(row, column, item);
-        }
-    grdCompare->show();
-}
-
-void FrmJobs::edited() {
-    m_dirty = true;
+void FrmJobs::taskChosen(int row) {
+    if (row != m_document->currentTask())
+        m_document->showTask(row);
+    // Another task's sub-tasks are read from their first cell.
+    if (m_document->subtaskModel()->rowCount() > 0 && !m_ui->grdSubtasks->currentIndex().isValid())
+        m_ui->grdSubtasks->setCurrentIndex(m_document->subtaskModel()->index(0, SubName));
     recompute();
 }
 
-void FrmJobs::taskEdited(QTableWidgetItem* item) {
-    if (m_filling)
+// Where an edit undone or done again is: its task chosen, its cell current.
+void FrmJobs::locate(int task, int subtask, int column) {
+    if (task < 0 || task >= int(draft().tasks.size()))
         return;
-    const int row = item->row();
-    if (row < 0 || row >= int(m_draft.tasks.size()))
-        return;
-    TaskDraft& task = m_draft.tasks[std::size_t(row)];
-    if (item->column() == TaskName)
-        task.name = item->text();
-    else if (item->column() == TaskHours) {
-        task.hours = item->text();
-        checkTyped(row, -1, TaskHours);
-    }
-    edited();
-}
-
-void FrmJobs::subtaskEdited(QTableWidgetItem* item) {
-    if (m_filling)
-        return;
-    const int column = item->column();
-    const QString text = column == SubScale || column == SubPosture
-                             ? item->data(Qt::UserRole).toString()
-                             : item->text();
-    typed(item->row(), column, text, true);
-}
-
-void FrmJobs::typed(int row, int column, const QString& text, bool committed) {
-    const int task = currentTask();
-    if (task < 0 || row < 0 || row >= int(m_draft.tasks[std::size_t(task)].subtasks.size()))
-        return;
-    SubtaskDraft& s = m_draft.tasks[std::size_t(task)].subtasks[std::size_t(row)];
-    switch (column) {
-    case SubName:
-        s.name = text;
-        break;
-    case SubIntensity:
-        s.intensity = text;
-        break;
-    case SubScale:
-        s.scale = text == kBorg ? IntensityScale::BorgCR10 : IntensityScale::Fraction;
-        break;
-    case SubEfforts:
-        s.efforts = text;
-        break;
-    case SubSeconds:
-        s.seconds = text;
-        break;
-    case SubPosture:
-        s.posture = text;
-        break;
-    case SubDegrees:
-        s.degrees = text;
-        break;
-    default:
+    m_ui->grdTasks->setCurrentIndex(
+        m_document->taskModel()->index(task, subtask < 0 ? column : TaskName));
+    taskChosen(task);
+    if (subtask < 0) {
+        m_ui->grdTasks->setFocus();
         return;
     }
-    if (committed)
-        checkTyped(task, row, column);
-    edited();
+    m_ui->grdSubtasks->setCurrentIndex(m_document->subtaskModel()->index(subtask, column));
+    m_ui->grdSubtasks->setFocus();
 }
 
-// A number typed into one cell that no person can have is told at once,
-// when the cell is left; the text stays for the analyst to mend.
-void FrmJobs::checkTyped(int task, int subtask, int column) {
-    const TaskDraft& t = m_draft.tasks[std::size_t(task)];
-    Field field = Field::HoursPerDay;
-    QString text = t.hours;
-    if (subtask >= 0) {
-        const SubtaskDraft& s = t.subtasks[std::size_t(subtask)];
-        switch (column) {
-        case SubIntensity:
-            field = s.scale == IntensityScale::BorgCR10 ? Field::BorgCR10 : Field::Intensity;
-            text = s.intensity;
-            break;
-        case SubEfforts:
-            field = Field::EffortsPerMinute;
-            text = s.efforts;
-            break;
-        case SubSeconds:
-            field = Field::SecondsPerExertion;
-            text = s.seconds;
-            break;
-        case SubDegrees:
-            field = Field::PostureDegrees;
-            text = s.degrees;
-            break;
-        default:
+// The figures for a text still being typed into a cell: its cell's own
+// text is the model's once the cell is left.
+void FrmJobs::preview(const QModelIndex& index, const QString& text, bool subtask) {
+    JobDraft typed = draft();
+    const int task = subtask ? currentTask() : index.row();
+    if (task < 0 || task >= int(typed.tasks.size()))
+        return;
+    TaskDraft& t = typed.tasks[std::size_t(task)];
+    if (!subtask) {
+        (index.column() == TaskName ? t.name : t.hours) = text;
+    } else {
+        if (index.row() < 0 || index.row() >= int(t.subtasks.size()))
             return;
+        SubtaskDraft& s = t.subtasks[std::size_t(index.row())];
+        QString* cell[] = {&s.name,    nullptr,    &s.intensity, &s.efforts,
+                           &s.seconds, &s.posture, &s.degrees};
+        if (index.column() >= int(std::size(cell)) || !cell[index.column()])
+            return;
+        *cell[index.column()] = text;
+    }
+    const DraftScores scores = scoreDraft(typed);
+    m_document->setResults(scores, std::nullopt, m_actionLevel);
+    showScores(scores);
+    m_ui->charts->plot(typed, scores, currentTask(), m_actionLevel);
+}
+
+void FrmJobs::recompute() {
+    const DraftScores scores = scoreDraft(draft());
+    m_document->setResults(scores, jobProblems(draft(), m_saveTried), m_actionLevel);
+    showScores(scores);
+    showProblems();
+    m_ui->charts->plot(draft(), scores, currentTask(), m_actionLevel);
+    showComparison();
+    updateActions();
+}
+
+void FrmJobs::showScores(const DraftScores& scores) {
+    QLabel* cusi = m_ui->lblCusi;
+    if (scores.cusi) {
+        const bool above = model::rsi::exceedsActionLevel(*scores.cusi, m_actionLevel);
+        cusi->setText(tr("CUSI %1 (action level %2)")
+                          .arg(shownFigure(*scores.cusi, 2), QLocale().toString(m_actionLevel)));
+        QPalette palette = cusi->palette();
+        palette.setColor(QPalette::Window, above ? kAbove : kBelow);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        cusi->setPalette(palette);
+        cusi->setAccessibleName(cusi->text());
+        cusi->setAccessibleDescription(above ? tr("above the action level")
+                                             : tr("at or below the action level"));
+    } else {
+        cusi->setText(tr("CUSI –"));
+        cusi->setPalette(QPalette());
+        cusi->setAccessibleName(tr("CUSI not yet scored"));
+        cusi->setAccessibleDescription(QString());
+    }
+}
+
+// Every problem at once, each going to its cell on Enter; the list keeps
+// its height, so nothing above it moves.
+void FrmJobs::showProblems() {
+    QListWidget* list = m_ui->lstProblems;
+    const std::vector<JobProblem>& problems = m_document->problems();
+    list->clear();
+    for (const JobProblem& problem : problems) {
+        auto* item = new QListWidgetItem(problem.text, list);
+        item->setToolTip(problem.text);
+        item->setData(Qt::UserRole, QVariantList{problem.task, problem.subtask, problem.column});
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    }
+    m_ui->lblProblems->setText(
+        problems.empty()
+            ? tr("Prob&lems: none")
+            : tr("Prob&lems (%1), to be mended before the job is saved:").arg(problems.size()));
+    list->setAccessibleDescription(m_ui->lblProblems->text().remove(QLatin1Char('&')));
+
+    // What the current row's scale means, at hand while its intensity is typed.
+    const int task = currentTask();
+    const int subtask = currentSubtask();
+    QString hint;
+    if (task >= 0 && subtask >= 0) {
+        const SubtaskDraft& s = draft().tasks[std::size_t(task)].subtasks[std::size_t(subtask)];
+        if (s.scale == IntensityScale::BorgCR10) {
+            QStringList anchors;
+            for (const BorgAnchor& anchor : borgAnchors())
+                anchors << anchor.rating + QLatin1Char(' ') + anchor.words;
+            hint = tr("Borg CR-10: %1").arg(anchors.join(QStringLiteral(" · ")));
+        } else {
+            hint = tr("Fraction of maximum strength, from 0 to 1 (F8 reads the intensity on "
+                      "Borg's CR-10 scale).");
         }
     }
-    // Not yet typed is not a mistake; Save names what is still missing.
-    if (text.trimmed().isEmpty())
+    m_ui->lblScaleHint->setText(hint);
+    m_ui->lblScaleHint->setToolTip(hint);
+}
+
+void FrmJobs::showComparison() {
+    QTableWidget* grid = m_ui->grdCompare;
+    const int tab = m_ui->tabViews->indexOf(grid);
+    if (!m_original) {
+        grid->setRowCount(0);
+        m_ui->tabViews->setTabEnabled(tab, false);
         return;
-    const auto reading = model::rsi::readNumber(field, text.toStdString());
-    if (reading.ok())
+    }
+    const QList<QStringList> rows = comparisonRows(draftOf(*m_original), draft());
+    grid->setRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row)
+        for (int column = 0; column < 4; ++column) {
+            auto* item = new QTableWidgetItem(rows[row][column]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                               : Qt::AlignRight | Qt::AlignVCenter);
+            // An input the proposal changes stands out.
+            if (column == 2 && rows[row][1] != rows[row][2]) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            grid->setItem(row, column, item);
+        }
+    if (!m_ui->tabViews->isTabEnabled(tab)) {
+        m_ui->tabViews->setTabEnabled(tab, true);
+        m_ui->tabViews->setCurrentIndex(tab);
+    }
+}
+
+void FrmJobs::updateActions() {
+    const bool subtask = currentSubtask() >= 0;
+    m_ui->mnuTimeFromVideo->setEnabled(subtask);
+    m_ui->mnuOtherScale->setEnabled(subtask);
+    m_ui->cmdRemoveSubtask->setEnabled(subtask);
+    m_ui->cmdRemoveTask->setEnabled(currentTask() >= 0);
+    m_ui->cmdAddSubtask->setEnabled(currentTask() >= 0);
+}
+
+// A cell still open is taken as typed before the job is read.
+void FrmJobs::commitEditing() {
+    QWidget* focus = QApplication::focusWidget();
+    for (auto [view, delegate] :
+         {std::pair<JobTableView*, JobCellDelegate*>{m_ui->grdTasks, m_taskDelegate},
+          std::pair<JobTableView*, JobCellDelegate*>{m_ui->grdSubtasks, m_subtaskDelegate}})
+        if (view->isEditing() && focus && view->viewport()->isAncestorOf(focus))
+            emit delegate->commitData(focus);
+}
+
+void FrmJobs::addTask() {
+    commitEditing();
+    const int row = m_document->addTask();
+    if (row < 0)
         return;
-    model::rsi::Refusal refusal = *reading.refusal;
-    refusal.task = std::size_t(task);
-    refusal.subtask = subtask < 0 ? model::rsi::kNoIndex : std::size_t(subtask);
-    const QString message = describeRefusal(m_draft, refusal);
-    // Told once the table has finished taking the text, not from inside it.
-    QMetaObject::invokeMethod(
-        this, [this, message] { m_platform.inform(this, message, platform::Icon::Exclamation); },
-        Qt::QueuedConnection);
+    // Its name first: the analyst goes on typing there.
+    m_ui->grdTasks->editCell(m_document->taskModel()->index(row, TaskName));
+}
+
+void FrmJobs::removeTask() {
+    commitEditing();
+    const int task = currentTask();
+    if (task < 0)
+        return;
+    const TaskDraft& row = draft().tasks[std::size_t(task)];
+    if (!row.subtasks.empty() &&
+        !m_platform.askYesNo(this,
+                             tr("Remove the task \"%1\" with its sub-tasks? Edit > Undo brings "
+                                "it back.")
+                                 .arg(row.name),
+                             platform::Icon::Question, platform::Answer::No))
+        return;
+    m_document->removeTask(task);
+}
+
+void FrmJobs::addSubtask() {
+    commitEditing();
+    const int task = currentTask();
+    if (task < 0) {
+        m_platform.inform(this, tr("Choose a task first, or add one."),
+                          platform::Icon::Information);
+        return;
+    }
+    const int row = m_document->addSubtask(task);
+    m_ui->grdSubtasks->editCell(m_document->subtaskModel()->index(row, SubName));
+}
+
+void FrmJobs::removeSubtask() {
+    commitEditing();
+    const int task = currentTask();
+    const int row = currentSubtask();
+    if (task < 0 || row < 0)
+        return;
+    m_document->removeSubtask(task, row);
+}
+
+void FrmJobs::moveRow(int by) {
+    commitEditing();
+    if (m_ui->lastTable == m_ui->grdSubtasks)
+        m_document->moveSubtask(currentTask(), currentSubtask(), by);
+    else
+        m_document->moveTask(currentTask(), by);
+}
+
+// A rating typed under the other scale is read on the scale it fits, its text kept.
+void FrmJobs::readOnTheOtherScale() {
+    commitEditing();
+    const int task = currentTask();
+    const int row = currentSubtask();
+    if (task < 0 || row < 0)
+        return;
+    const SubtaskDraft& s = draft().tasks[std::size_t(task)].subtasks[std::size_t(row)];
+    m_document->setSubtaskCell(task, row, SubScale,
+                               scaleKey(s.scale == IntensityScale::BorgCR10
+                                            ? IntensityScale::Fraction
+                                            : IntensityScale::BorgCR10));
+}
+
+void FrmJobs::setSubtaskTiming(double effortsPerMinute, double secondsPerExertion) {
+    commitEditing();
+    const int task = currentTask();
+    const int row = currentSubtask();
+    if (task < 0 || row < 0) {
+        m_platform.inform(this, tr("Choose a sub-task first."), platform::Icon::Information);
+        return;
+    }
+    const SubtaskDraft& s = draft().tasks[std::size_t(task)].subtasks[std::size_t(row)];
+    const QString efforts = shownNumber(effortsPerMinute);
+    const QString seconds = shownNumber(secondsPerExertion);
+    const bool typed = !s.efforts.trimmed().isEmpty() || !s.seconds.trimmed().isEmpty();
+    if (typed && (s.efforts != efforts || s.seconds != seconds) &&
+        !m_platform.askYesNo(this,
+                             tr("Replace the efforts per minute \"%1\" and seconds per exertion "
+                                "\"%2\" of the sub-task \"%3\" with %4 and %5 from the video?")
+                                 .arg(s.efforts, s.seconds, s.name, efforts, seconds),
+                             platform::Icon::Question, platform::Answer::No))
+        return;
+    m_document->setTiming(task, row, efforts, seconds);
+}
+
+// The jobs window's page of the help, in the language of the windows when it ships in it.
+void FrmJobs::showHelp() {
+    const QString helpFile =
+        platform::locateAppFiles(platform::Installation::ofThisProgram()).files.helpFile;
+    const QDir folder = QFileInfo(translatedFile(helpFile)).dir();
+    m_platform.showHelpContents(this,
+                                folder.filePath(QStringLiteral("StrainHelp/revised-index.html")));
 }
 
 bool FrmJobs::save() {
-    const DraftReading reading = readDraft(m_draft, m_shown ? &*m_shown : nullptr);
+    commitEditing();
+    // From now on what is still empty is listed too.
+    m_saveTried = true;
+    recompute();
+    if (draft().tasks.empty()) {
+        m_platform.inform(
+            this, tr("The job was not saved.\n\n%1").arg(jobProblems(draft(), true).front().text),
+            platform::Icon::Exclamation);
+        return false;
+    }
+    const DraftReading reading = readDraft(draft(), m_shown ? &*m_shown : nullptr);
     if (reading.refusal) {
         m_platform.inform(
             this,
-            tr("The job was not saved.\n\n%1").arg(describeRefusal(m_draft, *reading.refusal)),
+            tr("The job was not saved.\n\n%1").arg(describeRefusal(draft(), *reading.refusal)),
             platform::Icon::Exclamation);
         return false;
     }
@@ -794,20 +1088,20 @@ bool FrmJobs::save() {
         const std::optional<data::jobs::Job> stored = store(reading.job);
         if (!stored)
             return false;
-        const QString hint = lblHint->text();
+        const QString hint = m_ui->lblHint->text();
         display(draftOf(*stored), stored);
-        lblHint->setText(hint);
+        m_ui->lblHint->setText(hint);
         reloadList(stored->id);
         return true;
     } catch (const data::jobs::JobConflict& conflict) {
         if (confirmReload(conflict) && m_shown) {
-            m_dirty = false;
+            forget();
             openJob(m_shown->id);
         }
     } catch (const data::jobs::JobRefused& refused) {
         m_platform.inform(
             this,
-            tr("The job was not saved.\n\n%1").arg(describeRefusal(m_draft, refused.refusal())),
+            tr("The job was not saved.\n\n%1").arg(describeRefusal(draft(), refused.refusal())),
             platform::Icon::Exclamation);
     } catch (const data::DatabaseError& e) {
         m_platform.inform(this, tr("The job was not saved.\n\n%1").arg(errorText(e)),
@@ -843,7 +1137,7 @@ std::optional<data::jobs::Job> FrmJobs::store(const data::jobs::Job& job) {
                 continue;
             }
             if (answer == platform::Answer::No) {
-                m_dirty = false;
+                forget();
                 openJob(m_shown->id);
             }
             return std::nullopt;
@@ -864,8 +1158,8 @@ bool FrmJobs::confirmReload(const data::jobs::JobConflict& conflict) {
 bool FrmJobs::deleteJob() {
     if (!m_shown) {
         // Never stored: there is nothing to delete but what was typed.
-        if (m_dirty && !m_platform.askYesNo(this, tr("Discard the new job?"),
-                                            platform::Icon::Question, platform::Answer::No))
+        if (hasChanges() && !m_platform.askYesNo(this, tr("Discard the new job?"),
+                                                 platform::Icon::Question, platform::Answer::No))
             return false;
         newJob();
         return true;
@@ -886,7 +1180,7 @@ bool FrmJobs::deleteJob() {
                           platform::Icon::Exclamation);
         return false;
     }
-    m_dirty = false;
+    forget();
     newJob();
     reloadList(0);
     return true;
@@ -912,78 +1206,21 @@ void FrmJobs::proposeChange() {
     }
     display(proposal, std::nullopt);
     m_dirty = true;
+    updateActions();
     selectInList(0);
 }
 
 bool FrmJobs::settle() {
-    if (!m_dirty)
+    if (!hasChanges())
         return true;
-    const QString title = QString::fromStdString(m_draft.header.title);
+    const QString title = QString::fromStdString(draft().header.title);
     if (!m_platform.askYesNo(
             this, tr("The job \"%1\" has changes that are not saved. Save them?").arg(title),
             platform::Icon::Question, platform::Answer::Yes)) {
-        m_dirty = false;
+        forget();
         return true;
     }
     return save();
-}
-
-void FrmJobs::addTask() {
-    TaskDraft task;
-    task.name = tr("Task %1").arg(m_draft.tasks.size() + 1);
-    task.subtasks.push_back(
-        SubtaskDraft{0, tr("Sub-task 1"), {}, IntensityScale::Fraction, {}, {}, kExtension, {}});
-    m_draft.tasks.push_back(task);
-    showTasks();
-    grdTasks->setCurrentCell(int(m_draft.tasks.size()) - 1, TaskName);
-    showSubtasks();
-    grdTasks->setFocus();
-    edited();
-}
-
-void FrmJobs::removeTask() {
-    const int task = currentTask();
-    if (task < 0)
-        return;
-    m_draft.tasks.erase(m_draft.tasks.begin() + task);
-    showTasks();
-    showSubtasks();
-    edited();
-}
-
-void FrmJobs::addSubtask() {
-    const int task = currentTask();
-    if (task < 0) {
-        m_platform.inform(this, tr("Choose a task first, or add one."),
-                          platform::Icon::Information);
-        return;
-    }
-    auto& subtasks = m_draft.tasks[std::size_t(task)].subtasks;
-    subtasks.push_back(SubtaskDraft{0,
-                                    tr("Sub-task %1").arg(subtasks.size() + 1),
-                                    {},
-                                    IntensityScale::Fraction,
-                                    {},
-                                    {},
-                                    kExtension,
-                                    {}});
-    showSubtasks();
-    grdSubtasks->setCurrentCell(int(subtasks.size()) - 1, SubIntensity);
-    grdSubtasks->setFocus();
-    edited();
-}
-
-void FrmJobs::removeSubtask() {
-    const int task = currentTask();
-    const int row = grdSubtasks->currentRow();
-    if (task < 0 || row < 0)
-        return;
-    auto& subtasks = m_draft.tasks[std::size_t(task)].subtasks;
-    if (row >= int(subtasks.size()))
-        return;
-    subtasks.erase(subtasks.begin() + row);
-    showSubtasks();
-    edited();
 }
 
 void FrmJobs::closeEvent(QCloseEvent* event) {
@@ -995,7 +1232,7 @@ std::optional<JobDraft> FrmJobs::originalDraft() const {
 }
 
 std::optional<LatestProposal> FrmJobs::latestProposal() {
-    if (!m_shown || m_draft.header.proposalOf)
+    if (!m_shown || draft().header.proposalOf)
         return std::nullopt;
     try {
         const std::vector<data::jobs::JobSummary> proposals = m_store->readProposalsOf(m_shown->id);
@@ -1014,8 +1251,8 @@ std::optional<LatestProposal> FrmJobs::latestProposal() {
 }
 
 QString FrmJobs::proposedPdfPath() const {
-    return proposedReportPath(QString::fromStdString(m_draft.header.department),
-                              QString::fromStdString(m_draft.header.title), QString(),
+    return proposedReportPath(QString::fromStdString(draft().header.department),
+                              QString::fromStdString(draft().header.title), QString(),
                               QStringLiteral("pdf"));
 }
 
@@ -1028,9 +1265,9 @@ void FrmJobs::printJob() {
         const std::unique_ptr<platform::Printer> printer = m_platform.openPrinter();
         const std::optional<JobDraft> original = originalDraft();
         const std::optional<LatestProposal> proposal = latestProposal();
-        const std::vector<report::ReportStill> stills = stillsOfJob(*m_store, m_draft);
+        const std::vector<report::ReportStill> stills = stillsOfJob(*m_store, draft());
         for (int copy = 0; copy < *copies; ++copy)
-            printJobReport(*printer, m_draft, original, m_actionLevel, proposal, stills);
+            printJobReport(*printer, draft(), original, m_actionLevel, proposal, stills);
     } catch (const std::runtime_error&) {
         // As File > Print of an analysis: a failing printer ends the command
         // silently, the copies already ended stay printed.
@@ -1058,8 +1295,8 @@ bool FrmJobs::saveJobAsPdf() {
     const std::optional<LatestProposal> proposal = latestProposal();
     try {
         platform::PdfFile pdf(*file);
-        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel, proposal,
-                       stillsOfJob(*m_store, m_draft));
+        printJobReport(pdf.printer(), draft(), originalDraft(), m_actionLevel, proposal,
+                       stillsOfJob(*m_store, draft()));
         pdf.finish();
     } catch (const std::runtime_error& error) {
         m_platform.inform(this,
@@ -1071,18 +1308,19 @@ bool FrmJobs::saveJobAsPdf() {
 }
 
 QString FrmJobs::jobName() const {
-    return forms::jobs::jobName(m_draft);
+    return forms::jobs::jobName(draft());
 }
 
 KeptJob FrmJobs::kept() const {
-    return {m_draft, m_shown, lblHint->text()};
+    return {draft(), m_shown, m_ui->lblHint->text()};
 }
 
 void FrmJobs::restore(const KeptJob& kept) {
     // A Save checks against the job as it was shown then, not as stored now.
     display(kept.draft, kept.shown);
-    lblHint->setText(kept.hint);
+    m_ui->lblHint->setText(kept.hint);
     m_dirty = true;
+    updateActions();
     selectInList(kept.shown ? kept.shown->id : 0);
 }
 

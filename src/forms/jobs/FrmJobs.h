@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobColumns.h"
 #include "JobDraft.h"
 #include "KeptJob.h"
 #include "data/jobs/JobStore.h"
@@ -10,14 +11,7 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QLabel;
-class QMenuBar;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QTableWidget;
-class QTableWidgetItem;
+class QModelIndex;
 
 namespace vantrel::platform {
 class Platform;
@@ -26,44 +20,27 @@ class Platform;
 namespace vantrel::forms::jobs {
 
 class JobCellDelegate;
-class JobCharts;
+class JobDocument;
 class JobListModel;
 struct LatestProposal;
 
-// The jobs rated with the Revised Strain Index: the stored jobs on the left,
-// the chosen one on the right with its tasks, the sub-tasks of the chosen
-// task, every multiplier and score recomputed as the analyst types, and the
-// charts below. Nothing is written before Save, and a job with unsaved
-// changes is never left without the analyst's answer.
-class FrmJobs : public QWidget {
+// The jobs rated with the Revised Strain Index: the stored jobs on the left
+// with the charts and the comparison of a proposal under them, the chosen job
+// on the right with its tasks, the sub-tasks of the chosen task, every
+// multiplier and score recomputed as the analyst types, and the problems
+// that keep it from being saved. Every change can be undone; nothing is
+// written before Save, and a job with unsaved changes is never left without
+// the analyst's answer. The controls are found by their object names.
+class FrmJobs : public QWidget, public JobColumns {
     Q_OBJECT
 public:
-    // Columns of grdSubtasks.
-    enum SubtaskColumn {
-        SubName,
-        SubIntensity,
-        SubScale,
-        SubEfforts,
-        SubSeconds,
-        SubPosture,
-        SubDegrees,
-        SubIM,
-        SubEM,
-        SubDM,
-        SubPM,
-        SubHM,
-        SubRSI,
-        SubColumnCount
-    };
-    enum TaskColumn { TaskName, TaskHours, TaskCOSI, TaskColumnCount };
-
     FrmJobs(platform::Platform& platform, std::unique_ptr<data::jobs::JobStore> store,
             double actionLevel, QWidget* parent = nullptr);
     ~FrmJobs() override;
 
     double actionLevel() const { return m_actionLevel; }
-    const JobDraft& draft() const { return m_draft; }
-    bool hasChanges() const { return m_dirty; }
+    const JobDraft& draft() const;
+    bool hasChanges() const;
     // The job as messages name it.
     QString jobName() const;
     // What the window holds, for a later run, and that put back as it was,
@@ -94,33 +71,51 @@ public:
     bool settle();
 
     void addTask();
+    // Asks first when the task has sub-tasks; undone with Edit > Undo.
     void removeTask();
     void addSubtask();
     void removeSubtask();
+    // The current sub-task's efforts per minute and seconds per exertion,
+    // as one change; asks before replacing values already typed there.
+    void setSubtaskTiming(double effortsPerMinute, double secondsPerExertion);
+
+signals:
+    // Sub-task > Time from Video...: the timing of the current sub-task is
+    // wanted from a video.
+    void timeFromVideoRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Ui;
+
     void buildLayout();
+    void buildMenus();
     void fitToScreen();
     void connectControls();
     void reloadList(std::int64_t select);
-    void fitListColumns();
+    void sizeColumns();
     void selectInList(std::int64_t id);
     void display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored);
     void showHeader();
-    void showTasks();
-    void showSubtasks();
-    void showComparison();
     void recompute();
-    void colour(QTableWidgetItem* item, std::optional<double> score) const;
+    void preview(const QModelIndex& index, const QString& text, bool subtask);
+    void showScores(const DraftScores& scores);
+    void showProblems();
+    void showComparison();
+    void updateActions();
+    void taskChosen(int row);
+    void locate(int task, int subtask, int column);
+    void commitEditing();
+    // The changes are let go: the job counts as unchanged.
+    void forget();
     int currentTask() const;
-    void taskEdited(QTableWidgetItem* item);
-    void subtaskEdited(QTableWidgetItem* item);
-    void typed(int row, int column, const QString& text, bool committed);
-    void checkTyped(int task, int subtask, int column);
-    void edited();
+    int currentSubtask() const;
+    void moveRow(int by);
+    void readOnTheOtherScale();
+    void showHelp();
     bool confirmReload(const data::jobs::JobConflict& conflict);
     std::optional<data::jobs::Job> store(const data::jobs::Job& job);
     std::optional<JobDraft> originalDraft() const;
@@ -134,44 +129,20 @@ private:
     double m_actionLevel;
     std::filesystem::path m_databaseFile;
 
-    JobDraft m_draft;
+    JobDocument* m_document;
     // The job as read from the store, for checking the save against; nothing for a new one.
     std::optional<data::jobs::Job> m_shown;
     // The job a proposal proposes to change, as stored, for the comparison.
     std::optional<data::jobs::Job> m_original;
+    // Changes not made through the history (a job started from an analysis, a proposal).
     bool m_dirty = false;
-    bool m_filling = false;
+    // A save was tried: what is still empty counts as a problem too.
+    bool m_saveTried = false;
 
     JobListModel* m_jobs;
     JobCellDelegate* m_taskDelegate;
     JobCellDelegate* m_subtaskDelegate;
-
-public:
-    QMenuBar* menuBar;
-    QAction* mnuPrint;
-    QAction* mnuSavePdf;
-    QLineEdit* txtFilter;
-    QTableView* lstJobs;
-    QPushButton* cmdNew;
-    QPushButton* cmdDelete;
-    QLineEdit* txtDepartment;
-    QLineEdit* txtJob;
-    QLineEdit* txtDate;
-    QLineEdit* txtAnalyst;
-    QLabel* lblHint;
-    QTableWidget* grdTasks;
-    QPushButton* cmdAddTask;
-    QPushButton* cmdRemoveTask;
-    QTableWidget* grdSubtasks;
-    QPushButton* cmdAddSubtask;
-    QPushButton* cmdRemoveSubtask;
-    QLabel* lblCusi;
-    QLabel* lblProblem;
-    QTableWidget* grdCompare;
-    JobCharts* charts;
-    QPushButton* cmdSave;
-    QPushButton* cmdPropose;
-    QPushButton* cmdClose;
+    std::unique_ptr<Ui> m_ui;
 };
 
 } // namespace vantrel::forms::jobs

@@ -5,6 +5,7 @@
 #include "model/rsi/RoundTrip.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 
@@ -17,8 +18,26 @@ using model::rsi::Field;
 using model::rsi::NumberReading;
 using model::rsi::Refusal;
 
+QString localised(QString text) {
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+// A stored figure typed by the analyst: all its digits.
 QString numberText(double value) {
-    return QString::fromStdString(model::rsi::roundTripText(value));
+    return localised(QString::fromStdString(model::rsi::roundTripText(value)));
+}
+
+// The text with the session's decimal separator turned into ".".
+QString canonicalNumber(const QString& text) {
+    const QString point = QLocale().decimalPoint();
+    if (point == QLatin1String("."))
+        return text;
+    QString canonical = text;
+    canonical.replace(point, QLatin1String("."));
+    return canonical;
 }
 
 QString postureText(model::rsi::Posture posture) {
@@ -43,18 +62,23 @@ SubtaskReading readSubtask(const SubtaskDraft& draft, const SubtaskDraft* was = 
     SubtaskReading result;
     const bool borg = draft.scale == IntensityScale::BorgCR10;
     auto take = [&](Field field, const QString& text, const QString* shownText,
-                    const double* storedValue, double& into) {
+                    const double* storedValue, double& into,
+                    const std::optional<double>& exact = std::nullopt) {
         if (result.refusal)
             return;
         if (shownText && storedValue && text == *shownText) {
             into = *storedValue;
             return;
         }
-        const NumberReading reading = model::rsi::readNumber(field, utf8(text));
+        if (exact && text == shownNumber(*exact)) {
+            into = *exact;
+            return;
+        }
+        const NumberReading reading = readTyped(field, text);
         if (!reading.ok())
             result.refusal = reading.refusal;
         else if (field == Field::BorgCR10)
-            into = data::jobs::fractionOfBorgText(utf8(text))
+            into = data::jobs::fractionOfBorgText(utf8(canonicalNumber(text)))
                        .value_or(model::rsi::intensityFromBorg(reading.value));
         else
             into = reading.value;
@@ -66,9 +90,11 @@ SubtaskReading readSubtask(const SubtaskDraft& draft, const SubtaskDraft* was = 
          sameScale ? &was->intensity : nullptr, sameScale ? &in->intensity : nullptr,
          result.inputs.intensity);
     take(Field::EffortsPerMinute, draft.efforts, same ? &was->efforts : nullptr,
-         same ? &in->effortsPerMinute : nullptr, result.inputs.effortsPerMinute);
+         same ? &in->effortsPerMinute : nullptr, result.inputs.effortsPerMinute,
+         draft.exactEfforts);
     take(Field::SecondsPerExertion, draft.seconds, same ? &was->seconds : nullptr,
-         same ? &in->secondsPerExertion : nullptr, result.inputs.secondsPerExertion);
+         same ? &in->secondsPerExertion : nullptr, result.inputs.secondsPerExertion,
+         draft.exactSeconds);
     if (!result.refusal) {
         const model::rsi::PostureReading posture = model::rsi::readPosture(utf8(draft.posture));
         if (same && draft.posture == was->posture)
@@ -111,7 +137,7 @@ TaskReading readTask(const TaskDraft& draft, ShownTask shown = {}) {
     if (same && draft.hours == shown.draft->hours) {
         result.task.hoursPerDay = shown.stored->hoursPerDay;
     } else {
-        const NumberReading hours = model::rsi::readNumber(Field::HoursPerDay, utf8(draft.hours));
+        const NumberReading hours = readTyped(Field::HoursPerDay, draft.hours);
         if (!hours.ok())
             result.refusal = hours.refusal;
         result.task.hoursPerDay = hours.value;
@@ -166,11 +192,18 @@ JobDraft draftOf(const data::jobs::Job& job) {
             s.scale = subtask.scale;
             // A rating is stored as its fraction: shown again as rated,
             // in the digits that read back as that very fraction.
-            s.intensity = subtask.scale == IntensityScale::BorgCR10
-                              ? QString::fromStdString(data::jobs::borgText(in.intensity))
-                              : numberText(in.intensity);
-            s.efforts = numberText(in.effortsPerMinute);
-            s.seconds = numberText(in.secondsPerExertion);
+            s.intensity =
+                subtask.scale == IntensityScale::BorgCR10
+                    ? localised(QString::fromStdString(data::jobs::borgText(in.intensity)))
+                    : numberText(in.intensity);
+            // Rates are often worked out (from a count over a time): shown
+            // rounded, used and kept exact.
+            s.efforts = shownNumber(in.effortsPerMinute);
+            if (s.efforts != numberText(in.effortsPerMinute))
+                s.exactEfforts = in.effortsPerMinute;
+            s.seconds = shownNumber(in.secondsPerExertion);
+            if (s.seconds != numberText(in.secondsPerExertion))
+                s.exactSeconds = in.secondsPerExertion;
             s.posture = postureText(in.posture);
             s.degrees = numberText(in.postureDegrees);
             t.subtasks.push_back(s);
@@ -189,7 +222,7 @@ DraftReading readDraft(const JobDraft& draft, const data::jobs::Job* shown) {
     if (shown) {
         for (std::string data::jobs::Job::*text :
              {&data::jobs::Job::department, &data::jobs::Job::title, &data::jobs::Job::date,
-              &data::jobs::Job::analyst}) {
+              &data::jobs::Job::analyst, &data::jobs::Job::notes}) {
             const QString shownText = QString::fromStdString((*shown).*text);
             result.job.*text =
                 nameOf(QString::fromStdString(draft.header.*text), &shownText, &((*shown).*text));
@@ -238,8 +271,7 @@ DraftScores scoreDraft(const JobDraft& draft) {
     bool whole = true;
     for (const TaskDraft& taskDraft : draft.tasks) {
         auto& subtaskScores = scores.subtasks.emplace_back();
-        const NumberReading hours =
-            model::rsi::readNumber(Field::HoursPerDay, utf8(taskDraft.hours));
+        const NumberReading hours = readTyped(Field::HoursPerDay, taskDraft.hours);
         bool taskWhole = hours.ok();
         model::rsi::Task task;
         task.hoursPerDay = hours.value;
@@ -414,13 +446,17 @@ JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t a
     if (efforts && *efforts > 0) {
         if (obsMin && obsSec) {
             const double minutes = *obsMin + *obsSec / 60;
-            if (minutes > 0)
-                subtask.efforts = numberText(*efforts / minutes);
+            if (minutes > 0) {
+                subtask.exactEfforts = *efforts / minutes;
+                subtask.efforts = shownNumber(*subtask.exactEfforts);
+            }
         }
         if (effMin && effSec) {
             const double seconds = *effMin * 60 + *effSec;
-            if (seconds > 0)
-                subtask.seconds = numberText(seconds / *efforts);
+            if (seconds > 0) {
+                subtask.exactSeconds = seconds / *efforts;
+                subtask.seconds = shownNumber(*subtask.exactSeconds);
+            }
         }
     }
     TaskDraft task;
@@ -437,6 +473,34 @@ JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t a
 
 QString scoreText(double score) {
     return QString::number(score, 'f', 2);
+}
+
+NumberReading readTyped(Field field, const QString& text) {
+    NumberReading reading = model::rsi::readNumber(field, utf8(canonicalNumber(text)));
+    if (reading.refusal && reading.refusal->problem != model::rsi::Problem::Empty)
+        reading.refusal->text = utf8(text.trimmed());
+    return reading;
+}
+
+QString shownNumber(double value) {
+    const QString exact = QString::fromStdString(model::rsi::roundTripText(value));
+    const qsizetype point = exact.indexOf(QLatin1Char('.'));
+    const bool exponent = exact.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    if (exponent || point < 0 || exact.size() - point - 1 <= 4)
+        return localised(exact);
+    QString rounded = QString::number(value, 'f', 3);
+    while (rounded.endsWith(QLatin1Char('0')))
+        rounded.chop(1);
+    if (rounded.endsWith(QLatin1Char('.')))
+        rounded.chop(1);
+    // Too small to show in three decimals: its own digits then.
+    if (rounded == QLatin1String("0") || rounded == QLatin1String("-0"))
+        return localised(exact);
+    return localised(rounded);
+}
+
+QString shownFigure(double value, int decimals) {
+    return localised(QString::number(value, 'f', decimals));
 }
 
 } // namespace vantrel::forms::jobs

@@ -27,6 +27,11 @@ struct SubtaskDraft {
     QString seconds;
     QString posture; // "flexion" or "extension"
     QString degrees;
+    // A value worked out rather than typed (the prefill from a 1995
+    // analysis), shown rounded: while the text is still that rounding, the
+    // exact value is the one used and saved.
+    std::optional<double> exactEfforts;
+    std::optional<double> exactSeconds;
     friend bool operator==(const SubtaskDraft&, const SubtaskDraft&) = default;
 };
 
@@ -84,5 +89,16 @@ JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t a
 
 // A score as shown: two decimals.
 QString scoreText(double score);
+
+// Numbers as the analyst writes and reads them. The session's decimal
+// separator is taken beside ".", and the number is then read as strictly as
+// model::rsi::readNumber reads it; a refusal quotes the text as typed.
+model::rsi::NumberReading readTyped(model::rsi::Field field, const QString& text);
+// A stored or worked-out number in the session's decimal separator: its
+// shortest exact digits, or rounded to 3 decimals when those are more than
+// a person reads (4.666666666666667 is shown 4.667).
+QString shownNumber(double value);
+// A computed figure to `decimals` places, in the session's separator.
+QString shownFigure(double value, int decimals);
 
 } // namespace vantrel::forms::jobs

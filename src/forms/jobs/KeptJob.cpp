@@ -90,12 +90,12 @@ bool headerFrom(const QJsonObject& object, Job& job) {
             return false;
         job.*member = *text;
     }
-    // A job kept before jobs had notes has none.
-    if (object.contains(QStringLiteral("notes"))) {
-        const std::optional<std::string> notes = bytesFrom(object.value(QStringLiteral("notes")));
-        if (!notes)
+    // Kept before jobs had notes: none.
+    if (const QJsonValue notes = object.value(QStringLiteral("notes")); !notes.isUndefined()) {
+        const std::optional<std::string> text = bytesFrom(notes);
+        if (!text)
             return false;
-        job.notes = *notes;
+        job.notes = *text;
     }
     return idFrom(object.value(QStringLiteral("analysis")), job.analysis) &&
            idFrom(object.value(QStringLiteral("proposalOf")), job.proposalOf);
@@ -173,15 +173,21 @@ QJsonObject draftJson(const JobDraft& draft) {
     QJsonArray tasks;
     for (const TaskDraft& task : draft.tasks) {
         QJsonArray subtasks;
-        for (const SubtaskDraft& s : task.subtasks)
-            subtasks.append(QJsonObject{{QStringLiteral("id"), qint64(s.id)},
-                                        {QStringLiteral("name"), s.name},
-                                        {QStringLiteral("intensity"), s.intensity},
-                                        {QStringLiteral("scale"), scaleKey(s.scale)},
-                                        {QStringLiteral("efforts"), s.efforts},
-                                        {QStringLiteral("seconds"), s.seconds},
-                                        {QStringLiteral("posture"), s.posture},
-                                        {QStringLiteral("degrees"), s.degrees}});
+        for (const SubtaskDraft& s : task.subtasks) {
+            QJsonObject subtask{{QStringLiteral("id"), qint64(s.id)},
+                                {QStringLiteral("name"), s.name},
+                                {QStringLiteral("intensity"), s.intensity},
+                                {QStringLiteral("scale"), scaleKey(s.scale)},
+                                {QStringLiteral("efforts"), s.efforts},
+                                {QStringLiteral("seconds"), s.seconds},
+                                {QStringLiteral("posture"), s.posture},
+                                {QStringLiteral("degrees"), s.degrees}};
+            if (s.exactEfforts)
+                subtask.insert(QStringLiteral("exactEfforts"), *s.exactEfforts);
+            if (s.exactSeconds)
+                subtask.insert(QStringLiteral("exactSeconds"), *s.exactSeconds);
+            subtasks.append(subtask);
+        }
         tasks.append(QJsonObject{{QStringLiteral("id"), qint64(task.id)},
                                  {QStringLiteral("name"), task.name},
                                  {QStringLiteral("hours"), task.hours},
@@ -220,6 +226,12 @@ std::optional<JobDraft> draftFrom(const QJsonObject& object) {
                 !textFrom(s, "posture", subtask.posture) ||
                 !textFrom(s, "degrees", subtask.degrees))
                 return std::nullopt;
+            for (auto [key, into] : {std::pair{"exactEfforts", &subtask.exactEfforts},
+                                     std::pair{"exactSeconds", &subtask.exactSeconds}}) {
+                double value = 0;
+                if (numberFrom(s, key, value))
+                    *into = value;
+            }
             task.subtasks.push_back(std::move(subtask));
         }
         draft.tasks.push_back(std::move(task));
