@@ -97,6 +97,7 @@ FrmJobs* JobsLauncher::show(bool readOnly) {
         m_window =
             new FrmJobs(m_platform, std::move(store), actionLevelSetting(m_settingsFile), m_owner);
         m_window->setDatabaseFile(std::filesystem::path(m_database.toStdU16String()));
+        emit windowMade(m_window);
     }
     m_window->QWidget::show();
     m_window->raise();

@@ -57,6 +57,10 @@ public:
     // The database the next window opens; release() first.
     void setDatabase(const QString& database) { m_database = database; }
 
+signals:
+    // A new window was made (each run of the window is a new one).
+    void windowMade(vantrel::forms::jobs::FrmJobs* window);
+
 private:
     platform::Platform& m_platform;
     QString m_database;

@@ -19,6 +19,7 @@
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/BrowserLauncher.h"
 #include "forms/find/FrmFind.h"
+#include "forms/jobs/FrmJobs.h"
 #include "forms/jobs/JobsLauncher.h"
 #include "forms/pickers/RatingPicker.h"
 #include "forms/shared/AppIcon.h"
@@ -191,6 +192,20 @@ void FrmStrain::connectMenus() {
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
     m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
     connect(m_menus.miTimeFromVideo, &QAction::triggered, m_timeFromVideo, &TimeFromVideo::show);
+    // A sub-task's "Time from Video...": the figures go to the sub-task
+    // current when they are used, through the jobs window's own undo.
+    connect(m_revisedJobs, &jobs::JobsLauncher::windowMade, this,
+            [this](jobs::FrmJobs* jobsWindow) {
+                const QPointer<jobs::FrmJobs> target(jobsWindow);
+                connect(jobsWindow, &jobs::FrmJobs::timeFromVideoRequested, m_timeFromVideo,
+                        [this, target] {
+                            m_timeFromVideo->showForSubtask(
+                                [target](double effortsPerMinute, double seconds) {
+                                    if (target)
+                                        target->setSubtaskTiming(effortsPerMinute, seconds);
+                                });
+                        });
+            });
     m_databases = new DatabaseCommands(*this, m_platform);
 }
 

@@ -1,8 +1,11 @@
 #include "BoundWindowFixture.h"
+#include "forms/jobs/FrmJobs.h"
+#include "forms/jobs/JobsLauncher.h"
 #include "forms/main/TimeFromVideo.h"
 #include "forms/timing/FrmTiming.h"
 #include "model/Conversions.h"
 
+#include <QAction>
 #include <QPushButton>
 
 using vantrel::model::timing::HandFigures;
@@ -83,6 +86,41 @@ TEST_F(BoundWindowTest, FiguresAskBeforeReplacingValuesTyped) {
     EXPECT_FALSE(use.useForAnalysis(timed(0, 0, 0)));
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
     EXPECT_EQ(c().txtEfforts->text(), "7");
+}
+
+// A sub-task's Time from Video... opens the timing window for the sub-task,
+// and its figures land in the sub-task current when they are used.
+TEST_F(BoundWindowTest, ASubtasksTimingFromVideoFillsItsRateAndSecondsPerExertion) {
+    start(threeRows());
+    m().miRevisedJobs->trigger();
+    auto* jobsWindow = window->findChild<vantrel::forms::jobs::FrmJobs*>();
+    ASSERT_NE(jobsWindow, nullptr);
+    jobsWindow->addTask();
+    jobsWindow->addSubtask();
+    platform.clear();
+    auto* action = jobsWindow->findChild<QAction*>("mnuTimeFromVideo");
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    auto* timing = window->timeFromVideo().window();
+    ASSERT_NE(timing, nullptr);
+    EXPECT_TRUE(timing->findChild<QPushButton*>("cmdUseSubtask")->isVisibleTo(timing));
+
+    HandFigures figures = timed(60, 20, 10);
+    figures.effortsPerMinute = 10;
+    figures.meanSecondsPerExertion = 2;
+    emit timing->useForSubtask(figures);
+    // The sub-task added last is the current one; the others stay empty.
+    const auto& task = jobsWindow->draft().tasks.back();
+    ASSERT_GE(task.subtasks.size(), 2u);
+    EXPECT_EQ(task.subtasks.front().efforts, "");
+    const auto& subtask = task.subtasks.back();
+    EXPECT_EQ(subtask.efforts, "10") << platform.transcript().join("\n").toStdString();
+    EXPECT_EQ(subtask.seconds, "2");
+
+    // The jobs window gone: the figures go nowhere, and nothing breaks.
+    delete jobsWindow;
+    emit timing->useForSubtask(figures);
 }
 
 } // namespace
