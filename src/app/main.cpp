@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DataCommands.h"
 #include "ScoreJobs.h"
+#include "SuggestExertions.h"
 #include "forms/main/DatabaseCommands.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/StartUp.h"
@@ -121,6 +122,19 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
             givenPath(command.scoreJobsOut, nullptr, argc, argv), std::cout, std::cerr,
             command.exactCsv ? vantrel::data::CsvTexts::Exact
                              : vantrel::data::CsvTexts::SpreadsheetSafe);
+    case CommandLine::Action::SuggestExertions: {
+        vantrel::app::SuggestExertionsRequest request;
+        request.video = givenPath(command.suggestVideo, "suggest-exertions", argc, argv);
+        request.out = givenPath(command.suggestOut, nullptr, argc, argv);
+        request.x = command.regionX;
+        request.y = command.regionY;
+        request.width = command.regionWidth;
+        request.height = command.regionHeight;
+        request.from = command.suggestFrom;
+        request.to = command.suggestTo;
+        request.progress = command.suggestProgress;
+        return vantrel::app::suggestExertionsCommand(request, std::cout, std::cerr);
+    }
     case CommandLine::Action::ImportAccess:
         return vantrel::app::importAccessCommand(
             command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);
