@@ -141,6 +141,19 @@ struct VideoFrames::State {
         return TRUE;
     }
 
+    // The software decoders decode frames in parallel on every core the run may use.
+    static void elementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        if (factory == nullptr ||
+            !g_str_has_prefix(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "avdec_"))
+            return;
+        GObjectClass* type = G_OBJECT_GET_CLASS(element);
+        if (g_object_class_find_property(type, "max-threads") != nullptr)
+            g_object_set(element, "max-threads", 0, nullptr);
+        if (g_object_class_find_property(type, "thread-type") != nullptr)
+            gst_util_set_object_arg(G_OBJECT(element), "thread-type", "frame+slice");
+    }
+
     static void padAdded(GstElement*, GstPad* pad, gpointer self) {
         auto* state = static_cast<State*>(self);
         GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -327,7 +340,9 @@ VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits limits)
     g_object_set(source, "location", file.c_str(), nullptr);
     // Turned as the file's orientation tag says.
     gst_util_set_object_arg(G_OBJECT(s.flip), "video-direction", "auto");
-    GstCaps* gray = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "GRAY8", nullptr);
+    // Formats whose first plane is the 8-bit luma pass as they are; others are converted to GRAY8.
+    GstCaps* gray = gst_caps_from_string(
+        "video/x-raw, format=(string){ I420, YV12, NV12, NV21, Y42B, Y444, Y41B, GRAY8 }");
     g_object_set(s.sink, "caps", gray, "sync", FALSE, "max-buffers", 3, "drop", FALSE,
                  "enable-last-sample", FALSE, "emit-signals", FALSE, nullptr);
     gst_caps_unref(gray);
@@ -337,6 +352,7 @@ VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits limits)
         s.failOn("the decoder could not be set up");
     g_signal_connect(decode, "autoplug-continue", G_CALLBACK(State::autoplugContinue), &s);
     g_signal_connect(decode, "pad-added", G_CALLBACK(State::padAdded), &s);
+    g_signal_connect(s.pipeline, "deep-element-added", G_CALLBACK(State::elementAdded), &s);
     s.bus = gst_element_get_bus(s.pipeline);
     if (gst_element_set_state(s.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         s.drainBus();

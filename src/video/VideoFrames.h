@@ -21,7 +21,8 @@ struct VideoProperties {
     int rotation = 0;
 };
 
-// One decoded frame: the luma plane of the upright picture, one byte a
+// One decoded frame: the luma plane of the upright picture as the file
+// holds it (most hold video range, 16 to 235), one byte a
 // pixel, rows stride bytes apart. Valid until the next call of next().
 struct LumaFrame {
     std::int64_t index = -1; // 0 for the first frame of the file
