@@ -53,9 +53,9 @@ const QCommandLineOption kScoreJobs(
 
 const QCommandLineOption kSuggestExertions(
     QStringLiteral("suggest-exertions"),
-    QStringLiteral("write the exertions the motion in the rectangle of VIDEO suggests to OUT.csv, "
-                   "print their figures and exit (see below)"),
-    QStringLiteral("VIDEO OUT.csv"));
+    QStringLiteral("suggest the exertions the motion in a rectangle of VIDEO shows, write them to "
+                   "OUT.csv (the last argument), print their figures and exit (see below)"),
+    QStringLiteral("VIDEO"));
 const QCommandLineOption
     kRegion(QStringLiteral("region"),
             QStringLiteral("with --suggest-exertions: the rectangle around the hand, in pixels of "
