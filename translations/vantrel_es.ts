@@ -2769,10 +2769,6 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
         <translation>%1 no contiene imagen: no es un vídeo.</translation>
     </message>
     <message>
-        <source>No decoder for %1 is installed. Install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good, then try again.</source>
-        <translation>No hay instalado ningún decodificador para %1. Instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good y vuelva a intentarlo.</translation>
-    </message>
-    <message>
         <source>Part of GStreamer is missing (%1). Install the package %2, then try again.</source>
         <translation>Falta una parte de GStreamer (%1). Instale el paquete %2 y vuelva a intentarlo.</translation>
     </message>
@@ -2787,6 +2783,10 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
     <message>
         <source>%1 is damaged after frame %2: %3</source>
         <translation>%1 está dañado después del fotograma %2: %3</translation>
+    </message>
+    <message>
+        <source>What this video needs is not installed (%1). Install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good, then try again.</source>
+        <translation>Falta lo que este vídeo necesita (%1). Instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good y vuelva a intentarlo.</translation>
     </message>
 </context>
 </TS>

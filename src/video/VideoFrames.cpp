@@ -29,8 +29,9 @@ const data::Text::Source kNotVideo =
 const data::Text::Source kNoPicture =
     VANTREL_TRANSLATE_NOOP("vantrel::video", "%1 holds no picture: it is not a video.");
 const data::Text::Source kMissingCodec = VANTREL_TRANSLATE_NOOP(
-    "vantrel::video", "No decoder for %1 is installed. Install the packages gstreamer1.0-libav and "
-                      "gstreamer1.0-plugins-good, then try again.");
+    "vantrel::video",
+    "What this video needs is not installed (%1). Install the packages gstreamer1.0-libav and "
+    "gstreamer1.0-plugins-good, then try again.");
 const data::Text::Source kMissingElement = VANTREL_TRANSLATE_NOOP(
     "vantrel::video", "Part of GStreamer is missing (%1). Install the package %2, then try again.");
 const data::Text::Source kTooLarge = VANTREL_TRANSLATE_NOOP(
@@ -269,9 +270,9 @@ struct VideoFrames::State {
                 if (tooLarge)
                     failOn({});
                 if (!missing.empty() || undecodedVideo)
-                    fail(
-                        data::Text(kMissingCodec,
-                                   {data::Text(missing.empty() ? std::string("video") : missing)}));
+                    fail(data::Text(
+                        kMissingCodec,
+                        {data::Text(missing.empty() ? std::string("video decoder") : missing)}));
                 fail(data::Text(kNoPicture, {named(file)}));
             }
             return false;

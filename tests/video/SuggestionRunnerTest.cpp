@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,47 @@ TEST(ProcessSuggestionRunner, AFileThatIsNoVideoFailsWithTheSentence) {
         QStringLiteral("letter.mov is not a video that Vantrel can read")))
         << failed.first().first().toString().toStdString();
     EXPECT_FALSE(runner.running());
+
+    // In the analyst's language, the file's name as it is.
+    QTranslator spanish;
+    ASSERT_TRUE(spanish.load(QStringLiteral(":/i18n/vantrel_es.qm")));
+    QCoreApplication::installTranslator(&spanish);
+    runner.start(QString::fromStdString(file.string()), QRect(0, 0, 10, 10), std::nullopt,
+                 std::nullopt);
+    const bool ended = QTest::qWaitFor([&] { return failed.size() == 2; }, 30000);
+    QCoreApplication::removeTranslator(&spanish);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(failed.last().first().toString().startsWith(
+        QStringLiteral("letter.mov no es un vídeo que Vantrel pueda leer")))
+        << failed.last().first().toString().toStdString();
+}
+
+TEST(ProcessSuggestionRunner, AMissingCodecIsNamedWithThePackagesToInstall) {
+    const auto& made = clip("task", vantrel::testing::taskSpec());
+    // A GStreamer with its demuxers and converters but none of the decoders of gstreamer1.0-libav.
+    const auto plugins = vantrel::testing::clipFolder().path() / "plugins";
+    std::filesystem::create_directories(plugins);
+    for (const char* name : {"coreelements", "typefindfunctions", "playback", "isomp4",
+                             "videofilter", "videoconvertscale", "app"}) {
+        const std::filesystem::path library =
+            std::filesystem::path(VANTREL_GST_PLUGINS) / (std::string("libgst") + name + ".so");
+        if (std::filesystem::exists(library))
+            std::filesystem::create_symlink(library, plugins / library.filename());
+    }
+    const QByteArray registry = QByteArray::fromStdString((plugins / "registry.bin").string());
+    qputenv("GST_REGISTRY_1_0", registry);
+    qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", QByteArray::fromStdString(plugins.string()));
+    ProcessSuggestionRunner runner(nullptr, QStringLiteral(VANTREL_PROGRAM));
+    QSignalSpy failed(&runner, &ProcessSuggestionRunner::failed);
+    runner.start(QString::fromStdString(made.file.string()), regionOf(made.truth), std::nullopt,
+                 std::nullopt);
+    const bool ended = QTest::qWaitFor([&] { return !failed.isEmpty(); }, 30000);
+    qunsetenv("GST_REGISTRY_1_0");
+    qunsetenv("GST_PLUGIN_SYSTEM_PATH_1_0");
+    ASSERT_TRUE(ended);
+    const QString said = failed.first().first().toString();
+    EXPECT_TRUE(said.contains(QStringLiteral("H.264"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("gstreamer1.0-libav"))) << said.toStdString();
 }
 
 TEST(ProcessSuggestionRunner, AProgramThatCrashesFailsWithoutTakingTheCallerDown) {
