@@ -30,10 +30,13 @@ packages=(
   imagemagick # import: screenshots of the display, for the tests that keep them
   # the accessibility bus, read as a screen reader reads it
   dbus at-spi2-core python3-pyatspi
-  # the video decoder the motion suggestion reads frames through, and the codecs it plays
-  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  ffmpeg # makes the test and benchmark clips of the motion suggestion
+  # the timing window plays a task's video through Qt Multimedia's GStreamer backend,
+  # with the codecs of common camera and phone files
+  qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
+  ffmpeg # makes the clips the timing tests step through, at test time
+  # the video decoder the motion suggestion reads frames through (its headers; the
+  # codecs above, and the demuxers and converters of plugins-base)
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes

@@ -114,6 +114,18 @@ El archivo de Access se conserva sin cambios como &quot;%1&quot;.</translation>
         <source>The file &quot;%1&quot; already exists; Vantrel writes the analyses only into a new file.</source>
         <translation>El archivo &quot;%1&quot; ya existe; Vantrel solo escribe los análisis en un archivo nuevo.</translation>
     </message>
+    <message>
+        <source>is a folder, not an Access database.</source>
+        <translation>es una carpeta, no una base de datos de Access.</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not an Access database.</source>
+        <translation>es una tubería con nombre (FIFO), no una base de datos de Access.</translation>
+    </message>
+    <message>
+        <source>is a device, not an Access database.</source>
+        <translation>es un dispositivo, no una base de datos de Access.</translation>
+    </message>
 </context>
 <context>
     <name>AccessibleNames</name>
@@ -813,6 +825,58 @@ Create it now as a new, empty database?</source>
         <source>holds the job &quot;%1&quot;, whose sub-task &quot;%2&quot; has the intensity scale &quot;%3&quot;, which is neither fraction nor borg_cr10. The job is not opened, so that it is not shown as something it is not.</source>
         <translation>contiene el puesto &quot;%1&quot;, cuya subtarea &quot;%2&quot; tiene la escala de intensidad &quot;%3&quot;, que no es ni fraction ni borg_cr10. El puesto no se abre, para que no se muestre como algo que no es.</translation>
     </message>
+    <message>
+        <source>could not be opened safely: this SQLite library cannot keep the file&apos;s own triggers and views from running.</source>
+        <translation>no se pudo abrir de forma segura: esta biblioteca SQLite no puede impedir que se ejecuten los disparadores y las vistas propios del archivo.</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not a database file.</source>
+        <translation>es una tubería con nombre (FIFO), no un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>is a device, not a database file.</source>
+        <translation>es un dispositivo, no un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>is a socket, not a database file.</source>
+        <translation>es un socket, no un archivo de base de datos.</translation>
+    </message>
+    <message>
+        <source>holds a timing study or still that cannot be read.</source>
+        <translation>contiene un estudio de tiempos o una imagen fija que no se puede leer.</translation>
+    </message>
+    <message>
+        <source>has no tables for timing studies yet, and your login may not make them: vantrel --create-team-database with its URI makes them. Nothing was saved.</source>
+        <translation>aún no tiene tablas de estudios de tiempos, y su usuario no puede crearlas: vantrel --create-team-database con su URI las crea. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>A timing study is kept beside one analysis or one sub-task, not beside both or neither. Nothing was saved.</source>
+        <translation>Un estudio de tiempos se guarda junto a un análisis o a una subtarea, no junto a ambos ni a ninguno. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>A still is kept beside one analysis or one sub-task, not beside both or neither. Nothing was saved.</source>
+        <translation>Una imagen fija se guarda junto a un análisis o a una subtarea, no junto a ambos ni a ninguno. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>An exertion of the study ends before it starts. Nothing was saved.</source>
+        <translation>Un esfuerzo del estudio termina antes de empezar. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>The observed period of the study ends before it starts. Nothing was saved.</source>
+        <translation>El periodo observado del estudio termina antes de empezar. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>The picture is empty or larger than a still may be. Nothing was saved.</source>
+        <translation>La imagen está vacía o es mayor de lo que puede ser una imagen fija. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>notas</translation>
+    </message>
+    <message>
+        <source>has no column for a job&apos;s notes yet, and your login may not add it: vantrel --create-team-database with its URI adds it. Nothing was saved.</source>
+        <translation>todavía no tiene columna para las notas de un puesto, y su usuario no puede añadirla: vantrel --create-team-database con su URI la añade. No se guardó nada.</translation>
+    </message>
 </context>
 <context>
     <name>ExportCommand</name>
@@ -937,6 +1001,10 @@ Elija otro nombre para el archivo CSV.</translation>
         <source>%1: RSI</source>
         <translation>%1: RSI</translation>
     </message>
+    <message>
+        <source>Sub-task &quot;%1&quot;</source>
+        <translation>Subtarea &quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>FrmSplash</name>
@@ -996,10 +1064,6 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
 </context>
 <context>
     <name>JobReport</name>
-    <message>
-        <source>%1 (Borg CR-10)</source>
-        <translation>%1 (Borg CR-10)</translation>
-    </message>
     <message>
         <source>flexion</source>
         <translation>flexión</translation>
@@ -1139,6 +1203,38 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
     <message>
         <source>The proposal beside the job</source>
         <translation>La propuesta junto al puesto</translation>
+    </message>
+    <message>
+        <source>Stills from the videos</source>
+        <translation>Imágenes fijas de los vídeos</translation>
+    </message>
+    <message>
+        <source>%1 on Borg CR-10</source>
+        <translation>%1 en Borg CR-10</translation>
+    </message>
+    <message>
+        <source>both above</source>
+        <translation>ambos encima</translation>
+    </message>
+    <message>
+        <source>job above</source>
+        <translation>puesto encima</translation>
+    </message>
+    <message>
+        <source>proposal above</source>
+        <translation>propuesta encima</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>encima</translation>
+    </message>
+    <message>
+        <source>Action level</source>
+        <translation>Nivel de acción</translation>
     </message>
 </context>
 <context>
@@ -1901,6 +1997,10 @@ Elija otro nombre para el archivo PDF.</translation>
         <source>Ne&amp;w Database...</source>
         <translation>&amp;Nueva base de datos...</translation>
     </message>
+    <message>
+        <source>Time from &amp;Video...</source>
+        <translation>&amp;Cronometrar en vídeo...</translation>
+    </message>
 </context>
 <context>
     <name>StrainReport</name>
@@ -1959,6 +2059,49 @@ Elija otro nombre para el archivo PDF.</translation>
     <message>
         <source>STRAIN INDEX SCORE:   </source>
         <translation>PUNTUACIÓN DEL ÍNDICE DE ESFUERZO:   </translation>
+    </message>
+    <message>
+        <source>STILLS FROM THE VIDEO:</source>
+        <translation>IMÁGENES FIJAS DEL VÍDEO:</translation>
+    </message>
+</context>
+<context>
+    <name>StudyKeeper</name>
+    <message>
+        <source>This timing study was changed by %1 since you opened it, on %2. Nothing was saved. Replace their study with yours, or keep theirs?</source>
+        <translation>%1 cambió este estudio de tiempos después de que usted lo abriera, el %2. No se guardó nada. ¿Sustituir el estudio de %1 por el suyo, o conservar el de %1?</translation>
+    </message>
+    <message>
+        <source>This timing study was deleted by someone else since you opened it. Nothing was saved. Save it again as a new study?</source>
+        <translation>Otra persona eliminó este estudio de tiempos después de que usted lo abriera. No se guardó nada. ¿Guardarlo de nuevo como un estudio nuevo?</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; of this study was not found. The marks and figures are shown without it; open the video where it is now to see the frames again.</source>
+        <translation>No se encontró el vídeo &quot;%1&quot; de este estudio. Las marcas y las cifras se muestran sin él; abra el vídeo donde esté ahora para volver a ver los fotogramas.</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; is not the one this study was made from: its contents differ. The marks may not match what it shows.</source>
+        <translation>El vídeo &quot;%1&quot; no es aquel con el que se hizo este estudio: su contenido es distinto. Puede que las marcas no coincidan con lo que muestra.</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; of this study could not be read: %2.</source>
+        <translation>No se pudo leer el vídeo &quot;%1&quot; de este estudio: %2.</translation>
+    </message>
+    <message>
+        <source>The video &quot;%1&quot; could not be read: %2.</source>
+        <translation>No se pudo leer el vídeo &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Still at %1 (frame %2) of %3</source>
+        <translation>Imagen fija en %1 (fotograma %2) de %3</translation>
+    </message>
+    <message>
+        <source>Still at %1 of %2</source>
+        <translation>Imagen fija en %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -2311,6 +2454,45 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     <message>
         <source>Strain Index</source>
         <translation>Índice de Esfuerzo</translation>
+    </message>
+    <message>
+        <source>read as 0: the text does not start with a number</source>
+        <translation>leído como 0: el texto no empieza por un número</translation>
+    </message>
+    <message>
+        <source>read as %1: the text is not written as a plain number</source>
+        <translation>leído como %1: el texto no está escrito como un número simple</translation>
+    </message>
+    <message>
+        <source>read as %1: the text after &quot;%2&quot; was ignored; use &quot;.&quot; for decimals</source>
+        <translation>leído como %1: se ha ignorado el texto que sigue a &quot;%2&quot;; use &quot;.&quot; para los decimales</translation>
+    </message>
+    <message>
+        <source>read as %1: the text after &quot;%2&quot; was ignored</source>
+        <translation>leído como %1: se ha ignorado el texto que sigue a &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Not recalculated: an input changed. Calculate updates it.</source>
+        <translation>Sin recalcular: ha cambiado un dato. Calcular lo actualiza.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::TimeFromVideo</name>
+    <message>
+        <source>There are no exertions to use yet.</source>
+        <translation>Todavía no hay esfuerzos que usar.</translation>
+    </message>
+    <message>
+        <source>There is no observed time to use yet.</source>
+        <translation>Todavía no hay tiempo observado que usar.</translation>
+    </message>
+    <message>
+        <source>The analysis cannot be changed here.</source>
+        <translation>El análisis no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>The analysis already holds an observation time, an effort time or a number of efforts. Replace them with these figures?</source>
+        <translation>El análisis ya tiene un tiempo de observación, un tiempo de esfuerzo o un número de esfuerzos. ¿Sustituirlos por estas cifras?</translation>
     </message>
 </context>
 <context>
@@ -2733,6 +2915,431 @@ Save your changes into the job as it is stored now? Yes saves them and keeps the
     <message>
         <source>Save the analysis first: the job keeps a link to the analysis it was rated from.</source>
         <translation>Guarde primero el análisis: el puesto conserva un vínculo con el análisis a partir del cual se valoró.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::timing::FramePlayer</name>
+    <message>
+        <source>The file took too long to open; it may be damaged.</source>
+        <translation>El archivo tardó demasiado en abrirse; puede estar dañado.</translation>
+    </message>
+    <message>
+        <source>The file is not there.</source>
+        <translation>El archivo no está.</translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation>El archivo está vacío.</translation>
+    </message>
+    <message>
+        <source>The file holds no video that can be stepped through.</source>
+        <translation>El archivo no tiene un vídeo que se pueda recorrer.</translation>
+    </message>
+    <message>
+        <source>The file is not a video that can be played.</source>
+        <translation>El archivo no es un vídeo que se pueda reproducir.</translation>
+    </message>
+    <message>
+        <source>The file cannot be played: %1</source>
+        <translation>El archivo no se puede reproducir: %1</translation>
+    </message>
+    <message>
+        <source>If it is a video, the codec it needs may be missing: install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good.</source>
+        <translation>Si es un vídeo, puede faltar el códec que necesita: instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::timing::FrmTiming</name>
+    <message>
+        <source>Time from Video</source>
+        <translation>Cronometrar en vídeo</translation>
+    </message>
+    <message>
+        <source>The video %1 cannot be opened.</source>
+        <translation>El vídeo %1 no se puede abrir.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>&amp;Open Video...</source>
+        <translation>&amp;Abrir vídeo...</translation>
+    </message>
+    <message>
+        <source>Stop&amp;watch (no video)</source>
+        <translation>Cronó&amp;metro (sin vídeo)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>The first frame (Home)</source>
+        <translation>El primer fotograma (Inicio)</translation>
+    </message>
+    <message>
+        <source>&lt; Frame</source>
+        <translation>&lt; Fotograma</translation>
+    </message>
+    <message>
+        <source>One frame back (Left)</source>
+        <translation>Un fotograma atrás (Izquierda)</translation>
+    </message>
+    <message>
+        <source>Play or pause (Space)</source>
+        <translation>Reproducir o pausar (Espacio)</translation>
+    </message>
+    <message>
+        <source>Frame &gt;</source>
+        <translation>Fotograma &gt;</translation>
+    </message>
+    <message>
+        <source>One frame forward (Right)</source>
+        <translation>Un fotograma adelante (Derecha)</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>The last frame (End)</source>
+        <translation>El último fotograma (Fin)</translation>
+    </message>
+    <message>
+        <source>Start Clock</source>
+        <translation>Iniciar reloj</translation>
+    </message>
+    <message>
+        <source>Start or stop the clock (Space)</source>
+        <translation>Iniciar o parar el reloj (Espacio)</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Velocidad:</translation>
+    </message>
+    <message>
+        <source>Figures</source>
+        <translation>Cifras</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Observed time (s)</source>
+        <translation>Tiempo observado (s)</translation>
+    </message>
+    <message>
+        <source>Exertions</source>
+        <translation>Esfuerzos</translation>
+    </message>
+    <message>
+        <source>Exertion time (s)</source>
+        <translation>Tiempo de esfuerzo (s)</translation>
+    </message>
+    <message>
+        <source>Efforts per minute</source>
+        <translation>Esfuerzos por minuto</translation>
+    </message>
+    <message>
+        <source>Duty cycle (%)</source>
+        <translation>Ciclo de trabajo (%)</translation>
+    </message>
+    <message>
+        <source>Mean s per exertion</source>
+        <translation>Media de s por esfuerzo</translation>
+    </message>
+    <message>
+        <source>Median s per exertion</source>
+        <translation>Mediana de s por esfuerzo</translation>
+    </message>
+    <message>
+        <source>HAL (for reference)</source>
+        <translation>HAL (como referencia)</translation>
+    </message>
+    <message>
+        <source>The Hand Activity Level after Radwin et al. (2015), from the duty cycle and the exertions per second; shown for reference.</source>
+        <translation>El nivel de actividad de la mano según Radwin et al. (2015), a partir del ciclo de trabajo y los esfuerzos por segundo; se muestra como referencia.</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Marcas</translation>
+    </message>
+    <message>
+        <source>Left hand (J)</source>
+        <translation>Mano izquierda (J)</translation>
+    </message>
+    <message>
+        <source>Right hand (K)</source>
+        <translation>Mano derecha (K)</translation>
+    </message>
+    <message>
+        <source>Hand:</source>
+        <translation>Mano:</translation>
+    </message>
+    <message>
+        <source>Start Here</source>
+        <translation>Empezar aquí</translation>
+    </message>
+    <message>
+        <source>Start an exertion here (S)</source>
+        <translation>Empezar un esfuerzo aquí (S)</translation>
+    </message>
+    <message>
+        <source>End Here</source>
+        <translation>Terminar aquí</translation>
+    </message>
+    <message>
+        <source>End it at this frame (D)</source>
+        <translation>Terminarlo en este fotograma (D)</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>The observed period starts here (I)</source>
+        <translation>El periodo observado empieza aquí (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>The observed period ends here (O)</source>
+        <translation>El periodo observado termina aquí (O)</translation>
+    </message>
+    <message>
+        <source>Start -1</source>
+        <translation>Inicio -1</translation>
+    </message>
+    <message>
+        <source>Start one frame earlier (Alt+Left)</source>
+        <translation>Inicio un fotograma antes (Alt+Izquierda)</translation>
+    </message>
+    <message>
+        <source>Start +1</source>
+        <translation>Inicio +1</translation>
+    </message>
+    <message>
+        <source>Start one frame later (Alt+Right)</source>
+        <translation>Inicio un fotograma después (Alt+Derecha)</translation>
+    </message>
+    <message>
+        <source>End -1</source>
+        <translation>Final -1</translation>
+    </message>
+    <message>
+        <source>End one frame earlier (Ctrl+Left)</source>
+        <translation>Final un fotograma antes (Ctrl+Izquierda)</translation>
+    </message>
+    <message>
+        <source>End +1</source>
+        <translation>Final +1</translation>
+    </message>
+    <message>
+        <source>End one frame later (Ctrl+Right)</source>
+        <translation>Final un fotograma después (Ctrl+Derecha)</translation>
+    </message>
+    <message>
+        <source>Delete Mark</source>
+        <translation>Borrar marca</translation>
+    </message>
+    <message>
+        <source>Delete the selected mark (Delete)</source>
+        <translation>Borrar la marca seleccionada (Supr)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Mayús+Z</translation>
+    </message>
+    <message>
+        <source>Suggest from the Motion</source>
+        <translation>Sugerir a partir del movimiento</translation>
+    </message>
+    <message>
+        <source>Draw a rectangle around the hand on the picture.</source>
+        <translation>Dibuje un rectángulo alrededor de la mano sobre la imagen.</translation>
+    </message>
+    <message>
+        <source>Suggest</source>
+        <translation>Sugerir</translation>
+    </message>
+    <message>
+        <source>Propose exertions of the chosen hand from the motion in the rectangle</source>
+        <translation>Proponer esfuerzos de la mano elegida a partir del movimiento en el rectángulo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Accept the selected suggestion (Enter)</source>
+        <translation>Aceptar la sugerencia seleccionada (Intro)</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Rechazar</translation>
+    </message>
+    <message>
+        <source>Reject the selected suggestion (Backspace)</source>
+        <translation>Rechazar la sugerencia seleccionada (Retroceso)</translation>
+    </message>
+    <message>
+        <source>Accept All</source>
+        <translation>Aceptar todas</translation>
+    </message>
+    <message>
+        <source>Reject All</source>
+        <translation>Rechazar todas</translation>
+    </message>
+    <message>
+        <source>Use for This &amp;Analysis</source>
+        <translation>Usar para este a&amp;nálisis</translation>
+    </message>
+    <message>
+        <source>Fill the analysis&apos; observation time, effort time and efforts with the chosen hand&apos;s figures</source>
+        <translation>Rellenar el tiempo de observación, el tiempo de esfuerzo y los esfuerzos del análisis con las cifras de la mano elegida</translation>
+    </message>
+    <message>
+        <source>Use for This &amp;Sub-task</source>
+        <translation>Usar para esta &amp;subtarea</translation>
+    </message>
+    <message>
+        <source>Fill the sub-task&apos;s efforts per minute and seconds per exertion with the chosen hand&apos;s figures</source>
+        <translation>Rellenar los esfuerzos por minuto y los segundos por esfuerzo de la subtarea con las cifras de la mano elegida</translation>
+    </message>
+    <message>
+        <source>Open Video</source>
+        <translation>Abrir vídeo</translation>
+    </message>
+    <message>
+        <source>Videos (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mts *.3gp);;All files (*)</source>
+        <translation>Vídeos (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mts *.3gp);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Another video starts new marks; those made now go. Open it?</source>
+        <translation>Otro vídeo empieza marcas nuevas; las hechas ahora se pierden. ¿Abrirlo?</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Abriendo %1...</translation>
+    </message>
+    <message>
+        <source>The marks made so far go. Switch?</source>
+        <translation>Las marcas hechas hasta ahora se pierden. ¿Cambiar?</translation>
+    </message>
+    <message>
+        <source>Start the clock again from zero? The marks go.</source>
+        <translation>¿Volver a iniciar el reloj desde cero? Las marcas se pierden.</translation>
+    </message>
+    <message>
+        <source>Stop Clock</source>
+        <translation>Parar reloj</translation>
+    </message>
+    <message>
+        <source>Mark an exertion</source>
+        <translation>Marcar un esfuerzo</translation>
+    </message>
+    <message>
+        <source>Set In</source>
+        <translation>Fijar el inicio del periodo</translation>
+    </message>
+    <message>
+        <source>Set Out</source>
+        <translation>Fijar el final del periodo</translation>
+    </message>
+    <message>
+        <source>Move the start</source>
+        <translation>Mover el inicio</translation>
+    </message>
+    <message>
+        <source>Move the end</source>
+        <translation>Mover el final</translation>
+    </message>
+    <message>
+        <source>Delete a mark</source>
+        <translation>Borrar una marca</translation>
+    </message>
+    <message>
+        <source>Accept a suggestion</source>
+        <translation>Aceptar una sugerencia</translation>
+    </message>
+    <message>
+        <source>Reject a suggestion</source>
+        <translation>Rechazar una sugerencia</translation>
+    </message>
+    <message>
+        <source>Accept all suggestions</source>
+        <translation>Aceptar todas las sugerencias</translation>
+    </message>
+    <message>
+        <source>Reject all suggestions</source>
+        <translation>Rechazar todas las sugerencias</translation>
+    </message>
+    <message>
+        <source>Suggestions from the motion</source>
+        <translation>Sugerencias a partir del movimiento</translation>
+    </message>
+    <message>
+        <source>The motion in the rectangle suggests no exertion.</source>
+        <translation>El movimiento en el rectángulo no sugiere ningún esfuerzo.</translation>
+    </message>
+    <message>
+        <source>No exertions could be suggested.</source>
+        <translation>No se pudieron sugerir esfuerzos.</translation>
+    </message>
+    <message>
+        <source>Frame -</source>
+        <translation>Fotograma -</translation>
+    </message>
+    <message>
+        <source>Frame %1 / %2</source>
+        <translation>Fotograma %1 / %2</translation>
+    </message>
+    <message>
+        <source>Suggestions from the motion are not available here.</source>
+        <translation>Las sugerencias a partir del movimiento no están disponibles aquí.</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::timing::TimelineWidget</name>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Suggested</source>
+        <translation>Sugeridos</translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,13 @@
 
 #include "access/AccessError.h"
 #include "data/FileKind.h"
+#include "data/sqlite/Connection.h"
 
 #include <mdbtools.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -39,6 +44,35 @@ constexpr data::Text::Source kUnreadable = VANTREL_TRANSLATE_NOOP(
 [[noreturn]] void fail(const std::filesystem::path& file, Kind kind, data::Text problem) {
     throw AccessError(kind, accessMessage(file, std::move(problem)));
 }
+
+// libmdb opens the file by its name, and would wait on a named pipe put in
+// its place since it was looked at: it gets the name of a descriptor of ours
+// instead, once that shows a regular file.
+class OpenedByUs {
+public:
+    explicit OpenedByUs(const std::filesystem::path& file)
+        : m_fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+        struct stat status {};
+        m_regular = m_fd >= 0 && ::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
+        m_name = m_regular && ::access("/proc/self/fd", X_OK) == 0
+                     ? "/proc/self/fd/" + std::to_string(m_fd)
+                     : file.native();
+    }
+    ~OpenedByUs() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenedByUs(const OpenedByUs&) = delete;
+    OpenedByUs& operator=(const OpenedByUs&) = delete;
+
+    bool regular() const noexcept { return m_regular; }
+    const std::string& name() const noexcept { return m_name; }
+
+private:
+    int m_fd;
+    bool m_regular = false;
+    std::string m_name;
+};
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -250,7 +284,7 @@ private:
 
 data::Text accessMessage(const std::filesystem::path& file, data::Text problem) {
     return {VANTREL_TRANSLATE_NOOP("AccessError", "The Access database \"%1\" %2"),
-            {file.string(), std::move(problem)}};
+            {data::sqlite::displayName(file), std::move(problem)}};
 }
 
 bool looksLikeAccessFile(const std::filesystem::path& file) {
@@ -272,18 +306,34 @@ AccessFile::AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handl
 AccessFile::~AccessFile() = default;
 
 std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const data::FileLook look = data::lookAt(file);
+    switch (look.node) {
+    case data::NodeKind::Missing:
+        fail(file, Kind::NotAccess, VANTREL_TRANSLATE_NOOP("AccessError", "was not found."));
+    case data::NodeKind::Folder:
         fail(file, Kind::NotAccess,
-             std::filesystem::exists(file, error)
-                 ? VANTREL_TRANSLATE_NOOP("AccessError", "is not a file.")
-                 : VANTREL_TRANSLATE_NOOP("AccessError", "was not found."));
-    if (!looksLikeAccessFile(file))
+             VANTREL_TRANSLATE_NOOP("AccessError", "is a folder, not an Access database."));
+    case data::NodeKind::Pipe:
+        fail(file, Kind::NotAccess,
+             VANTREL_TRANSLATE_NOOP("AccessError",
+                                    "is a named pipe (FIFO), not an Access database."));
+    case data::NodeKind::Device:
+        fail(file, Kind::NotAccess,
+             VANTREL_TRANSLATE_NOOP("AccessError", "is a device, not an Access database."));
+    case data::NodeKind::File:
+        break;
+    default:
+        fail(file, Kind::NotAccess, VANTREL_TRANSLATE_NOOP("AccessError", "is not a file."));
+    }
+    if (look.kind != data::FileKind::Access)
         fail(file, Kind::NotAccess,
              VANTREL_TRANSLATE_NOOP("AccessError", "is not a Microsoft Access database."));
+    const OpenedByUs opened(file);
+    if (!opened.regular())
+        fail(file, Kind::Unreadable, kUnreadable);
     const CLocaleScope cLocale;
     auto handle = std::make_unique<Handle>();
-    handle->mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
+    handle->mdb = mdb_open(opened.name().c_str(), MDB_NOFLAGS);
     if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE))
         fail(file, Kind::Unreadable, kUnreadable);
     mdb_set_bind_size(handle->mdb, kBindSize);

@@ -111,6 +111,42 @@ bool CsvRecordReader::nextLine(std::string_view& line) {
     }
 }
 
+char CsvRecordReader::chooseSeparator() {
+    for (;;) {
+        if (!m_started && (m_atEnd || m_text.size() >= 3)) {
+            if (m_text.starts_with("\xEF\xBB\xBF"))
+                m_at = 3;
+            m_started = true;
+        }
+        if (m_started) {
+            std::size_t from = m_at;
+            while (from < m_text.size() && (m_text[from] == '\r' || m_text[from] == '\n'))
+                ++from;
+            const std::size_t end = m_text.find('\n', from);
+            if (end != std::string_view::npos || m_atEnd) {
+                std::size_t commas = 0;
+                std::size_t semicolons = 0;
+                bool quoted = false;
+                for (std::size_t i = from; i < std::min(end, m_text.size()); ++i) {
+                    const char c = m_text[i];
+                    if (c == '"')
+                        quoted = !quoted;
+                    else if (!quoted && c == ',')
+                        ++commas;
+                    else if (!quoted && c == ';')
+                        ++semicolons;
+                }
+                m_separator = semicolons > commas ? ';' : ',';
+                return m_separator;
+            }
+        }
+        if (!fill()) {
+            m_separator = ',';
+            return m_separator;
+        }
+    }
+}
+
 CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
     const std::string_view text = m_text;
     std::size_t i = m_at;
@@ -151,12 +187,12 @@ CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
                 }
                 break;
             }
-            if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+            if (i < text.size() && text[i] != m_separator && text[i] != '\r' && text[i] != '\n')
                 throw CsvSyntaxError(line, "text follows a closing quote");
         } else {
             // By hand: find_first_of looks each byte up in the set with a call.
             std::size_t stop = i;
-            while (stop < text.size() && text[stop] != ',' && text[stop] != '\r' &&
+            while (stop < text.size() && text[stop] != m_separator && text[stop] != '\r' &&
                    text[stop] != '\n')
                 ++stop;
             if (stop == text.size() && more())
@@ -164,7 +200,7 @@ CsvRecordReader::Parsed CsvRecordReader::parse(CsvRecord& record) {
             field.assign(text.substr(i, stop - i));
             i = stop;
         }
-        if (i < text.size() && text[i] == ',') {
+        if (i < text.size() && text[i] == m_separator) {
             ++i;
             continue;
         }
@@ -198,10 +234,11 @@ std::vector<CsvRecord> readCsvRecords(std::string_view text) {
     return records;
 }
 
-void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts) {
+void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts,
+                    char separator) {
     const bool guard = texts == data::CsvTexts::SpreadsheetSafe && data::wouldRunAsFormula(field);
-    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    const bool plain = std::none_of(field.begin(), field.end(), [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
     });
     if (!guard && plain) {
         out += field;

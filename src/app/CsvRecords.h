@@ -45,6 +45,12 @@ public:
     // The next record into record, its fields' storage reused; false at the
     // end of the text. Throws CsvSyntaxError, and what the source throws.
     bool next(CsvRecord& record);
+    // ',' or ';', from the first line of the text (the header row): ';' when
+    // it holds more semicolons than commas outside quotes, as a spreadsheet
+    // set to a decimal comma writes CSV. The reader then splits by it.
+    // Call before the first record. Throws what the source throws.
+    char chooseSeparator();
+    void setSeparator(char separator) { m_separator = separator; }
     // The next line that is not empty, as it is, without its line break;
     // valid until the next call. For a record known to be one line without
     // quotes, whose fields need no reading. false at the end of the text.
@@ -62,14 +68,17 @@ private:
     bool m_started = false;  // the byte-order mark is behind
     std::size_t m_at = 0;
     std::size_t m_line = 1;
+    char m_separator = ',';
 };
 
 // Every record of the text at once. Throws CsvSyntaxError.
 std::vector<CsvRecord> readCsvRecords(std::string_view text);
 
-// One field as RFC 4180 writes it: quoted when it holds a comma, a quote or
-// a line break, quotes doubled. SpreadsheetSafe: a text a spreadsheet would
-// run as a formula gets a leading apostrophe, as --export-csv writes it.
-void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts);
+// One field as RFC 4180 writes it: quoted when it holds the separator, a
+// quote or a line break, quotes doubled. SpreadsheetSafe: a text a
+// spreadsheet would run as a formula gets a leading apostrophe, as
+// --export-csv writes it.
+void appendCsvField(std::string& out, std::string_view field, data::CsvTexts texts,
+                    char separator = ',');
 
 } // namespace vantrel::app

@@ -51,6 +51,10 @@ int exportCsvCommand(const std::filesystem::path& database, const std::filesyste
             out << *written->jobs << (*written->jobs == 1 ? " job" : " jobs")
                 << " rated with the Revised Strain Index exported to \""
                 << data::jobsCsvFile(csvFile).string() << "\".\n";
+        if (written && written->timingStudies)
+            out << *written->timingStudies
+                << (*written->timingStudies == 1 ? " timing study" : " timing studies")
+                << " exported to \"" << data::timingCsvFile(csvFile).string() << "\".\n";
         return 0;
     } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << " No file was written.\n";
@@ -76,6 +80,8 @@ int createTeamDatabaseCommand(const std::string& uri, std::ostream& out, std::os
         else
             out << "The tables of jobs rated with the Revised Strain Index were there already; "
                    "they were left as they were.\n";
+        out << "The tables of timing studies and stills (TimingStudy, TimingMark, TimingStill) "
+               "are there beside them.\n";
         return 0;
     } catch (const std::exception& error) {
         err << "vantrel: " << error.what() << "\n";

@@ -96,11 +96,15 @@ std::string pathText(const std::filesystem::path& path) {
 // Where each wanted column stands in the file; the problems of the header.
 struct Header {
     std::array<std::optional<std::size_t>, kColumns> at;
+    // Scores already there (a file this command or --export-csv wrote):
+    // left out of OUT, which has its own.
+    std::vector<bool> scores;
     std::vector<std::string> problems;
 };
 
 Header readHeader(const std::vector<std::string>& names) {
     Header header;
+    header.scores.resize(names.size());
     std::map<std::string, std::size_t> seen;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string name = lowered(names[i]);
@@ -108,8 +112,7 @@ Header readHeader(const std::vector<std::string>& names) {
             header.problems.push_back("the column " + inQuotes(names[i]) + " is named twice");
         for (const char* score : kScoreNames)
             if (name == lowered(score))
-                header.problems.push_back("the column " + inQuotes(names[i]) +
-                                          " is one the scores are written to; rename it");
+                header.scores[i] = true;
         for (std::size_t c = 0; c < kColumns; ++c)
             if (name == kColumnNames[c] && !header.at[c])
                 header.at[c] = i;
@@ -131,16 +134,42 @@ Header readHeader(const std::vector<std::string>& names) {
     return header;
 }
 
+// A number the program worked out, with the session's decimal mark.
+std::string sessionNumber(std::string text, char decimal) {
+    if (decimal != '.')
+        std::replace(text.begin(), text.end(), '.', decimal);
+    return text;
+}
+
 class Problems {
 public:
     Problems(std::ostream& err, std::string file) : m_err(err), m_file(std::move(file)) {}
+
+    // The file's decimal mark, and the session's for the figures worked out.
+    void setDecimals(char file, char session) {
+        m_fileDecimal = file;
+        m_sessionDecimal = session;
+    }
+    char sessionDecimal() const { return m_sessionDecimal; }
 
     void at(std::size_t line, const std::string& what) {
         m_err << "vantrel: " << m_file << ", line " << line << ": " << what << "\n";
         ++m_count;
     }
-    void refused(std::size_t line, const char* column, const Refusal& refusal) {
-        at(line, std::string(column) + ": " + model::rsi::describe(refusal));
+    void refused(std::size_t line, const char* column, Refusal refusal) {
+        using model::rsi::Problem;
+        // Sums and products are the program's own figures; a text typed stays as typed.
+        if (refusal.problem == Problem::ExertionOverMinute ||
+            refusal.problem == Problem::TaskExertionOverMinute ||
+            refusal.problem == Problem::JobOverDay)
+            refusal.text = sessionNumber(refusal.text, m_sessionDecimal);
+        std::string said = model::rsi::describe(refusal);
+        if (m_fileDecimal != '.' && refusal.problem == Problem::NotANumber) {
+            const std::string point = "with \".\" as the decimal point";
+            if (const std::size_t at = said.find(point); at != std::string::npos)
+                said.replace(at, point.size(), "with \",\" or \".\" as the decimal point");
+        }
+        at(line, std::string(column) + ": " + said);
     }
     std::size_t count() const { return m_count; }
 
@@ -148,6 +177,8 @@ private:
     std::ostream& m_err;
     std::string m_file;
     std::size_t m_count = 0;
+    char m_fileDecimal = '.';
+    char m_sessionDecimal = '.';
 };
 
 std::string linesOf(const std::vector<std::size_t>& lines) {
@@ -446,10 +477,31 @@ private:
     data::OutputFile m_file;
 };
 
+// A number of a file whose decimal mark is a comma, with a point for the
+// strict reading; a point is read as one as well.
+std::string_view withPoint(std::string_view text, bool decimalComma, std::string& buffer) {
+    if (!decimalComma || text.find(',') == std::string_view::npos)
+        return text;
+    buffer.assign(text);
+    std::replace(buffer.begin(), buffer.end(), ',', '.');
+    return buffer;
+}
+
+// A row that names a job without tasks or a task without sub-tasks, as
+// --export-csv writes them: every field of a sub-task empty.
+bool namesNoSubtask(const CsvRecord& row, const Header& header) {
+    for (const Column c :
+         {SubtaskName, Intensity, BorgCR10, Efforts, Seconds, PostureName, PostureDegrees})
+        if (header.at[c] && !trimmed(row.fields[*header.at[c]]).empty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
-                     std::ostream& out, std::ostream& err, data::CsvTexts texts) {
+                     std::ostream& out, std::ostream& err, data::CsvTexts texts,
+                     char sessionDecimal) {
     const bool standardInput = inFile == "-";
     const std::string inName = standardInput ? std::string("standard input") : pathText(inFile);
     const std::string outName = pathText(outFile);
@@ -497,8 +549,14 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
     std::deque<std::uint32_t> rowNext;      // per data row: the next of its task
     // Per data row: one line without quotes or a text to guard, written as it was read.
     std::vector<bool> rowAsRead;
+    char separator = ',';
+    std::vector<bool> leftOut; // per column of IN: a score of its own, replaced
     try {
         CsvRecordReader reader = input->reader();
+        separator = reader.chooseSeparator();
+        const bool decimalComma = separator == ';';
+        problems.setDecimals(decimalComma ? ',' : '.', sessionDecimal);
+        std::string pointed;
         if (!reader.next(headerRecord)) {
             problems.at(1, "the file is empty; its first row must name the columns");
             return giveUp();
@@ -508,6 +566,8 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             problems.at(headerRecord.line, problem);
         if (problems.count() > 0)
             return giveUp();
+        leftOut = header.scores;
+        const bool replacesScores = std::ranges::any_of(leftOut, [](bool b) { return b; });
         const auto field = [&](const CsvRecord& record, Column c) -> const std::string& {
             return record.fields[*header.at[c]];
         };
@@ -529,7 +589,7 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             rowLine.push_back(row.line);
             rowRefused.push_back(true);
             rowNext.push_back(kNoTask);
-            rowAsRead.push_back(!row.quoted &&
+            rowAsRead.push_back(!row.quoted && !replacesScores &&
                                 (texts == data::CsvTexts::Exact ||
                                  std::ranges::none_of(row.fields, [](const std::string& f) {
                                      return data::wouldRunAsFormula(f);
@@ -541,10 +601,22 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                                           std::to_string(headerRecord.fields.size()));
                 continue;
             }
+            // Copied through without scores.
+            if (namesNoSubtask(row, header)) {
+                rowRefused.back() = false;
+                continue;
+            }
             bool ok = true;
+            // Read with a point, told as typed.
+            const auto read = [&](Field kind, const std::string& text) {
+                model::rsi::NumberReading reading =
+                    model::rsi::readNumber(kind, withPoint(text, decimalComma, pointed));
+                if (reading.refusal && !reading.refusal->text.empty())
+                    reading.refusal->text = std::string(trimmed(text));
+                return reading;
+            };
             const auto number = [&](Column c, Field kind) {
-                const model::rsi::NumberReading reading =
-                    model::rsi::readNumber(kind, field(row, c));
+                const model::rsi::NumberReading reading = read(kind, field(row, c));
                 if (!reading.ok()) {
                     problems.refused(row.line, kColumnNames[c], *reading.refusal);
                     ok = false;
@@ -552,8 +624,7 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                 return reading.value;
             };
             model::rsi::Subtask& subtask = inputs.back();
-            const model::rsi::NumberReading hours =
-                model::rsi::readNumber(Field::HoursPerDay, field(row, TaskHours));
+            const model::rsi::NumberReading hours = read(Field::HoursPerDay, field(row, TaskHours));
             if (!hours.ok()) {
                 problems.refused(row.line, kColumnNames[TaskHours], *hours.refusal);
                 ok = false;
@@ -648,11 +719,12 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
             } else if (hours.ok() && hours.value != *task.hours) {
                 problems.at(
                     row.line,
-                    data::fillIn("task_hours %1 differs from %2 on line %3 for %4, %5; "
-                                 "the sub-tasks of a task share its hours",
-                                 {field(row, TaskHours), model::rsi::roundTripText(*task.hours),
-                                  std::to_string(task.hoursLine), jobWhere(jobs[j]),
-                                  taskWhere(task)}));
+                    data::fillIn(
+                        "task_hours %1 differs from %2 on line %3 for %4, %5; "
+                        "the sub-tasks of a task share its hours",
+                        {field(row, TaskHours),
+                         sessionNumber(model::rsi::roundTripText(*task.hours), sessionDecimal),
+                         std::to_string(task.hoursLine), jobWhere(jobs[j]), taskWhere(task)}));
                 ok = false;
             }
             rowTask[r] = lastTask;
@@ -706,8 +778,8 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                 for (std::size_t t = 0; t < taskIds.size(); ++t)
                     lines.push_back(rowLine[rowIds[t].front()]);
             }
-            problems.at(lines.front(),
-                        where + " (" + linesOf(lines) + "): " + model::rsi::describe(*refusal));
+            problems.refused(lines.front(), (where + " (" + linesOf(lines) + ")").c_str(),
+                             *refusal);
             continue;
         }
         const model::rsi::JobScore score = model::rsi::scoreJob(jobTasks);
@@ -728,14 +800,24 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
         // A byte-order mark, as the program's other CSV files have, so that a
         // spreadsheet reads the names in UTF-8.
         std::string text = "\xEF\xBB\xBF";
-        for (std::size_t i = 0; i < headerRecord.fields.size(); ++i) {
-            text += i == 0 ? "" : ",";
-            appendCsvField(text, headerRecord.fields[i], texts);
-        }
+        // IN's columns, its own scores apart, with IN's separator.
+        const auto appendFields = [&](const std::vector<std::string>& fields) {
+            bool first = true;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (leftOut[i])
+                    continue;
+                if (!first)
+                    text += separator;
+                first = false;
+                appendCsvField(text, fields[i], texts, separator);
+            }
+        };
+        appendFields(headerRecord.fields);
         for (const char* name : kScoreNames)
-            text += std::string(",") + name;
+            text += separator + std::string(name);
         text += "\r\n";
         CsvRecordReader again = input->reader();
+        again.setSeparator(separator);
         again.next(row);
         std::string_view line;
         for (std::size_t r = 0; r < rowTask.size(); ++r) {
@@ -750,10 +832,13 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                     break;
                 if (row.fields.size() != headerRecord.fields.size())
                     continue;
-                for (std::size_t i = 0; i < row.fields.size(); ++i) {
-                    text += i == 0 ? "" : ",";
-                    appendCsvField(text, row.fields[i], texts);
-                }
+                appendFields(row.fields);
+            }
+            if (rowTask[r] == kNoTask) {
+                // A job without tasks or a task without sub-tasks: nothing to score.
+                text.append(kScoreNames.size(), separator);
+                text += "\r\n";
+                continue;
             }
             const TaskGroup& task = tasks[rowTask[r]];
             const model::rsi::SubtaskScore s = model::rsi::scoreSubtask(inputs[r], *task.hours);
@@ -762,7 +847,9 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
                 // roundTripText's digits, without a string of their own per figure.
                 char digits[32];
                 const auto written = std::to_chars(digits, digits + sizeof digits, value);
-                text += ',';
+                if (separator == ';')
+                    std::replace(digits, written.ptr, '.', ',');
+                text += separator;
                 text.append(digits, written.ptr);
             }
             text += "\r\n";
@@ -788,7 +875,8 @@ int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem:
     } catch (const CsvSyntaxError& error) {
         return syntaxError(error);
     }
-    const std::size_t rows = inputs.size();
+    const auto rows = static_cast<std::size_t>(
+        std::ranges::count_if(rowTask, [](std::uint32_t t) { return t != kNoTask; }));
     out << rows << (rows == 1 ? " sub-task" : " sub-tasks") << " of " << tasks.size()
         << (tasks.size() == 1 ? " task" : " tasks") << " in " << jobs.size()
         << (jobs.size() == 1 ? " job" : " jobs") << " scored into " << inQuotes(outName) << ".\n";

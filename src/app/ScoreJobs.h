@@ -16,12 +16,18 @@ namespace vantrel::app {
 // does), else by the names. OUT.csv repeats every row and column, each text
 // guarded as texts says, and adds IM, EM, DM, PM, HM, RSI, the task's COSI
 // and the job's CUSI, each number in the shortest text that reads back as
-// the same double. IN.csv is a regular file or a pipe ("-": standard input),
-// with no line over 1 MiB; a file is read twice rather than held. Every row
+// the same double; score columns IN.csv has already are replaced. A row
+// whose sub-task fields are all empty (a job without tasks or a task
+// without sub-tasks, as --export-csv writes them) is copied without scores.
+// A header row with more semicolons than commas makes IN.csv one of ";"
+// and decimal commas (a point is read too), and OUT.csv is written so.
+// Figures the messages work out are told with sessionDecimal. IN.csv is a regular file or a pipe
+// ("-": standard input), with no line over 1 MiB; a file is read twice rather than held. Every row
 // that cannot be scored is named on err with its line and why; then nothing
 // is written. OUT.csv appears only complete. Returns the exit status.
 int scoreJobsCommand(const std::filesystem::path& inFile, const std::filesystem::path& outFile,
                      std::ostream& out, std::ostream& err,
-                     data::CsvTexts texts = data::CsvTexts::SpreadsheetSafe);
+                     data::CsvTexts texts = data::CsvTexts::SpreadsheetSafe,
+                     char sessionDecimal = '.');
 
 } // namespace vantrel::app

@@ -2,6 +2,7 @@
 
 #include "data/OutputFile.h"
 #include "data/Text.h"
+#include "model/timing/Figures.h"
 #include "model/timing/MotionSuggestion.h"
 #include "video/VideoFrames.h"
 
@@ -59,38 +60,6 @@ QJsonObject json(const data::Text& text) {
         arguments.append(json(argument));
     object[QStringLiteral("arguments")] = arguments;
     return object;
-}
-
-// The figures of a timing, as the timing window shows them.
-struct Figures {
-    int exertions = 0;
-    double observedSeconds = 0;
-    double effortsPerMinute = 0;
-    double dutyCyclePercent = 0;
-    double secondsPerExertion = 0;
-    std::optional<double> hal; // none when nothing was exerted
-};
-
-Figures figuresOf(const std::vector<Exertion>& exertions, double fromMs, double toMs) {
-    Figures f;
-    f.exertions = static_cast<int>(exertions.size());
-    f.observedSeconds = (toMs - fromMs) / 1000.0;
-    double exerted = 0;
-    for (const Exertion& e : exertions)
-        exerted += (e.end.ms - e.start.ms) / 1000.0;
-    if (f.observedSeconds <= 0)
-        return f;
-    f.effortsPerMinute = f.exertions / (f.observedSeconds / 60.0);
-    f.dutyCyclePercent = 100.0 * exerted / f.observedSeconds;
-    if (f.exertions > 0)
-        f.secondsPerExertion = exerted / f.exertions;
-    // Hand Activity Level (Radwin et al. 2015): D in percent, F in exertions a second.
-    if (f.exertions > 0 && f.dutyCyclePercent > 0) {
-        const double frequency = f.exertions / f.observedSeconds;
-        const double power = std::pow(frequency, 1.31);
-        f.hal = 6.56 * std::log(f.dutyCyclePercent) * power / (1 + 3.18 * power);
-    }
-    return f;
 }
 
 class Failure {
@@ -206,15 +175,19 @@ int suggestExertionsCommand(const SuggestExertionsRequest& request, std::ostream
                 out << "suggestion " << e.start.frame << " " << shortest(e.start.ms) << " "
                     << e.end.frame << " " << shortest(e.end.ms) << "\n";
         }
-        const Figures f =
-            figuresOf(exertions, request.from ? fromMs : std::min(firstMs, fromMs), endMs);
+        // The figures as the timing window shows them.
+        const model::timing::HandFigures f = model::timing::figuresOf(
+            exertions, request.from ? fromMs : std::min(firstMs, fromMs), endMs);
+        const auto shown = [](const std::optional<double>& value, int decimals) {
+            return value ? fixed(*value, decimals) : std::string("-");
+        };
         out << "method: " << model::timing::MotionSuggestion::method() << "\n"
             << "observed time: " << fixed(f.observedSeconds, 3) << " s\n"
             << "exertions: " << f.exertions << "\n"
-            << "efforts per minute: " << fixed(f.effortsPerMinute, 2) << "\n"
-            << "duty cycle: " << fixed(f.dutyCyclePercent, 1) << " %\n"
-            << "seconds per exertion: " << fixed(f.secondsPerExertion, 3) << "\n"
-            << "HAL: " << (f.hal ? fixed(*f.hal, 1) : std::string("-")) << "\n";
+            << "efforts per minute: " << shown(f.effortsPerMinute, 2) << "\n"
+            << "duty cycle: " << shown(f.dutyCyclePercent, 1) << " %\n"
+            << "seconds per exertion: " << shown(f.meanSecondsPerExertion, 3) << "\n"
+            << "HAL: " << shown(f.handActivityLevel, 1) << "\n";
         out.flush();
         return 0;
     } catch (const data::TextError& error) {

@@ -11,11 +11,13 @@
 #include "forms/shared/Translations.h"
 #include "forms/shared/VersionInfo.h"
 #include "forms/splash/FrmSplash.h"
+#include "forms/timing/FramePlayer.h"
 #include "platform/AppFiles.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 
 #include <climits>
@@ -40,36 +42,16 @@ bool finishes(const CommandLine& command) {
     return true;
 }
 
+// Whole, also a file name that is no UTF-8 (vantrel::platform::nativePath gives its bytes back).
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments += QString::fromLocal8Bit(argv[i]);
+        arguments += vantrel::platform::fromNativeName(argv[i]);
     return arguments;
 }
 
-// A file name as the command line gave it, byte for byte: decoded, a name
-// that is not UTF-8 holds U+FFFD for its bytes and names another file.
-// value is the option's value (after --option, or after = in --option=VALUE)
-// when option is given, else the first argument, not an option, that decodes to name.
-std::filesystem::path givenPath(const QString& name, const char* option, int argc, char** argv) {
-    if (!name.contains(QChar::ReplacementCharacter))
-        return name.toStdU16String();
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (option == nullptr) {
-            if (!argument.starts_with('-') && QString::fromLocal8Bit(argv[i]) == name)
-                return argument;
-            continue;
-        }
-        for (const std::string dashes : {"--", "-"}) {
-            const std::string named = dashes + option;
-            if (argument == named && i + 1 < argc)
-                return argv[i + 1];
-            if (argument.starts_with(named + "="))
-                return argument.substr(named.size() + 1);
-        }
-    }
-    return name.toStdU16String();
+std::string nativeBytes(const QString& argument) {
+    return vantrel::platform::nativePath(argument).native();
 }
 
 int failWith(const QString& problem) {
@@ -88,8 +70,13 @@ bool windowMayCreate(const CommandLine& command) {
         return false;
     const QFileInfo file(command.database);
     const QFileInfo folder(file.absolutePath());
-    return !file.exists() && !file.isSymLink() && folder.isDir() && folder.isWritable() &&
-           QFile::encodeName(file.fileName()).size() <= NAME_MAX;
+    const std::filesystem::path path = vantrel::platform::nativePath(command.database);
+    std::error_code unknown;
+    // symlink_status: a link that leads nowhere is there all the same. A
+    // missing file sets the error too; only not_found says it is not there.
+    return std::filesystem::symlink_status(path, unknown).type() ==
+               std::filesystem::file_type::not_found &&
+           folder.isDir() && folder.isWritable() && path.filename().native().size() <= NAME_MAX;
 }
 
 // Whether the window system the run would use is out of reach (a session
@@ -113,19 +100,21 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
                                                        std::cout, std::cerr,
                                                        vantrel::app::terminalPasswordPrompt());
     case CommandLine::Action::CopyAnalyses:
-        return vantrel::app::copyAnalysesCommand(command.copyFrom.toStdString(),
-                                                 command.copyTo.toStdString(), std::cout, std::cerr,
+        return vantrel::app::copyAnalysesCommand(nativeBytes(command.copyFrom),
+                                                 nativeBytes(command.copyTo), std::cout, std::cerr,
                                                  vantrel::app::terminalPasswordPrompt());
     case CommandLine::Action::ScoreJobs:
         return vantrel::app::scoreJobsCommand(
-            givenPath(command.scoreJobsIn, "score-jobs", argc, argv),
-            givenPath(command.scoreJobsOut, nullptr, argc, argv), std::cout, std::cerr,
+            vantrel::platform::nativePath(command.scoreJobsIn),
+            vantrel::platform::nativePath(command.scoreJobsOut), std::cout, std::cerr,
             command.exactCsv ? vantrel::data::CsvTexts::Exact
-                             : vantrel::data::CsvTexts::SpreadsheetSafe);
+                             : vantrel::data::CsvTexts::SpreadsheetSafe,
+            // The figures of its messages as the session writes numbers.
+            QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.');
     case CommandLine::Action::SuggestExertions: {
         vantrel::app::SuggestExertionsRequest request;
-        request.video = givenPath(command.suggestVideo, "suggest-exertions", argc, argv);
-        request.out = givenPath(command.suggestOut, nullptr, argc, argv);
+        request.video = vantrel::platform::nativePath(command.suggestVideo);
+        request.out = vantrel::platform::nativePath(command.suggestOut);
         request.x = command.regionX;
         request.y = command.regionY;
         request.width = command.regionWidth;
@@ -136,8 +125,9 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
         return vantrel::app::suggestExertionsCommand(request, std::cout, std::cerr);
     }
     case CommandLine::Action::ImportAccess:
-        return vantrel::app::importAccessCommand(
-            command.importFrom.toStdString(), command.importTo.toStdString(), std::cout, std::cerr);
+        return vantrel::app::importAccessCommand(vantrel::platform::nativePath(command.importFrom),
+                                                 vantrel::platform::nativePath(command.importTo),
+                                                 std::cout, std::cerr);
     case CommandLine::Action::ExportCsv: {
         // Only the program's folder is needed to find the usual database: no display.
         std::optional<QCoreApplication> core;
@@ -148,7 +138,8 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
         if (!files.error.isEmpty())
             return failWith(files.error);
         return vantrel::app::exportCsvCommand(
-            files.files.database.toStdString(), command.csvFile.toStdString(), std::cout, std::cerr,
+            vantrel::platform::nativePath(files.files.database),
+            vantrel::platform::nativePath(command.csvFile), std::cout, std::cerr,
             command.exactCsv ? vantrel::data::CsvTexts::Exact
                              : vantrel::data::CsvTexts::SpreadsheetSafe);
     }
@@ -168,6 +159,7 @@ int run(int argc, char** argv) {
     if (windowMayCreate(command) && noDisplayToAsk())
         return failWith(vantrel::platform::checkChosenDatabase(command.database));
 
+    vantrel::forms::timing::chooseMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(vantrel::forms::kApplicationTitle);
     QApplication::setApplicationVersion(vantrel::forms::kApplicationVersion);

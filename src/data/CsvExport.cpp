@@ -3,12 +3,14 @@
 #include "data/Database.h"
 #include "data/Store.h"
 #include "model/Columns.h"
+#include "model/rsi/Scores.h"
 
 #include "data/OutputFile.h"
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/sqlite/SqliteStore.h"
+#include "data/timing/TimingBackends.h"
 
 #include <array>
 #include <charconv>
@@ -204,7 +206,9 @@ std::string number(double value) {
     return std::string(text.data(), end);
 }
 
-constexpr std::array<const char*, 18> kJobColumns{"job_id",
+// The inputs, then each sub-task's scores as --score-jobs writes them, then
+// the job's notes: the columns that were there keep their places.
+constexpr std::array<const char*, 27> kJobColumns{"job_id",
                                                   "department",
                                                   "job",
                                                   "date",
@@ -221,7 +225,16 @@ constexpr std::array<const char*, 18> kJobColumns{"job_id",
                                                   "efforts_per_minute",
                                                   "seconds_per_exertion",
                                                   "posture",
-                                                  "posture_degrees"};
+                                                  "posture_degrees",
+                                                  "IM",
+                                                  "EM",
+                                                  "DM",
+                                                  "PM",
+                                                  "HM",
+                                                  "RSI",
+                                                  "COSI",
+                                                  "CUSI",
+                                                  "notes"};
 
 using Field = std::optional<std::string>;
 
@@ -260,6 +273,8 @@ std::uint64_t writeJobs(jobs::JobStore& store, CsvFile& out, CsvTexts texts) {
                                           job->analyst,
                                           idText(job->analysis),
                                           idText(job->proposalOf)};
+            // Stored jobs are ones a person can do, so every one scores.
+            const model::rsi::JobScore score = model::rsi::scoreJob(jobs::scoreInputs(*job));
             const auto row = [&](const jobs::Task* task, const jobs::Subtask* subtask) {
                 std::vector<Field> fields = head;
                 fields.push_back(task ? Field(std::to_string(task->id)) : Field());
@@ -275,9 +290,16 @@ std::uint64_t writeJobs(jobs::JobStore& store, CsvFile& out, CsvTexts texts) {
                          number(in.effortsPerMinute), number(in.secondsPerExertion),
                          in.posture == model::rsi::Posture::Flexion ? "flexion" : "extension",
                          number(in.postureDegrees)});
-                } else {
-                    fields.resize(kJobColumns.size());
+                    const auto t = static_cast<std::size_t>(task - job->tasks.data());
+                    const auto s = static_cast<std::size_t>(subtask - task->subtasks.data());
+                    const model::rsi::SubtaskScore& m = score.tasks[t].subtasks[s];
+                    for (const double value :
+                         {m.im, m.em, m.dm, m.pm, m.hm, m.rsi, score.tasks[t].cosi, score.cusi})
+                        fields.push_back(number(value));
                 }
+                // A job without tasks, a task without sub-tasks: nothing is scored.
+                fields.resize(kJobColumns.size() - 1);
+                fields.push_back(job->notes);
                 appendRecord(buffer, fields, texts);
             };
             if (job->tasks.empty())
@@ -311,6 +333,64 @@ std::unique_ptr<jobs::JobStore> jobsOf(Database& database) {
     return nullptr;
 }
 
+constexpr std::array<const char*, 9> kTimingColumns{"study_id",  "strain_uniqueid", "subtask_id",
+                                                    "hand",      "start_frame",     "start_ms",
+                                                    "end_frame", "end_ms",          "video"};
+
+// Returns how many studies there were.
+std::uint64_t writeTiming(timing::TimingBackend& store, CsvFile& out, CsvTexts texts) {
+    std::string buffer = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < kTimingColumns.size(); ++i) {
+        buffer += i == 0 ? "" : ",";
+        buffer += kTimingColumns[i];
+    }
+    buffer += "\r\n";
+    std::uint64_t written = 0;
+    for (std::int64_t after = 0;;) {
+        const std::vector<std::int64_t> ids = store.studyIds(after, kBatch);
+        for (const std::int64_t id : ids) {
+            const std::optional<model::timing::TimingStudy> study = store.readStudy(id, false);
+            if (!study)
+                continue;
+            const std::vector<Field> head{std::to_string(study->id), idText(study->analysis),
+                                          idText(study->subtask)};
+            const Field video = study->video ? Field(study->video->fileName) : Field();
+            const auto row = [&](const char* hand, const model::timing::Exertion* mark) {
+                std::vector<Field> fields = head;
+                if (mark)
+                    fields.insert(fields.end(),
+                                  {hand, std::to_string(mark->start.frame), number(mark->start.ms),
+                                   std::to_string(mark->end.frame), number(mark->end.ms)});
+                else
+                    fields.resize(fields.size() + 5);
+                fields.push_back(video);
+                appendRecord(buffer, fields, texts);
+            };
+            if (study->left.empty() && study->right.empty())
+                row(nullptr, nullptr);
+            for (const auto& mark : study->left)
+                row("left", &mark);
+            for (const auto& mark : study->right)
+                row("right", &mark);
+            ++written;
+        }
+        if (buffer.size() >= kFlushAt) {
+            out.write(buffer);
+            buffer.clear();
+        }
+        if (ids.size() < kBatch)
+            break;
+        after = ids.back();
+    }
+    out.write(buffer);
+    return written;
+}
+
+// Whether the database holds any timing study, read over its connection.
+bool hasTimingStudies(timing::TimingBackend* store) {
+    return store && store->hasTables() && !store->studyIds(0, 1).empty();
+}
+
 } // namespace
 
 std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem::path& file,
@@ -329,18 +409,31 @@ std::filesystem::path jobsCsvFile(const std::filesystem::path& file) {
     return jobs;
 }
 
+std::filesystem::path timingCsvFile(const std::filesystem::path& file) {
+    std::filesystem::path timing = file;
+    const bool csv = file.extension() == ".csv";
+    timing.replace_filename((csv ? file.stem() : file.filename()).string() + "-timing.csv");
+    return timing;
+}
+
 std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
                                                  const std::filesystem::path& file,
                                                  const CsvProgress& progress, CsvTexts texts) {
     CsvExportCounts counts;
     std::optional<CsvFile> jobsOut;
+    std::optional<CsvFile> timingOut;
     const auto jobStore = jobsOf(database);
     if (jobStore) {
-        // The jobs as of one moment.
+        // The jobs and the timing studies as of one moment.
         StoreTransaction snapshot = database.store().transaction(TransactionKind::Snapshot);
         if (jobStore->hasJobTables()) {
             jobsOut.emplace(jobsCsvFile(file), database.file());
             counts.jobs = writeJobs(*jobStore, *jobsOut, texts);
+        }
+        const auto timingStore = timing::timingBackendBeside(database.store());
+        if (hasTimingStudies(timingStore.get())) {
+            timingOut.emplace(timingCsvFile(file), database.file());
+            counts.timingStudies = writeTiming(*timingStore, *timingOut, texts);
         }
         snapshot.commit();
     }
@@ -352,6 +445,8 @@ std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
     out.complete();
     if (jobsOut)
         jobsOut->complete();
+    if (timingOut)
+        timingOut->complete();
     return counts;
 }
 

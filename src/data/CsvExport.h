@@ -55,10 +55,16 @@ std::optional<std::uint64_t> exportCsv(Database& database, const std::filesystem
 // Strain Index: "OUT-jobs.csv" beside "OUT.csv" (or "OUT" without .csv).
 std::filesystem::path jobsCsvFile(const std::filesystem::path& file);
 
+// The file beside an export that holds the marks of the timing studies:
+// "OUT-timing.csv" beside "OUT.csv".
+std::filesystem::path timingCsvFile(const std::filesystem::path& file);
+
 struct CsvExportCounts {
     std::uint64_t analyses = 0;
     // Nothing when the database has no tables of jobs (and no jobs file is written).
     std::optional<std::uint64_t> jobs;
+    // Nothing when the database holds no timing study (and no timing file is written).
+    std::optional<std::uint64_t> timingStudies;
 };
 
 // exportCsv, and when the database has the tables of jobs, its jobs as well
@@ -70,7 +76,12 @@ struct CsvExportCounts {
 // efforts_per_minute, seconds_per_exertion, posture and posture_degrees are
 // those --score-jobs reads. Both files take their names only when both are
 // complete, the jobs file last; the jobs file is held to the same refusals
-// as file.
+// as file. When the database holds timing studies, their marks go into
+// timingCsvFile(file) as well, one row per exertion (a study without any on
+// one row with the mark's fields empty): study_id, strain_uniqueid,
+// subtask_id, hand, start_frame, start_ms, end_frame, end_ms and video, in
+// study id order, each hand's marks in the order they were kept; it takes
+// its name with the others.
 std::optional<CsvExportCounts> exportCsvWithJobs(Database& database,
                                                  const std::filesystem::path& file,
                                                  const CsvProgress& progress = {},

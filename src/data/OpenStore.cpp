@@ -11,6 +11,7 @@
 #include "data/postgres/ServerAddress.h"
 #include "data/sqlite/ExactCopy.h"
 #include "data/sqlite/SqliteStore.h"
+#include "data/timing/TimingBackends.h"
 
 #include <filesystem>
 #include <limits>
@@ -60,18 +61,40 @@ std::unique_ptr<jobs::JobStore> jobsBeside(Store& store) {
     return nullptr;
 }
 
-std::int64_t copyJobsBetween(Store& from, Store& to, const jobs::AnalysisKeys& analysisKey) {
+std::int64_t copyJobsBetween(Store& from, Store& to, const jobs::AnalysisKeys& analysisKey,
+                             std::map<std::int64_t, std::int64_t>* subtaskIds = nullptr) {
     const auto source = jobsBeside(from);
     const auto target = jobsBeside(to);
     if (!source || !target)
         return 0;
     return jobs::copyJobs(*source, *target, dynamic_cast<jobs::JobCopyTarget&>(*target),
-                          analysisKey);
+                          analysisKey, subtaskIds);
 }
 
 bool hasJobs(Store& store) {
     const auto jobs = jobsBeside(store);
     return jobs && jobs->hasJobTables();
+}
+
+bool hasTiming(Store& store) {
+    const auto timing = timing::timingBackendBeside(store);
+    return timing && timing->hasTables();
+}
+
+// The jobs, then the timing studies and stills with their links following
+// the analyses and sub-tasks to their keys in to.
+void copyJobsAndTiming(Store& from, Store& to, const jobs::AnalysisKeys& analysisKey) {
+    std::map<std::int64_t, std::int64_t> subtaskIds;
+    copyJobsBetween(from, to, analysisKey, &subtaskIds);
+    const auto source = timing::timingBackendBeside(from);
+    const auto target = timing::timingBackendBeside(to);
+    if (!source || !target)
+        return;
+    timing::copyTiming(
+        *source, *target, analysisKey, [&](std::int64_t id) -> std::optional<std::int64_t> {
+            const auto found = subtaskIds.find(id);
+            return found == subtaskIds.end() ? std::nullopt : std::optional(found->second);
+        });
 }
 
 std::filesystem::path pathOf(std::string_view location) {
@@ -95,8 +118,9 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
     const bool mayKeepKeys = to.reserveKeys(from.largestKey().value_or(0));
     StoreTransaction write = to.transaction(TransactionKind::Write);
     const bool keepKeys = mayKeepKeys && to.countRows() == 0;
-    // The jobs' links to analyses follow the analyses to their new keys.
-    const bool withJobs = hasJobs(from);
+    // The links of jobs and timing studies to analyses follow the analyses
+    // to their new keys.
+    const bool withJobs = hasJobs(from) || hasTiming(from);
     std::map<std::int64_t, std::int64_t> newKeys;
     const jobs::AnalysisKeys analysisKey = [&](std::int64_t key) -> std::optional<std::int64_t> {
         if (keepKeys)
@@ -110,7 +134,7 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
         const std::int64_t copied = sqlite::copyRowsExactly(
             fromFile->connection(), toFile->connection(), keepKeys, withJobs ? &newKeys : nullptr);
         if (withJobs)
-            copyJobsBetween(from, to, analysisKey);
+            copyJobsAndTiming(from, to, analysisKey);
         read.commit();
         write.commit();
         return copied;
@@ -137,7 +161,7 @@ std::int64_t copyAnalyses(Store& from, Store& to) {
         copied += static_cast<std::int64_t>(batch.size());
     }
     if (withJobs)
-        copyJobsBetween(from, to, analysisKey);
+        copyJobsAndTiming(from, to, analysisKey);
     read.commit();
     write.commit();
     return copied;
@@ -163,10 +187,17 @@ std::int64_t copyAnalysesToNewFile(Store& from, const std::filesystem::path& tar
                 break;
         }
     }
+    const auto same = [](std::int64_t key) -> std::optional<std::int64_t> { return key; };
     if (hasJobs(from)) {
         const auto source = jobsBeside(from);
         jobs::SqliteJobStore target(writer.connection());
-        jobs::copyJobs(*source, target, target, [](std::int64_t key) { return key; });
+        jobs::copyJobs(*source, target, target, same);
+    }
+    if (hasTiming(from)) {
+        // The new file's jobs kept their ids, and so do the sub-tasks' links.
+        const auto source = timing::timingBackendBeside(from);
+        const auto target = timing::sqliteTimingBackend(writer.connection());
+        timing::copyTiming(*source, *target, same, same);
     }
     read.commit();
     writer.publish(false);

@@ -68,16 +68,133 @@ bool isServerAddress(const QString& database) {
            database.startsWith(QLatin1String("postgres://"));
 }
 
+namespace {
+
+// The length of the valid UTF-8 character at bytes[at], 0 when there is none.
+std::size_t utf8Length(const std::string& bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u;
+    };
+    const unsigned first = byte(0);
+    const auto follows = [&](std::size_t i) { return (byte(i) & 0xC0u) == 0x80u; };
+    if (first < 0x80)
+        return 1;
+    if (first >= 0xC2 && first <= 0xDF)
+        return follows(1) ? 2 : 0;
+    if (first >= 0xE0 && first <= 0xEF) {
+        const unsigned second = byte(1);
+        const bool valid = (first == 0xE0   ? second >= 0xA0
+                            : first == 0xED ? second < 0xA0 // no surrogates
+                                            : true);
+        return valid && follows(1) && follows(2) ? 3 : 0;
+    }
+    if (first >= 0xF0 && first <= 0xF4) {
+        const unsigned second = byte(1);
+        const bool valid = first == 0xF0 ? second >= 0x90 : first == 0xF4 ? second < 0x90 : true;
+        return valid && follows(1) && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+bool standsForAByte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
+} // namespace
+
+namespace {
+
+// QFileInfo would lose the bytes of a name that is no UTF-8.
+QString absoluteName(const QString& file) {
+    if (shownName(file) == file)
+        return QFileInfo(file).absoluteFilePath();
+    std::error_code unknown;
+    const std::filesystem::path absolute = std::filesystem::absolute(nativePath(file), unknown);
+    return unknown ? file : fromNativePath(absolute.lexically_normal());
+}
+
+} // namespace
+
+QString fromNativeName(const std::string& bytes) {
+    QString name;
+    name.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8Length(bytes, i);
+        if (length == 0) {
+            name += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        } else {
+            name += QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length));
+            i += length;
+        }
+    }
+    return name;
+}
+
+QString fromNativePath(const std::filesystem::path& file) {
+    return fromNativeName(file.native());
+}
+
+std::filesystem::path nativePath(const QString& file) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(file.size()));
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) { bytes += file.mid(start, end - start).toStdString(); };
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const char16_t unit = file.at(i).unicode();
+        const bool pairedLow = i > 0 && QChar::isHighSurrogate(file.at(i - 1).unicode());
+        if (standsForAByte(unit) && !pairedLow) {
+            flush(i);
+            bytes += static_cast<char>(unit - 0xDC00);
+            start = i + 1;
+        }
+    }
+    flush(file.size());
+    return std::filesystem::path(bytes);
+}
+
+QString shownName(const QString& file) {
+    QString shown;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        const char16_t unit = file.at(i).unicode();
+        const bool pairedLow = i > 0 && QChar::isHighSurrogate(file.at(i - 1).unicode());
+        if (standsForAByte(unit) && !pairedLow)
+            shown +=
+                QStringLiteral("\\x") +
+                QString::number(unit - 0xDC00, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += file.at(i);
+    }
+    return shown;
+}
+
 QString checkChosenDatabase(const QString& database) {
     // A team database is checked when it is opened, on the server.
     if (isServerAddress(database))
         return {};
-    const QFileInfo file(database);
-    if (!file.exists())
-        return QStringLiteral("%1: no such file.").arg(database);
-    if (file.isDir())
-        return QStringLiteral("%1: is a folder, not a database file.").arg(database);
-    return {};
+    // Only looked at, never opened: a named pipe would wait for a writer.
+    const QString shown = shownName(database);
+    std::error_code error;
+    const auto status = std::filesystem::status(nativePath(database), error);
+    switch (status.type()) {
+    case std::filesystem::file_type::regular:
+        return {};
+    case std::filesystem::file_type::directory:
+        return QStringLiteral("%1: is a folder, not a database file.").arg(shown);
+    case std::filesystem::file_type::fifo:
+        return QStringLiteral("%1: is a named pipe (FIFO), not a database file.").arg(shown);
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return QStringLiteral("%1: is a device, not a database file.").arg(shown);
+    case std::filesystem::file_type::socket:
+        return QStringLiteral("%1: is a socket, not a database file.").arg(shown);
+    case std::filesystem::file_type::not_found:
+        return QStringLiteral("%1: no such file.").arg(shown);
+    default:
+        return error ? QStringLiteral("%1: cannot be looked at: %2.")
+                           .arg(shown, QString::fromStdString(error.message()))
+                     : QStringLiteral("%1: is not a database file.").arg(shown);
+    }
 }
 
 namespace {
@@ -125,9 +242,8 @@ LocatedFiles locateAppFiles(const Installation& where, const QString& chosenData
 
     if (!chosenDatabase.isEmpty()) {
         located.error = checkChosenDatabase(chosenDatabase);
-        located.files.database = isServerAddress(chosenDatabase)
-                                     ? chosenDatabase
-                                     : QFileInfo(chosenDatabase).absoluteFilePath();
+        located.files.database =
+            isServerAddress(chosenDatabase) ? chosenDatabase : absoluteName(chosenDatabase);
         return located;
     }
     located.files.database = usual.database;

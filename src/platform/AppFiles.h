@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <filesystem>
+#include <string>
+
 namespace vantrel::platform {
 
 inline const QString kDatabaseFileName = QStringLiteral("Strain.mdb");
@@ -46,6 +49,17 @@ struct LocatedFiles {
 // True for a connection URI of a team database on a PostgreSQL server
 // (postgresql:// or postgres://) rather than a file.
 bool isServerAddress(const QString& database);
+
+// A file's name as the system gives it (a command-line argument), as a
+// QString that keeps it whole: each byte that is no UTF-8 becomes one of
+// U+DC80 to U+DCFF, which no text holds, so that nativePath gives the same
+// bytes back and the file opens.
+QString fromNativeName(const std::string& bytes);
+QString fromNativePath(const std::filesystem::path& file);
+// The name's bytes again: UTF-8, but U+DC80 to U+DCFF back as the byte each stands for.
+std::filesystem::path nativePath(const QString& file);
+// The name for a message: each byte that is no UTF-8 as \xE9.
+QString shownName(const QString& file);
 
 // Empty when `database`, a file the analyst named, can be opened as the
 // database; otherwise why not. Nothing is created for a name here (the

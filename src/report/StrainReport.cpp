@@ -93,12 +93,52 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
     textLine(printer, 3.5, QString(37, QLatin1Char('_')));
 }
 
+// Below the line to sign on about 3.5 inches of the page are left on any
+// paper; the first still takes them, the lines above stay where they were.
+constexpr double kFirstStillHeight = 2.4;
+constexpr double kStillHeight = 3.6;
+constexpr double kStillWidth = kPageWidth - 2 * kFieldX;
+constexpr int kStillsPerSheet = 2;
+
+void still(platform::Printer& printer, const ReportStill& still, double height) {
+    const double width = stillWidth(still.image, height, kStillWidth);
+    if (width <= 0)
+        return;
+    textLine(printer, kFieldX, still.caption);
+    printer.setCurrentX(kFieldX);
+    const QImage image = still.image;
+    printer.printDrawing(width, height, [image](QPainter& painter, const QRectF& area) {
+        drawStill(painter, area, image);
+    });
+}
+
+void drawStills(platform::Printer& printer, const std::vector<ReportStill>& stills) {
+    if (stills.empty())
+        return;
+    emptyLines(printer, 1);
+    still(printer, stills.front(), kFirstStillHeight);
+    for (std::size_t i = 1; i < stills.size(); ++i) {
+        if ((i - 1) % kStillsPerSheet == 0) {
+            printer.newPage();
+            emptyLines(printer, 2);
+            printer.setBold(true);
+            textLine(printer, kHeadingX,
+                     QCoreApplication::translate("StrainReport", "STILLS FROM THE VIDEO:"));
+            printer.setBold(false);
+        }
+        emptyLines(printer, 1);
+        still(printer, stills[i], kStillHeight);
+    }
+}
+
 } // namespace
 
-void printStrainReport(platform::Printer& printer, const FieldReader& field, int copies) {
+void printStrainReport(platform::Printer& printer, const FieldReader& field, int copies,
+                       const std::vector<ReportStill>& stills) {
     for (int copy = 1; copy <= copies; ++copy) {
         printer.setPageCoordinates(0, 0, kPageWidth, kPageHeight);
         drawPage(printer, field);
+        drawStills(printer, stills);
         printer.endDocument();
     }
 }

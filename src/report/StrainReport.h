@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportStills.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,7 +20,10 @@ using FieldReader = std::function<std::optional<std::string>(std::string_view na
 // The one-page report of an analysis, printed as copies separate documents
 // (none when copies is below 1). A failure of the printer or of a field read
 // propagates at once: the document in progress is neither ended nor drawn
-// further, the ones ended before stay printed.
-void printStrainReport(platform::Printer& printer, const FieldReader& field, int copies);
+// further, the ones ended before stay printed. The first of the stills (the
+// pictures kept from the task's video) goes under the line to sign on,
+// where the page has room for it; the others follow on sheets of their own.
+void printStrainReport(platform::Printer& printer, const FieldReader& field, int copies,
+                       const std::vector<ReportStill>& stills = {});
 
 } // namespace vantrel::report

@@ -192,6 +192,8 @@ void addJobs(const std::filesystem::path& file) {
     Job proposal = jobNamed("Line 3 redesigned", 2, 6);
     proposal.proposalOf = line.id;
     proposal.tasks[0].subtasks[0].inputs.intensity = 0.2;
+    // Notes go with the copies, line breaks and all.
+    proposal.notes = "Shorter reach.\nCheck again in May.";
     store->addJob(proposal);
     store->addJob(jobNamed("Dock", std::nullopt, 2));
     store->addJob(jobNamed("Old line", 3, 1));
@@ -360,7 +362,7 @@ TEST(ExportCsvCommand, ExportsTheJobsOfATeamDatabase) {
     EXPECT_THAT(text, HasSubstr("\r\n" + std::to_string(stored.id) + ",Assembly,Dock,\"\",\"\",,," +
                                 std::to_string(stored.tasks[0].id) + ",Pack,2," +
                                 std::to_string(stored.tasks[0].subtasks[0].id) +
-                                ",fold,0.3,fraction,10,2,extension,20\r\n"));
+                                ",fold,0.3,fraction,10,2,extension,20,3.706,2.6,1.07,1,"));
 }
 
 } // namespace

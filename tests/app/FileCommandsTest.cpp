@@ -289,6 +289,7 @@ TEST(ExportCsvCommand, WritesTheJobsBesideTheAnalyses) {
         0, "tape \"quick\"", {0.4, 5, 1.5, Posture::Flexion, 7.0 / 3.0}, IntensityScale::BorgCR10};
     Subtask pick{0, "pick", {0.2, 8, 1, Posture::Extension, 0}, IntensityScale::Fraction};
     job.tasks = {{0, "Pack", 6, {fold, tape}}, {0, "Sort", 1.5, {pick}}};
+    job.notes = "Rotate with Sort.\nTool with a longer handle.";
     const Job stored = SqliteJobStore::open(strain.file())->addJob(job);
 
     const Outcome exported = exportTo(csv);
@@ -298,12 +299,33 @@ TEST(ExportCsvCommand, WritesTheJobsBesideTheAnalyses) {
                                         jobsCsv.string() + "\".\n"));
     const std::vector<CsvRecord> records = readCsvRecords(readFile(jobsCsv));
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0].fields,
-              (std::vector<std::string>{"job_id", "department", "job", "date", "analyst",
-                                        "strain_uniqueid", "proposal_of", "task_id", "task",
-                                        "task_hours", "subtask_id", "subtask", "intensity",
-                                        "intensity_scale", "efforts_per_minute",
-                                        "seconds_per_exertion", "posture", "posture_degrees"}));
+    EXPECT_EQ(records[0].fields, (std::vector<std::string>{"job_id",
+                                                           "department",
+                                                           "job",
+                                                           "date",
+                                                           "analyst",
+                                                           "strain_uniqueid",
+                                                           "proposal_of",
+                                                           "task_id",
+                                                           "task",
+                                                           "task_hours",
+                                                           "subtask_id",
+                                                           "subtask",
+                                                           "intensity",
+                                                           "intensity_scale",
+                                                           "efforts_per_minute",
+                                                           "seconds_per_exertion",
+                                                           "posture",
+                                                           "posture_degrees",
+                                                           "IM",
+                                                           "EM",
+                                                           "DM",
+                                                           "PM",
+                                                           "HM",
+                                                           "RSI",
+                                                           "COSI",
+                                                           "CUSI",
+                                                           "notes"}));
     const auto& tapeRow = records[2].fields;
     EXPECT_EQ(tapeRow[0], std::to_string(stored.id));
     EXPECT_EQ(tapeRow[1], "'=cmd|' /C calc'!A0");
@@ -319,9 +341,22 @@ TEST(ExportCsvCommand, WritesTheJobsBesideTheAnalyses) {
     EXPECT_EQ(records[3].fields[8], "Sort");
     EXPECT_EQ(records[3].fields[9], "1.5");
 
+    EXPECT_EQ(records[1].fields[26], "Rotate with Sort.\nTool with a longer handle.");
+    EXPECT_EQ(records[3].fields[26], records[1].fields[26]);
+
+    // Its scores are those --score-jobs works out from its inputs, to the last bit.
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(scoreJobsCommand(jobsCsv, folder.path() / "scored.csv", out, err), 0) << err.str();
+    const std::vector<CsvRecord> scored = readCsvRecords(readFile(folder.path() / "scored.csv"));
+    ASSERT_EQ(scored.size(), records.size());
+    ASSERT_EQ(scored[0].fields.size(), 27u);
+    EXPECT_EQ(scored[0].fields[18], "notes");
+    for (std::size_t r = 1; r < records.size(); ++r)
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(records[r].fields[18 + i], scored[r].fields[19 + i])
+                << "row " << r << ", " << records[0].fields[18 + i];
+    EXPECT_FALSE(records[2].fields[23].empty()) << "the RSI of tape";
 }
 
 // What stands under an output's name and is not a regular file: a FIFO, a

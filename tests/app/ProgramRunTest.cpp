@@ -171,6 +171,89 @@ TEST(ProgramRun, HostileArgumentsEndInAMessageNeverAnAbort) {
     EXPECT_FALSE(fs::exists(dir / "missing.mdb"));
 }
 
+// Waits for the run to end, at most a bound far above what a refusal takes;
+// ends it outright past that.
+Outcome runBounded(const std::vector<std::string>& arguments, const fs::path& folder) {
+    const pid_t child = startProgram(arguments, folder);
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 300 && ended == 0; ++wait) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            usleep(100'000);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        Outcome hung = outcomeOf(status, folder);
+        hung.exited = false;
+        hung.err = "still running after 30 s";
+        return hung;
+    }
+    return outcomeOf(status, folder);
+}
+
+// A named pipe given as the database kept the window waiting for a writer,
+// with no way to stop it: a pipe, a device, a folder or a link to a pipe is
+// refused at once, for what it is, by the window and by every command.
+TEST(ProgramRun, ADatabaseThatIsNoRegularFileIsRefusedAtOnce) {
+    TempDir dir;
+    const fs::path fifo = dir.path() / "pipe.mdb";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir.path() / "link.mdb");
+    fs::create_directory(dir.path() / "folder.mdb");
+    struct Case {
+        std::string database;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{"pipe.mdb", "is a named pipe (FIFO)"}, Case{"link.mdb", "is a named pipe (FIFO)"},
+          Case{"/dev/zero", "is a device"}, Case{"folder.mdb", "is a folder"}}) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{c.database},
+              {"--export-csv", "out.csv", "--database", c.database},
+              {"--copy", c.database, "out.mdb"}}) {
+            SCOPED_TRACE(arguments.front() + " " + c.database);
+            const Outcome run = runBounded(arguments, dir.path());
+            ASSERT_TRUE(run.exited) << run.err;
+            EXPECT_EQ(run.status, 1);
+            EXPECT_THAT(run.err, HasSubstr(c.what));
+            EXPECT_THAT(run.err, HasSubstr(c.database));
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "out.csv"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out.mdb"));
+}
+
+// A file name with a byte that is no UTF-8 is the file's name all the same:
+// it is copied from and into, and a missing one is named readably.
+TEST(ProgramRun, ADatabaseNamedInBytesThatAreNoUtf8IsFound) {
+    StrainFile strain(2);
+    const fs::path& dir = strain.dir();
+    fs::copy_file(strain.file(), dir / "caf\xe9.mdb");
+    const Outcome out = runProgram({"--copy", "caf\xe9.mdb", "copy.mdb"}, dir);
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_THAT(out.out, HasSubstr("2 analyses copied from \"caf\\xE9.mdb\""));
+    EXPECT_EQ(RawConnection(dir / "copy.mdb").count(), 2);
+    const Outcome in = runProgram({"--copy", "copy.mdb", "caf\xe9.mdb"}, dir);
+    EXPECT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(RawConnection(dir / "caf\xe9.mdb").count(), 4);
+    const Outcome exported =
+        runProgram({"--export-csv", "out.csv", "--database", "caf\xe9.mdb"}, dir);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(dir / "out.csv"));
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--export-csv", "o.csv", "--database", "caf\xe8.mdb"},
+          {"--copy", "caf\xe8.mdb", "o.mdb"},
+          {"caf\xe8.mdb", "--export-csv", "o.csv"}}) {
+        const Outcome missing = runProgram(arguments, dir);
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_THAT(missing.err, HasSubstr("caf\\xE8.mdb"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "caf\xc3\xa9.mdb")) << "never a file of another name";
+}
+
 // Reading needs no write access: an analyst may export and copy a database
 // that is shared read-only.
 TEST(ProgramRun, ReadOnlySourcesAreExportedAndCopied) {

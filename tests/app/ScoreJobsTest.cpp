@@ -54,10 +54,11 @@ struct Outcome {
 };
 
 Outcome score(const std::filesystem::path& in, const std::filesystem::path& out,
-              vantrel::data::CsvTexts texts = vantrel::data::CsvTexts::SpreadsheetSafe) {
+              vantrel::data::CsvTexts texts = vantrel::data::CsvTexts::SpreadsheetSafe,
+              char sessionDecimal = '.') {
     std::ostringstream o, e;
     Outcome run;
-    run.status = vantrel::app::scoreJobsCommand(in, out, o, e, texts);
+    run.status = vantrel::app::scoreJobsCommand(in, out, o, e, texts, sessionDecimal);
     run.out = o.str();
     run.err = e.str();
     return run;
@@ -145,6 +146,146 @@ TEST(ScoreJobs, RepeatsEveryRowAndAddsTheScores) {
     // RFC 4180 as written: CRLF after every record, quotes where needed.
     EXPECT_NE(bytes.find("\"rotation, \"\"A\"\"\nsecond line\",Sort,"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\n"));
+}
+
+// Spanish Excel's CSV: ";" between fields and a decimal comma. OUT is
+// written the same way, with the same figures as from the "," file.
+TEST(ScoreJobs, ReadsASemicolonFileWithDecimalCommasAndWritesItBackSo) {
+    const std::string semicolons =
+        "note;task;job;subtask;task_hours;posture;posture_degrees;intensity;efforts_per_minute;"
+        "seconds_per_exertion\r\n"
+        "the example;Insert;Cell 1;press;8;extension;20;0,3;10;2\r\n"
+        "\"rotation; \"\"A\"\"\nsecond line\";Sort;Line 3;pick;0,5;extension;0;0,2;8;1\r\n"
+        ";Pack;Line 3;fold;6;flexion;30;0,5;15;2\r\n"
+        ";Tape;Line 3;seal;1,5;extension;50;0.7;4;5\r\n" // a point is read as well
+        ";Pack;Line 3;stack; 6 ;Extension;10;0,3;20;1\r\n";
+    TempDir dir;
+    writeFile(dir.path() / "in.csv", semicolons);
+    writeFile(dir.path() / "commas.csv", kJobs);
+    const Outcome run = score(dir.path() / "in.csv", dir.path() / "out.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "5 sub-tasks of 4 tasks in 2 jobs scored into \"" +
+                           (dir.path() / "out.csv").string() + "\".\n");
+    ASSERT_EQ(score(dir.path() / "commas.csv", dir.path() / "commas-out.csv").status, 0);
+
+    const std::string bytes = readFile(dir.path() / "out.csv");
+    EXPECT_NE(bytes.find("\xEF\xBB\xBFnote;task;job;subtask;task_hours;posture;posture_degrees;"
+                         "intensity;efforts_per_minute;seconds_per_exertion;IM;EM;DM;PM;HM;RSI;"
+                         "COSI;CUSI\r\n"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\r\nthe example;Insert;Cell 1;press;8;extension;20;0,3;10;2;3,706;2,6;"
+                         "1,07;1;1,000"),
+              std::string::npos)
+        << bytes;
+    EXPECT_NE(bytes.find("\"rotation; \"\"A\"\"\nsecond line\";Sort;"), std::string::npos);
+
+    vantrel::app::CsvRecordReader semicolonRows(std::string_view(bytes).substr(3));
+    semicolonRows.setSeparator(';');
+    const std::string commaBytes = readFile(dir.path() / "commas-out.csv");
+    vantrel::app::CsvRecordReader commaRows(std::string_view(commaBytes).substr(3));
+    vantrel::app::CsvRecord mine, theirs;
+    std::size_t rows = 0;
+    while (commaRows.next(theirs)) {
+        ASSERT_TRUE(semicolonRows.next(mine));
+        ASSERT_EQ(mine.fields.size(), theirs.fields.size());
+        for (std::size_t i = 10; i < theirs.fields.size(); ++i) {
+            std::string expected = theirs.fields[i];
+            std::replace(expected.begin(), expected.end(), '.', ',');
+            EXPECT_EQ(mine.fields[i], expected) << "row " << rows << ", column " << i;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 6u);
+    EXPECT_FALSE(semicolonRows.next(mine));
+}
+
+// Messages of a ";" file: what was typed as typed, the program's own
+// figures with the session's decimal mark, the decimal comma allowed.
+TEST(ScoreJobs, MessagesOfASemicolonFileTellFiguresAsTheSessionWritesThem) {
+    const std::string header = "job;task;task_hours;subtask;intensity;efforts_per_minute;"
+                               "seconds_per_exertion;posture;posture_degrees\r\n";
+    const std::string in = header + "J;T;8,5;a;0,3;25;2,5;extension;20\r\n"
+                                    "J;T;6,5;b;0,3;1;1;extension;20\r\n"
+                                    "J;U;1;c;0,3x;1;1;extension;20\r\n";
+    for (const char decimal : {',', '.'}) {
+        SCOPED_TRACE(decimal);
+        TempDir dir;
+        writeFile(dir.path() / "in.csv", in);
+        const Outcome run = score(dir.path() / "in.csv", dir.path() / "out.csv",
+                                  vantrel::data::CsvTexts::SpreadsheetSafe, decimal);
+        EXPECT_EQ(run.status, 1);
+        const std::string d(1, decimal);
+        for (const std::string& message :
+             {"line 2: efforts_per_minute × seconds_per_exertion: Efforts per minute × seconds "
+              "per exertion is 62" +
+                  d + "5 seconds of exertion per minute",
+              "line 3: task_hours 6,5 differs from 8" + d + "5 on line 2",
+              std::string("line 4: intensity: Intensity \"0,3x\" is not one number; enter a "
+                          "number from 0 to 1, with \",\" or \".\" as the decimal point.")})
+            EXPECT_NE(run.err.find(message), std::string::npos)
+                << "wanted: " << message << "\ngot: " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.csv"));
+    }
+}
+
+// The jobs file of --export-csv as it is: its own scores are replaced, and
+// the rows of a job without tasks and of a task without sub-tasks are
+// copied through without scores.
+TEST(ScoreJobs, ScoresTheJobsFileOfExportCsvAsItIs) {
+    const std::string exported =
+        "\xEF\xBB\xBFjob_id,department,job,date,analyst,strain_uniqueid,proposal_of,task_id,task,"
+        "task_hours,subtask_id,subtask,intensity,intensity_scale,efforts_per_minute,"
+        "seconds_per_exertion,posture,posture_degrees,IM,EM,DM,PM,HM,RSI,COSI,CUSI,notes\r\n"
+        "1,Assembly,Cell 1,,,,,1,Insert,8,1,press,0.3,fraction,10,2,extension,20,"
+        "9,9,9,9,9,999,999,999,\"see, below\"\r\n"
+        "1,Assembly,Cell 1,,,,,2,Check,2,,,,,,,,,,,,,,,,,\"see, below\"\r\n"
+        "2,Assembly,Empty,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+    TempDir dir;
+    writeFile(dir.path() / "in.csv", exported);
+    const Outcome run = score(dir.path() / "in.csv", dir.path() / "out.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1 sub-task of 1 task in 1 job scored into \"" +
+                           (dir.path() / "out.csv").string() + "\".\n");
+    const Table table = readTable(readFile(dir.path() / "out.csv"));
+    EXPECT_EQ(table.names, (std::vector<std::string>{"job_id",
+                                                     "department",
+                                                     "job",
+                                                     "date",
+                                                     "analyst",
+                                                     "strain_uniqueid",
+                                                     "proposal_of",
+                                                     "task_id",
+                                                     "task",
+                                                     "task_hours",
+                                                     "subtask_id",
+                                                     "subtask",
+                                                     "intensity",
+                                                     "intensity_scale",
+                                                     "efforts_per_minute",
+                                                     "seconds_per_exertion",
+                                                     "posture",
+                                                     "posture_degrees",
+                                                     "notes",
+                                                     "IM",
+                                                     "EM",
+                                                     "DM",
+                                                     "PM",
+                                                     "HM",
+                                                     "RSI",
+                                                     "COSI",
+                                                     "CUSI"}));
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[0].at("IM"), "3.706");
+    EXPECT_NEAR(number(table.rows[0].at("RSI")), 10.311635820300685, 1e-12);
+    EXPECT_EQ(table.rows[0].at("notes"), "see, below");
+    for (const std::size_t bare : {1u, 2u}) {
+        SCOPED_TRACE(bare);
+        for (const char* name : {"IM", "EM", "DM", "PM", "HM", "RSI", "COSI", "CUSI"})
+            EXPECT_EQ(table.rows[bare].at(name), "") << name;
+    }
+    EXPECT_EQ(table.rows[1].at("task"), "Check");
+    EXPECT_EQ(table.rows[2].at("job"), "Empty");
 }
 
 // Each figure is the shortest text that reads back as the very double the
@@ -237,9 +378,9 @@ TEST(ScoreJobs, NamesEveryRowItCannotScoreAndWritesNothing) {
          "borg_cr10," + kHeader,
          {"line 1: there are columns intensity and borg_cr10; keep one of them"}},
         {"a column named twice", "job," + kHeader, {"line 1: the column \"job\" is named twice"}},
-        {"a column the scores go to",
-         "rsi," + kHeader,
-         {"line 1: the column \"rsi\" is one the scores are written to"}},
+        {"a score column named twice",
+         "rsi,RSI," + kHeader,
+         {"line 1: the column \"RSI\" is named twice"}},
         {"a row short of fields",
          kHeader + ok + "J,T,8,s,0.3,10,2,extension\r\n",
          {"in.csv, line 3: 8 fields where the header row has 9"}},

@@ -7,6 +7,7 @@
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "data/postgres/PostgresStore.h"
+#include "data/sqlite/Connection.h"
 
 #include "PgTestServer.h"
 #include "StrainFixture.h"
@@ -85,8 +86,11 @@ std::string bytesOf(const std::filesystem::path& file) {
 class FileDatabase {
 public:
     explicit FileDatabase(int rows = 0) : m_file(rows) {}
+    // Over a connection the test keeps, to make a write fail on it.
     std::unique_ptr<JobStore> open(bool readOnly = false) {
-        return SqliteJobStore::open(m_file.file(), readOnly);
+        m_connections.push_back(
+            sqlite::Connection::openExisting(m_file.file(), std::chrono::seconds(5), readOnly));
+        return std::make_unique<SqliteJobStore>(*m_connections.back());
     }
     std::string tables() {
         std::string names;
@@ -103,14 +107,22 @@ public:
     std::string scalar(const std::string& sql) { return *raw().scalar(sql); }
     // The job tables as a version that kept no index of proposals made them.
     void dropProposalIndex() { raw().execute("DROP INDEX RevisedStrainJob_proposals"); }
+    // The job tables as a version before notes made them.
+    void dropNotesColumn() { raw().execute("ALTER TABLE RevisedStrainJob DROP COLUMN notes"); }
+    std::string notesColumns() {
+        return scalar("SELECT count(*) FROM pragma_table_info('RevisedStrainJob') WHERE name = "
+                      "'notes'");
+    }
+    // A trigger in the file never runs on the store's writes: the failure
+    // comes from a temporary one on the stores' own connections.
     void refuseJobDeletes() {
-        raw().execute("CREATE TRIGGER keep_jobs BEFORE DELETE ON RevisedStrainJob BEGIN "
-                      "SELECT RAISE(ABORT, 'jobs are kept'); END");
+        onEachConnection("CREATE TEMP TRIGGER keep_jobs BEFORE DELETE ON main.RevisedStrainJob "
+                         "BEGIN SELECT RAISE(ABORT, 'jobs are kept'); END");
     }
     void refuseSubtaskNamed(const std::string& name) {
-        raw().execute("CREATE TRIGGER refuse_" + name +
-                      " BEFORE INSERT ON RevisedStrainSubtask WHEN NEW.subtask_name = '" + name +
-                      "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        onEachConnection("CREATE TEMP TRIGGER refuse_" + name +
+                         " BEFORE INSERT ON main.RevisedStrainSubtask WHEN NEW.subtask_name = '" +
+                         name + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
 
     // A word another program wrote into every sub-task, past the tables' checks.
@@ -122,7 +134,12 @@ public:
 
 private:
     RawConnection raw() { return RawConnection(m_file.file()); }
+    void onEachConnection(const std::string& sql) {
+        for (const auto& connection : m_connections)
+            connection->execute(sql);
+    }
     StrainFile m_file;
+    std::vector<std::unique_ptr<sqlite::Connection>> m_connections;
 };
 
 // A team database made before there were jobs: table "Strain" alone.
@@ -187,6 +204,14 @@ public:
         raw.execute("UPDATE \"RevisedStrainSubtask\" SET " + column + " = '" + word + "'");
     }
     TestSchema& schema() { return m_schema; }
+    void dropNotesColumn() {
+        m_schema.raw().execute("ALTER TABLE \"RevisedStrainJob\" DROP COLUMN notes");
+    }
+    std::string notesColumns() {
+        return scalar("SELECT count(*) FROM information_schema.columns WHERE table_schema = "
+                      "current_schema() AND table_name = 'RevisedStrainJob' AND column_name = "
+                      "'notes'");
+    }
 
 private:
     TestSchema m_schema;
@@ -342,6 +367,81 @@ TYPED_TEST(JobStoreTest, SavesOnlyWhatChangedAndKeepsOthersChangesOnceSeen) {
     EXPECT_EQ(saved.tasks[2].name, "Label");
     EXPECT_EQ(saved.tasks[2].subtasks.at(0).name, "stick");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM \"RevisedStrainSubtask\""), "6");
+}
+
+TYPED_TEST(JobStoreTest, NotesAreKeptWholeAndGuardedAgainstOthersChangesLikeEveryField) {
+    TypeParam db;
+    auto mine = db.open();
+    auto theirs = db.open();
+    Job job = lineThree();
+    job.notes = "Rotate every hour.\nThe \"tape\" step: a tool with a longer handle; 'ñ' kept.";
+    const Job shown = mine->addJob(job);
+    EXPECT_EQ(shown.notes, job.notes);
+    EXPECT_EQ(db.open()->readJob(shown.id), shown);
+
+    Job other = shown;
+    other.notes = "Theirs.";
+    const Job afterTheirs = theirs->saveJob(shown, other);
+
+    // My notes over theirs: a conflict naming the notes, nothing written.
+    Job edited = shown;
+    edited.notes = "Mine.";
+    edited.analyst = "J. Garg";
+    try {
+        mine->saveJob(shown, edited);
+        FAIL() << "saved over their notes";
+    } catch (const JobConflict& conflict) {
+        EXPECT_EQ(conflict.field(), "notes");
+    }
+    EXPECT_EQ(mine->readJob(shown.id), afterTheirs);
+
+    // Another field of mine: their notes are listed, then kept once seen.
+    Job retitled = shown;
+    retitled.title = "Line 3b";
+    try {
+        mine->saveJob(shown, retitled);
+        FAIL() << "saved without a word about their notes";
+    } catch (const JobChangedElsewhere& changed) {
+        ASSERT_EQ(changed.differences().size(), 1u);
+        EXPECT_EQ(changed.differences()[0].line().english(),
+                  "notes: shown \"" + job.notes + "\", stored now \"Theirs.\"");
+    }
+    const Job saved = mine->saveJob(shown, retitled, &afterTheirs);
+    EXPECT_EQ(saved.title, "Line 3b");
+    EXPECT_EQ(saved.notes, "Theirs.");
+    EXPECT_EQ(db.open()->readJob(shown.id), saved);
+}
+
+TYPED_TEST(JobStoreTest, OlderJobTablesGetTheNotesColumnAtTheNextSavedJobNeverOnARead) {
+    TypeParam db;
+    const Job first = db.open()->addJob(lineThree());
+    db.dropNotesColumn();
+    const std::string before = db.state();
+    {
+        auto store = db.open();
+        const std::optional<Job> read = store->readJob(first.id);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->notes.empty());
+        EXPECT_EQ(withoutIds(*read), lineThree());
+        EXPECT_EQ(store->readJobSummaries(0, 10).size(), 1u);
+    }
+    EXPECT_EQ(db.state(), before);
+    EXPECT_EQ(db.notesColumns(), "0");
+
+    auto store = db.open();
+    Job edited = first;
+    edited.notes = "Rotate hourly.";
+    EXPECT_EQ(store->saveJob(first, edited).notes, "Rotate hourly.");
+    EXPECT_EQ(db.notesColumns(), "1");
+    EXPECT_EQ(db.open()->readJob(first.id), store->readJob(first.id));
+    EXPECT_EQ(db.open()->readJob(first.id)->notes, "Rotate hourly.");
+
+    // A new job in tables of before notes: the column comes with it.
+    db.dropNotesColumn();
+    Job second = lineThree();
+    second.notes = "New.";
+    EXPECT_EQ(db.open()->addJob(second).notes, "New.");
+    EXPECT_EQ(db.notesColumns(), "1");
 }
 
 struct Clash {
@@ -532,8 +632,8 @@ TYPED_TEST(JobStoreTest, DeletingAJobChangedSinceItWasShownIsAConflict) {
     EXPECT_EQ(store->readJob(shown.id), changed);
 }
 
-// A failure half-way through the delete (here a trigger of another program
-// refusing the last step) leaves the tasks and sub-tasks where they were.
+// A failure half-way through the delete (here a trigger refusing the last
+// step) leaves the tasks and sub-tasks where they were.
 TYPED_TEST(JobStoreTest, ADeleteIsOneTransaction) {
     TypeParam db;
     auto store = db.open();
@@ -543,8 +643,8 @@ TYPED_TEST(JobStoreTest, ADeleteIsOneTransaction) {
     EXPECT_EQ(store->readJob(shown.id), shown);
 }
 
-// A store failing half-way through a write (here a trigger of another
-// program refusing one sub-task) leaves nothing of that write behind.
+// A store failing half-way through a write (here a trigger refusing one
+// sub-task) leaves nothing of that write behind.
 TYPED_TEST(JobStoreTest, AWriteThatFailsHalfWayLeavesNothing) {
     TypeParam db;
     auto store = db.open();
@@ -706,6 +806,40 @@ TEST_F(ServerJobStore, ALoginThatMayNotCreateTablesIsToldWhatMakesThem) {
     postgres::createTeamDatabase(db.schema().uri(), {}, {}, &jobTables);
     EXPECT_EQ(jobTables, postgres::TeamDatabaseResult::AlreadyThere);
     EXPECT_EQ(store->countJobs(), 1);
+}
+
+// Job tables made before notes, by someone else: an analyst who may not
+// alter them still saves jobs; notes wait for --create-team-database.
+TEST_F(ServerJobStore, NotesInTablesTheLoginMayNotAlterWaitForCreateTeamDatabase) {
+    ServerDatabase db;
+    const Job first = db.open()->addJob(lineThree());
+    db.dropNotesColumn();
+    TestRole analyst(db.schema(), "SELECT, INSERT, UPDATE, DELETE");
+    auto store = PostgresJobStore::open(analyst.uri(), false);
+
+    Job retitled = first;
+    retitled.title = "Line 3b";
+    const Job saved = store->saveJob(first, retitled);
+    EXPECT_EQ(saved.title, "Line 3b");
+    EXPECT_EQ(store->addJob(lineThree()).title, "Line 3");
+    EXPECT_EQ(db.notesColumns(), "0");
+
+    Job noted = saved;
+    noted.notes = "Rotate hourly.";
+    try {
+        store->saveJob(saved, noted);
+        FAIL() << "saved notes without a column for them";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.kind(), DatabaseError::Kind::ReadOnly);
+        EXPECT_NE(std::string(error.what()).find("vantrel --create-team-database"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(store->readJob(first.id), saved);
+
+    postgres::createTeamDatabase(db.schema().uri());
+    EXPECT_EQ(db.notesColumns(), "1");
+    EXPECT_EQ(store->saveJob(saved, noted).notes, "Rotate hourly.");
 }
 
 // Another program holds the job's row while it changes the title: the save

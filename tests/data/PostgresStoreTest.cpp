@@ -8,6 +8,8 @@
 #include "data/postgres/Connection.h"
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
+#include "data/sqlite/Connection.h"
+#include "data/sqlite/SqliteStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -442,13 +444,16 @@ TEST(CopyAnalyses, AllOrNothing) {
     EXPECT_EQ(target->countRows(), 0);
 
     // And the other way round, into a file.
+    // (A file's own triggers never run on Vantrel's writes: this one is the
+    // store connection's own, temporary.)
     StrainFile other;
-    RawConnection(other.file())
-        .execute("CREATE TRIGGER no_poison BEFORE INSERT ON Strain WHEN NEW.employer = 'poison' "
-                 "BEGIN SELECT RAISE(ABORT, 'poison'); END");
     schema.raw().execute("ALTER TABLE \"Strain\" DROP CONSTRAINT no_poison");
     EXPECT_EQ(copyAnalyses(*source, *target), count);
     auto fileTarget = openStore(other.file().string());
+    dynamic_cast<sqlite::SqliteStore&>(*fileTarget)
+        .connection()
+        .execute("CREATE TEMP TRIGGER no_poison BEFORE INSERT ON main.Strain WHEN NEW.employer = "
+                 "'poison' BEGIN SELECT RAISE(ABORT, 'poison'); END");
     EXPECT_THROW(copyAnalyses(*target, *fileTarget), DatabaseError);
     EXPECT_EQ(fileTarget->countRows(), 0);
 }

@@ -12,6 +12,7 @@
 #include "data/ServerWait.h"
 #include "data/jobs/PostgresJobStore.h"
 #include "data/postgres/PostgresStore.h"
+#include "data/timing/TimingBackends.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -579,6 +580,76 @@ TEST(CopyKeys, ASequenceOwnedByNoColumnIsMovedToo) {
         EXPECT_THAT(error.what(), HasSubstr("draws from no sequence"));
     }
     EXPECT_EQ(otherRaw.scalar("SELECT count(*) FROM \"Strain\""), "0");
+}
+
+timing::TimingStudy timedStudy() {
+    timing::TimingStudy study;
+    study.analysis = 1;
+    study.observedTo = {900, 30'030.0};
+    study.left = {{{30, 1001.0}, {45, 1501.5}}};
+    return study;
+}
+
+// A timing study saved while the link breaks as the server commits it:
+// settled by asking the server, stored once, and reported saved.
+TEST(CommitCutOff, ATimingStudyIsStoredOnce) {
+    TeamTable table(1);
+    GhostStandby ghost(table.schema());
+    const auto store = timing::openTimingStore(
+        table.tagged(table.schema().uri(), GhostStandby::waitingOptions()), false);
+    std::atomic<bool> cut{false};
+    std::thread cutter = cutOffWhenCommitting(table, cut);
+    const timing::StudySave saved = store->saveStudy(nullptr, timedStudy());
+    cutter.join();
+    ASSERT_TRUE(cut) << "the COMMIT never waited";
+    EXPECT_EQ(saved.outcome, timing::SaveOutcome::Saved);
+    EXPECT_EQ(table.raw().scalar("SELECT count(*) FROM \"TimingStudy\""), "1");
+    EXPECT_EQ(timing::openTimingStore(table.location(), true)->loadStudy(saved.study.id),
+              saved.study);
+}
+
+// When the server cannot be asked at once, the study is neither called lost
+// nor stored twice: the next save asks first and goes on from what the
+// first one stored, with what was changed since; a still likewise.
+TEST(CommitCutOff, AnUnsettledTimingWriteIsAskedAboutBeforeItIsRepeated) {
+    TeamTable table(1);
+    TestRole role(table.schema(), "SELECT, INSERT, UPDATE, DELETE");
+    std::optional<GhostStandby> ghost(std::in_place, table.schema());
+    const auto store =
+        timing::openTimingStore(table.tagged(role.uri(), GhostStandby::waitingOptions()), false);
+    std::atomic<bool> cut{false};
+    std::thread cutter =
+        cutOffWhenCommitting(table, cut, "ALTER ROLE " + role.name() + " CONNECTION LIMIT 0");
+    EXPECT_EQ(kindOf([&] { store->saveStudy(nullptr, timedStudy()); }), Kind::OutcomeUnknown);
+    cutter.join();
+    ASSERT_TRUE(cut);
+    timing::TimingStudy more = timedStudy();
+    more.right = {{{60, 2002.0}, {75, 2502.5}}};
+    EXPECT_EQ(kindOf([&] { store->saveStudy(nullptr, more); }), Kind::OutcomeUnknown)
+        << "still cannot ask";
+    ghost.reset();
+    table.schema().admin().execute("ALTER ROLE " + role.name() + " CONNECTION LIMIT -1");
+    const timing::StudySave saved = store->saveStudy(nullptr, more);
+    EXPECT_EQ(saved.outcome, timing::SaveOutcome::Saved);
+    EXPECT_EQ(table.raw().scalar("SELECT count(*) FROM \"TimingStudy\""), "1") << "stored once";
+    EXPECT_EQ(table.raw().scalar("SELECT count(*) FROM \"TimingMark\""), "2");
+    EXPECT_EQ(store->loadStudy(saved.study.id), saved.study);
+
+    timing::Still still;
+    still.info.analysis = 1;
+    still.info.width = still.info.height = 1;
+    still.bytes = "picture";
+    ghost.emplace(table.schema());
+    cut = false;
+    cutter = cutOffWhenCommitting(table, cut, "ALTER ROLE " + role.name() + " CONNECTION LIMIT 0");
+    EXPECT_EQ(kindOf([&] { store->addStill(still); }), Kind::OutcomeUnknown);
+    cutter.join();
+    ASSERT_TRUE(cut);
+    ghost.reset();
+    table.schema().admin().execute("ALTER ROLE " + role.name() + " CONNECTION LIMIT -1");
+    const timing::StillInfo kept = store->addStill(still);
+    EXPECT_EQ(table.raw().scalar("SELECT count(*) FROM \"TimingStill\""), "1") << "stored once";
+    EXPECT_EQ(store->stillsOf(timing::Link::Analysis, 1), std::vector<timing::StillInfo>{kept});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "forms/pickers/RatingPicker.h"
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
+using vantrel::model::Column;
 
 namespace {
 
@@ -161,4 +162,149 @@ TEST_F(StrainWindowTest, PickedRatingsReachTheCalculation) {
     EXPECT_EQ(c().txtPostureMult->text(), "3");
     EXPECT_EQ(c().txtSpeedMult->text(), "2");
     EXPECT_EQ(c().txtStrainIndex->text(), "234"); // 1.5 x 2 x 13 x 3 x 2 x 1
+}
+
+namespace {
+
+class ReadingMarksTest : public StrainWindowTest {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        StrainWindowTest::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    // The inputs of the first worked example with two mistyped numbers:
+    // Efforts "2O" (a letter O) and Hours "1,5" (a decimal comma).
+    void typeExample() {
+        const std::pair<QLineEdit*, const char*> inputs[] = {
+            {c().txtObsMin, "1"},  {c().txtObsSec, "30"},  {c().txtEffMin, "0"},
+            {c().txtEffSec, "45"}, {c().txtEfforts, "2O"}, {c().txtHours, "1,5"}};
+        for (const auto& [input, text] : inputs)
+            type(input, QString::fromLatin1(text));
+        c().cboIntensity->setCurrentIndex(2);
+        c().cboPostures->setCurrentIndex(2);
+        c().cboSpeed->setCurrentIndex(3);
+    }
+
+    QStringList resultTexts() const {
+        QStringList texts;
+        for (const char* name : kResults)
+            texts << field(name)->text();
+        return texts;
+    }
+    QStringList markedResults() const {
+        QStringList marked;
+        for (const char* name : kResults)
+            if (field(name)->font().strikeOut())
+                marked << QString::fromLatin1(name);
+        return marked;
+    }
+};
+
+} // namespace
+
+TEST_F(ReadingMarksTest, CalculateMarksTheInputsReadOtherwiseThanWrittenAndChangesNoResult) {
+    const QColor plain = c().txtEfforts->palette().color(QPalette::Base);
+    typeExample();
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+
+    // The 1995 reading stands: 2 efforts and 1 hour, a yellow 3.375 where 20.25 was meant.
+    EXPECT_EQ(c().txtEffPerMin->text(), "1.33333333333333");
+    EXPECT_EQ(c().txtHoursMult->text(), "0.25");
+    EXPECT_EQ(c().txtStrainIndex->text(), "3.375");
+    EXPECT_EQ(c().txtEfforts->text(), "2O");
+    EXPECT_EQ(c().txtHours->text(), "1,5");
+    EXPECT_TRUE(platform.entries().isEmpty()) << "the marks raise no dialog";
+
+    EXPECT_TRUE(window->fields().isMarkedAsRead(Column::Efforts));
+    EXPECT_TRUE(window->fields().isMarkedAsRead(Column::HoursPerDay));
+    EXPECT_NE(c().txtEfforts->palette().color(QPalette::Base), plain);
+    EXPECT_EQ(c().txtEfforts->toolTip(),
+              "Number of efforts observed\nread as 2: the text after \"2\" was ignored");
+    EXPECT_EQ(c().txtEfforts->accessibleDescription(),
+              "read as 2: the text after \"2\" was ignored");
+    EXPECT_EQ(c().txtHours->accessibleDescription(),
+              "read as 1: the text after \"1\" was ignored; use \".\" for decimals");
+    for (QLineEdit* clean : {c().txtObsMin, c().txtObsSec, c().txtEffMin, c().txtEffSec}) {
+        SCOPED_TRACE(clean->objectName().toStdString());
+        EXPECT_EQ(clean->palette().color(QPalette::Base), plain);
+        EXPECT_TRUE(clean->accessibleDescription().isEmpty());
+    }
+    EXPECT_TRUE(markedResults().isEmpty());
+
+    // Corrected and calculated again: the marks go, the old tip comes back.
+    c().txtEfforts->selectAll();
+    type(c().txtEfforts, "20");
+    EXPECT_FALSE(window->fields().isMarkedAsRead(Column::Efforts))
+        << "the mark told of the old text";
+    EXPECT_EQ(c().txtEfforts->toolTip(), "Number of efforts observed");
+    c().txtHours->selectAll();
+    type(c().txtHours, "1.5");
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    EXPECT_FALSE(window->fields().isMarkedAsRead(Column::HoursPerDay));
+    EXPECT_EQ(c().txtHours->palette().color(QPalette::Base), plain);
+    EXPECT_EQ(c().txtHours->toolTip(), "Hours per day at this task");
+    EXPECT_TRUE(c().txtHours->accessibleDescription().isEmpty());
+    EXPECT_EQ(c().txtStrainIndex->text(), "20.25");
+}
+
+TEST_F(ReadingMarksTest, AnInputChangedAfterCalculateMarksTheResultsUntilCalculateRunsAgain) {
+    typeExample();
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    const QStringList calculated = resultTexts();
+    const QColor band = c().txtStrainIndex->backgroundColour();
+    const QString bandSaid = c().txtStrainIndex->accessibleDescription();
+
+    c().cboSpeed->setCurrentIndex(0);
+    QStringList all;
+    for (const char* name : kResults)
+        all << QString::fromLatin1(name);
+    EXPECT_EQ(markedResults(), all);
+    EXPECT_EQ(resultTexts(), calculated) << "the marks change no text";
+    EXPECT_EQ(c().txtStrainIndex->backgroundColour(), band);
+    EXPECT_EQ(c().txtStrainIndex->toolTip(),
+              "Not recalculated: an input changed. Calculate updates it.");
+    EXPECT_EQ(c().txtStrainIndex->accessibleDescription(),
+              bandSaid + ". Not recalculated: an input changed. Calculate updates it.");
+    EXPECT_TRUE(window->fields().isMarkedNotRecalculated(Column::HoursMult));
+
+    // Calculate writes the same score again: the marks go all the same.
+    c().cboSpeed->setCurrentIndex(3);
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    EXPECT_TRUE(markedResults().isEmpty());
+    EXPECT_EQ(resultTexts(), calculated);
+    EXPECT_TRUE(c().txtStrainIndex->toolTip().isEmpty());
+    EXPECT_EQ(c().txtStrainIndex->accessibleDescription(), bandSaid);
+    EXPECT_TRUE(platform.entries().isEmpty());
+}
+
+TEST_F(ReadingMarksTest, AFailedCalculationKeepsTheMarksOfTheResultsItDidNotWrite) {
+    typeExample();
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    // Seconds that are no number: efforts per minute is written, the rest stops.
+    c().txtObsSec->selectAll();
+    type(c().txtObsSec, "3O");
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    EXPECT_EQ(platform.transcript(),
+              QStringList({"An error has been detected. Please check entries.", "<beep>"}));
+    EXPECT_FALSE(window->fields().isMarkedNotRecalculated(Column::EffortsPerMinute));
+    EXPECT_TRUE(window->fields().isMarkedNotRecalculated(Column::PercentDuration));
+    EXPECT_TRUE(window->fields().isMarkedNotRecalculated(Column::StrainIndex));
+    EXPECT_TRUE(window->fields().isMarkedAsRead(Column::ObsSec));
+}
+
+TEST_F(ReadingMarksTest, ANewRowClearsEveryMark) {
+    typeExample();
+    QTest::mouseClick(c().cmdCalculate, Qt::LeftButton);
+    type(c().txtObsMin, "0");
+    ASSERT_TRUE(window->fields().isMarkedNotRecalculated(Column::StrainIndex));
+    ASSERT_TRUE(window->fields().isMarkedAsRead(Column::Efforts));
+    // A stored row shown, as when the row is left: every field loaded anew.
+    for (int i = 0; i < vantrel::model::kColumnCount; ++i)
+        window->fields().loadText(static_cast<Column>(i), i == int(Column::StrainIndex) ? "5" : "");
+    EXPECT_TRUE(markedResults().isEmpty());
+    EXPECT_FALSE(window->fields().isMarkedAsRead(Column::Efforts));
+    EXPECT_EQ(c().txtEfforts->toolTip(), "Number of efforts observed");
+    EXPECT_TRUE(c().txtStrainIndex->toolTip().isEmpty());
 }

@@ -9,16 +9,20 @@
 #include "RecordingPlatform.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/jobs/FrmJobs.h"
+#include "forms/jobs/JobCharts.h"
 #include "platform/LocalePaper.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QBarSeries>
+#include <QChart>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -197,6 +201,84 @@ TEST_F(JobReportTest, TheJobAndItsProposalAsPdfHoldEveryFigureAndTheCharts) {
           "CUSI 24.00"})
         EXPECT_TRUE(job2.contains(QString::fromUtf8(expected)))
             << expected << "\nin " << job2.toStdString();
+}
+
+// Every score above the action level is marked the same way, the job's and
+// the proposal's; a Borg CR-10 rating says its scale whole; the notes are
+// printed with their line breaks.
+TEST_F(JobReportTest, MarksEveryScoreAboveTheLevelAndPrintsTheScaleAndTheNotes) {
+    Job job = twoTaskJob();
+    // Rated 4 on Borg's scale: the same 0.4 of maximum strength, the same figures.
+    job.tasks[1].subtasks[0].scale = vantrel::data::jobs::IntensityScale::BorgCR10;
+    job.notes = "Rotate Pack and Label every hour.\nA press with a longer lever.";
+    const std::int64_t lone = SqliteJobStore::open(file())->addJob(job).id;
+    open();
+    ASSERT_TRUE(window->openJob(lone));
+    const QString alone = savePdf("alone.pdf");
+    const std::int64_t withProposal = storeJobAndProposal();
+    ASSERT_TRUE(window->openJob(withProposal));
+    const QString beside = savePdf("beside.pdf");
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages";
+
+    const QString text = pdfText(alone);
+    expectLines(text, {"CUSI of the job: 31.55 (above the action level)",
+                       "Task 1 \"Pack\": 4 hours per day, COSI 28.68 (above the action level)",
+                       "2 Press lid 0.5 5 3 flexion 30° 6.700 1.350 1.380 1.372 0.770 13.18 above",
+                       "1 Peel 4 on Borg CR-10 8 2 extension 10°", "Notes",
+                       "Rotate Pack and Label every hour.", "A press with a longer lever."});
+    EXPECT_FALSE(text.contains("7.94 above")) << "an RSI under the level is not marked";
+    EXPECT_FALSE(text.contains("Borg CR-…"));
+
+    const QString compared = pdfText(beside);
+    expectLines(compared,
+                {"CUSI with the proposed change: 31.55 → 24.00, −24 % (both above)",
+                 "Field Job Proposal Change Action level", "CUSI 31.55 → 24.00, −24 % both above",
+                 "Task 1 \"Pack\": COSI 28.68 → 21.13, −26 % both above",
+                 "Task 2 \"Label\": COSI 11.43 → 11.43, 0 % both above",
+                 "Task 1, sub-task 2 \"Press lid\": RSI 13.18 → 5.92, −55 % job above"});
+    EXPECT_FALSE(compared.contains("\"Fold box\": RSI 7.94 → 7.94, 0 % job"));
+}
+
+// The charts of the window and of the page: each bar says its score, the
+// score axis steps by 1, 2 or 5 times a power of ten from 0.
+TEST(JobCharts, BarsSayTheirScoresOnAnAxisOfRoundSteps) {
+    const vantrel::forms::jobs::JobDraft draft = vantrel::forms::jobs::draftOf(twoTaskJob());
+    const vantrel::forms::jobs::DraftScores scores = vantrel::forms::jobs::scoreDraft(draft);
+    struct Case {
+        const char* name;
+        std::function<void(QChart*)> plot;
+        double top, step;
+    };
+    const Case cases[] = {
+        {"the tasks (CUSI 31.55)",
+         [&](QChart* c) { vantrel::forms::jobs::plotTasks(c, draft, scores, 10); }, 40, 10},
+        {"the sub-tasks of Label (COSI 11.43)",
+         [&](QChart* c) { vantrel::forms::jobs::plotSubtasks(c, draft, scores, 1, 10); }, 15, 5},
+        {"under a high action level",
+         [&](QChart* c) { vantrel::forms::jobs::plotSubtasks(c, draft, scores, 1, 60); }, 80, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QChart chart;
+        c.plot(&chart);
+        QValueAxis* scoresAxis = nullptr;
+        for (QAbstractAxis* axis : chart.axes(Qt::Vertical))
+            scoresAxis = qobject_cast<QValueAxis*>(axis);
+        ASSERT_NE(scoresAxis, nullptr);
+        EXPECT_EQ(scoresAxis->min(), 0);
+        EXPECT_EQ(scoresAxis->max(), c.top);
+        EXPECT_EQ(scoresAxis->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(scoresAxis->tickInterval(), c.step);
+        EXPECT_EQ(scoresAxis->tickAnchor(), 0);
+        QBarSeries* bars = nullptr;
+        for (QAbstractSeries* series : chart.series())
+            if (auto* b = qobject_cast<QBarSeries*>(series))
+                bars = b;
+        ASSERT_NE(bars, nullptr);
+        EXPECT_TRUE(bars->isLabelsVisible());
+        EXPECT_EQ(bars->labelsFormat(), "@value");
+    }
 }
 
 // A store that lists a job's proposals no more (a server gone, say), and

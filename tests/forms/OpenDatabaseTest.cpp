@@ -20,6 +20,14 @@
 #include <QFile>
 #include <QMenu>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
 namespace {
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
@@ -140,6 +148,47 @@ TEST_F(OpenDatabaseTest, AFileThatIsNoDatabaseIsToldOfAndTheOpenOneStays) {
     }
     clickNextArrow();
     EXPECT_EQ(c().txtEmployer->text(), "Paint") << "the open database still moves";
+}
+
+// A named pipe chosen in the dialog froze the window for good, waiting for a
+// writer: a pipe, a device, a folder or a link to a pipe is refused at once
+// for what it is, and the open database stays open.
+TEST_F(OpenDatabaseTest, WhatIsNoRegularFileIsRefusedAtOnceForWhatItIs) {
+    const QString fifo = QDir(other.path()).filePath("pipe.mdb");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = QDir(other.path()).filePath("link.mdb");
+    ASSERT_TRUE(QFile::link(fifo, link));
+    // Should the window wait on the pipe, a writer lets it go on, and the test fails.
+    std::promise<void> done;
+    std::atomic<bool> waited{false};
+    std::thread watchdog([&, finished = done.get_future()] {
+        if (finished.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            waited = true;
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    struct Case {
+        QString file;
+        const char* what;
+    };
+    for (const Case& given : {Case{fifo, "is a named pipe (FIFO), not a database file."},
+                          Case{link, "is a named pipe (FIFO), not a database file."},
+                          Case{QStringLiteral("/dev/zero"), "is a device, not a database file."},
+                          Case{other.path(), "is a folder, not a database file."}}) {
+        SCOPED_TRACE(given.file.toStdString());
+        platform.clear();
+        openThroughMenu(given.file);
+        const auto messages = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(QString::fromLatin1(given.what)))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains("the database that was open stays open"));
+        EXPECT_EQ(window->windowTitle(), "Vantrel");
+        EXPECT_EQ(c().txtEmployer->text(), "Assembly");
+    }
+    done.set_value();
+    watchdog.join();
+    EXPECT_FALSE(waited) << "the window waited on the pipe";
 }
 
 TEST_F(OpenDatabaseTest, AnAccessFileIsOfferedForConversionFirst) {

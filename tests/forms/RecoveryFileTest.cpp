@@ -184,8 +184,8 @@ TEST_F(RecoveryFileTest, AFolderThatIsNoFolderIsNamed) {
 TEST_F(RecoveryFileTest, AKeptJobComesBackToTheLastByteAndBit) {
     KeptJob job;
     job.draft.header = {12,           "Assembly", std::string("Pack \xff\xfe line", 12),
-                        "2024-03-01", "R. Moore", 7,
-                        std::nullopt, {}};
+                        "2024-03-01", "R. Moore", "seen on the late shift\nrotate hourly",
+                        7,            std::nullopt, {}};
     job.draft.tasks = {
         {31,
          QStringLiteral("Fold %1 boxes"),

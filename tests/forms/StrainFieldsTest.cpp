@@ -89,3 +89,51 @@ TEST_F(StrainWindowTest, ARatingTextOutsideTheListIsShownAsStored) {
     window->fields().loadText(Column::Intensity, "");
     EXPECT_TRUE(c().cboIntensity->currentText().isEmpty());
 }
+
+namespace {
+
+struct Reading {
+    const char* text;
+    const char* locale;
+    const char* reading; // empty: read as written
+};
+
+const Reading kReadings[] = {
+    {"20", "en_US", ""},
+    {" 1.5 ", "en_US", ""},
+    {"", "en_US", ""},
+    {"   ", "en_US", ""},
+    {"-2.5E+1", "en_US", ""},
+    {"2O", "en_US", "read as 2: the text after \"2\" was ignored"},
+    {"1,5", "en_US", "read as 1: the text after \"1\" was ignored"},
+    {"1,5", "es_ES", "read as 1: the text after \"1\" was ignored; use \".\" for decimals"},
+    {"0,25", "de_DE", "read as 0: the text after \"0\" was ignored; use \".\" for decimals"},
+    {"2O", "es_ES", "read as 2: the text after \"2\" was ignored"},
+    {"1 5x", "en_US", "read as 15: the text after \"1 5\" was ignored"},
+    {"3e", "en_US", "read as 3: the text after \"3\" was ignored"},
+    {"3e+", "en_US", "read as 3: the text after \"3\" was ignored"},
+    {"1.5.2", "en_US", "read as 1.5: the text after \"1.5\" was ignored"},
+    {"abc", "en_US", "read as 0: the text does not start with a number"},
+    {".", "en_US", "read as 0: the text does not start with a number"},
+    {"1 5", "en_US", "read as 15: the text is not written as a plain number"},
+    {"&H1F", "en_US", "read as 31: the text is not written as a plain number"},
+    {"&O17z", "en_US", "read as 15: the text after \"&O17\" was ignored"},
+    {"1e999", "en_US", ""}, // beyond a double: the calculation's own message tells
+};
+
+void PrintTo(const Reading& r, std::ostream* out) {
+    *out << '"' << r.text << "\" in " << r.locale;
+}
+
+class ReadingTest : public ::testing::TestWithParam<Reading> {};
+
+} // namespace
+
+TEST_P(ReadingTest, SaysHowTheTolerantParseReadTheText) {
+    const Reading& r = GetParam();
+    EXPECT_EQ(vantrel::forms::StrainFields::readingOf(QString::fromUtf8(r.text),
+                                                      QLocale(QString::fromLatin1(r.locale))),
+              QString::fromUtf8(r.reading));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadingTest, ::testing::ValuesIn(kReadings));

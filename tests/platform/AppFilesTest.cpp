@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 using vantrel::platform::AppFiles;
 using vantrel::platform::checkChosenDatabase;
@@ -152,6 +155,53 @@ TEST(LocateAppFiles, ANamedFileIsUsedAsItIsAndAMissingOneIsAnErrorNeverAFile) {
         EXPECT_EQ(refused.error, checkChosenDatabase(c.name));
     }
     EXPECT_EQ(folders.files(), before) << "neither the named file nor the analyst's is created";
+}
+
+// Only looked at, never opened: a named pipe would keep the run waiting.
+TEST(LocateAppFiles, WhatIsNoRegularFileIsRefusedForWhatItIs) {
+    Folders folders;
+    const QString fifo = folders.path("pipe.mdb");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = folders.path("link.mdb");
+    ASSERT_TRUE(QFile::link(fifo, link));
+    struct Case {
+        QString name;
+        const char* problem;
+    };
+    for (const Case& c : {Case{fifo, ": is a named pipe (FIFO), not a database file."},
+                          Case{link, ": is a named pipe (FIFO), not a database file."},
+                          Case{QStringLiteral("/dev/zero"), ": is a device, not a database file."},
+                          Case{folders.path("home"), ": is a folder, not a database file."}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(checkChosenDatabase(c.name), c.name + QString::fromLatin1(c.problem));
+        EXPECT_EQ(locateAppFiles(folders.installation(), c.name).error,
+                  checkChosenDatabase(c.name));
+    }
+}
+
+// A name as the command line gives it, with a byte that is no UTF-8: found,
+// kept whole on its way to the file, and shown with the byte as \xE9.
+TEST(LocateAppFiles, ANameThatIsNoUtf8IsFoundAndShownReadably) {
+    Folders folders;
+    const std::string folder = vantrel::platform::nativePath(folders.path("")).native();
+    const std::string bytes = folder + "/caf\xe9.mdb";
+    { std::ofstream(bytes) << "x"; }
+    const QString name = vantrel::platform::fromNativeName(bytes);
+    EXPECT_EQ(vantrel::platform::nativePath(name).native(), bytes);
+    EXPECT_TRUE(checkChosenDatabase(name).isEmpty()) << checkChosenDatabase(name).toStdString();
+    const auto located = locateAppFiles(folders.installation(), name);
+    EXPECT_TRUE(located.error.isEmpty());
+    EXPECT_EQ(vantrel::platform::nativePath(located.files.database).native(), bytes);
+
+    const QString missing = vantrel::platform::fromNativeName(folder + "/caf\xe8.mdb");
+    EXPECT_EQ(checkChosenDatabase(missing), vantrel::platform::fromNativeName(folder) +
+                                                QStringLiteral("/caf\\xE8.mdb: no such file."));
+    // Valid UTF-8, and characters beyond the first plane, stay as they are.
+    const std::string text = "Bj\xc3\xb6rk \xf0\x9f\x93\x81.mdb";
+    EXPECT_EQ(vantrel::platform::fromNativeName(text), QString::fromUtf8(text.c_str()));
+    EXPECT_EQ(vantrel::platform::nativePath(QString::fromUtf8(text.c_str())).native(), text);
+    EXPECT_EQ(vantrel::platform::shownName(QString::fromUtf8(text.c_str())),
+              QString::fromUtf8(text.c_str()));
 }
 
 // The window names every database but the usual one in its caption; naming

@@ -39,6 +39,8 @@ struct Job {
     std::string title;
     std::string date;
     std::string analyst;
+    // Free text: observations, recommendations.
+    std::string notes;
     // The 1995 analysis (uniqueid in Strain) it was started from, if any.
     std::optional<std::int64_t> analysis;
     // The job this one proposes to change, if it is a proposal.

@@ -82,6 +82,8 @@ const std::vector<Field<Job>>& jobFields() {
          [](const Job& j) { return text(j.date); }},
         {"analyst", VANTREL_TRANSLATE_NOOP("DatabaseError", "analyst"),
          [](const Job& j) { return text(j.analyst); }},
+        {"notes", VANTREL_TRANSLATE_NOOP("DatabaseError", "notes"),
+         [](const Job& j) { return text(j.notes); }},
         {"strain_uniqueid", VANTREL_TRANSLATE_NOOP("DatabaseError", "1995 analysis"),
          [](const Job& j) { return integer(j.analysis); }},
         {"proposal_of", VANTREL_TRANSLATE_NOOP("DatabaseError", "proposed change of"),
@@ -211,6 +213,8 @@ void Checker::assign(const std::vector<Field<Job>>&, const Job& e, Job& r,
             r.date = e.date;
         else if (column == "analyst")
             r.analyst = e.analyst;
+        else if (column == "notes")
+            r.notes = e.notes;
         else if (column == "strain_uniqueid")
             r.analysis = e.analysis;
         else if (column == "proposal_of")

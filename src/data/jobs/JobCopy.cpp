@@ -10,10 +10,22 @@ namespace {
 
 constexpr std::size_t kBatch = 500;
 
+// A copy keeps the order of its tasks and sub-tasks: the n-th of the copy is
+// the copy of the n-th of the original.
+void mapSubtasks(const Job& original, const Job& copy, std::map<std::int64_t, std::int64_t>& ids) {
+    for (std::size_t t = 0; t < original.tasks.size() && t < copy.tasks.size(); ++t) {
+        const auto& from = original.tasks[t].subtasks;
+        const auto& to = copy.tasks[t].subtasks;
+        for (std::size_t s = 0; s < from.size() && s < to.size(); ++s)
+            ids[from[s].id] = to[s].id;
+    }
+}
+
 } // namespace
 
 std::int64_t copyJobs(JobStore& from, JobStore& to, JobCopyTarget& target,
-                      const AnalysisKeys& analysisKey) {
+                      const AnalysisKeys& analysisKey,
+                      std::map<std::int64_t, std::int64_t>* subtaskIds) {
     if (!from.hasJobTables())
         return 0;
     const bool keepIds = !to.hasJobTables() || to.countJobs() == 0;
@@ -33,7 +45,10 @@ std::int64_t copyJobs(JobStore& from, JobStore& to, JobCopyTarget& target,
             job->proposalOf.reset();
             if (job->analysis)
                 job->analysis = analysisKey(*job->analysis);
-            newIds[job->id] = target.insertCopy(*job, keepIds);
+            const std::int64_t id = target.insertCopy(*job, keepIds);
+            newIds[job->id] = id;
+            if (subtaskIds)
+                mapSubtasks(*job, keepIds ? *job : to.readJob(id).value_or(Job{}), *subtaskIds);
         }
         if (page.size() < kBatch)
             break;

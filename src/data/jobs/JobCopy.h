@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace vantrel::data::jobs {
@@ -33,8 +34,10 @@ using AnalysisKeys = std::function<std::optional<std::int64_t>(std::int64_t)>;
 // otherwise the copies get new ones, and a proposal's link follows its job.
 // The link to the 1995 analysis goes through analysisKey; one to an analysis
 // that was not copied is dropped. A source without the tables copies nothing
-// and makes none. Returns how many jobs were copied.
+// and makes none. Returns how many jobs were copied. subtaskIds, when
+// given, gets each copied sub-task's id in to by its id in from.
 std::int64_t copyJobs(JobStore& from, JobStore& to, JobCopyTarget& target,
-                      const AnalysisKeys& analysisKey);
+                      const AnalysisKeys& analysisKey,
+                      std::map<std::int64_t, std::int64_t>* subtaskIds = nullptr);
 
 } // namespace vantrel::data::jobs

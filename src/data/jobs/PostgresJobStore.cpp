@@ -3,6 +3,7 @@
 #include "data/jobs/JobChanges.h"
 #include "data/postgres/Connection.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -27,6 +28,7 @@ CREATE TABLE IF NOT EXISTS "RevisedStrainJob" (
     job_title text NOT NULL DEFAULT '',
     analysis_date text NOT NULL DEFAULT '',
     analyst text NOT NULL DEFAULT '',
+    notes text NOT NULL DEFAULT '',
     strain_uniqueid bigint,
     proposal_of bigint REFERENCES "RevisedStrainJob" (job_id) ON DELETE SET NULL
 );
@@ -138,6 +140,48 @@ void update(Connection& connection, const char* table, const char* key, std::int
     connection.execute(sql, params, WaitFor::Analysis);
 }
 
+// Job tables made before jobs had notes lack the column; a read takes the
+// notes as empty and changes nothing.
+bool hasNotesColumn(Connection& connection) {
+    return connection
+               .read("SELECT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = "
+                     "to_regclass('\"RevisedStrainJob\"') AND attname = 'notes' AND NOT "
+                     "attisdropped)")
+               .text(0, 0) == "t";
+}
+
+// The column added by a write, where the login owns the table. Without it,
+// false: a job without notes is written all the same; notes are refused.
+bool addNotesColumn(Connection& connection, bool needed) {
+    if (hasNotesColumn(connection))
+        return true;
+    const bool mayAlter =
+        connection
+            .read("SELECT coalesce(pg_has_role(relowner, 'USAGE'), false) FROM pg_class WHERE "
+                  "oid = to_regclass('\"RevisedStrainJob\"')")
+            .text(0, 0) == "t";
+    if (mayAlter) {
+        connection.execute(
+            "ALTER TABLE \"RevisedStrainJob\" ADD COLUMN IF NOT EXISTS notes text NOT NULL "
+            "DEFAULT ''",
+            {}, WaitFor::Analyses);
+        return true;
+    }
+    if (needed)
+        connection.fail(Kind::ReadOnly,
+                        VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                               "has no column for a job's notes yet, and your "
+                                               "login may not add it: vantrel "
+                                               "--create-team-database with its URI adds it. "
+                                               "Nothing was saved."));
+    return false;
+}
+
+void leaveOutNotes(std::vector<ColumnValue>& columns) {
+    std::erase_if(columns,
+                  [](const ColumnValue& c) { return std::string_view(c.column) == "notes"; });
+}
+
 StoredValue idValue(std::int64_t id) {
     StoredValue value;
     value.type = StoredValue::Type::Integer;
@@ -167,8 +211,10 @@ private:
 
 void createServerJobTables(Connection& connection) {
     connection.execute(kCreateLock, {}, WaitFor::Analyses);
-    if (connection.read(kServerJobTablesExist).text(0, 0) == "t")
+    if (connection.read(kServerJobTablesExist).text(0, 0) == "t") {
+        addNotesColumn(connection, false);
         return;
+    }
     // One statement at a time: a statement with parameters may hold only one.
     const std::string_view all = kCreateTables;
     for (std::size_t start = 0; start < all.size();) {
@@ -291,9 +337,10 @@ std::vector<JobSummary> PostgresJobStore::readProposalsOf(std::int64_t jobId) {
 }
 
 std::optional<Job> PostgresJobStore::read(std::int64_t id, bool lock) {
-    const std::string header = "SELECT department, job_title, analysis_date, analyst, "
-                               "strain_uniqueid, proposal_of FROM \"RevisedStrainJob\" "
-                               "WHERE job_id = $1";
+    const std::string header = std::string("SELECT department, job_title, analysis_date, "
+                                           "analyst, strain_uniqueid, proposal_of, ") +
+                               (hasNotesColumn(m_connection) ? "notes" : "''") +
+                               " FROM \"RevisedStrainJob\" WHERE job_id = $1";
     const Result head =
         lock ? m_connection.execute(header + " FOR UPDATE", Params().add(id), WaitFor::Analysis)
              : m_connection.read(header, Params().add(id));
@@ -307,6 +354,7 @@ std::optional<Job> PostgresJobStore::read(std::int64_t id, bool lock) {
     job.analyst = head.text(0, 3);
     job.analysis = optionalId(head, 0, 4);
     job.proposalOf = optionalId(head, 0, 5);
+    job.notes = head.text(0, 6);
 
     const Result tasks =
         m_connection.read("SELECT task_id, task_name, " + realColumn("hours_per_day") +
@@ -465,7 +513,9 @@ Job PostgresJobStore::addJob(const Job& job) {
     WriteGuard guard(m_connection);
     const std::int64_t txid = beginWrite();
     requireTables(" Nothing was saved.");
-    const std::vector<ColumnValue> columns = jobColumns(job);
+    std::vector<ColumnValue> columns = jobColumns(job);
+    if (!addNotesColumn(m_connection, !job.notes.empty()))
+        leaveOutNotes(columns);
     Params params;
     for (const ColumnValue& c : columns)
         add(params, c.value);
@@ -503,6 +553,10 @@ Job PostgresJobStore::save(const Job& shown, const Job& edited, const Job* seen,
         throwJobDeleted(shown);
     const JobChanges changes = changesBetween(shown, edited, *current, seen);
     refuseImpossible(changes.result);
+    if (!changes.empty())
+        addNotesColumn(m_connection, std::ranges::any_of(changes.job, [](const ColumnValue& c) {
+                           return std::string_view(c.column) == "notes";
+                       }));
     if (!changes.job.empty())
         update(m_connection, "\"RevisedStrainJob\"", "job_id", shown.id, changes.job);
     for (const std::int64_t task : changes.deletedTasks) {
@@ -533,6 +587,8 @@ std::int64_t PostgresJobStore::insertCopy(const Job& job, bool keepIds) {
     requireWritable();
     requireTables("");
     std::vector<ColumnValue> columns = jobColumns(job);
+    if (!addNotesColumn(m_connection, !job.notes.empty()))
+        leaveOutNotes(columns);
     if (keepIds)
         columns.push_back({"job_id", idValue(job.id)});
     Params params;

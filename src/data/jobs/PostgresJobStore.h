@@ -59,6 +59,7 @@ public:
     void afterCopiesWithIds() override;
 
     postgres::Connection& connection() noexcept { return m_connection; }
+    bool readOnly() const noexcept { return m_readOnly; }
 
 private:
     // What the caller's next write of a job goes on from, once an earlier
@@ -112,7 +113,8 @@ inline constexpr char kServerJobTablesExist[] =
     "to_regclass('\"RevisedStrainSubtask\"') IS NOT NULL";
 
 // Makes the job tables where they are not there yet, in a transaction the
-// caller holds; tables already there are left as they are.
+// caller holds; tables already there are left as they are, but for the
+// column of a job's notes, which tables made before it get.
 void createServerJobTables(postgres::Connection& connection);
 
 } // namespace vantrel::data::jobs

@@ -24,6 +24,7 @@ CREATE TABLE IF NOT EXISTS RevisedStrainJob (
     job_title TEXT NOT NULL DEFAULT '',
     analysis_date TEXT NOT NULL DEFAULT '',
     analyst TEXT NOT NULL DEFAULT '',
+    notes TEXT NOT NULL DEFAULT '',
     strain_uniqueid INTEGER,
     proposal_of INTEGER REFERENCES RevisedStrainJob (job_id) ON DELETE SET NULL
 );
@@ -127,6 +128,21 @@ void update(const sqlite::Connection& connection, const char* table, const char*
     bindColumns(statement, 1, columns);
     statement.bind(static_cast<int>(columns.size()) + 1, id);
     statement.step();
+}
+
+// Job tables made before jobs had notes lack the column: it is added by the
+// next write of a job, never by a read.
+bool hasNotesColumn(const sqlite::Connection& connection) {
+    Statement statement(connection, "SELECT count(*) FROM pragma_table_info('RevisedStrainJob') "
+                                    "WHERE name = 'notes'");
+    statement.step();
+    return statement.int64(0) > 0;
+}
+
+void addNotesColumn(const sqlite::Connection& connection) {
+    if (!hasNotesColumn(connection))
+        connection.execute(
+            "ALTER TABLE RevisedStrainJob ADD COLUMN notes TEXT NOT NULL DEFAULT ''");
 }
 
 StoredValue idValue(std::int64_t id) {
@@ -237,8 +253,10 @@ std::vector<JobSummary> SqliteJobStore::readProposalsOf(std::int64_t jobId) {
 
 std::optional<Job> SqliteJobStore::read(std::int64_t id) {
     Statement header(m_connection,
-                     "SELECT department, job_title, analysis_date, analyst, strain_uniqueid, "
-                     "proposal_of FROM RevisedStrainJob WHERE job_id = ?");
+                     std::string("SELECT department, job_title, analysis_date, analyst, "
+                                 "strain_uniqueid, proposal_of, ") +
+                         (hasNotesColumn(m_connection) ? "notes" : "''") +
+                         " FROM RevisedStrainJob WHERE job_id = ?");
     header.bind(1, id);
     if (!header.step())
         return std::nullopt;
@@ -250,6 +268,7 @@ std::optional<Job> SqliteJobStore::read(std::int64_t id) {
     job.analyst = textAt(header, 3);
     job.analysis = optionalId(header, 4);
     job.proposalOf = optionalId(header, 5);
+    job.notes = textAt(header, 6);
 
     Statement tasks(m_connection, "SELECT task_id, task_name, hours_per_day FROM "
                                   "RevisedStrainTask WHERE job_id = ? ORDER BY position, task_id");
@@ -334,6 +353,7 @@ Job SqliteJobStore::addJob(const Job& job) {
     refuseImpossible(job);
     sqlite::Transaction transaction(m_connection);
     createTables();
+    addNotesColumn(m_connection);
     const std::vector<ColumnValue> columns = jobColumns(job);
     Statement statement(m_connection, "INSERT INTO RevisedStrainJob (" + columnList(columns) +
                                           ") VALUES (" + placeholders(columns.size()) +
@@ -356,6 +376,8 @@ Job SqliteJobStore::saveJob(const Job& shown, const Job& edited, const Job* seen
         throwJobDeleted(shown);
     const JobChanges changes = changesBetween(shown, edited, *current, seen);
     refuseImpossible(changes.result);
+    if (!changes.empty())
+        addNotesColumn(m_connection);
     if (!changes.job.empty())
         update(m_connection, "RevisedStrainJob", "job_id", shown.id, changes.job);
     for (const std::int64_t task : changes.deletedTasks) {
@@ -386,6 +408,7 @@ Job SqliteJobStore::saveJob(const Job& shown, const Job& edited, const Job* seen
 
 std::int64_t SqliteJobStore::insertCopy(const Job& job, bool keepIds) {
     createTables();
+    addNotesColumn(m_connection);
     std::vector<ColumnValue> columns = jobColumns(job);
     if (keepIds)
         columns.push_back({"job_id", idValue(job.id)});

@@ -39,6 +39,9 @@ public:
     std::int64_t insertCopy(const Job& job, bool keepIds) override;
     void linkProposal(std::int64_t job, std::int64_t proposalOf) override;
 
+    // For what is kept beside the jobs in the same file.
+    const sqlite::Connection& connection() const noexcept { return m_connection; }
+
 private:
     SqliteJobStore(std::unique_ptr<sqlite::Connection> owned);
     void createTables();

@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/MissingColumns.h"
 #include "data/jobs/PostgresJobStore.h"
+#include "data/timing/TimingBackends.h"
 
 #include <algorithm>
 #include <bitset>
@@ -553,8 +554,11 @@ TeamDatabaseResult createTeamDatabase(std::string_view uri, const PasswordPrompt
     Connection& session = store->connection();
     Transaction transaction(session);
     const bool hadJobTables = session.read(jobs::kServerJobTablesExist).text(0, 0) == "t";
-    if (!hadJobTables)
-        jobs::createServerJobTables(session);
+    // Tables already there get what later versions added to them.
+    jobs::createServerJobTables(session);
+    // The timing studies' tables too, so that logins that may not make
+    // tables can keep studies.
+    timing::createServerTimingTables(session);
     transaction.commit();
     if (jobTables)
         *jobTables = hadJobTables ? TeamDatabaseResult::AlreadyThere : TeamDatabaseResult::Created;

@@ -1,35 +1,69 @@
 #include "data/sqlite/Connection.h"
 
+#include "data/CaseFold.h"
+
 #include "data/sqlite/Sql.h"
 #include "data/sqlite/UnicodeLike.h"
 
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vantrel::data::sqlite {
 
 namespace {
 
-std::string utf8(const std::filesystem::path& file) {
-    const std::u8string text = file.u8string();
-    return {text.begin(), text.end()};
-}
-
 using Kind = DatabaseError::Kind;
 
 constexpr char kDescriptorLinks[] = "/proc/self/fd/";
 
-// SQLite opens every file with O_NOFOLLOW, which refuses the /proc/self/fd/N
-// link to a file that has no name yet; for those links alone it is dropped.
 sqlite3_syscall_ptr systemOpen = nullptr;
 
-int openAllowingDescriptorLinks(const char* path, int flags, int mode) {
+// Every file SQLite opens goes through here. Without O_NONBLOCK the open of a
+// named pipe waits for a writer that may never come, and nothing could end
+// the run meanwhile; a pipe or a socket is never a database, its journal or
+// its folder. SQLite also opens every file with O_NOFOLLOW, which refuses the
+// /proc/self/fd/N link to a file that has no name yet; for those links alone
+// it is dropped.
+int openWithoutWaiting(const char* path, int flags, int mode) {
     if (std::strncmp(path, kDescriptorLinks, sizeof kDescriptorLinks - 1) == 0)
         flags &= ~O_NOFOLLOW;
-    return reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(path, flags, mode);
+    const int fd = reinterpret_cast<int (*)(const char*, int, int)>(systemOpen)(
+        path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    if ((flags & O_NONBLOCK) == 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The open above in place of the system's, for every VFS of the unix family
+// (they share one table of system calls), before SQLite opens any file.
+void installOpenWithoutWaiting() {
+    static const bool installed = [] {
+        sqlite3_vfs* unix = sqlite3_vfs_find(nullptr);
+        if (!unix || unix->iVersion < 3 || !unix->xGetSystemCall || !unix->xSetSystemCall)
+            return false;
+        systemOpen = unix->xGetSystemCall(unix, "open");
+        return systemOpen &&
+               unix->xSetSystemCall(unix, "open",
+                                    reinterpret_cast<sqlite3_syscall_ptr>(openWithoutWaiting)) ==
+                   SQLITE_OK;
+    }();
+    (void)installed;
 }
 
 // The usual VFS, except that it takes the name as it is: SQLite would follow
@@ -45,23 +79,68 @@ sqlite3_vfs* literalNameVfs() {
             std::memcpy(out, name, length + 1);
             return SQLITE_OK;
         };
-        if (vfs.iVersion >= 3 && vfs.xGetSystemCall && vfs.xSetSystemCall) {
-            systemOpen = vfs.xGetSystemCall(&vfs, "open");
-            if (systemOpen)
-                vfs.xSetSystemCall(
-                    &vfs, "open",
-                    reinterpret_cast<sqlite3_syscall_ptr>(openAllowingDescriptorLinks));
-        }
         sqlite3_vfs_register(&vfs, 0);
         return &vfs;
     }();
     return registered;
 }
 
+// A database file comes from outside, and what its schema holds must never
+// run when Vantrel writes: its triggers (which could empty table Strain on
+// the next save) and views stay inert, functions it names run only if they
+// are harmless, foreign-key actions it declares are not taken, and nothing
+// may corrupt the file on purpose (writable_schema and the like).
+constexpr std::array<std::pair<int, int>, 6> kGuards{{
+    {SQLITE_DBCONFIG_DEFENSIVE, 1},
+    {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+    {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+    {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+    {SQLITE_DBCONFIG_ENABLE_FKEY, 0},
+    {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+}};
+
+void guard(const Connection& connection) {
+    for (const auto& [option, wanted] : kGuards) {
+        int now = -1;
+        if (sqlite3_db_config(connection.handle(), option, wanted, &now) != SQLITE_OK ||
+            now != wanted)
+            connection.fail(
+                Kind::Storage,
+                VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                       "could not be opened safely: this SQLite library cannot "
+                                       "keep the file's own triggers and views from running."));
+    }
+}
+
+// The bytes of the name as the system knows it: SQLite takes them as they
+// are, and a name that is no UTF-8 is still the file's name.
+const char* nativeName(const std::filesystem::path& file) {
+    return file.c_str();
+}
+
 } // namespace
 
 std::string displayName(const std::filesystem::path& file) {
-    return utf8(file);
+    // Bytes that are no UTF-8 are shown as \xE9, so that the name reads and
+    // two such names still differ.
+    const std::string& bytes = file.native();
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = 1;
+        const char32_t code = decodeUtf8(bytes, i, length);
+        if (code >= 0xDC80 && code <= 0xDCFF) {
+            constexpr char kDigits[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0xF];
+        } else {
+            shown.append(bytes, i, length);
+        }
+        i += length;
+    }
+    return shown;
 }
 
 Text fileMessage(const std::filesystem::path& file, Text problem) {
@@ -82,11 +161,12 @@ Connection::Connection(sqlite3* db, std::filesystem::path file)
 std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path& file,
                                                      std::chrono::milliseconds busyTimeout,
                                                      bool readOnly) {
+    installOpenWithoutWaiting();
     sqlite3* db = nullptr;
     // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database.
     // NOMUTEX: each connection is used by one thread only.
     const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(utf8(file).c_str(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(nativeName(file), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
@@ -102,6 +182,7 @@ std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path
         connection->fail(rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    guard(*connection);
     sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
     // A stored analysis must survive a power loss right after it was saved:
     // EXTRA syncs the journal, the file and, in the rollback journal mode,
@@ -114,9 +195,10 @@ std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path
 }
 
 std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& file) {
+    installOpenWithoutWaiting();
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(utf8(file).c_str(), &db,
+        sqlite3_open_v2(nativeName(file), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
@@ -128,14 +210,16 @@ std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& f
                          VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be created."), rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    guard(*connection);
     return connection;
 }
 
 std::unique_ptr<Connection> Connection::openWork(const std::filesystem::path& workPath,
                                                  const std::filesystem::path& shownAs) {
+    installOpenWithoutWaiting();
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(utf8(workPath).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+        sqlite3_open_v2(nativeName(workPath), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         literalNameVfs()->zName);
     std::unique_ptr<Connection> connection(new Connection(db, shownAs));
     if (rc != SQLITE_OK) {
@@ -147,7 +231,9 @@ std::unique_ptr<Connection> Connection::openWork(const std::filesystem::path& wo
                          VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be created."), rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Before the guard, which forbids turning the journal off.
     connection->execute("PRAGMA journal_mode = OFF; PRAGMA locking_mode = EXCLUSIVE");
+    guard(*connection);
     installUnicodeLike(*connection);
     return connection;
 }

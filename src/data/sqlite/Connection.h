@@ -63,7 +63,8 @@ private:
     std::filesystem::path m_file;
 };
 
-// The file's name as the messages quote it, UTF-8.
+// The file's name as the messages quote it: UTF-8, each byte of the name
+// that is no UTF-8 written as \xE9.
 std::string displayName(const std::filesystem::path& file);
 
 // Why nothing can be written through a connection opened for reading.

@@ -98,7 +98,7 @@ std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool 
                              std::map<std::int64_t, std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
     Statement select(from, "SELECT " + columnList() + " FROM Strain ORDER BY uniqueid");
-    std::string insertSql = "INSERT INTO Strain (";
+    std::string insertSql = "INSERT OR ABORT INTO Strain (";
     std::string values;
     for (int c = first; c < model::kColumnCount; ++c) {
         insertSql += c > first ? ", \"" : "\"";

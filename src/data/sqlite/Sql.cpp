@@ -28,7 +28,7 @@ const std::string& selectRow() {
 }
 
 std::string updateColumnsIfUnchanged(std::span<const model::Column> columns) {
-    std::string sql = "UPDATE Strain SET ";
+    std::string sql = "UPDATE OR ABORT Strain SET ";
     int parameter = 1;
     for (const model::Column column : columns) {
         if (parameter > 1)
@@ -54,7 +54,7 @@ std::string updateColumnsIfUnchanged(std::span<const model::Column> columns) {
 std::string insertRow(std::span<const model::Column> columns) {
     if (columns.empty())
         return kInsertBlankRow;
-    std::string sql = "INSERT INTO Strain (";
+    std::string sql = "INSERT OR ABORT INTO Strain (";
     std::string values = ") VALUES (";
     int parameter = 1;
     for (const model::Column column : columns) {

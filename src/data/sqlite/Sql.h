@@ -39,7 +39,9 @@ inline constexpr char kKeysAfter[] = "SELECT uniqueid FROM Strain WHERE uniqueid
 
 inline constexpr char kDeleteRow[] = "DELETE FROM Strain WHERE uniqueid = ?1";
 
-inline constexpr char kInsertBlankRow[] = "INSERT INTO Strain DEFAULT VALUES";
+// Every write to Strain says OR ABORT: a conflict clause of the file's own
+// (UNIQUE ... ON CONFLICT REPLACE) would otherwise delete other analyses.
+inline constexpr char kInsertBlankRow[] = "INSERT OR ABORT INTO Strain DEFAULT VALUES";
 
 // Keys of the rows between ?1 and ?2 (inclusive) that match the find
 // criterion with the pattern ?3, in key order. LIKE is the connection's

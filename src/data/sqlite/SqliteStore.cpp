@@ -1,6 +1,7 @@
 #include "data/sqlite/SqliteStore.h"
 
 #include "data/DatabaseError.h"
+#include "data/FileKind.h"
 #include "data/MissingColumns.h"
 #include "data/sqlite/Connection.h"
 #include "data/sqlite/Sql.h"
@@ -17,7 +18,6 @@
 #include <array>
 #include <bitset>
 #include <cctype>
-#include <fstream>
 
 namespace vantrel::data::sqlite {
 
@@ -37,28 +37,42 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 }
 
 // What SQLite cannot say: that the file is there at all, that it is a folder,
+// a named pipe or a device (which SQLite would wait on or read without end),
 // that it is empty, or that it is an Access file from the program's old days.
+// Nothing but a regular file is opened.
 void checkFileItself(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status))
+    const FileLook look = lookAt(file);
+    switch (look.node) {
+    case NodeKind::Missing:
         refuse(file, Kind::FileNotFound, VANTREL_TRANSLATE_NOOP("DatabaseError", "was not found."));
-    if (std::filesystem::is_directory(status))
+    case NodeKind::Folder:
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP("DatabaseError", "is a folder, not a database file."));
-    if (!std::filesystem::is_regular_file(status))
+    case NodeKind::Pipe:
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                      "is a named pipe (FIFO), not a database file."));
+    case NodeKind::Device:
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP("DatabaseError", "is a device, not a database file."));
+    case NodeKind::Socket:
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP("DatabaseError", "is a socket, not a database file."));
+    case NodeKind::Other:
+        if (look.unreadable)
+            refuse(file, Kind::Storage,
+                   VANTREL_TRANSLATE_NOOP(
+                       "DatabaseError",
+                       "could not be opened; you may not have permission to read it."));
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP("DatabaseError", "is not a database file."));
-    if (std::filesystem::file_size(file, error) == 0 && !error)
+    case NodeKind::File:
+        break;
+    }
+    if (look.empty)
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP("DatabaseError", "is empty; it is not a Vantrel database."));
-
-    std::array<char, 32> header{};
-    std::ifstream in(file, std::ios::binary);
-    in.read(header.data(), header.size());
-    const std::string_view start(header.data(), static_cast<std::size_t>(in.gcount()));
-    if (start.size() > 4 && (start.substr(4).starts_with("Standard Jet DB") ||
-                             start.substr(4).starts_with("Standard ACE DB")))
+    if (look.kind == FileKind::Access)
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP(
                    "DatabaseError",
@@ -245,7 +259,7 @@ void SqliteStore::rollback() noexcept {
 void SqliteStore::insertRows(std::span<const Row> rows, bool keepKeys,
                              std::vector<std::int64_t>* newKeys) {
     const int first = keepKeys ? 0 : 1;
-    std::string sql = "INSERT INTO Strain (" + columnList(first) + ") VALUES (";
+    std::string sql = "INSERT OR ABORT INTO Strain (" + columnList(first) + ") VALUES (";
     for (int c = first; c < model::kColumnCount; ++c) {
         sql += c > first ? ", ?" : "?";
         sql += std::to_string(c - first + 1);

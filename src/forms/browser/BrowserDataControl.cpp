@@ -7,6 +7,7 @@
 #include "data/Cursor.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
+#include "platform/AppFiles.h"
 
 namespace vantrel::forms {
 
@@ -28,7 +29,7 @@ QString BrowserDataControl::openDatabase(const QString& file, data::Cursor* keys
         // A team database's password, when the server wants one, is the
         // one the main window logged in with.
         auto database =
-            data::Database::open(file.toStdString(), data::kDefaultBusyTimeout,
+            data::Database::open(platform::nativePath(file), data::kDefaultBusyTimeout,
                                  data::Database::Access::ReadIfNotWritable,
                                  teamPasswordPrompt(nullptr, nullptr), std::move(waiting));
         auto cursor = keysFrom ? std::make_unique<data::Cursor>(*database, *keysFrom)

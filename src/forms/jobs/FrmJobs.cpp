@@ -7,12 +7,14 @@
 #include "data/OutputFile.h"
 #include "forms/shared/ErrorText.h"
 #include "forms/shared/ReportFileName.h"
+#include "forms/timing/StudyKeeper.h"
 #include "model/rsi/ActionLevel.h"
 #include "platform/PdfFile.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -39,6 +41,27 @@
 namespace vantrel::forms::jobs {
 
 namespace {
+
+// The stills kept beside the job's stored sub-tasks, for its printed report;
+// none when they cannot be read, which is no reason not to print.
+std::vector<report::ReportStill> stillsOfJob(data::jobs::JobStore& store, const JobDraft& job) {
+    try {
+        const auto keeper = StudyKeeper::beside(store);
+        std::vector<report::ReportStill> all;
+        for (const TaskDraft& task : job.tasks)
+            for (const SubtaskDraft& sub : task.subtasks) {
+                if (!keeper || sub.id <= 0)
+                    continue;
+                std::vector<report::ReportStill> kept = keeper->reportStills(
+                    data::timing::Link::Subtask, sub.id,
+                    QCoreApplication::translate("FrmJobs", "Sub-task \"%1\"").arg(sub.name));
+                all.insert(all.end(), kept.begin(), kept.end());
+            }
+        return all;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 using data::jobs::IntensityScale;
 using model::rsi::Field;
@@ -1005,8 +1028,9 @@ void FrmJobs::printJob() {
         const std::unique_ptr<platform::Printer> printer = m_platform.openPrinter();
         const std::optional<JobDraft> original = originalDraft();
         const std::optional<LatestProposal> proposal = latestProposal();
+        const std::vector<report::ReportStill> stills = stillsOfJob(*m_store, m_draft);
         for (int copy = 0; copy < *copies; ++copy)
-            printJobReport(*printer, m_draft, original, m_actionLevel, proposal);
+            printJobReport(*printer, m_draft, original, m_actionLevel, proposal, stills);
     } catch (const std::runtime_error&) {
         // As File > Print of an analysis: a failing printer ends the command
         // silently, the copies already ended stay printed.
@@ -1034,7 +1058,8 @@ bool FrmJobs::saveJobAsPdf() {
     const std::optional<LatestProposal> proposal = latestProposal();
     try {
         platform::PdfFile pdf(*file);
-        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel, proposal);
+        printJobReport(pdf.printer(), m_draft, originalDraft(), m_actionLevel, proposal,
+                       stillsOfJob(*m_store, m_draft));
         pdf.finish();
     } catch (const std::runtime_error& error) {
         m_platform.inform(this,

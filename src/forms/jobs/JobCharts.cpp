@@ -5,11 +5,15 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel::forms::jobs {
 
@@ -25,6 +29,20 @@ QLineSeries* levelLine(const QString& name, double value, int bars, QColor colou
     pen.setWidth(2);
     line->setPen(pen);
     return line;
+}
+
+// The top of the score axis and its step: 1, 2 or 5 times a power of ten,
+// with four to eight steps, so that the ticks read 0, 5, 10 and not 9.1.
+std::pair<double, double> roundAxis(double highest) {
+    const double top = std::max(highest, 1e-9);
+    double step = std::pow(10.0, std::floor(std::log10(top / 4)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (top / (step * factor) <= 6) {
+            step *= factor;
+            break;
+        }
+    }
+    return {std::ceil(top / step) * step, step};
 }
 
 void fill(QChart* chart, const QString& title, const QStringList& names,
@@ -44,7 +62,26 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
     }
     auto* bars = new QBarSeries;
     bars->append(set);
+    // Each bar says its score, as the tables round it.
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    bars->setLabelsFormat(QStringLiteral("@value"));
+    bars->setLabelsPrecision(4);
+    set->setLabelColor(QColor(30, 30, 30));
     chart->addSeries(bars);
+    // A name cut under its bar is said whole, with the score, on hovering.
+    QObject::connect(set, &QBarSet::hovered, chart, [names, values](bool over, int index) {
+        if (!over || index < 0 || index >= names.size()) {
+            QToolTip::hideText();
+            return;
+        }
+        const std::optional<double> value = values.value(index);
+        // The names are markup already escaped, as the axis reads them.
+        QToolTip::showText(QCursor::pos(), QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                               .arg(value ? QStringLiteral("%1: %2").arg(
+                                                                names[index], scoreText(*value))
+                                                          : names[index]));
+    });
 
     const int count = std::max<int>(1, int(names.size()));
     auto* level = levelLine(QChart::tr("Action level %1").arg(actionLevel), actionLevel, count,
@@ -59,6 +96,7 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
     }
 
     auto* categories = new QBarCategoryAxis;
+    // The axis cuts a name longer than its bar ("1 Fold ..."); hovering the bar says it whole.
     categories->append(names.isEmpty() ? QStringList{QString()} : names);
     chart->addAxis(categories, Qt::AlignBottom);
     bars->attachAxis(categories);
@@ -72,7 +110,13 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
         marked->attachAxis(along);
 
     auto* scores = new QValueAxis;
-    scores->setRange(0, highest * 1.15);
+    // Room above the highest bar for its label.
+    const auto [top, step] = roundAxis(highest * 1.12);
+    scores->setRange(0, top);
+    scores->setTickType(QValueAxis::TicksDynamic);
+    scores->setTickAnchor(0);
+    scores->setTickInterval(step);
+    scores->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(scores, Qt::AlignLeft);
     bars->attachAxis(scores);
     level->attachAxis(scores);

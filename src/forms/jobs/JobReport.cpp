@@ -197,9 +197,55 @@ QString intensityText(const SubtaskDraft& s) {
     if (s.intensity.trimmed().isEmpty())
         return {};
     return s.scale == data::jobs::IntensityScale::BorgCR10
-               ? QCoreApplication::translate("JobReport", "%1 (Borg CR-10)")
+               ? QCoreApplication::translate("JobReport", "%1 on Borg CR-10")
                      .arg(s.intensity.trimmed())
                : s.intensity.trimmed();
+}
+
+bool above(std::optional<double> score, double actionLevel) {
+    return score && model::rsi::exceedsActionLevel(*score, actionLevel);
+}
+
+// The one mark of a score above the action level, after it wherever it is printed.
+QString aboveMark() {
+    return QCoreApplication::translate("JobReport", " (above the action level)");
+}
+
+// Which side of a comparison is above the action level, for its last column.
+QString aboveWhich(std::optional<double> job, std::optional<double> proposal, double level) {
+    const bool first = above(job, level);
+    const bool second = above(proposal, level);
+    if (first && second)
+        return QCoreApplication::translate("JobReport", "both above");
+    if (first)
+        return QCoreApplication::translate("JobReport", "job above");
+    if (second)
+        return QCoreApplication::translate("JobReport", "proposal above");
+    return {};
+}
+
+// The notes as lines that fit the width: the analyst's own line breaks kept,
+// long lines broken between words.
+QList<Line> noteLines(const QString& notes, double widthInches) {
+    QList<Line> block;
+    const QFont font = fontOf(kTextFont, false);
+    const QFontMetricsF metrics(font);
+    // Screen metrics, with room to spare for the printer's own.
+    const double room = widthInches * metrics.fontDpi() * 0.92;
+    for (const QString& paragraph : notes.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                block << Line{line};
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        block << Line{line};
+    }
+    return block;
 }
 
 // A posture as kept ("flexion"), in the analyst's language.
@@ -253,31 +299,48 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
     block << Line{};
     QString cusi =
         QCoreApplication::translate("JobReport", "CUSI of the job: %1").arg(shown(scores.cusi));
+    const std::optional<double> before = original ? scoreDraft(*original).cusi : std::nullopt;
     if (original)
         cusi = QCoreApplication::translate("JobReport", "CUSI of the job: %1")
-                   .arg(scoreChange(scoreDraft(*original).cusi, scores.cusi));
+                   .arg(scoreChange(before, scores.cusi));
+    if (original && (above(before, actionLevel) || above(scores.cusi, actionLevel)))
+        cusi += QStringLiteral(" (%1)").arg(aboveWhich(before, scores.cusi, actionLevel));
+    else if (above(scores.cusi, actionLevel))
+        cusi += aboveMark();
     block << Line{cusi, kTitleFont - 2, true};
-    if (proposal)
-        block << Line{QCoreApplication::translate("JobReport", "CUSI with the proposed change: %1")
-                          .arg(scoreChange(scores.cusi, scoreDraft(proposal->draft).cusi)),
-                      kTitleFont - 2, true};
+    if (proposal) {
+        const std::optional<double> after = scoreDraft(proposal->draft).cusi;
+        QString line = QCoreApplication::translate("JobReport", "CUSI with the proposed change: %1")
+                           .arg(scoreChange(scores.cusi, after));
+        if (above(scores.cusi, actionLevel) || above(after, actionLevel))
+            line += QStringLiteral(" (%1)").arg(aboveWhich(scores.cusi, after, actionLevel));
+        block << Line{line, kTitleFont - 2, true};
+    }
     block << Line{};
+    const QString notes = QString::fromStdString(job.header.notes).trimmed();
+    if (!notes.isEmpty()) {
+        block << Line{QCoreApplication::translate("JobReport", "Notes"), kTextFont, true};
+        block << noteLines(notes, sheets.width());
+        block << Line{};
+    }
     lines(sheets, block);
 }
 
 void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, double actionLevel) {
+    // Wide enough for "10 on Borg CR-10" whole; the last column marks an RSI above the level.
     const QList<Column> columns{
-        {QCoreApplication::translate("JobReport", "Sub-task"), 0.17, Qt::AlignLeft},
-        {QCoreApplication::translate("JobReport", "Intensity"), 0.10, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "Efforts/min"), 0.10, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "s/exertion"), 0.10, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "Posture"), 0.13, Qt::AlignLeft},
-        {QCoreApplication::translate("JobReport", "IM"), 0.07, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "EM"), 0.07, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "DM"), 0.07, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "PM"), 0.07, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "HM"), 0.07, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "Sub-task"), 0.14, Qt::AlignLeft},
+        {QCoreApplication::translate("JobReport", "Intensity"), 0.14, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "Efforts/min"), 0.09, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "s/exertion"), 0.08, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "Posture"), 0.12, Qt::AlignLeft},
+        {QCoreApplication::translate("JobReport", "IM"), 0.06, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "EM"), 0.06, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "DM"), 0.06, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "PM"), 0.06, Qt::AlignRight},
+        {QCoreApplication::translate("JobReport", "HM"), 0.06, Qt::AlignRight},
         {QCoreApplication::translate("JobReport", "RSI"), 0.05, Qt::AlignRight},
+        {QString(), 0.08, Qt::AlignLeft},
     };
     for (std::size_t t = 0; t < job.tasks.size(); ++t) {
         const TaskDraft& task = job.tasks[t];
@@ -285,13 +348,13 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
         QString heading =
             QCoreApplication::translate("JobReport", "Task %1 \"%2\": %3 hours per day, COSI %4")
                 .arg(QString::number(t + 1), task.name, task.hours.trimmed(), shown(cosi));
-        if (cosi && model::rsi::exceedsActionLevel(*cosi, actionLevel))
-            heading += QCoreApplication::translate("JobReport", " (above the action level)");
+        if (above(cosi, actionLevel))
+            heading += aboveMark();
         if (sheets.room() < lineHeight(kTextFont) + 3 * lineHeight(kTableFont) && !sheets.atTop())
             sheets.breakPage();
         lines(sheets, {Line{heading, kTextFont, true}});
         QList<QStringList> rows;
-        QList<bool> above;
+        QList<bool> marked;
         for (std::size_t s = 0; s < task.subtasks.size(); ++s) {
             const SubtaskDraft& sub = task.subtasks[s];
             const auto& score = scores.subtasks[t][s];
@@ -310,9 +373,12 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
                                 multiplier(score ? score->pm : 0),
                                 multiplier(score ? score->hm : 0),
                                 shown(score ? std::optional(score->rsi) : std::nullopt)};
-            above << (score && model::rsi::exceedsActionLevel(score->rsi, actionLevel));
+            const bool high = score && above(score->rsi, actionLevel);
+            if (high)
+                rows.back() << QCoreApplication::translate("JobReport", "above");
+            marked << high;
         }
-        table(sheets, columns, rows, above);
+        table(sheets, columns, rows, marked);
         sheets.gap(lineHeight(kTextFont) / 2);
     }
 }
@@ -320,17 +386,48 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
 // The job before the change against the job after it; `heading` names
 // which of the two is the one printed.
 void comparison(Sheets& sheets, const QString& heading, const JobDraft& original,
-                const JobDraft& job) {
+                const JobDraft& job, double actionLevel) {
     lines(sheets, {Line{}, Line{heading, kTextFont, true}});
-    const QList<QStringList> rows = comparisonRows(original, job);
+    QList<QStringList> rows = comparisonRows(original, job);
     QList<bool> changed;
     for (const QStringList& row : rows)
         changed << (row[1] != row[2]);
+    // The rows of the scores, in the order comparisonRows gives them.
+    const DraftScores before = scoreDraft(original);
+    const DraftScores after = scoreDraft(job);
+    qsizetype at = 0;
+    const auto mark = [&](std::optional<double> b, std::optional<double> a) {
+        if (at < rows.size())
+            rows[at] << aboveWhich(b, a, actionLevel);
+    };
+    mark(before.cusi, after.cusi);
+    ++at;
+    const std::size_t tasks = std::max(original.tasks.size(), job.tasks.size());
+    for (std::size_t t = 0; t < tasks; ++t) {
+        const bool b = t < original.tasks.size();
+        const bool a = t < job.tasks.size();
+        at += 1; // hours per day
+        mark(b ? before.cosi[t] : std::nullopt, a ? after.cosi[t] : std::nullopt);
+        ++at;
+        const std::size_t subtasks = std::max(b ? original.tasks[t].subtasks.size() : 0,
+                                              a ? job.tasks[t].subtasks.size() : 0);
+        for (std::size_t s = 0; s < subtasks; ++s) {
+            at += 5; // intensity, efforts, seconds, posture, angle
+            const auto rsi = [&](const DraftScores& scores, bool there, const JobDraft& draft) {
+                return there && s < draft.tasks[t].subtasks.size() && scores.subtasks[t][s]
+                           ? std::optional(scores.subtasks[t][s]->rsi)
+                           : std::nullopt;
+            };
+            mark(rsi(before, b, original), rsi(after, a, job));
+            ++at;
+        }
+    }
     table(sheets,
-          {{QCoreApplication::translate("JobReport", "Field"), 0.46, Qt::AlignLeft},
-           {QCoreApplication::translate("JobReport", "Job"), 0.12, Qt::AlignRight},
-           {QCoreApplication::translate("JobReport", "Proposal"), 0.12, Qt::AlignRight},
-           {QCoreApplication::translate("JobReport", "Change"), 0.30, Qt::AlignRight}},
+          {{QCoreApplication::translate("JobReport", "Field"), 0.42, Qt::AlignLeft},
+           {QCoreApplication::translate("JobReport", "Job"), 0.10, Qt::AlignRight},
+           {QCoreApplication::translate("JobReport", "Proposal"), 0.10, Qt::AlignRight},
+           {QCoreApplication::translate("JobReport", "Change"), 0.24, Qt::AlignRight},
+           {QCoreApplication::translate("JobReport", "Action level"), 0.14, Qt::AlignLeft}},
           rows, changed);
 }
 
@@ -352,6 +449,40 @@ void charts(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doub
                 renderChart(painter,
                             QRectF(area.left() + c * half, area.top(), half, area.height()),
                             pair[c]);
+        });
+    }
+}
+
+// The stills, two side by side, each with its caption above it.
+void stills(Sheets& sheets, const std::vector<report::ReportStill>& kept) {
+    if (kept.empty())
+        return;
+    constexpr double kStillHeight = 2.6;
+    const double captionHeight = lineHeight(kTableFont) * 2;
+    sheets.gap(lineHeight(kTextFont) / 2);
+    lines(sheets, {Line{QCoreApplication::translate("JobReport", "Stills from the videos"),
+                        kTextFont, true}});
+    for (std::size_t i = 0; i < kept.size(); i += 2) {
+        std::vector<report::ReportStill> pair(
+            kept.begin() + static_cast<std::ptrdiff_t>(i),
+            kept.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, kept.size())));
+        sheets.place(captionHeight + kStillHeight, [pair, captionHeight](QPainter& painter,
+                                                                         const QRectF& area) {
+            const double half = area.width() / 2;
+            const double caption = area.height() * captionHeight / (captionHeight + kStillHeight);
+            const QFont font = fontOf(kTableFont, false);
+            painter.setFont(font);
+            const QFontMetricsF metrics(font, painter.device());
+            for (std::size_t c = 0; c < pair.size(); ++c) {
+                const QRectF cell(area.left() + c * half, area.top(), half * 0.96, area.height());
+                painter.drawText(QRectF(cell.left(), cell.top(), cell.width(), caption),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 metrics.elidedText(pair[c].caption, Qt::ElideRight, cell.width()));
+                report::drawStill(painter,
+                                  QRectF(cell.left(), cell.top() + caption, cell.width(),
+                                         cell.height() - caption),
+                                  pair[c].image);
+            }
         });
     }
 }
@@ -435,7 +566,8 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
 
 void printJobReport(platform::Printer& printer, const JobDraft& job,
                     const std::optional<JobDraft>& original, double actionLevel,
-                    const std::optional<LatestProposal>& proposal) {
+                    const std::optional<LatestProposal>& proposal,
+                    const std::vector<report::ReportStill>& kept) {
     // A proposal is printed beside the job it changes, never beside its own proposals.
     const std::optional<LatestProposal> beside = original ? std::nullopt : proposal;
     const DraftScores scores = scoreDraft(job);
@@ -444,11 +576,12 @@ void printJobReport(platform::Printer& printer, const JobDraft& job,
     tasks(sheets, job, scores, actionLevel);
     if (original)
         comparison(sheets, QCoreApplication::translate("JobReport", "The job beside the proposal"),
-                   *original, job);
+                   *original, job, actionLevel);
     else if (beside)
         comparison(sheets, QCoreApplication::translate("JobReport", "The proposal beside the job"),
-                   job, beside->draft);
+                   job, beside->draft, actionLevel);
     charts(sheets, job, scores, actionLevel);
+    stills(sheets, kept);
     printer.endDocument();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JobDraft.h"
+#include "report/ReportStills.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,11 +32,13 @@ struct LatestProposal {
 // RSI, the COSI of each task and the CUSI of the job; for a proposal, the
 // job it changes beside it with the change in every score, and for a job
 // with proposals, its latest proposal beside it the same way; then the
-// charts. `original` is the job a proposal changes, or nothing; `proposal`
-// is left out of a proposal's report. Failures of the printer propagate
-// (PrinterError); the document is then not ended.
+// charts; then the stills kept from the sub-tasks' videos. `original` is the
+// job a proposal changes, or nothing; `proposal` is left out of a
+// proposal's report. Failures of the printer propagate (PrinterError); the
+// document is then not ended.
 void printJobReport(platform::Printer& printer, const JobDraft& job,
                     const std::optional<JobDraft>& original, double actionLevel,
-                    const std::optional<LatestProposal>& proposal = std::nullopt);
+                    const std::optional<LatestProposal>& proposal = std::nullopt,
+                    const std::vector<report::ReportStill>& stills = {});
 
 } // namespace vantrel::forms::jobs

@@ -88,7 +88,8 @@ FrmJobs* JobsLauncher::show(bool readOnly) {
                                                            teamPasswordPrompt(&m_platform, m_owner),
                                                            teamWaitHook(m_platform, m_owner));
             else
-                store = data::jobs::SqliteJobStore::open(m_database.toStdString(), readOnly);
+                store =
+                    data::jobs::SqliteJobStore::open(platform::nativePath(m_database), readOnly);
         } catch (const data::DatabaseError& e) {
             m_platform.inform(m_owner, errorText(e), platform::Icon::Exclamation);
             return nullptr;

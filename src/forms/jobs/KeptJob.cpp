@@ -72,6 +72,7 @@ QJsonObject headerJson(const Job& job) {
             {QStringLiteral("title"), bytesValue(job.title)},
             {QStringLiteral("date"), bytesValue(job.date)},
             {QStringLiteral("analyst"), bytesValue(job.analyst)},
+            {QStringLiteral("notes"), bytesValue(job.notes)},
             {QStringLiteral("analysis"), optionalId(job.analysis)},
             {QStringLiteral("proposalOf"), optionalId(job.proposalOf)}};
 }
@@ -88,6 +89,13 @@ bool headerFrom(const QJsonObject& object, Job& job) {
         if (!text)
             return false;
         job.*member = *text;
+    }
+    // A job kept before jobs had notes has none.
+    if (object.contains(QStringLiteral("notes"))) {
+        const std::optional<std::string> notes = bytesFrom(object.value(QStringLiteral("notes")));
+        if (!notes)
+            return false;
+        job.notes = *notes;
     }
     return idFrom(object.value(QStringLiteral("analysis")), job.analysis) &&
            idFrom(object.value(QStringLiteral("proposalOf")), job.proposalOf);

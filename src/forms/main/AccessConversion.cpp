@@ -5,6 +5,7 @@
 #include "access/StrainImport.h"
 #include "forms/shared/ErrorText.h"
 #include "forms/shared/Translations.h"
+#include "platform/AppFiles.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -32,13 +33,13 @@ const QString kNotConverted = QStringLiteral(QT_TRANSLATE_NOOP(
     "AccessConversion", "The Access database could not be converted; nothing was written.\n\n%1"));
 
 QString shown(const std::filesystem::path& file) {
-    return QDir::toNativeSeparators(QString::fromStdU16String(file.u16string()));
+    return QDir::toNativeSeparators(platform::shownName(platform::fromNativePath(file)));
 }
 
 QString keptName(const std::filesystem::path& file) {
     std::filesystem::path kept = file;
     kept += ".access";
-    return QString::fromStdU16String(kept.filename().u16string());
+    return platform::shownName(platform::fromNativePath(kept.filename()));
 }
 
 } // namespace

@@ -99,7 +99,7 @@ void DataControl::warn(const QString& text) {
 
 bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
     m_location = path;
-    const std::filesystem::path file = path.toStdString();
+    const std::filesystem::path file = platform::nativePath(path);
     if (m_platform && !platform::isServerAddress(path))
         offerAccessConversion(file, *m_platform, window());
     try {
@@ -127,7 +127,7 @@ bool DataControl::openDatabase(const QString& path, OpenedTable openedAhead) {
 OpenedTable DataControl::openTable(const QString& location) {
     OpenedTable table;
     table.database = data::Database::open(
-        location.toStdString(), data::kDefaultBusyTimeout,
+        platform::nativePath(location), data::kDefaultBusyTimeout,
         data::Database::Access::ReadIfNotWritable, teamPasswordPrompt(m_platform, window()),
         m_platform ? teamWaitHook(*m_platform, window()) : data::WaitHook());
     table.cursor = std::make_unique<data::Cursor>(*table.database);
@@ -136,7 +136,7 @@ OpenedTable DataControl::openTable(const QString& location) {
 
 bool DataControl::replaceDatabase(const QString& path) {
     if (m_platform && !platform::isServerAddress(path))
-        offerAccessConversion(path.toStdString(), *m_platform, window());
+        offerAccessConversion(platform::nativePath(path), *m_platform, window());
     OpenedTable table;
     try {
         table = openTable(path);
@@ -163,9 +163,9 @@ bool DataControl::reopen() {
     if (m_location.isEmpty())
         return false;
     try {
-        auto database = data::Database::open(m_location.toStdString(), data::kDefaultBusyTimeout,
-                                             data::Database::Access::ReadIfNotWritable,
-                                             teamPasswordPrompt(m_platform, window()));
+        auto database = data::Database::open(
+            platform::nativePath(m_location), data::kDefaultBusyTimeout,
+            data::Database::Access::ReadIfNotWritable, teamPasswordPrompt(m_platform, window()));
         auto cursor = std::make_unique<data::Cursor>(*database);
         m_database = std::move(database);
         m_cursor = std::move(cursor);

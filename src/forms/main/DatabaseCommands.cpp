@@ -6,6 +6,7 @@
 #include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
 #include "forms/shared/ErrorText.h"
+#include "platform/AppFiles.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <filesystem>
 
 namespace vantrel::forms {
 
@@ -23,7 +26,7 @@ namespace {
 constexpr qsizetype kLongestShownPath = 70;
 
 QString shown(const QString& file) {
-    return QDir::toNativeSeparators(file);
+    return QDir::toNativeSeparators(platform::shownName(file));
 }
 
 // A path as a menu item shows it: the middle of a long one left out, and
@@ -36,6 +39,13 @@ QString menuText(int number, const QString& file) {
     }
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(QString::number(number), path);
+}
+
+// By the name's own bytes, which QFileInfo loses when they are no UTF-8.
+bool isThere(const QString& file) {
+    std::error_code unknown;
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(platform::nativePath(file), unknown));
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -54,7 +64,7 @@ bool offerToCreateDatabase(platform::Platform& platform, const QString& file) {
     if (!platform.askYesNo(nullptr, question, Icon::Question, platform::Answer::Yes))
         return false;
     try {
-        data::createStrainDatabase(file.toStdString());
+        data::createStrainDatabase(platform::nativePath(file));
         return true;
     } catch (const data::DatabaseError& error) {
         platform.inform(nullptr,
@@ -90,7 +100,7 @@ void DatabaseCommands::setRecentFile(const QString& file) {
 QString DatabaseCommands::folderOfOpenDatabase() const {
     const data::Database* open = m_window.controls().Data1->database();
     if (open && !open->onServer())
-        return QFileInfo(QString::fromStdString(open->file().string())).absolutePath();
+        return QFileInfo(platform::fromNativePath(open->file())).absolutePath();
     return QDir::homePath();
 }
 
@@ -114,13 +124,13 @@ void DatabaseCommands::newDatabase() {
     const QString exists =
         tr("\"%1\" already exists. New Database makes a new file and never writes over one: "
            "choose another name, or open that file with File > Open Database.");
-    if (QFileInfo::exists(file)) {
+    if (isThere(file)) {
         m_platform.inform(&m_window, exists.arg(shown(file)), Icon::Exclamation);
         return;
     }
     m_window.openDatabase(file, [this, file, exists] {
         try {
-            data::createStrainDatabase(file.toStdString());
+            data::createStrainDatabase(platform::nativePath(file));
             return true;
         } catch (const data::DatabaseError& error) {
             // Made by someone else a moment ago: still never written over.
@@ -135,7 +145,7 @@ void DatabaseCommands::newDatabase() {
 }
 
 void DatabaseCommands::openRecent(const QString& database) {
-    if (!QFileInfo::exists(database)) {
+    if (!isThere(database)) {
         m_platform.inform(&m_window,
                           tr("\"%1\" is not there any more: it was moved, renamed or deleted, or "
                              "its drive is not connected.")
@@ -150,7 +160,7 @@ void DatabaseCommands::openRecent(const QString& database) {
 void DatabaseCommands::rememberOpened() {
     const data::Database* open = m_window.controls().Data1->database();
     if (open && !open->onServer())
-        m_recent.add(QString::fromStdString(open->file().string()));
+        m_recent.add(platform::fromNativePath(open->file()));
     showRecent();
 }
 
@@ -163,7 +173,7 @@ void DatabaseCommands::showRecent() {
     m_recentItems.clear();
     const data::Database* open = m_window.controls().Data1->database();
     const QString openFile =
-        open && !open->onServer() ? QString::fromStdString(open->file().string()) : QString();
+        open && !open->onServer() ? platform::fromNativePath(open->file()) : QString();
     int number = 0;
     for (const QString& file : m_recent.files()) {
         if (!openFile.isEmpty() && sameFile(file, openFile))
@@ -172,7 +182,7 @@ void DatabaseCommands::showRecent() {
         item->setObjectName(QStringLiteral("miRecent%1").arg(number));
         item->setData(file);
         item->setToolTip(shown(file));
-        item->setEnabled(QFileInfo::exists(file));
+        item->setEnabled(isThere(file));
         connect(item, &QAction::triggered, this, [this, file] { openRecent(file); });
         menus.mnuFile->addAction(item);
         m_recentItems.append(item);

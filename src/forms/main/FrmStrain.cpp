@@ -14,6 +14,7 @@
 #include "RecoveryFile.h"
 #include "ReportCommand.h"
 #include "StrainFields.h"
+#include "TimeFromVideo.h"
 #include "data/Database.h"
 #include "forms/about/FrmAbout.h"
 #include "forms/browser/BrowserLauncher.h"
@@ -28,6 +29,7 @@
 #include "forms/shared/Twips.h"
 #include "forms/shared/WindowPlacement.h"
 #include "model/RatingScale.h"
+#include "platform/AppFiles.h"
 #include "platform/Platform.h"
 #include "platform/WindowTitle.h"
 #include <QLineEdit>
@@ -187,6 +189,8 @@ void FrmStrain::connectMenus() {
             [this] { m_revisedJobs->show(m_controls.Data1->isReadOnly()); });
     connect(m_menus.miRateRevised, &QAction::triggered, this,
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
+    m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
+    connect(m_menus.miTimeFromVideo, &QAction::triggered, m_timeFromVideo, &TimeFromVideo::show);
     m_databases = new DatabaseCommands(*this, m_platform);
 }
 
@@ -195,7 +199,7 @@ bool FrmStrain::openDatabase(const QString& database, const std::function<bool()
     const data::Database* open = m_controls.Data1->database();
     std::error_code unknown;
     if (open && !open->onServer() &&
-        std::filesystem::equivalent(open->file(), file.toStdString(), unknown))
+        std::filesystem::equivalent(open->file(), platform::nativePath(file), unknown))
         return true;
     const bool opened = m_records->openInstead(
         file, [this, &makeFile] { return m_revisedJobs->release() && (!makeFile || makeFile()); });
@@ -247,11 +251,11 @@ void FrmStrain::showDatabaseInTitle() {
         title = kTeamCaption.arg(title, QString::fromStdString(database->name()));
     } else if (database) {
         // The usual file keeps the plain title; any other is named.
-        const QString file = QString::fromStdString(database->file().string());
+        const QString file = platform::shownName(platform::fromNativePath(database->file()));
         std::error_code unknown;
         if (m_files.usualDatabase.isEmpty() ||
-            !std::filesystem::equivalent(database->file(), m_files.usualDatabase.toStdString(),
-                                         unknown))
+            !std::filesystem::equivalent(database->file(),
+                                         platform::nativePath(m_files.usualDatabase), unknown))
             title = kOtherFileCaption.arg(title, QDir::toNativeSeparators(file));
     }
     if (m_controls.Data1->isReadOnly())
@@ -325,7 +329,10 @@ RatingPicker* FrmStrain::picker(Rating rating) const {
 }
 
 void FrmStrain::calculate() {
-    if (model::Calculate(*m_fields).succeeded())
+    const model::CalculationResult result = model::Calculate(*m_fields);
+    // The marks come first: the message below waits for the analyst.
+    m_fields->calculated(result);
+    if (result.succeeded())
         return;
     // The message first; the beep once it has been dismissed.
     m_platform.inform(this, translated("FrmStrain", kCalculationError));

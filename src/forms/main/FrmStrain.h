@@ -32,6 +32,7 @@ class RatingPicker;
 class RecordBinding;
 class RecordCommands;
 class StrainFields;
+class TimeFromVideo;
 
 // The main window: one analysed task with its inputs, the calculated results
 // and the score, the command buttons, the navigation bar and the menus.
@@ -73,6 +74,8 @@ public:
     BrowserLauncher& browser() const { return *m_browser; }
     // The window of the Revised Strain Index, at most one.
     jobs::JobsLauncher& revisedJobs() const { return *m_revisedJobs; }
+    // Jobs > Time from Video..., at most one window.
+    TimeFromVideo& timeFromVideo() const { return *m_timeFromVideo; }
 
     RatingComboBox* ratingBox(Rating rating) const;
     // The picker window of a rating while it exists, shown or hidden.
@@ -156,6 +159,7 @@ private:
     BrowserLauncher* m_browser = nullptr;
     QString m_recoveryFolder;
     jobs::JobsLauncher* m_revisedJobs = nullptr;
+    TimeFromVideo* m_timeFromVideo = nullptr;
     DatabaseCommands* m_databases = nullptr;
 };
 

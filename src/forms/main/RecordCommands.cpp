@@ -7,6 +7,7 @@
 #include "data/DatabaseError.h"
 #include "data/StrainDatabaseFile.h"
 #include "forms/shared/ErrorText.h"
+#include "platform/AppFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -286,7 +287,7 @@ void RecordCommands::offerToSaveElsewhere(Question::Kind kind, const QString& pr
 bool RecordCommands::saveFormElsewhere() {
     const data::Database* open = m_data1.database();
     const QString openFile =
-        open && !open->onServer() ? QString::fromStdString(open->file().string()) : QString();
+        open && !open->onServer() ? platform::fromNativePath(open->file()) : QString();
     const QString folder = openFile.isEmpty() ? QDir::homePath() : QFileInfo(openFile).path();
     const std::optional<QString> chosen =
         m_ask({.kind = Kind::ChooseFile,

@@ -10,6 +10,7 @@
 #include "forms/shared/ErrorText.h"
 #include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
+#include "forms/timing/StudyKeeper.h"
 #include "platform/PdfFile.h"
 #include "platform/Platform.h"
 #include "report/StrainReport.h"
@@ -49,6 +50,24 @@ report::FieldReader currentRowOf(DataControl& data1) {
     };
 }
 
+// The stills kept beside the analysis shown. A still that cannot be read
+// is not worth a report not printed: without them, then.
+std::vector<report::ReportStill> stillsOf(DataControl& data1) {
+    try {
+        data::Database* database = data1.database();
+        const data::Cursor* cursor = data1.recordset();
+        if (!database || !cursor || !cursor->hasCurrentRow() || cursor->isAddingNew())
+            return {};
+        const std::optional<std::string> key = cursor->field(model::Column::UniqueId);
+        const auto keeper = StudyKeeper::beside(database->store());
+        if (!key || !keeper)
+            return {};
+        return keeper->reportStills(data::timing::Link::Analysis, std::stoll(*key));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 const QString kSavePdfCaption =
     QStringLiteral(QT_TRANSLATE_NOOP("ReportCommand", "Save Report as PDF"));
 const QString kPdfFilter = QStringLiteral(QT_TRANSLATE_NOOP("ReportCommand", "PDF files (*.pdf)"));
@@ -70,7 +89,7 @@ void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
             return;
         const HeldFields held(binding);
         const std::unique_ptr<platform::Printer> printer = platform.openPrinter();
-        report::printStrainReport(*printer, currentRowOf(data1), *copies);
+        report::printStrainReport(*printer, currentRowOf(data1), *copies, stillsOf(data1));
     } catch (const std::runtime_error&) {
         // Every failure of the command ends it silently; documents already
         // ended stay printed, the one in progress is dropped with the printer.
@@ -110,7 +129,7 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
     try {
         const HeldFields held(binding);
         platform::PdfFile pdf(*file);
-        report::printStrainReport(pdf.printer(), currentRowOf(data1), 1);
+        report::printStrainReport(pdf.printer(), currentRowOf(data1), 1, stillsOf(data1));
         pdf.finish();
     } catch (const std::runtime_error& error) {
         platform.inform(owner, translated("ReportCommand", kPdfNotSaved).arg(errorText(error)),

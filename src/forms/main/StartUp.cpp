@@ -5,6 +5,7 @@
 #include "TerminationSignals.h"
 #include "data/DatabaseError.h"
 #include "forms/shared/KeyReader.h"
+#include "platform/AppFiles.h"
 #include "platform/QtPlatform.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ StartUp::StartUp(platform::AppFiles files)
         return;
     try {
         auto database =
-            data::Database::open(m_files.database.toStdString(), data::kDefaultBusyTimeout,
+            data::Database::open(platform::nativePath(m_files.database), data::kDefaultBusyTimeout,
                                  data::Database::Access::ReadIfNotWritable);
         m_opened.cursor = std::make_unique<data::Cursor>(*database);
         m_opened.database = std::move(database);

@@ -75,6 +75,8 @@ StrainMenus::StrainMenus(QMenuBar* bar) {
     miRateRevised =
         translatedItem(mnuJobs, "miRateRevised",
                        QT_TRANSLATE_NOOP("StrainMenus", "&Rate with the Revised Index..."));
+    miTimeFromVideo =
+        item(mnuJobs, "miTimeFromVideo", QT_TRANSLATE_NOOP("StrainMenus", "Time from &Video..."));
 
     mnuHelp = menu(bar, "mnuHelp", QT_TRANSLATE_NOOP("StrainMenus", "&Help"));
     miContents = item(mnuHelp, "miContents", QT_TRANSLATE_NOOP("StrainMenus", "Contents"));

@@ -37,6 +37,7 @@ public:
     QAction* miJobsLine;
     QAction* miRevisedJobs;
     QAction* miRateRevised;
+    QAction* miTimeFromVideo;
 
     QMenu* mnuHelp;
     QAction* miContents;

@@ -1,0 +1,95 @@
+#include "VideoView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vantrel::forms::timing {
+
+VideoView::VideoView(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setCursor(Qt::CrossCursor);
+}
+
+void VideoView::setPicture(const QImage& picture) {
+    m_picture = picture;
+    update();
+}
+
+void VideoView::setMessage(const QString& message) {
+    m_message = message;
+    update();
+}
+
+void VideoView::setRegion(const QRect& region) {
+    const QRect bounded =
+        m_picture.isNull() ? region : region.normalized().intersected(m_picture.rect());
+    if (bounded == m_region)
+        return;
+    m_region = bounded;
+    update();
+    emit regionChanged(m_region);
+}
+
+QRectF VideoView::pictureRect() const {
+    if (m_picture.isNull())
+        return {};
+    const QSizeF scaled = QSizeF(m_picture.size()).scaled(size(), Qt::KeepAspectRatio);
+    return {QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled};
+}
+
+QPoint VideoView::pictureAt(QPointF widgetPoint) const {
+    const QRectF at = pictureRect();
+    if (at.isEmpty())
+        return {};
+    const double x = (widgetPoint.x() - at.left()) * m_picture.width() / at.width();
+    const double y = (widgetPoint.y() - at.top()) * m_picture.height() / at.height();
+    return {std::clamp(static_cast<int>(x), 0, m_picture.width()),
+            std::clamp(static_cast<int>(y), 0, m_picture.height())};
+}
+
+void VideoView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!m_picture.isNull()) {
+        const QRectF at = pictureRect();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(at, m_picture);
+        if (!m_region.isEmpty()) {
+            const double sx = at.width() / m_picture.width();
+            const double sy = at.height() / m_picture.height();
+            const QRectF shown(at.left() + m_region.x() * sx, at.top() + m_region.y() * sy,
+                               m_region.width() * sx, m_region.height() * sy);
+            p.setPen(QPen(QColor(255, 200, 0), 2, Qt::DashLine));
+            p.drawRect(shown);
+        }
+    }
+    if (!m_message.isEmpty()) {
+        p.setPen(Qt::white);
+        p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                   m_message);
+    }
+}
+
+void VideoView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_picture.isNull())
+        return;
+    m_dragFrom = pictureAt(event->position());
+}
+
+void VideoView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragFrom)
+        setRegion(QRect(*m_dragFrom, pictureAt(event->position())).normalized());
+}
+
+void VideoView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragFrom)
+        return;
+    setRegion(QRect(*m_dragFrom, pictureAt(event->position())).normalized());
+    m_dragFrom.reset();
+}
+
+} // namespace vantrel::forms::timing

@@ -1,0 +1,32 @@
+#include "ReportStills.h"
+
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
+
+namespace vantrel::report {
+
+double stillWidth(const QImage& image, double height, double maxWidth) {
+    if (image.isNull() || image.height() <= 0)
+        return 0;
+    return std::min(maxWidth, height * image.width() / image.height());
+}
+
+void drawStill(QPainter& painter, const QRectF& area, const QImage& image) {
+    if (image.isNull() || area.isEmpty())
+        return;
+    const double scale = std::min(area.width() / image.width(), area.height() / image.height());
+    const QRectF target(area.topLeft(), QSizeF(image.width() * scale, image.height() * scale));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    QPen frame(QColor(120, 120, 120));
+    frame.setWidthF(0);
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(target);
+    painter.restore();
+}
+
+} // namespace vantrel::report
