@@ -101,5 +101,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # window-system plugin is loaded at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The codecs and demuxers the video decoder finds through GStreamer.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
 include(CPack)

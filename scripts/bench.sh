@@ -74,4 +74,8 @@ DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-jobs-windo
 
 # The timing window's timeline painting 2,000 marks.
 "$VANTREL_BUILD_DIR/bench/run-timeline-benchmark" || status=$?
+
+# The motion suggestion on synthetic clips made with ffmpeg: accuracy, speed on two cores, memory.
+echo
+"$VANTREL_BUILD_DIR/bench/run-motion-benchmark" || status=$?
 exit $status

@@ -34,6 +34,9 @@ packages=(
   # with the codecs of common camera and phone files
   qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
   ffmpeg # makes the clips the timing tests step through, at test time
+  # the video decoder the motion suggestion reads frames through (its headers; the
+  # codecs above, and the demuxers and converters of plugins-base)
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
 )
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes

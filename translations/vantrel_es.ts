@@ -2150,6 +2150,29 @@ Elija otro nombre para el archivo PDF.</translation>
     </message>
 </context>
 <context>
+    <name>vantrel::app</name>
+    <message>
+        <source>The rectangle %1 is not inside the picture of %2, which is %3 × %4 pixels.</source>
+        <translation>El rectángulo %1 no está dentro de la imagen de %2, que mide %3 × %4 píxeles.</translation>
+    </message>
+    <message>
+        <source>The rectangle %1 is too small: it needs at least 4 × 4 pixels.</source>
+        <translation>El rectángulo %1 es demasiado pequeño: necesita al menos 4 × 4 píxeles.</translation>
+    </message>
+    <message>
+        <source>The period from %1 s to %2 s is not inside %3, which lasts %4 s.</source>
+        <translation>El periodo de %1 s a %2 s no está dentro de %3, que dura %4 s.</translation>
+    </message>
+    <message>
+        <source>The period from %1 s to %2 s holds no frame of %3.</source>
+        <translation>El periodo de %1 s a %2 s no contiene ningún fotograma de %3.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>vantrel::forms::DataControl</name>
     <message>
         <source>%1
@@ -2269,6 +2292,33 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::forms::ProcessSuggestionRunner</name>
+    <message>
+        <source>The video decoder stopped responding on %1.</source>
+        <translation>El decodificador de vídeo dejó de responder con %1.</translation>
+    </message>
+    <message>
+        <source>No temporary folder could be made: %1</source>
+        <translation>No se pudo crear una carpeta temporal: %1</translation>
+    </message>
+    <message>
+        <source>The suggestion could not be started: %1</source>
+        <translation>No se pudo iniciar la propuesta: %1</translation>
+    </message>
+    <message>
+        <source>The video decoder stopped unexpectedly on %1: the file may be damaged.</source>
+        <translation>El decodificador de vídeo se detuvo de forma inesperada con %1: puede que el archivo esté dañado.</translation>
+    </message>
+    <message>
+        <source>The suggestion failed on %1.</source>
+        <translation>La propuesta falló con %1.</translation>
+    </message>
+    <message>
+        <source>The suggestion on %1 ended without its results.</source>
+        <translation>La propuesta con %1 terminó sin sus resultados.</translation>
     </message>
 </context>
 <context>
@@ -3583,6 +3633,49 @@ día (h)</translation>
     <message>
         <source>Vantrel Help</source>
         <translation>Ayuda de Vantrel</translation>
+    </message>
+</context>
+<context>
+    <name>vantrel::video</name>
+    <message>
+        <source>There is no file %1.</source>
+        <translation>No existe el archivo %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2.</source>
+        <translation>No se puede leer %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is empty: it holds no video.</source>
+        <translation>%1 está vacío: no contiene ningún vídeo.</translation>
+    </message>
+    <message>
+        <source>%1 is not a video that Vantrel can read (%2).</source>
+        <translation>%1 no es un vídeo que Vantrel pueda leer (%2).</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture: it is not a video.</source>
+        <translation>%1 no contiene imagen: no es un vídeo.</translation>
+    </message>
+    <message>
+        <source>Part of GStreamer is missing (%1). Install the package %2, then try again.</source>
+        <translation>Falta una parte de GStreamer (%1). Instale el paquete %2 y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>The picture of %1 is %2 × %3 pixels: larger than Vantrel reads (%4 million pixels at most).</source>
+        <translation>La imagen de %1 mide %2 × %3 píxeles: más de lo que Vantrel lee (%4 millones de píxeles como máximo).</translation>
+    </message>
+    <message>
+        <source>The video decoder stopped responding on %1 (after %2 frames).</source>
+        <translation>El decodificador de vídeo dejó de responder con %1 (tras %2 fotogramas).</translation>
+    </message>
+    <message>
+        <source>%1 is damaged after frame %2: %3</source>
+        <translation>%1 está dañado después del fotograma %2: %3</translation>
+    </message>
+    <message>
+        <source>What this video needs is not installed (%1). Install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good, then try again.</source>
+        <translation>Falta lo que este vídeo necesita (%1). Instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good y vuelva a intentarlo.</translation>
     </message>
 </context>
 </TS>

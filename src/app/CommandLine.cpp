@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vantrel::app {
@@ -50,11 +51,45 @@ const QCommandLineOption kScoreJobs(
                    "exit"),
     QStringLiteral("IN.csv OUT.csv"));
 
+const QCommandLineOption kSuggestExertions(
+    QStringLiteral("suggest-exertions"),
+    QStringLiteral("suggest the exertions the motion in a rectangle of VIDEO shows, write them to "
+                   "OUT.csv (the last argument), print their figures and exit (see below)"),
+    QStringLiteral("VIDEO"));
+const QCommandLineOption
+    kRegion(QStringLiteral("region"),
+            QStringLiteral("with --suggest-exertions: the rectangle around the hand, in pixels of "
+                           "the upright picture"),
+            QStringLiteral("X,Y,W,H"));
+const QCommandLineOption kFrom(QStringLiteral("from"),
+                               QStringLiteral("with --suggest-exertions: start SECONDS into the "
+                                              "video (the start when not given)"),
+                               QStringLiteral("SECONDS"));
+const QCommandLineOption kTo(QStringLiteral("to"),
+                             QStringLiteral("with --suggest-exertions: end SECONDS into the video "
+                                            "(the end when not given)"),
+                             QStringLiteral("SECONDS"));
+const QCommandLineOption
+    kProgress(QStringLiteral("progress"),
+              QStringLiteral("with --suggest-exertions: also print progress lines for a program "
+                             "that runs this one"));
+
 // Every option, in the order --help lists them.
 const std::vector<QCommandLineOption>& options() {
-    static const std::vector<QCommandLineOption> all{kDatabase,           kHelp,      kVersion,
-                                                     kImportAccess,       kExportCsv, kExact,
-                                                     kCreateTeamDatabase, kCopy,      kScoreJobs};
+    static const std::vector<QCommandLineOption> all{kDatabase,
+                                                     kHelp,
+                                                     kVersion,
+                                                     kImportAccess,
+                                                     kExportCsv,
+                                                     kExact,
+                                                     kCreateTeamDatabase,
+                                                     kCopy,
+                                                     kScoreJobs,
+                                                     kSuggestExertions,
+                                                     kRegion,
+                                                     kFrom,
+                                                     kTo,
+                                                     kProgress};
     return all;
 }
 
@@ -134,7 +169,16 @@ QString helpText() {
         "a number becomes its text (up to 15 significant digits), bytes become text, and\n"
         "bytes that are no UTF-8 text (or hold a zero byte) stop the copy before anything\n"
         "is stored. From a team database every value arrives as text. A new TO file\n"
-        "appears only complete.\n");
+        "appears only complete.\n"
+        "\n"
+        "--suggest-exertions follows what is inside the rectangle (the hand, or the tool\n"
+        "it holds) from frame to frame and proposes an exertion wherever it moves; an\n"
+        "object passing through the rectangle is not taken for the hand. OUT.csv has a\n"
+        "header start_s,end_s and one row per exertion, in seconds from the start of\n"
+        "the video; it appears only complete. The figures printed are those of the\n"
+        "period: exertions, efforts per minute, duty cycle, seconds per exertion and\n"
+        "the Hand Activity Level. A file that is not a video, a rectangle outside the\n"
+        "picture or a period outside the video ends the run with status 1.\n");
     return text;
 }
 
@@ -207,6 +251,53 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         locations += parser.values(named);
     if (std::ranges::any_of(locations, holdsPassword))
         return passwordRefused();
+    const bool suggestOptions = parser.isSet(kRegion) || parser.isSet(kFrom) || parser.isSet(kTo) ||
+                                parser.isSet(kProgress);
+    if (suggestOptions && !parser.isSet(kSuggestExertions))
+        return usageError(
+            QStringLiteral("--region, --from, --to and --progress go with --suggest-exertions"));
+    if (parser.isSet(kSuggestExertions)) {
+        if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
+            parser.isSet(kCopy) || parser.isSet(kImportAccess) ||
+            parser.isSet(kCreateTeamDatabase) || parser.isSet(kScoreJobs) || parser.isSet(kExact) ||
+            parser.value(kSuggestExertions).isEmpty() || files.first().isEmpty() ||
+            !parser.isSet(kRegion))
+            return usageError(QStringLiteral("--suggest-exertions needs VIDEO, --region X,Y,W,H "
+                                             "and OUT.csv, and takes only --from, --to and "
+                                             "--progress beside them"));
+        const QStringList parts = parser.value(kRegion).split(QLatin1Char(','));
+        std::vector<int> numbers;
+        for (const QString& part : parts) {
+            bool ok = false;
+            const int number = part.trimmed().toInt(&ok);
+            if (!ok)
+                break;
+            numbers.push_back(number);
+        }
+        if (parts.size() != 4 || numbers.size() != 4 || numbers[2] <= 0 || numbers[3] <= 0)
+            return usageError(QStringLiteral("--region needs X,Y,W,H: four whole numbers of "
+                                             "pixels, the width and height above 0"));
+        for (const auto& [option, target] :
+             {std::pair{&kFrom, &result.suggestFrom}, std::pair{&kTo, &result.suggestTo}}) {
+            if (!parser.isSet(*option))
+                continue;
+            bool ok = false;
+            const double seconds = parser.value(*option).toDouble(&ok);
+            if (!ok || !std::isfinite(seconds) || seconds < 0)
+                return usageError(QStringLiteral("--%1 needs a number of seconds, 0 or more")
+                                      .arg(option->names().first()));
+            *target = seconds;
+        }
+        result.action = CommandLine::Action::SuggestExertions;
+        result.suggestVideo = parser.value(kSuggestExertions);
+        result.suggestOut = files.first();
+        result.regionX = numbers[0];
+        result.regionY = numbers[1];
+        result.regionWidth = numbers[2];
+        result.regionHeight = numbers[3];
+        result.suggestProgress = parser.isSet(kProgress);
+        return result;
+    }
     if (parser.isSet(kScoreJobs)) {
         if (files.size() != 1 || parser.isSet(kDatabase) || parser.isSet(kExportCsv) ||
             parser.isSet(kCopy) || parser.isSet(kImportAccess) ||

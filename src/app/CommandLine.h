@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vantrel::app {
 
 // What the command line asks of this run. An option of the program is a row
@@ -20,6 +22,7 @@ struct CommandLine {
         CreateTeamDatabase, // make table Strain in the team database teamDatabase, no window
         CopyAnalyses,       // copy every analysis of copyFrom into copyTo, no window
         ScoreJobs,          // score the sub-tasks of scoreJobsIn into scoreJobsOut, no window
+        SuggestExertions,   // the exertions the motion in a video suggests, into suggestOut
     };
     Action action = Action::OpenWindow;
     int exitCode = 0;
@@ -36,6 +39,11 @@ struct CommandLine {
     QString teamDatabase;              // --create-team-database URI
     QString copyFrom, copyTo;          // --copy FROM TO
     QString scoreJobsIn, scoreJobsOut; // --score-jobs IN.csv OUT.csv
+    // --suggest-exertions VIDEO --region X,Y,W,H [--from S] [--to S] [--progress] OUT.csv
+    QString suggestVideo, suggestOut;
+    int regionX = 0, regionY = 0, regionWidth = 0, regionHeight = 0;
+    std::optional<double> suggestFrom, suggestTo;
+    bool suggestProgress = false;
 };
 
 // arguments as QCoreApplication::arguments() gives them, the program first.

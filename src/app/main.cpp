@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "DataCommands.h"
 #include "ScoreJobs.h"
+#include "SuggestExertions.h"
 #include "forms/main/DatabaseCommands.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/StartUp.h"
@@ -110,6 +111,19 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
                              : vantrel::data::CsvTexts::SpreadsheetSafe,
             // The figures of its messages as the session writes numbers.
             QLocale::system().decimalPoint() == QLatin1String(",") ? ',' : '.');
+    case CommandLine::Action::SuggestExertions: {
+        vantrel::app::SuggestExertionsRequest request;
+        request.video = vantrel::platform::nativePath(command.suggestVideo);
+        request.out = vantrel::platform::nativePath(command.suggestOut);
+        request.x = command.regionX;
+        request.y = command.regionY;
+        request.width = command.regionWidth;
+        request.height = command.regionHeight;
+        request.from = command.suggestFrom;
+        request.to = command.suggestTo;
+        request.progress = command.suggestProgress;
+        return vantrel::app::suggestExertionsCommand(request, std::cout, std::cerr);
+    }
     case CommandLine::Action::ImportAccess:
         return vantrel::app::importAccessCommand(vantrel::platform::nativePath(command.importFrom),
                                                  vantrel::platform::nativePath(command.importTo),

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/Text.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace vantrel::video {
+
+// What a video file says of itself once its first frame is decoded.
+struct VideoProperties {
+    int width = 0, height = 0;  // of the upright picture
+    double durationMs = 0;      // 0 when the file does not say
+    double framesPerSecond = 0; // nominal; 0 when the file does not say (variable rate)
+    // durationMs times framesPerSecond, rounded: an estimate, since only
+    // decoding every frame counts them.
+    std::int64_t frameCount = 0;
+    // Degrees the stored picture is turned clockwise to stand upright (0, 90, 180, 270).
+    int rotation = 0;
+};
+
+// One decoded frame: the luma plane of the upright picture as the file
+// holds it (most hold video range, 16 to 235), one byte a
+// pixel, rows stride bytes apart. Valid until the next call of next().
+struct LumaFrame {
+    std::int64_t index = -1; // 0 for the first frame of the file
+    double ms = 0;           // presentation time from the start of the video
+    int width = 0, height = 0, stride = 0;
+    const std::uint8_t* luma = nullptr;
+    const std::uint8_t* row(int y) const { return luma + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+struct VideoLimits {
+    // A decoder that gives nothing for this long is taken as stuck.
+    std::chrono::milliseconds stall{15000};
+    // Larger pictures are refused before a frame of them is converted.
+    std::int64_t maxPixels = 8192LL * 8192LL;
+};
+
+// Reads a video file's frames in order, as fast as the decoder gives them
+// (not in real time), holding a few frames at most whatever the length.
+// open() and next() throw data::TextError with a sentence for the analyst:
+// not a video, damaged, a codec missing (naming the package to install),
+// too large, or a decoder that stopped responding.
+class VideoFrames {
+public:
+    explicit VideoFrames(const std::filesystem::path& file, VideoLimits limits = {});
+    ~VideoFrames();
+    VideoFrames(const VideoFrames&) = delete;
+    VideoFrames& operator=(const VideoFrames&) = delete;
+
+    const VideoProperties& properties() const noexcept;
+    // The next frame, or false after the last one.
+    bool next(LumaFrame& frame);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace vantrel::video
