@@ -29,6 +29,7 @@
 #include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "forms/shared/WindowPlacement.h"
+#include "forms/timing/ProcessSuggestionRunner.h"
 #include "model/RatingScale.h"
 #include "platform/AppFiles.h"
 #include "platform/Platform.h"
@@ -191,6 +192,7 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miRateRevised, &QAction::triggered, this,
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
     m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
+    m_timeFromVideo->setRunnerFactory([] { return new ProcessSuggestionRunner; });
     connect(m_menus.miTimeFromVideo, &QAction::triggered, m_timeFromVideo, &TimeFromVideo::show);
     // A sub-task's "Time from Video...": the figures go to the sub-task
     // current when they are used, through the jobs window's own undo.

@@ -3,6 +3,7 @@
 #include "forms/jobs/JobsLauncher.h"
 #include "forms/main/TimeFromVideo.h"
 #include "forms/timing/FrmTiming.h"
+#include "forms/timing/ProcessSuggestionRunner.h"
 #include "model/Conversions.h"
 
 #include <QAction>
@@ -33,6 +34,8 @@ TEST_F(BoundWindowTest, FiguresAreTypedIntoANewAnalysisThatCalculatesAndSaves) {
     auto* use = timing->findChild<QPushButton*>("cmdUseAnalysis");
     EXPECT_TRUE(use->isVisibleTo(timing));
     EXPECT_FALSE(timing->findChild<QPushButton*>("cmdUseSubtask")->isVisibleTo(timing));
+    EXPECT_NE(timing->findChild<vantrel::forms::ProcessSuggestionRunner*>(), nullptr)
+        << "Suggest runs the motion analysis in a process of its own";
 
     emit timing->useForAnalysis(timed(95.25, 31.5, 12));
     EXPECT_TRUE(platform.transcript().isEmpty()) << "blank fields: nothing to ask";
