@@ -8,6 +8,8 @@
 #include "data/DatabaseError.h"
 #include "data/OpenStore.h"
 #include "data/jobs/SqliteJobStore.h"
+#include "data/timing/TimingBackends.h"
+#include "data/timing/TimingStore.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,152 @@ TEST(ForeignSchemaConflicts, AReplacingUniqueColumnDeletesNoOtherAnalysis) {
         EXPECT_THROW(cursor.saveEdits(), DatabaseError);
     }
     EXPECT_EQ(RawConnection(file.file()).count(), 2);
+}
+
+// Rebuilds `table` as another program may have declared it: `column` unique,
+// a conflict settled by deleting the row that was there.
+void declareReplacing(const std::filesystem::path& file, const std::string& table,
+                      const std::string& column) {
+    RawConnection raw(file);
+    std::string sql = *raw.scalar(
+        "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = '" + table + "'");
+    const std::size_t name = sql.find(table);
+    const std::size_t declared = sql.find("\n    " + column + " ");
+    ASSERT_NE(declared, std::string::npos) << sql;
+    const std::size_t type = sql.find(' ', declared + column.size() + 6);
+    sql.insert(type, " UNIQUE ON CONFLICT REPLACE");
+    sql.replace(name, table.size(), "Replacing");
+    raw.execute(sql);
+    raw.execute("INSERT INTO Replacing SELECT * FROM " + table + "; DROP TABLE " + table +
+                "; ALTER TABLE Replacing RENAME TO " + table);
+    ASSERT_NE(raw.scalar("SELECT sql FROM sqlite_schema WHERE name = '" + table + "'")
+                  ->find("ON CONFLICT REPLACE"),
+              std::string::npos);
+}
+
+// The same conflict clause on a job table: a save that would take another
+// job's title, task name or sub-task name fails and deletes none of its rows.
+TEST(ForeignSchemaConflicts, AReplacingUniqueColumnDeletesNoOtherJobsRows) {
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* column;
+        std::function<void(jobs::JobStore&, const jobs::Job&)> save;
+    };
+    const Case cases[] = {
+        {"a new job of the same title", "RevisedStrainJob", "job_title",
+         [](jobs::JobStore& store, const jobs::Job&) { store.addJob(aJob(3)); }},
+        {"a job given the other's title", "RevisedStrainJob", "job_title",
+         [](jobs::JobStore& store, const jobs::Job& other) {
+             jobs::Job edited = other;
+             edited.title = "Line 3";
+             store.saveJob(other, edited);
+         }},
+        {"a task of the same name added", "RevisedStrainTask", "task_name",
+         [](jobs::JobStore& store, const jobs::Job& other) {
+             jobs::Job edited = other;
+             edited.tasks.push_back(aJob(0).tasks[0]);
+             store.saveJob(other, edited);
+         }},
+        {"a task renamed as the other's", "RevisedStrainTask", "task_name",
+         [](jobs::JobStore& store, const jobs::Job& other) {
+             jobs::Job edited = other;
+             edited.tasks[0].name = "Pack";
+             store.saveJob(other, edited);
+         }},
+        {"a sub-task of the same name added", "RevisedStrainSubtask", "subtask_name",
+         [](jobs::JobStore& store, const jobs::Job& other) {
+             jobs::Job edited = other;
+             edited.tasks[0].subtasks.push_back(aJob(0).tasks[0].subtasks[0]);
+             store.saveJob(other, edited);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StrainFile file(1);
+        const auto store = jobs::SqliteJobStore::open(file.file());
+        const jobs::Job first = store->addJob(aJob(1));
+        jobs::Job other = aJob(1);
+        other.title = "Line 4";
+        other.tasks[0].name = "Label";
+        other.tasks[0].subtasks[0].name = "stick";
+        other = store->addJob(other);
+        declareReplacing(file.file(), c.table, c.column);
+
+        EXPECT_THROW(c.save(*store, other), DatabaseError);
+        EXPECT_EQ(store->countJobs(), 2);
+        EXPECT_EQ(store->readJob(first.id), first);
+        EXPECT_EQ(store->readJob(other.id), other);
+    }
+}
+
+// And on the timing tables: a study, its marks or a still that would clash
+// with another's is refused, the other kept whole.
+TEST(ForeignSchemaConflicts, AReplacingUniqueColumnDeletesNoOtherTimingRows) {
+    const auto study = [](std::int64_t analysis) {
+        timing::TimingStudy made;
+        made.analysis = analysis;
+        made.observedFrom = {0, 0};
+        made.observedTo = {300, 10'000};
+        made.left = {{{30, 1000}, {45, 1500}}};
+        made.analyst = "R. Moore";
+        return made;
+    };
+    const auto still = [](std::int64_t analysis) {
+        timing::Still made;
+        made.info.analysis = analysis;
+        made.info.at = {12, 400};
+        made.info.videoName = "pack.mp4";
+        made.info.format = timing::ImageFormat::Png;
+        made.info.width = 4;
+        made.info.height = 3;
+        made.info.analyst = "R. Moore";
+        made.bytes = "\x89PNG";
+        return made;
+    };
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* column;
+        std::function<void(timing::TimingStore&, const timing::TimingStudy&)> save;
+    };
+    const Case cases[] = {
+        {"a new study by the same analyst", "TimingStudy", "analyst",
+         [&](timing::TimingStore& store, const timing::TimingStudy&) {
+             store.saveStudy(nullptr, study(2));
+         }},
+        {"a study given the other's analyst", "TimingStudy", "analyst",
+         [&](timing::TimingStore& store, const timing::TimingStudy&) {
+             timing::TimingStudy mine = study(2);
+             mine.analyst = "A. Lee";
+             mine = store.saveStudy(nullptr, mine).study;
+             timing::TimingStudy edited = mine;
+             edited.analyst = "R. Moore";
+             store.saveStudy(&mine, edited);
+         }},
+        {"marks at the same place", "TimingMark", "position",
+         [&](timing::TimingStore& store, const timing::TimingStudy&) {
+             timing::TimingStudy mine = study(2);
+             mine.analyst = "A. Lee";
+             store.saveStudy(nullptr, mine);
+         }},
+        {"a still by the same analyst", "TimingStill", "analyst",
+         [&](timing::TimingStore& store, const timing::TimingStudy&) { store.addStill(still(2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StrainFile file(2);
+        const auto store = timing::openTimingStore(file.file().string(), false);
+        const timing::TimingStudy first = store->saveStudy(nullptr, study(1)).study;
+        const timing::StillInfo kept = store->addStill(still(1));
+        declareReplacing(file.file(), c.table, c.column);
+
+        EXPECT_THROW(c.save(*store, first), DatabaseError);
+        EXPECT_EQ(store->loadStudy(first.id), first);
+        const std::optional<timing::Still> stillNow = store->loadStill(kept.id);
+        ASSERT_TRUE(stillNow.has_value());
+        EXPECT_EQ(stillNow->info, kept);
+    }
 }
 
 } // namespace

@@ -118,9 +118,12 @@ std::string placeholders(std::size_t count) {
 }
 
 // Column names come from JobChanges' own lists, never from the analyst.
+// Every write to the job tables says OR ABORT: a conflict clause of the
+// file's own (UNIQUE ... ON CONFLICT REPLACE) would otherwise delete other
+// jobs' rows on a save.
 void update(const sqlite::Connection& connection, const char* table, const char* key,
             std::int64_t id, const std::vector<ColumnValue>& columns) {
-    std::string sql = std::string("UPDATE ") + table + " SET ";
+    std::string sql = std::string("UPDATE OR ABORT ") + table + " SET ";
     for (std::size_t i = 0; i < columns.size(); ++i)
         sql += std::string(i == 0 ? "" : ", ") + columns[i].column + " = ?";
     sql += std::string(" WHERE ") + key + " = ?";
@@ -321,9 +324,10 @@ void SqliteJobStore::insertSubtask(std::int64_t taskId, std::int64_t position,
     std::vector<ColumnValue> columns = subtaskColumns(subtask);
     if (keepId)
         columns.push_back({"subtask_id", idValue(subtask.id)});
-    Statement statement(m_connection, "INSERT INTO RevisedStrainSubtask (task_id, position, " +
-                                          columnList(columns) + ") VALUES (?, ?, " +
-                                          placeholders(columns.size()) + ")");
+    Statement statement(m_connection,
+                        "INSERT OR ABORT INTO RevisedStrainSubtask (task_id, position, " +
+                            columnList(columns) + ") VALUES (?, ?, " +
+                            placeholders(columns.size()) + ")");
     statement.bind(1, taskId);
     statement.bind(2, position);
     bindColumns(statement, 3, columns);
@@ -335,7 +339,7 @@ void SqliteJobStore::insertTask(std::int64_t jobId, std::int64_t position, const
     std::vector<ColumnValue> columns = taskColumns(task);
     if (keepId)
         columns.push_back({"task_id", idValue(task.id)});
-    Statement statement(m_connection, "INSERT INTO RevisedStrainTask (job_id, position, " +
+    Statement statement(m_connection, "INSERT OR ABORT INTO RevisedStrainTask (job_id, position, " +
                                           columnList(columns) + ") VALUES (?, ?, " +
                                           placeholders(columns.size()) + ") RETURNING task_id");
     statement.bind(1, jobId);
@@ -355,9 +359,9 @@ Job SqliteJobStore::addJob(const Job& job) {
     createTables();
     addNotesColumn(m_connection);
     const std::vector<ColumnValue> columns = jobColumns(job);
-    Statement statement(m_connection, "INSERT INTO RevisedStrainJob (" + columnList(columns) +
-                                          ") VALUES (" + placeholders(columns.size()) +
-                                          ") RETURNING job_id");
+    Statement statement(m_connection, "INSERT OR ABORT INTO RevisedStrainJob (" +
+                                          columnList(columns) + ") VALUES (" +
+                                          placeholders(columns.size()) + ") RETURNING job_id");
     bindColumns(statement, 1, columns);
     statement.step();
     const std::int64_t id = statement.int64(0);
@@ -412,9 +416,9 @@ std::int64_t SqliteJobStore::insertCopy(const Job& job, bool keepIds) {
     std::vector<ColumnValue> columns = jobColumns(job);
     if (keepIds)
         columns.push_back({"job_id", idValue(job.id)});
-    Statement statement(m_connection, "INSERT INTO RevisedStrainJob (" + columnList(columns) +
-                                          ") VALUES (" + placeholders(columns.size()) +
-                                          ") RETURNING job_id");
+    Statement statement(m_connection, "INSERT OR ABORT INTO RevisedStrainJob (" +
+                                          columnList(columns) + ") VALUES (" +
+                                          placeholders(columns.size()) + ") RETURNING job_id");
     bindColumns(statement, 1, columns);
     statement.step();
     const std::int64_t id = statement.int64(0);
@@ -426,7 +430,7 @@ std::int64_t SqliteJobStore::insertCopy(const Job& job, bool keepIds) {
 
 void SqliteJobStore::linkProposal(std::int64_t job, std::int64_t proposalOf) {
     Statement statement(m_connection,
-                        "UPDATE RevisedStrainJob SET proposal_of = ? WHERE job_id = ?");
+                        "UPDATE OR ABORT RevisedStrainJob SET proposal_of = ? WHERE job_id = ?");
     statement.bind(1, proposalOf);
     statement.bind(2, job);
     statement.step();
@@ -444,11 +448,12 @@ void SqliteJobStore::deleteJob(const Job& shown) {
                                                   "was shown: the %2 is no longer what was shown. "
                                                   "Nothing was deleted."),
                            {shown.title, *field}});
-    for (const char* sql : {"UPDATE RevisedStrainJob SET proposal_of = NULL WHERE proposal_of = ?",
-                            "DELETE FROM RevisedStrainSubtask WHERE task_id IN (SELECT task_id "
-                            "FROM RevisedStrainTask WHERE job_id = ?)",
-                            "DELETE FROM RevisedStrainTask WHERE job_id = ?",
-                            "DELETE FROM RevisedStrainJob WHERE job_id = ?"}) {
+    for (const char* sql :
+         {"UPDATE OR ABORT RevisedStrainJob SET proposal_of = NULL WHERE proposal_of = ?",
+          "DELETE FROM RevisedStrainSubtask WHERE task_id IN (SELECT task_id "
+          "FROM RevisedStrainTask WHERE job_id = ?)",
+          "DELETE FROM RevisedStrainTask WHERE job_id = ?",
+          "DELETE FROM RevisedStrainJob WHERE job_id = ?"}) {
         Statement statement(m_connection, sql);
         statement.bind(1, shown.id);
         statement.step();

@@ -74,6 +74,8 @@ CREATE INDEX IF NOT EXISTS TimingStill_of_analysis ON TimingStill (strain_unique
 CREATE INDEX IF NOT EXISTS TimingStill_of_subtask ON TimingStill (subtask_id);
 )sql";
 
+// Every write below says OR ABORT: a conflict clause of the file's own
+// (UNIQUE ... ON CONFLICT REPLACE) would otherwise delete other studies' rows.
 constexpr char kStudyColumns[] =
     "study_id, strain_uniqueid, subtask_id, video_name, video_bytes, video_ms, video_fps, "
     "video_sha256, observed_from_frame, observed_from_ms, observed_to_frame, observed_to_ms, "
@@ -262,7 +264,7 @@ public:
 
     std::int64_t insertStudy(const TimingStudy& study, bool keepId) override {
         Statement statement(m_connection,
-                            std::string("INSERT INTO TimingStudy (") + kStudyColumns +
+                            std::string("INSERT OR ABORT INTO TimingStudy (") + kStudyColumns +
                                 ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                 "?) RETURNING study_id");
         bindOptional(statement, 1, keepId ? std::optional(study.id) : std::nullopt);
@@ -276,12 +278,13 @@ public:
 
     void replaceStudy(const TimingStudy& study) override {
         Statement statement(
-            m_connection, "UPDATE TimingStudy SET study_id = ?, strain_uniqueid = ?, subtask_id = "
-                          "?, video_name = ?, video_bytes = ?, video_ms = ?, video_fps = ?, "
-                          "video_sha256 = ?, observed_from_frame = ?, observed_from_ms = ?, "
-                          "observed_to_frame = ?, observed_to_ms = ?, region_x = ?, region_y = "
-                          "?, region_width = ?, region_height = ?, suggestion_method = ?, "
-                          "analyst = ?, made_at = ? WHERE study_id = ?1");
+            m_connection,
+            "UPDATE OR ABORT TimingStudy SET study_id = ?, strain_uniqueid = ?, subtask_id = "
+            "?, video_name = ?, video_bytes = ?, video_ms = ?, video_fps = ?, "
+            "video_sha256 = ?, observed_from_frame = ?, observed_from_ms = ?, "
+            "observed_to_frame = ?, observed_to_ms = ?, region_x = ?, region_y = "
+            "?, region_width = ?, region_height = ?, suggestion_method = ?, "
+            "analyst = ?, made_at = ? WHERE study_id = ?1");
         statement.bind(1, study.id);
         bindStudy(statement, study);
         statement.step();
@@ -331,7 +334,8 @@ public:
     }
 
     std::int64_t insertStill(const Still& still, bool keepId) override {
-        Statement statement(m_connection, std::string("INSERT INTO TimingStill (") + kStillColumns +
+        Statement statement(m_connection, std::string("INSERT OR ABORT INTO TimingStill (") +
+                                              kStillColumns +
                                               ", image) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                               "?) RETURNING still_id");
         const StillInfo& info = still.info;
@@ -401,9 +405,10 @@ private:
     }
 
     void insertMarks(std::int64_t id, const TimingStudy& study) {
-        Statement statement(m_connection, "INSERT INTO TimingMark (study_id, hand, position, "
-                                          "start_frame, start_ms, end_frame, end_ms) VALUES (?, ?, "
-                                          "?, ?, ?, ?, ?)");
+        Statement statement(m_connection,
+                            "INSERT OR ABORT INTO TimingMark (study_id, hand, position, "
+                            "start_frame, start_ms, end_frame, end_ms) VALUES (?, ?, "
+                            "?, ?, ?, ?, ?)");
         for (const Hand hand : {Hand::Left, Hand::Right}) {
             const auto& marks = hand == Hand::Left ? study.left : study.right;
             for (std::size_t i = 0; i < marks.size(); ++i) {
