@@ -2,6 +2,7 @@
 # with-display.sh COMMAND...: runs COMMAND on an X display of its own, a
 # virtual screen of 1280x1024 at 96 dpi with the openbox window manager, as on
 # a desktop (focus, frames and dialogs behave differently without one).
+# VANTREL_SCREEN=WIDTHxHEIGHT gives the virtual screen another size.
 set -euo pipefail
 work=$(mktemp -d)
 xvfb=
@@ -20,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # Xvfb picks a free display number itself and writes it to descriptor 5.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 5>"$work/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 "${VANTREL_SCREEN:-1280x1024}x24" -dpi 96 -nolisten tcp 5>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "with-display.sh: Xvfb did not start" >&2; exit 1; }

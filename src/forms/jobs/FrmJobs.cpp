@@ -43,6 +43,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -118,6 +119,24 @@ JobTableView* table(const char* name, const QString& accessible) {
     created->setWordWrap(false);
     return created;
 }
+
+// A tab bar that may be narrower than its tabs: its scroll buttons, and
+// Ctrl+Tab, reach the others. A pane of tabs is then no wider than its pages need.
+class NarrowTabBar : public QTabBar {
+public:
+    QSize minimumSizeHint() const override {
+        const QSize hint = QTabBar::minimumSizeHint();
+        const int buttons =
+            2 * style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, this);
+        return {std::min(hint.width(), buttons + fontMetrics().averageCharWidth() * 4),
+                hint.height()};
+    }
+};
+
+class NarrowTabs : public QTabWidget {
+public:
+    NarrowTabs() { setTabBar(new NarrowTabBar); }
+};
 
 // The shortest part of a text that shows a column whole.
 int textWidth(const QWidget* widget, const QString& text) {
@@ -227,7 +246,7 @@ void FrmJobs::fitToScreen() {
     QRect available(QPoint(0, 0), size);
     if (screen != nullptr) {
         available = screen->availableGeometry();
-        const QSize room(available.width() - 24, available.height() - 48);
+        const QSize room(available.width() - 16, available.height() - 48);
         size = size.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     }
     resize(size);
@@ -235,15 +254,18 @@ void FrmJobs::fitToScreen() {
     // The sub-tasks' inputs and RSI in view first; the list gets what is left.
     QTableView* subtasks = m_ui->grdSubtasks;
     int needed = subtasks->verticalHeader()->width() + 2 * subtasks->frameWidth() +
-                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 40;
+                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     for (int column = SubName; column <= SubRSI; ++column)
         needed += subtasks->columnWidth(column);
-    const int least = m_ui->lstJobs->minimumWidth();
+    // The splitter's own width: the window's less its margins and the handle.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = size.width() - margins.left() - margins.right() - m_ui->sides->handleWidth();
+    const int least = m_ui->sides->widget(0)->minimumSizeHint().width();
     const int wanted =
         std::min(m_ui->lstJobs->horizontalHeader()->length() + 2 * m_ui->lstJobs->frameWidth() + 24,
                  size.width() / 4);
-    const int list = std::clamp(size.width() - needed, least, std::max(least, wanted));
-    m_ui->sides->setSizes({list, size.width() - list});
+    const int list = std::clamp(room - needed, least, std::max(least, wanted));
+    m_ui->sides->setSizes({list, room - list});
 }
 
 FrmJobs::~FrmJobs() {
@@ -278,16 +300,20 @@ void FrmJobs::buildLayout() {
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(ui.txtFilter);
-    auto* listButtons = new QHBoxLayout;
+    // One above the other: side by side in a long language they would make
+    // the pane wider than the sub-tasks leave it.
+    auto* listButtons = new QVBoxLayout;
     listButtons->addWidget(ui.cmdNew);
     listButtons->addWidget(ui.cmdDelete);
-    listButtons->addStretch();
 
     // Under the list: the charts, the comparison of a proposal and the notes.
     ui.charts = new JobCharts;
-    for (QWidget* chart : {static_cast<QWidget*>(ui.charts->subtaskChart()),
-                           static_cast<QWidget*>(ui.charts->taskChart())})
-        chart->setMinimumSize(160, 120);
+    // As narrow as the list may be: a chart's own layout (its title, legend
+    // and labels) would otherwise widen the pane past what the sub-tasks leave.
+    for (QChartView* chart : {ui.charts->subtaskChart(), ui.charts->taskChart()}) {
+        chart->setMinimumSize(ui.lstJobs->minimumWidth(), 120);
+        chart->chart()->setMinimumSize(chart->minimumSize());
+    }
     ui.charts->setObjectName(QStringLiteral("charts"));
     ui.grdCompare = new QTableWidget(0, 4);
     ui.grdCompare->setObjectName(QStringLiteral("grdCompare"));
@@ -304,7 +330,7 @@ void FrmJobs::buildLayout() {
     ui.txtNotes->setTabChangesFocus(true);
     // Its changes are undone with the rest of the job's.
     ui.txtNotes->setUndoRedoEnabled(false);
-    ui.tabViews = new QTabWidget;
+    ui.tabViews = new NarrowTabs;
     ui.tabViews->setObjectName(QStringLiteral("tabViews"));
     ui.tabViews->setAccessibleName(tr("Charts, comparison and notes"));
     // Each chart on a page of its own, as wide as the pane: side by side
