@@ -328,6 +328,42 @@ TEST_F(RevisedJobsWindowTest, ASavedJobIsListedAndReadBackWhole) {
     EXPECT_EQ(parts(again).lstJobs->model()->rowCount(), 0);
 }
 
+// After New Job the job last opened may still be the list's current row:
+// a click on it, or Enter, opens it all the same, asking first about the
+// new job's work.
+TEST_F(RevisedJobsWindowTest, TheJobLeftHighlightedByNewJobOpensOnAClickOrEnter) {
+    FrmJobs& w = *open();
+    QTest::keyClicks(parts(w).txtJob, "Pack");
+    typeExample(w);
+    ASSERT_TRUE(w.save());
+    QTableView* list = parts(w).lstJobs;
+    const auto click = [&] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(at(list, 0, 1)).center());
+    };
+
+    QTest::mouseClick(parts(w).cmdNew, Qt::LeftButton);
+    ASSERT_EQ(parts(w).txtJob->text(), "");
+    click();
+    EXPECT_EQ(parts(w).txtJob->text(), "Pack");
+    EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty()) << "nothing typed, nothing asked";
+
+    // Work typed into the new job is asked about first; No leaves it.
+    QTest::mouseClick(parts(w).cmdNew, Qt::LeftButton);
+    QTest::keyClicks(parts(w).txtJob, "Label");
+    platform.answerNext(Answer::No);
+    click();
+    EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
+    EXPECT_EQ(parts(w).txtJob->text(), "Pack");
+    EXPECT_FALSE(w.hasChanges());
+
+    QTest::mouseClick(parts(w).cmdNew, Qt::LeftButton);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(parts(w).txtJob->text(), "Pack");
+    EXPECT_EQ(platform.unansweredCount(), 0);
+}
+
 TEST_F(RevisedJobsWindowTest, DeleteAsksAndTakesTheWholeJobOrNothing) {
     FrmJobs& w = *open();
     QTest::keyClicks(parts(w).txtJob, "Pack");

@@ -614,14 +614,17 @@ void FrmJobs::connectControls() {
     });
     connect(ui.lstJobs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!current.isValid())
-                    return;
-                const auto id = current.siblingAtColumn(0).data(Qt::UserRole).toLongLong();
-                if (m_shown && m_shown->id == id)
-                    return;
-                if (!openJob(id))
-                    selectInList(m_shown ? m_shown->id : 0);
+                if (current.isValid())
+                    openFromList(current);
             });
+    // The row left current after New Job changes nothing when clicked: it is
+    // opened here, a row the press made current having been opened above.
+    connect(ui.lstJobs, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() == m_rowAtPress)
+            openFromList(index);
+    });
+    ui.lstJobs->installEventFilter(this);
+    ui.lstJobs->viewport()->installEventFilter(this);
     connect(ui.cmdNew, &QPushButton::clicked, this, [this] {
         if (settle())
             newJob();
@@ -687,6 +690,16 @@ void FrmJobs::connectControls() {
 // The window's own undo for the header's fields and the notes, never the
 // line's, so that Ctrl+Z undoes the job's last change wherever it was made.
 bool FrmJobs::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->lstJobs->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = m_ui->lstJobs->currentIndex().row();
+    if (watched == m_ui->lstJobs && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            m_ui->lstJobs->currentIndex().isValid()) {
+            openFromList(m_ui->lstJobs->currentIndex());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn &&
         (watched == m_ui->grdTasks || watched == m_ui->grdSubtasks)) {
         m_ui->lastTable = static_cast<QTableView*>(watched);
@@ -701,6 +714,15 @@ bool FrmJobs::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The job of a row of the list, unless it is the one shown.
+void FrmJobs::openFromList(const QModelIndex& index) {
+    const auto id = index.siblingAtColumn(0).data(Qt::UserRole).toLongLong();
+    if (id == 0 || (m_shown && m_shown->id == id))
+        return;
+    if (!openJob(id))
+        selectInList(m_shown ? m_shown->id : 0);
 }
 
 void FrmJobs::reloadList(std::int64_t select) {

@@ -98,6 +98,7 @@ private:
     void reloadList(std::int64_t select);
     void sizeColumns();
     void selectInList(std::int64_t id);
+    void openFromList(const QModelIndex& index);
     void display(const JobDraft& draft, const std::optional<data::jobs::Job>& stored);
     void showHeader();
     void recompute();
@@ -138,6 +139,8 @@ private:
     bool m_dirty = false;
     // A save was tried: what is still empty counts as a problem too.
     bool m_saveTried = false;
+    // The list's current row when a mouse button went down on it.
+    int m_rowAtPress = -1;
 
     JobListModel* m_jobs;
     JobCellDelegate* m_taskDelegate;
