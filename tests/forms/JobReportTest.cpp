@@ -19,7 +19,9 @@
 #include <QChart>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -242,6 +244,44 @@ TEST_F(JobReportTest, MarksEveryScoreAboveTheLevelAndPrintsTheScaleAndTheNotes) 
                  "Task 2 \"Label\": COSI 11.43 → 11.43, 0 % both above",
                  "Task 1, sub-task 2 \"Press lid\": RSI 13.18 → 5.92, −55 % job above"});
     EXPECT_FALSE(compared.contains("\"Fold box\": RSI 7.94 → 7.94, 0 % job"));
+}
+
+// In a session that writes decimals with a comma, every figure of the page
+// and of the charts has it: the inputs, the multipliers, the scores and the
+// action level alike.
+TEST_F(JobReportTest, EveryFigureFollowsTheSessionsDecimalMark) {
+    const std::int64_t withProposal = storeJobAndProposal();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    window->setDatabaseFile(file());
+    ASSERT_TRUE(window->openJob(withProposal));
+    const QString beside = savePdf("coma.pdf");
+
+    // The charts as the window draws them.
+    const auto draft = window->draft();
+    const auto scores = vantrel::forms::jobs::scoreDraft(draft);
+    QChart chart;
+    vantrel::forms::jobs::plotSubtasks(&chart, draft, scores, 1, 12.5);
+    QStringList names;
+    for (QAbstractSeries* series : chart.series())
+        names << series->name();
+    EXPECT_TRUE(chart.localizeNumbers());
+    EXPECT_EQ(chart.locale().decimalPoint(), ",");
+    QLocale::setDefault(before);
+    EXPECT_TRUE(names.contains("COSI 11,43")) << names.join("|").toStdString();
+    EXPECT_TRUE(names.contains("Action level 12,5")) << names.join("|").toStdString();
+
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages";
+    const QString text = pdfText(beside);
+    expectLines(text, {"CUSI of the job: 31,55 (above the action level)",
+                       "CUSI with the proposed change: 31,55 → 24,00, −24 % (both above)",
+                       "Task 1 \"Pack\": 4 hours per day, COSI 28,68 (above the action level)",
+                       "2 Press lid 0,5 5 3 flexion 30° 6,700 1,350 1,380 1,372 0,770 13,18 above",
+                       "CUSI 31,55 → 24,00, −24 % both above"});
+    EXPECT_FALSE(QRegularExpression("\\d\\.\\d").match(text).hasMatch())
+        << "a figure with a point in\n"
+        << text.toStdString();
 }
 
 // The charts of the window and of the page: each bar says its score, the

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineSeries>
+#include <QLocale>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -52,6 +53,9 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
     chart->setTitle(title);
+    // The bars' labels and the axis in the session's decimal separator, as the tables.
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
 
     auto* set = new QBarSet(barName);
     double highest = actionLevel;
@@ -84,8 +88,8 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
     });
 
     const int count = std::max<int>(1, int(names.size()));
-    auto* level = levelLine(QChart::tr("Action level %1").arg(actionLevel), actionLevel, count,
-                            QColor(200, 30, 30));
+    auto* level = levelLine(QChart::tr("Action level %1").arg(QLocale().toString(actionLevel)),
+                            actionLevel, count, QColor(200, 30, 30));
     chart->addSeries(level);
     QLineSeries* marked = nullptr;
     if (mark) {

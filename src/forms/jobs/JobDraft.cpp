@@ -472,7 +472,7 @@ JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t a
 }
 
 QString scoreText(double score) {
-    return QString::number(score, 'f', 2);
+    return shownFigure(score, 2);
 }
 
 NumberReading readTyped(Field field, const QString& text) {

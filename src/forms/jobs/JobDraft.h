@@ -87,7 +87,7 @@ QString describedRefusal(const model::rsi::Refusal& refusal);
 JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t analysisId,
                            QString* hint);
 
-// A score as shown: two decimals.
+// A score as shown: two decimals, in the session's separator.
 QString scoreText(double score);
 
 // Numbers as the analyst writes and reads them. The session's decimal

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLegend>
+#include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -295,7 +296,7 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
     block << Line{QCoreApplication::translate(
                       "JobReport",
                       "Action level: %1, a screening level the organisation sets, not a diagnosis")
-                      .arg(actionLevel)};
+                      .arg(QLocale().toString(actionLevel))};
     block << Line{};
     QString cusi =
         QCoreApplication::translate("JobReport", "CUSI of the job: %1").arg(shown(scores.cusi));
@@ -359,7 +360,7 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
             const SubtaskDraft& sub = task.subtasks[s];
             const auto& score = scores.subtasks[t][s];
             auto multiplier = [&](double value) {
-                return score ? QString::number(value, 'f', 3) : QString();
+                return score ? shownFigure(value, 3) : QString();
             };
             rows << QStringList{QCoreApplication::translate("JobReport", "%1 %2")
                                     .arg(QString::number(s + 1), sub.name),
