@@ -1247,6 +1247,10 @@ La ventana de la base de datos de puestos no muestra análisis hasta que se pued
         <source>Action level</source>
         <translation>Nivel de acción</translation>
     </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>MyModule</name>

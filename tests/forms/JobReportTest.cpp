@@ -15,8 +15,11 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -25,6 +28,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
@@ -323,6 +327,69 @@ TEST(JobCharts, BarsSayTheirScoresOnAnAxisOfRoundSteps) {
         EXPECT_TRUE(bars->isLabelsVisible());
         EXPECT_EQ(bars->labelsFormat(), "@value");
     }
+}
+
+// A name longer than the room under its bar keeps its number and its end,
+// its middle left out, never the same label twice; widened, the chart shows
+// it whole, and hovering its bar says it whole with the score.
+TEST(JobCharts, ABarsNameKeepsItsNumberAndEndWithTheWholeOnHover) {
+    Job job = twoTaskJob();
+    job.tasks[0].subtasks[0].name = "Cut the tape with the knife";
+    job.tasks[0].subtasks[1].name = "Cut the tape with the <b>scissors</b>";
+    job.tasks[0].subtasks[2].name = "Cut";
+    const auto draft = vantrel::forms::jobs::draftOf(job);
+    const auto scores = vantrel::forms::jobs::scoreDraft(draft);
+    QChartView view;
+    view.resize(360, 260);
+    vantrel::forms::jobs::plotSubtasks(view.chart(), draft, scores, 0, 10);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    const auto labels = [&] {
+        return qobject_cast<QBarCategoryAxis*>(view.chart()->axes(Qt::Horizontal).first())
+            ->categories();
+    };
+    const QStringList narrow = labels();
+    ASSERT_EQ(narrow.size(), 3);
+    EXPECT_TRUE(narrow[0].startsWith("1 Cu") && narrow[0].contains("…") && narrow[0].endsWith("e"))
+        << narrow[0].toStdString();
+    EXPECT_TRUE(narrow[1].startsWith("2 ") && narrow[1].endsWith("&gt;"))
+        << "escaped, as the axis reads markup: " << narrow[1].toStdString();
+    EXPECT_EQ(narrow[2], "3 Cut");
+    EXPECT_NE(narrow[0], narrow[1]);
+
+    view.resize(1400, 260);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labels(),
+              QStringList({"1 Cut the tape with the knife",
+                           "2 Cut the tape with the &lt;b&gt;scissors&lt;/b&gt;", "3 Cut"}));
+
+    QBarSet* set = nullptr;
+    for (QAbstractSeries* series : view.chart()->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(series))
+            set = bars->barSets().first();
+    ASSERT_NE(set, nullptr);
+    emit set->hovered(true, 0);
+    EXPECT_TRUE(QToolTip::text().contains("1 Cut the tape with the knife: 7.94"))
+        << QToolTip::text().toStdString();
+    emit set->hovered(false, 0);
+}
+
+// The printed charts say every bar's whole name beside its number and score.
+TEST_F(JobReportTest, ThePrintedChartsNameEveryBarWhole) {
+    Job job = twoTaskJob();
+    job.tasks[0].name = "Pack the cartons for the export orders";
+    job.tasks[0].subtasks[0].name = "Cut the tape with the knife";
+    const std::int64_t id = SqliteJobStore::open(file())->addJob(job).id;
+    open();
+    ASSERT_TRUE(window->openJob(id));
+    const QString pdf = savePdf("key.pdf");
+    if (!vantrel::testing::pdf::haveTextTool())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed to read the pages";
+    const QString text = pdfText(pdf);
+    expectLines(text, {"1 Pack the cartons for the export orders: 28.68", "2 Label: 11.43",
+                       "1 Cut the tape with the knife: 7.94", "2 Press lid: 13.18", "3 Tape: 8.02",
+                       "1 Peel: 7.92", "2 Stick: 3.60"});
 }
 
 // A store that lists a job's proposals no more (a server gone, say), and

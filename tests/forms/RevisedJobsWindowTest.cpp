@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -156,7 +157,10 @@ TEST_F(RevisedJobsWindowTest, ChartsShowEachScoreWithTheLevelAndTheTotalMarked) 
     EXPECT_EQ(lines["Action level 10"]->at(0).y(), 10.0);
     ASSERT_TRUE(lines.contains("COSI 20.23")) << lines.keys().join("|").toStdString();
     EXPECT_NEAR(lines["COSI 20.23"]->at(1).y(), 20.2266, 1e-4);
-    // A stored name is shown as typed, never read as markup.
+    // A stored name is shown as typed, never read as markup. The labels are
+    // cut to the room under each bar: with the pane widened there is room.
+    w.findChild<QSplitter*>("sptJobs")->setSizes({700, 400});
+    QCoreApplication::processEvents();
     auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories().first(), "1 &lt;i&gt;fold&lt;/i&gt;");

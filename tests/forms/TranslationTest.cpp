@@ -636,9 +636,12 @@ TEST_F(SpanishSession, TheJobReportIsPrintedInSpanish) {
                                    "place",    "16/12/2026"};
     int compared = 0;
     for (qsizetype i = 0; i < english.size(); ++i) {
-        // A sub-task or task is printed after its number ("1 pick").
-        const QString words =
-            english[i].trimmed().remove(QRegularExpression(QStringLiteral("^\\d+ ")));
+        // A sub-task or task is printed after its number ("1 pick"), in a
+        // chart's key with its score too ("1 pick: 7,94").
+        const QString words = english[i]
+                                  .trimmed()
+                                  .remove(QRegularExpression(QStringLiteral("^\\d+ ")))
+                                  .remove(QRegularExpression(QStringLiteral(": [\\d.,]+$")));
         if (readsTheSame(english[i]) || stored.count(words) ||
             !english[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
             continue;

@@ -46,12 +46,44 @@ std::pair<double, double> roundAxis(double highest) {
     return {std::ceil(top / step) * step, step};
 }
 
-void fill(QChart* chart, const QString& title, const QStringList& names,
-          const QList<std::optional<double>>& values, const QString& barName,
-          std::optional<double> mark, const QString& markName, double actionLevel) {
+// What a bar's name shows under it in `width` pixels: its number whole, the
+// middle of its name left out when the name is longer, escaped, since the
+// axis reads it as markup.
+QString barLabel(const ChartBar& bar, const QFontMetricsF& metrics, qreal width) {
+    const QString number = bar.number + QLatin1Char(' ');
+    QString name = bar.name;
+    if (width > 0)
+        name = metrics.elidedText(bar.name, Qt::ElideMiddle,
+                                  std::max<qreal>(0, width - metrics.horizontalAdvance(number)));
+    if (name.isEmpty() && !bar.name.isEmpty())
+        name = QStringLiteral("…");
+    return (number + name).toHtmlEscaped();
+}
+
+// The bars' names cut to the room under each bar, again whenever the plot
+// area changes: Qt's own cut would keep the start only ("1 Cu…").
+void elideLabels(QChart* chart, QBarCategoryAxis* axis, const std::vector<ChartBar>& bars) {
+    if (bars.empty())
+        return;
+    const QFontMetricsF metrics(axis->labelsFont());
+    // A little less than the bar's share, for the gap Qt keeps between labels.
+    const qreal width = chart->plotArea().width() / qreal(bars.size()) - metrics.averageCharWidth();
+    QStringList labels;
+    for (const ChartBar& bar : bars)
+        labels << barLabel(bar, metrics, chart->plotArea().isEmpty() ? 0 : width);
+    if (labels != axis->categories())
+        axis->setCategories(labels);
+}
+
+void fill(QChart* chart, const QString& title, const std::vector<ChartBar>& bars,
+          const QString& barName, std::optional<double> mark, const QString& markName,
+          double actionLevel) {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // An axis taken off is the caller's: gone with its connections.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(title);
     // The bars' labels and the axis in the session's decimal separator, as the tables.
     chart->setLocale(QLocale());
@@ -59,35 +91,35 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
 
     auto* set = new QBarSet(barName);
     double highest = actionLevel;
-    for (const std::optional<double>& value : values) {
+    for (const ChartBar& bar : bars) {
         // A bar that cannot be scored yet stands at 0, its name still below.
-        set->append(value.value_or(0));
-        highest = std::max(highest, value.value_or(0));
+        set->append(bar.value.value_or(0));
+        highest = std::max(highest, bar.value.value_or(0));
     }
-    auto* bars = new QBarSeries;
-    bars->append(set);
+    auto* series = new QBarSeries;
+    series->append(set);
     // Each bar says its score, as the tables round it.
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsFormat(QStringLiteral("@value"));
-    bars->setLabelsPrecision(4);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(4);
     set->setLabelColor(QColor(30, 30, 30));
-    chart->addSeries(bars);
-    // A name cut under its bar is said whole, with the score, on hovering.
-    QObject::connect(set, &QBarSet::hovered, chart, [names, values](bool over, int index) {
-        if (!over || index < 0 || index >= names.size()) {
+    chart->addSeries(series);
+    // The name cut under its bar is said whole, with the score, on hovering.
+    QObject::connect(set, &QBarSet::hovered, chart, [bars](bool over, int index) {
+        if (!over || index < 0 || index >= int(bars.size())) {
             QToolTip::hideText();
             return;
         }
-        const std::optional<double> value = values.value(index);
-        // The names are markup already escaped, as the axis reads them.
-        QToolTip::showText(QCursor::pos(), QStringLiteral("<p style='white-space:pre'>%1</p>")
-                                               .arg(value ? QStringLiteral("%1: %2").arg(
-                                                                names[index], scoreText(*value))
-                                                          : names[index]));
+        const ChartBar& bar = bars[std::size_t(index)];
+        const QString name = (bar.number + QLatin1Char(' ') + bar.name).toHtmlEscaped();
+        QToolTip::showText(
+            QCursor::pos(),
+            QStringLiteral("<p style='white-space:pre'>%1</p>")
+                .arg(bar.value ? QStringLiteral("%1: %2").arg(name, scoreText(*bar.value)) : name));
     });
 
-    const int count = std::max<int>(1, int(names.size()));
+    const int count = std::max<int>(1, int(bars.size()));
     auto* level = levelLine(QChart::tr("Action level %1").arg(QLocale().toString(actionLevel)),
                             actionLevel, count, QColor(200, 30, 30));
     chart->addSeries(level);
@@ -100,10 +132,15 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
     }
 
     auto* categories = new QBarCategoryAxis;
-    // The axis cuts a name longer than its bar ("1 Fold ..."); hovering the bar says it whole.
-    categories->append(names.isEmpty() ? QStringList{QString()} : names);
     chart->addAxis(categories, Qt::AlignBottom);
-    bars->attachAxis(categories);
+    elideLabels(chart, categories, bars);
+    if (bars.empty())
+        categories->append(QString());
+    series->attachAxis(categories);
+    // Cut anew to the room the chart's layout gives each bar; the axis goes
+    // with the next plot, and its connection with it.
+    QObject::connect(chart, &QChart::plotAreaChanged, categories,
+                     [chart, categories, bars] { elideLabels(chart, categories, bars); });
     // The lines run over the same positions as the bars, on a hidden axis.
     auto* along = new QValueAxis;
     along->setRange(-0.5, count - 0.5);
@@ -122,7 +159,7 @@ void fill(QChart* chart, const QString& title, const QStringList& names,
     scores->setTickInterval(step);
     scores->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(scores, Qt::AlignLeft);
-    bars->attachAxis(scores);
+    series->attachAxis(scores);
     level->attachAxis(scores);
     if (marked)
         marked->attachAxis(scores);
@@ -150,40 +187,44 @@ JobCharts::JobCharts(QWidget* parent)
     layout->addWidget(m_tasks);
 }
 
+std::vector<ChartBar> subtaskBars(const JobDraft& draft, const DraftScores& scores, int task) {
+    std::vector<ChartBar> bars;
+    if (task < 0 || task >= int(draft.tasks.size()))
+        return bars;
+    const TaskDraft& shown = draft.tasks[std::size_t(task)];
+    for (std::size_t s = 0; s < shown.subtasks.size(); ++s) {
+        const auto& score = scores.subtasks[std::size_t(task)][s];
+        // The number keeps equal names apart, as categories must be.
+        bars.push_back({QString::number(s + 1), shown.subtasks[s].name,
+                        score ? std::optional<double>(score->rsi) : std::nullopt});
+    }
+    return bars;
+}
+
+std::vector<ChartBar> taskBars(const JobDraft& draft, const DraftScores& scores) {
+    std::vector<ChartBar> bars;
+    for (std::size_t t = 0; t < draft.tasks.size(); ++t)
+        bars.push_back({QString::number(t + 1), draft.tasks[t].name, scores.cosi[t]});
+    return bars;
+}
+
 void plotSubtasks(QChart* chart, const JobDraft& draft, const DraftScores& scores, int task,
                   double actionLevel) {
-    QStringList subtaskNames;
-    QList<std::optional<double>> rsi;
     std::optional<double> cosi;
     QString taskName;
     if (task >= 0 && task < int(draft.tasks.size())) {
-        const TaskDraft& shown = draft.tasks[std::size_t(task)];
-        // Titles and axis labels of a chart are read as markup: names are escaped.
-        taskName = shown.name.toHtmlEscaped();
-        for (std::size_t s = 0; s < shown.subtasks.size(); ++s) {
-            // Categories must differ: the number keeps equal names apart.
-            subtaskNames << QStringLiteral("%1 %2").arg(QString::number(s + 1),
-                                                        shown.subtasks[s].name.toHtmlEscaped());
-            const auto& score = scores.subtasks[std::size_t(task)][s];
-            rsi << (score ? std::optional<double>(score->rsi) : std::nullopt);
-        }
+        // Titles of a chart are read as markup: names are escaped.
+        taskName = draft.tasks[std::size_t(task)].name.toHtmlEscaped();
         cosi = scores.cosi[std::size_t(task)];
     }
-    fill(chart, JobCharts::tr("RSI of the sub-tasks of %1").arg(taskName), subtaskNames, rsi,
-         JobCharts::tr("RSI"), cosi,
+    fill(chart, JobCharts::tr("RSI of the sub-tasks of %1").arg(taskName),
+         subtaskBars(draft, scores, task), JobCharts::tr("RSI"), cosi,
          cosi ? JobCharts::tr("COSI %1").arg(scoreText(*cosi)) : QString(), actionLevel);
 }
 
 void plotTasks(QChart* chart, const JobDraft& draft, const DraftScores& scores,
                double actionLevel) {
-    QStringList taskNames;
-    QList<std::optional<double>> cosis;
-    for (std::size_t t = 0; t < draft.tasks.size(); ++t) {
-        taskNames << QStringLiteral("%1 %2").arg(QString::number(t + 1),
-                                                 draft.tasks[t].name.toHtmlEscaped());
-        cosis << scores.cosi[t];
-    }
-    fill(chart, JobCharts::tr("COSI of the tasks"), taskNames, cosis, JobCharts::tr("COSI"),
+    fill(chart, JobCharts::tr("COSI of the tasks"), taskBars(draft, scores), JobCharts::tr("COSI"),
          scores.cusi,
          scores.cusi ? JobCharts::tr("CUSI %1").arg(scoreText(*scores.cusi)) : QString(),
          actionLevel);

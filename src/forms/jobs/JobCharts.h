@@ -28,6 +28,17 @@ private:
     QChartView* m_tasks;
 };
 
+// A bar of a chart: its number ("2"), the whole name of its task or
+// sub-task, and its score when it can be scored. Under the bar the number
+// stays whole and the name loses its middle when there is no room.
+struct ChartBar {
+    QString number;
+    QString name;
+    std::optional<double> value;
+};
+std::vector<ChartBar> subtaskBars(const JobDraft& draft, const DraftScores& scores, int task);
+std::vector<ChartBar> taskBars(const JobDraft& draft, const DraftScores& scores);
+
 // What the two charts show, for the window and for the printed job: the RSI
 // of each sub-task of `task` with its COSI marked, the COSI of each task with
 // the CUSI marked, the action level as a line in both.

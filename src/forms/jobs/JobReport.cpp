@@ -73,6 +73,7 @@ public:
     }
 
     double width() const { return m_width; }
+    double height() const { return m_height; }
     double room() const { return m_height - m_y; }
     bool atTop() const { return m_y == 0; }
 
@@ -432,25 +433,102 @@ void comparison(Sheets& sheets, const QString& heading, const JobDraft& original
           rows, changed);
 }
 
+// A text broken between words into lines of `widthInches` at `points`.
+QStringList wrapped(const QString& text, double points, double widthInches) {
+    const QFontMetricsF metrics(fontOf(points, false));
+    // Screen metrics, with room to spare for the printer's own.
+    const double room = widthInches * metrics.fontDpi() * 0.92;
+    QStringList all;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            all << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    all << line;
+    return all;
+}
+
+// Under a chart, each bar's number with its whole name and score: the
+// labels under the bars may be cut.
+QStringList chartKey(const std::vector<ChartBar>& bars, double widthInches) {
+    QStringList key;
+    for (const ChartBar& bar : bars)
+        key << wrapped(
+            bar.value ? QCoreApplication::translate("JobReport", "%1 %2: %3")
+                            .arg(bar.number, bar.name, scoreText(*bar.value))
+                      : QCoreApplication::translate("JobReport", "%1 %2").arg(bar.number, bar.name),
+            kTableFont, widthInches);
+    return key;
+}
+
 void charts(Sheets& sheets, const JobDraft& job, const DraftScores& scores, double actionLevel) {
     // Two charts side by side: the tasks' COSI first, then each task's sub-tasks.
-    QList<std::function<void(QChart*)>> plots;
-    plots <<
-        [job, scores, actionLevel](QChart* chart) { plotTasks(chart, job, scores, actionLevel); };
+    struct Plot {
+        std::function<void(QChart*)> draw;
+        std::vector<ChartBar> bars;
+    };
+    QList<Plot> plots;
+    plots << Plot{
+        [job, scores, actionLevel](QChart* chart) { plotTasks(chart, job, scores, actionLevel); },
+        taskBars(job, scores)};
     for (int t = 0; t < int(job.tasks.size()); ++t)
-        plots << [job, scores, t, actionLevel](QChart* chart) {
-            plotSubtasks(chart, job, scores, t, actionLevel);
-        };
+        plots << Plot{[job, scores, t, actionLevel](QChart* chart) {
+                          plotSubtasks(chart, job, scores, t, actionLevel);
+                      },
+                      subtaskBars(job, scores, t)};
     sheets.gap(lineHeight(kTextFont) / 2);
+    const double half = sheets.width() / 2;
     for (int i = 0; i < plots.size(); i += 2) {
-        const QList<std::function<void(QChart*)>> pair = plots.mid(i, 2);
+        const QList<Plot> pair = plots.mid(i, 2);
+        QList<QStringList> keys;
+        qsizetype longest = 0;
+        for (const Plot& plot : pair) {
+            keys << chartKey(plot.bars, half * 0.96);
+            longest = std::max(longest, keys.back().size());
+        }
+        const double line = lineHeight(kTableFont);
+        // The charts with their keys on one sheet when they fit on one.
+        const double together = kChartHeight + line * double(longest);
+        if (together > sheets.room() && together <= sheets.height() && !sheets.atTop())
+            sheets.breakPage();
         sheets.place(kChartHeight, [pair](QPainter& painter, const QRectF& area) {
-            const double half = area.width() / 2;
+            const double w = area.width() / 2;
             for (int c = 0; c < pair.size(); ++c)
-                renderChart(painter,
-                            QRectF(area.left() + c * half, area.top(), half, area.height()),
-                            pair[c]);
+                renderChart(painter, QRectF(area.left() + c * w, area.top(), w, area.height()),
+                            pair[c].draw);
         });
+        // A long key runs onto the next sheet, a few lines at a time.
+        for (qsizetype next = 0; next < longest;) {
+            qsizetype fit = qsizetype(std::floor(sheets.room() / line + 1e-9));
+            if (fit < 1) {
+                sheets.breakPage();
+                fit = qsizetype(std::floor(sheets.room() / line + 1e-9));
+            }
+            fit = std::max<qsizetype>(1, std::min(fit, longest - next));
+            QList<QStringList> part;
+            for (const QStringList& key : keys)
+                part << key.mid(next, fit);
+            sheets.place(line * double(fit), [part, fit](QPainter& painter, const QRectF& area) {
+                const double w = area.width() / 2;
+                const double h = area.height() / double(fit);
+                const QFont font = fontOf(kTableFont, false);
+                painter.setFont(font);
+                const QFontMetricsF metrics(font, painter.device());
+                for (int c = 0; c < part.size(); ++c)
+                    for (int k = 0; k < part[c].size(); ++k) {
+                        const QRectF row(area.left() + c * w, area.top() + k * h, w * 0.96, h);
+                        painter.drawText(
+                            row, Qt::AlignLeft | Qt::AlignVCenter,
+                            metrics.elidedText(part[c][k], Qt::ElideRight, row.width()));
+                    }
+            });
+            next += fit;
+        }
     }
 }
 
