@@ -21,6 +21,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QMenuBar>
@@ -390,6 +391,31 @@ TEST_F(JobReportTest, ThePrintedChartsNameEveryBarWhole) {
     expectLines(text, {"1 Pack the cartons for the export orders: 28.68", "2 Label: 11.43",
                        "1 Cut the tape with the knife: 7.94", "2 Press lid: 13.18", "3 Tape: 8.02",
                        "1 Peel: 7.92", "2 Stick: 3.60"});
+}
+
+// The score axis says its ticks in the session's decimal mark, a comma too.
+TEST(JobCharts, TheScoreAxisIsLabelledInEitherDecimalMark) {
+    const auto draft = vantrel::forms::jobs::draftOf(twoTaskJob());
+    const auto scores = vantrel::forms::jobs::scoreDraft(draft);
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::Spanish)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        QChartView view;
+        view.resize(400, 300);
+        // The sub-tasks of Label: COSI 11.43, ticks 0 to 15 by 5.
+        vantrel::forms::jobs::plotSubtasks(view.chart(), draft, scores, 1, 10);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (QGraphicsItem* item : view.scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                texts << text->toPlainText();
+        for (const char* tick : {"0", "5", "10", "15"})
+            EXPECT_TRUE(texts.contains(tick)) << tick << " in " << texts.join("|").toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 // A store that lists a job's proposals no more (a server gone, say), and

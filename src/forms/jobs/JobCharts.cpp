@@ -157,7 +157,10 @@ void fill(QChart* chart, const QString& title, const std::vector<ChartBar>& bars
     scores->setTickType(QValueAxis::TicksDynamic);
     scores->setTickAnchor(0);
     scores->setTickInterval(step);
-    scores->setLabelFormat(QStringLiteral("%g"));
+    // As many decimals as the step has ("%g" gives no labels once Qt
+    // localises the numbers).
+    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
+    scores->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
     chart->addAxis(scores, Qt::AlignLeft);
     series->attachAxis(scores);
     level->attachAxis(scores);
