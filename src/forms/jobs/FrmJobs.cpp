@@ -253,6 +253,8 @@ FrmJobs::~FrmJobs() {
     for (QObject* sender : std::initializer_list<QObject*>{m_taskDelegate, m_subtaskDelegate})
         QObject::disconnect(sender, nullptr, this, nullptr);
     QObject::disconnect(m_document, nullptr, this, nullptr);
+    // The history is cleared as it goes, after this window stopped being one.
+    QObject::disconnect(m_document->undoStack(), nullptr, this, nullptr);
 }
 
 void FrmJobs::buildLayout() {
