@@ -27,12 +27,12 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")"
 openbox >/dev/null 2>&1 &
 wm=$!
-# openbox owns the screen once it names itself on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.05
-done
-sleep 0.3
+# openbox owns the screen once it names its window on the root window: it
+# has taken the windows' mapping over by then, and frames what is mapped
+# next. (Before, xprop says "no such atom on any window".)
+wm_named() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id #"* ]]; }
+for _ in $(seq 200); do wm_named && break; sleep 0.05; done
+wm_named || { echo "with-display.sh: openbox did not start" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 # Into a file, not through the caller's pipes: a helper the desktop started
 # for the program (a bus, a registry) may outlive it with them open.
