@@ -171,10 +171,11 @@ TEST_F(OpenDatabaseTest, WhatIsNoRegularFileIsRefusedAtOnceForWhatItIs) {
         QString file;
         const char* what;
     };
-    for (const Case& given : {Case{fifo, "is a named pipe (FIFO), not a database file."},
-                          Case{link, "is a named pipe (FIFO), not a database file."},
-                          Case{QStringLiteral("/dev/zero"), "is a device, not a database file."},
-                          Case{other.path(), "is a folder, not a database file."}}) {
+    for (const Case& given :
+         {Case{fifo, "is a named pipe (FIFO), not a database file."},
+          Case{link, "is a named pipe (FIFO), not a database file."},
+          Case{QStringLiteral("/dev/zero"), "is a device, not a database file."},
+          Case{other.path(), "is a folder, not a database file."}}) {
         SCOPED_TRACE(given.file.toStdString());
         platform.clear();
         openThroughMenu(given.file);
