@@ -220,6 +220,8 @@ void FrmStrain::connectMenus() {
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
     m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
     m_timeFromVideo->setRunnerFactory([] { return new ProcessSuggestionRunner; });
+    connect(m_records, &RecordCommands::newRowPending, m_timeFromVideo,
+            &TimeFromVideo::refreshHome);
     connect(m_menus.miTimeFromVideo, &QAction::triggered, m_timeFromVideo, &TimeFromVideo::show);
     // A sub-task's "Time from Video...": the figures go to the sub-task
     // current when they are used, through the jobs window's own undo.

@@ -48,10 +48,12 @@ TimeFromVideo::TimeFromVideo(platform::Platform& platform, const StrainControls&
                              QWidget* owner)
     : QObject(owner), m_platform(platform), m_controls(controls), m_owner(owner) {
     // Save Study follows the analysis shown.
-    connect(m_controls.Data1, &DataControl::rowChanged, this, [this] {
-        if (m_window)
-            m_window->refreshHome();
-    });
+    connect(m_controls.Data1, &DataControl::rowChanged, this, &TimeFromVideo::refreshHome);
+}
+
+void TimeFromVideo::refreshHome() {
+    if (m_window)
+        m_window->refreshHome();
 }
 
 timing::StudyHome TimeFromVideo::analysisHome() const {

@@ -49,6 +49,9 @@ public:
     // nothing was typed.
     bool useForAnalysis(const model::timing::HandFigures& figures);
 
+    // The analysis shown changed, or stopped or started being new.
+    void refreshHome();
+
     // Where a study of the analysis shown is kept: its uniqueid in the
     // database of the main window (none for an analysis not saved yet).
     timing::StudyHome analysisHome() const;
