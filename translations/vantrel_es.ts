@@ -3689,10 +3689,6 @@ día (h)</translation>
         <translation>Estudio %1 del análisis %2</translation>
     </message>
     <message>
-        <source>Saved by %1, %2</source>
-        <translation>Guardado por %1, %2</translation>
-    </message>
-    <message>
         <source>Changed since, not saved.</source>
         <translation>Cambiado desde entonces, sin guardar.</translation>
     </message>
@@ -3729,10 +3725,6 @@ día (h)</translation>
         <translation>cronómetro</translation>
     </message>
     <message>
-        <source>Study %1: %2; %3 left, %4 right; %5, %6</source>
-        <translation>Estudio %1: %2; %3 izquierda, %4 derecha; %5, %6</translation>
-    </message>
-    <message>
         <source>Reading the video to see that it is the study&apos;s own...</source>
         <translation>Leyendo el vídeo para comprobar que es el del estudio...</translation>
     </message>
@@ -3763,6 +3755,18 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
         <translation>Las marcas de este estudio de tiempos no están guardadas.
 
 ¿Guardarlas ahora? Sí guarda el estudio; No descarta las marcas; Cancelar se queda aquí.</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>guardado %1</translation>
+    </message>
+    <message>
+        <source>saved by %1, %2</source>
+        <translation>guardado por %1, %2</translation>
+    </message>
+    <message>
+        <source>Study %1: %2; %3 left, %4 right; %5</source>
+        <translation>Estudio %1: %2; %3 izquierda, %4 derecha; %5</translation>
     </message>
 </context>
 <context>

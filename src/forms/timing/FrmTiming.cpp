@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -59,6 +61,18 @@ QPushButton* button(const QString& text, const char* name, const QString& toolTi
     b->setToolTip(toolTip);
     b->setAutoDefault(false);
     return b;
+}
+
+// Who saved and when, as the analyst reads it: local time, and no empty name.
+QString savedByText(const std::string& analyst, const std::string& madeAt) {
+    const QDateTime at = QDateTime::fromString(QString::fromStdString(madeAt), Qt::ISODate);
+    const QString when = at.isValid() ? QLocale().toString(at.toLocalTime(), QLocale::ShortFormat)
+                                      : QString::fromStdString(madeAt);
+    if (analyst.empty())
+        return QCoreApplication::translate("vantrel::forms::timing::FrmTiming", "saved %1")
+            .arg(when);
+    return QCoreApplication::translate("vantrel::forms::timing::FrmTiming", "saved by %1, %2")
+        .arg(QString::fromStdString(analyst), when);
 }
 
 Link linkOf(const TimingStudy& study) {
@@ -1122,10 +1136,7 @@ void FrmTiming::showStudyState() {
                 : tr("Study %1 of the analysis %2")
                       .arg(m_study->id)
                       .arg(m_study->analysis.value_or(0));
-        text = of + QLatin1Char('\n') +
-               tr("Saved by %1, %2")
-                   .arg(QString::fromStdString(m_study->analyst),
-                        QString::fromStdString(m_study->madeAt));
+        text = of + QLatin1Char('\n') + savedByText(m_study->analyst, m_study->madeAt);
         if (unsaved)
             text += QLatin1Char('\n') + tr("Changed since, not saved.");
     }
@@ -1346,13 +1357,12 @@ void FrmTiming::chooseStudy() {
             s.videoName
                 ? QFileInfo(QFile::decodeName(QByteArray::fromStdString(*s.videoName))).fileName()
                 : tr("stopwatch");
-        auto* item = new QListWidgetItem(
-            tr("Study %1: %2; %3 left, %4 right; %5, %6")
-                .arg(s.id)
-                .arg(video)
-                .arg(s.leftMarks)
-                .arg(s.rightMarks)
-                .arg(QString::fromStdString(s.analyst), QString::fromStdString(s.madeAt)));
+        auto* item = new QListWidgetItem(tr("Study %1: %2; %3 left, %4 right; %5")
+                                             .arg(s.id)
+                                             .arg(video)
+                                             .arg(s.leftMarks)
+                                             .arg(s.rightMarks)
+                                             .arg(savedByText(s.analyst, s.madeAt)));
         item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(s.id));
         list->addItem(item);
     }
