@@ -1058,6 +1058,15 @@ void FrmJobs::setSubtaskTiming(double effortsPerMinute, double secondsPerExertio
     m_document->setTiming(task, row, efforts, seconds);
 }
 
+std::optional<std::int64_t> FrmJobs::currentStoredSubtask() const {
+    const int task = currentTask();
+    const int row = currentSubtask();
+    if (task < 0 || row < 0)
+        return std::nullopt;
+    const std::int64_t id = draft().tasks[std::size_t(task)].subtasks[std::size_t(row)].id;
+    return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
 // The jobs window's page of the help, in the language of the windows when it ships in it.
 void FrmJobs::showHelp() {
     const QString helpFile =
