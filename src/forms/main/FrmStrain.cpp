@@ -248,8 +248,9 @@ bool FrmStrain::openDatabase(const QString& database, const std::function<bool()
     if (open && !open->onServer() &&
         std::filesystem::equivalent(open->file(), platform::nativePath(file), unknown))
         return true;
-    const bool opened = m_records->openInstead(
-        file, [this, &makeFile] { return m_revisedJobs->release() && (!makeFile || makeFile()); });
+    const bool opened = m_records->openInstead(file, [this, &makeFile] {
+        return releaseTiming() && m_revisedJobs->release() && (!makeFile || makeFile());
+    });
     if (!opened)
         return false;
     m_files.database = file;
@@ -261,6 +262,19 @@ bool FrmStrain::openDatabase(const QString& database, const std::function<bool()
         raise();
         activateWindow();
     }
+    return true;
+}
+
+// A study shown belongs to the database it came from: before another one is
+// opened, its unsaved marks are settled and the timing window closes, so that
+// no later save reaches a study of the same number in the other database.
+bool FrmStrain::releaseTiming() {
+    timing::FrmTiming* timingWindow = m_timeFromVideo->window();
+    if (!timingWindow)
+        return true;
+    if (!timingWindow->settle())
+        return false;
+    timingWindow->close();
     return true;
 }
 
