@@ -40,13 +40,18 @@ display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a look at the root window as openbox connects would end openbox.
+Xvfb ":$display" -screen 0 1280x1024x24 -dpi 96 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $wm $xvfb 2>/dev/null || true; stop_pg' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+[ -e "/tmp/.X11-unix/X$display" ] || { echo "bench.sh: Xvfb did not start on :$display"; exit 1; }
 DISPLAY=":$display" openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# openbox owns the screen once it names itself on the root window.
+wm_named() { [[ "$(DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id #"* ]]; }
+for _ in $(seq 100); do wm_named && break; sleep 0.1; done
+wm_named || { echo "bench.sh: openbox did not start on :$display within 10 s"; exit 1; }
 
 for rows in 1000000 10000000; do
   echo

@@ -1027,6 +1027,18 @@ Elija otro nombre para el archivo CSV.</translation>
         <source>%1 (read-only)</source>
         <translation>%1 (solo lectura)</translation>
     </message>
+    <message>
+        <source>The jobs window is closed: open it to keep studies of its sub-tasks.</source>
+        <translation>La ventana de trabajos está cerrada: ábrala para guardar estudios de sus subtareas.</translation>
+    </message>
+    <message>
+        <source>Timing studies cannot be kept in this database.</source>
+        <translation>En esta base de datos no se pueden guardar estudios de tiempos.</translation>
+    </message>
+    <message>
+        <source>Choose a sub-task that is saved: a new sub-task holds no timing study until its job is saved.</source>
+        <translation>Elija una subtarea guardada: una subtarea nueva no puede tener un estudio de tiempos hasta que se guarde su trabajo.</translation>
+    </message>
 </context>
 <context>
     <name>FrmStrainData</name>
@@ -2509,6 +2521,26 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
         <source>The analysis already holds an observation time, an effort time or a number of efforts. Replace them with these figures?</source>
         <translation>El análisis ya tiene un tiempo de observación, un tiempo de esfuerzo o un número de esfuerzos. ¿Sustituirlos por estas cifras?</translation>
     </message>
+    <message>
+        <source>No database is open: a timing study cannot be kept.</source>
+        <translation>No hay ninguna base de datos abierta: no se puede guardar un estudio de tiempos.</translation>
+    </message>
+    <message>
+        <source>Timing studies cannot be kept in this database.</source>
+        <translation>En esta base de datos no se pueden guardar estudios de tiempos.</translation>
+    </message>
+    <message>
+        <source>This analysis is new and not saved yet: save it first (Save in the main window); then its timing study and stills can be kept.</source>
+        <translation>Este análisis es nuevo y aún no está guardado: guárdelo primero (Guardar en la ventana principal); después se podrán guardar su estudio de tiempos y sus fotogramas.</translation>
+    </message>
+    <message>
+        <source>This analysis has no key yet: save it first.</source>
+        <translation>Este análisis aún no tiene clave: guárdelo primero.</translation>
+    </message>
+    <message>
+        <source>The jobs window is closed: open it to keep studies of its sub-tasks.</source>
+        <translation>La ventana de trabajos está cerrada: ábrala para guardar estudios de sus subtareas.</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::forms::jobs::FrmJobs</name>
@@ -3611,6 +3643,134 @@ día (h)</translation>
     <message>
         <source>Suggestions from the motion are not available here.</source>
         <translation>Las sugerencias a partir del movimiento no están disponibles aquí.</translation>
+    </message>
+    <message>
+        <source>Study</source>
+        <translation>Estudio</translation>
+    </message>
+    <message>
+        <source>Save Study</source>
+        <translation>Guardar estudio</translation>
+    </message>
+    <message>
+        <source>Keep the marks (Ctrl+S)</source>
+        <translation>Guardar las marcas (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Studies...</source>
+        <translation>Estudios...</translation>
+    </message>
+    <message>
+        <source>Open a study kept before (Ctrl+O)</source>
+        <translation>Abrir un estudio guardado antes (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Keep This Frame</source>
+        <translation>Guardar este fotograma</translation>
+    </message>
+    <message>
+        <source>Keep the picture shown with the analysis or sub-task; it is printed on its report (F)</source>
+        <translation>Guardar la imagen mostrada con el análisis o la subtarea; se imprime en su informe (F)</translation>
+    </message>
+    <message>
+        <source>Timing studies cannot be kept from here.</source>
+        <translation>Desde aquí no se pueden guardar estudios de tiempos.</translation>
+    </message>
+    <message>
+        <source>The database is open for reading only: nothing can be kept in it.</source>
+        <translation>La base de datos está abierta solo para lectura: no se puede guardar nada en ella.</translation>
+    </message>
+    <message>
+        <source>A new study, not saved.</source>
+        <translation>Un estudio nuevo, sin guardar.</translation>
+    </message>
+    <message>
+        <source>Study %1 of the sub-task %2</source>
+        <translation>Estudio %1 de la subtarea %2</translation>
+    </message>
+    <message>
+        <source>Study %1 of the analysis %2</source>
+        <translation>Estudio %1 del análisis %2</translation>
+    </message>
+    <message>
+        <source>Changed since, not saved.</source>
+        <translation>Cambiado desde entonces, sin guardar.</translation>
+    </message>
+    <message>
+        <source>Reading the video %1 to recognise it when the study is reopened...</source>
+        <translation>Leyendo el vídeo %1 para reconocerlo cuando se vuelva a abrir el estudio...</translation>
+    </message>
+    <message>
+        <source>The study was not saved.</source>
+        <translation>El estudio no se guardó.</translation>
+    </message>
+    <message>
+        <source>There are no marks to keep yet.</source>
+        <translation>Todavía no hay marcas que guardar.</translation>
+    </message>
+    <message>
+        <source>Yes replaces their study with your marks; No shows their study, without your marks; Cancel saves nothing and keeps your marks here.</source>
+        <translation>Sí sustituye su estudio por sus marcas de usted; No muestra su estudio, sin sus marcas de usted; Cancelar no guarda nada y mantiene aquí sus marcas.</translation>
+    </message>
+    <message>
+        <source>No timing study is kept with this analysis yet.</source>
+        <translation>Todavía no hay ningún estudio de tiempos guardado con este análisis.</translation>
+    </message>
+    <message>
+        <source>No timing study is kept with this sub-task yet.</source>
+        <translation>Todavía no hay ningún estudio de tiempos guardado con esta subtarea.</translation>
+    </message>
+    <message>
+        <source>Timing Studies</source>
+        <translation>Estudios de tiempos</translation>
+    </message>
+    <message>
+        <source>stopwatch</source>
+        <translation>cronómetro</translation>
+    </message>
+    <message>
+        <source>Reading the video to see that it is the study&apos;s own...</source>
+        <translation>Leyendo el vídeo para comprobar que es el del estudio...</translation>
+    </message>
+    <message>
+        <source>This timing study is no longer kept: someone deleted it.</source>
+        <translation>Este estudio de tiempos ya no está guardado: alguien lo borró.</translation>
+    </message>
+    <message>
+        <source>The video of this study is not open.</source>
+        <translation>El vídeo de este estudio no está abierto.</translation>
+    </message>
+    <message>
+        <source>There is no picture to keep: open a video first.</source>
+        <translation>No hay ninguna imagen que guardar: abra antes un vídeo.</translation>
+    </message>
+    <message>
+        <source>Kept the frame at %1 (frame %2).</source>
+        <translation>Guardado el fotograma en %1 (fotograma %2).</translation>
+    </message>
+    <message>
+        <source>The frame was not kept.</source>
+        <translation>El fotograma no se guardó.</translation>
+    </message>
+    <message>
+        <source>The marks of this timing study are not saved.
+
+Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</source>
+        <translation>Las marcas de este estudio de tiempos no están guardadas.
+
+¿Guardarlas ahora? Sí guarda el estudio; No descarta las marcas; Cancelar se queda aquí.</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>guardado %1</translation>
+    </message>
+    <message>
+        <source>saved by %1, %2</source>
+        <translation>guardado por %1, %2</translation>
+    </message>
+    <message>
+        <source>Study %1: %2; %3 left, %4 right; %5</source>
+        <translation>Estudio %1: %2; %3 izquierda, %4 derecha; %5</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,8 @@ public:
     // Lets the windows paint and the note take its clicks; true once the
     // analyst chose Cancel.
     virtual bool cancelled() = 0;
+    // How far the work is, from 0 to 1, where the note can show it.
+    virtual void setProgress(double fraction) { (void)fraction; }
 };
 
 // Everything the windows ask of the operating system. Windows receive one by

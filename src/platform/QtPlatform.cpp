@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace vantrel::platform {
@@ -267,6 +269,11 @@ public:
         label->setWordWrap(true);
         label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 48);
         layout->addWidget(label);
+        m_bar = new QProgressBar;
+        m_bar->setObjectName(QStringLiteral("waitingProgress"));
+        m_bar->setRange(0, 1000);
+        m_bar->setVisible(false);
+        layout->addWidget(m_bar);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
         layout->addWidget(buttons);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &m_dialog, &QDialog::reject);
@@ -282,6 +289,10 @@ public:
         QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
         return m_cancelled;
     }
+    void setProgress(double fraction) override {
+        m_bar->setVisible(true);
+        m_bar->setValue(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000));
+    }
 
 private:
     // The busy pointer over the other windows while the note is up.
@@ -290,6 +301,7 @@ private:
         ~Pointer() { QApplication::restoreOverrideCursor(); }
     };
     QDialog m_dialog;
+    QProgressBar* m_bar;
     std::optional<Pointer> m_pointer;
     bool m_cancelled = false;
 };

@@ -222,6 +222,38 @@ TEST(CopyBetweenFiles, CopiesRacingForOneNewFileNeverRemoveIt) {
     EXPECT_EQ(filesIn(source.dir()), (std::vector<std::string>{"Strain.mdb", "shared.mdb"}));
 }
 
+// Whether process has a file open in from's folder that is neither from (nor
+// its journal) nor the published target: the copy's output while it is
+// written, unnamed ("#123 (deleted)") or under a name of its own.
+bool writesBeside(pid_t process, const fs::path& from, const fs::path& target) {
+    std::error_code error;
+    const std::string folder = from.parent_path().string() + "/";
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        const std::string open = fs::read_symlink(entry.path(), error).string();
+        if (!error && open.starts_with(folder) && !open.starts_with(from.string()) &&
+            open != target.string())
+            return true;
+    }
+    return false;
+}
+
+// Waits until process writes its output, false when it ends first or takes
+// longer than any machine would.
+bool waitUntilWriting(pid_t process, const fs::path& from, const fs::path& target) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (writesBeside(process, from, target))
+            return true;
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == process)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // A copy killed part-way leaves no file under any name; an export killed the same.
 TEST(CopyBetweenFiles, AKilledCopyLeavesNothing) {
     StrainFile source(200000);
@@ -233,10 +265,12 @@ TEST(CopyBetweenFiles, AKilledCopyLeavesNothing) {
         std::ostringstream err;
         _exit(copyAnalysesCommand(source.file().string(), target.string(), out, err));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Killed as soon as its output file is open: the rows are still to come.
+    const bool underWay = waitUntilWriting(child, source.file(), target);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(underWay) << "the copy's output file was never seen open";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before the kill";
     EXPECT_EQ(filesIn(source.dir()), (std::vector<std::string>{"Strain.mdb"}));
     // The next copy makes it whole.

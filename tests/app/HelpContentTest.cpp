@@ -202,7 +202,8 @@ TEST_F(SpanishHelp, EveryPageIsInSpanish) {
     for (const QString& page : pages(kSpanishHelpDir))
         spanish << QFileInfo(page).fileName();
     EXPECT_EQ(spanish, english);
-    static const QRegularExpression englishWords(QStringLiteral("\\b(the|and|of|to|is)\\b"));
+    // Not an option's name, as in --to.
+    static const QRegularExpression englishWords(QStringLiteral("(?<!-)\\b(the|and|of|to|is)\\b"));
     for (const QString& page : pages(kSpanishHelpDir)) {
         const QString text = plainText(page);
         EXPECT_GT(text.size(), 300) << page.toStdString();

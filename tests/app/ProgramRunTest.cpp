@@ -308,8 +308,14 @@ TEST(ProgramRun, AStopDuringStartUpEndsTheRun) {
     StrainFile strain; // empty: the window's first move tells that there is no row
     for (int start = 1; start <= 8; ++start) {
         const pid_t child = startProgram({strain.file().string()}, strain.dir());
-        for (int wait = 0; wait < 1500 && !holdsOpen(child, strain.file()); ++wait)
+        bool open = false;
+        for (int wait = 0; wait < 1500 && !(open = holdsOpen(child, strain.file())); ++wait)
             usleep(10'000);
+        if (!open) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        ASSERT_TRUE(open) << "start " << start << ": the database was not open after 15 s";
         ASSERT_EQ(kill(child, SIGTERM), 0);
         int status = 0;
         pid_t ended = 0;

@@ -23,10 +23,12 @@ using testing::StrainFile;
 
 // Writes without end: every saved row has employer equal to job, set by one
 // saveEdits or one update, so a half-written row would show as a difference.
-[[noreturn]] void writeForever(const std::filesystem::path& file) {
+// Writes a byte to ready once the database is open.
+[[noreturn]] void writeForever(const std::filesystem::path& file, int ready) {
     try {
         const auto database = Database::open(file);
         Cursor cursor(*database);
+        (void)!write(ready, "w", 1);
         for (long n = 0;; ++n) {
             const std::string value = "value " + std::to_string(n);
             switch (n % 3) {
@@ -66,11 +68,23 @@ TEST(CrashSafety, KillingAWriterAtAnyMomentLeavesTheFileIntact) {
     int writes = 0;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
-        if (child == 0)
-            writeForever(file.file());
-        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 23 * round));
+        if (child == 0) {
+            close(ready[0]);
+            writeForever(file.file(), ready[1]);
+        }
+        close(ready[1]);
+        // The moment of the kill is the point: a different one each round,
+        // counted from when the writer has the file open, however long its
+        // start took. (Nothing read: the writer failed to open it.)
+        char byte = 0;
+        const bool opened = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (opened)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40 + 23 * round));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

@@ -120,11 +120,15 @@ public:
         m_admin.execute(std::string("SELECT pg_advisory_lock(") + kOneAtATime + ")");
         m_admin.execute("ALTER SYSTEM SET synchronous_standby_names = 'ghost'");
         m_admin.execute("SELECT pg_reload_conf()");
-        for (int i = 0; i < 250; ++i) {
-            if (RawServer(schema.uri()).scalar("SHOW synchronous_standby_names") == "ghost")
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // New sessions see it once the server has reloaded its settings.
+        bool taken = false;
+        for (int i = 0; i < 250 && !taken; ++i) {
+            taken = RawServer(schema.uri()).scalar("SHOW synchronous_standby_names") == "ghost";
+            if (!taken)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (!taken)
+            ADD_FAILURE() << "the server did not take the ghost standby within 5 s";
     }
     ~GhostStandby() {
         try {

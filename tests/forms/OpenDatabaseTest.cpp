@@ -15,10 +15,13 @@
 #include "forms/jobs/JobsLauncher.h"
 #include "forms/main/DatabaseCommands.h"
 #include "forms/main/RecentDatabases.h"
+#include "forms/main/TimeFromVideo.h"
+#include "forms/timing/FrmTiming.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +96,18 @@ TEST_F(OpenDatabaseTest, TheEditsAreStoredFirstAndTheOtherFileShowsItsFirstRow) 
     EXPECT_EQ(other.column("job")[0], "Welder!");
     EXPECT_EQ(window->windowTitle(), "Vantrel");
     EXPECT_EQ(c().txtJob->text(), "Fitter (night)");
+}
+
+// The timing window shows a study of the database open; another database
+// opened closes it, so that nothing of it is saved into the other one.
+TEST_F(OpenDatabaseTest, AnotherDatabaseClosesTheTimingWindow) {
+    m().miTimeFromVideo->trigger();
+    const QPointer<QWidget> timing = window->timeFromVideo().window();
+    ASSERT_FALSE(timing.isNull());
+    ASSERT_TRUE(timing->isVisible());
+    openThroughMenu(other.databaseFile());
+    EXPECT_EQ(window->files().database, other.databaseFile());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timing.isNull() || !timing->isVisible(); }));
 }
 
 TEST_F(OpenDatabaseTest, CancelToAQuestionOrAKeptEditSwitchesNothing) {
@@ -171,10 +186,11 @@ TEST_F(OpenDatabaseTest, WhatIsNoRegularFileIsRefusedAtOnceForWhatItIs) {
         QString file;
         const char* what;
     };
-    for (const Case& given : {Case{fifo, "is a named pipe (FIFO), not a database file."},
-                          Case{link, "is a named pipe (FIFO), not a database file."},
-                          Case{QStringLiteral("/dev/zero"), "is a device, not a database file."},
-                          Case{other.path(), "is a folder, not a database file."}}) {
+    for (const Case& given :
+         {Case{fifo, "is a named pipe (FIFO), not a database file."},
+          Case{link, "is a named pipe (FIFO), not a database file."},
+          Case{QStringLiteral("/dev/zero"), "is a device, not a database file."},
+          Case{other.path(), "is a folder, not a database file."}}) {
         SCOPED_TRACE(given.file.toStdString());
         platform.clear();
         openThroughMenu(given.file);

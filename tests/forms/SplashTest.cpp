@@ -302,7 +302,10 @@ TEST_F(SplashTest, OnlyTheFirstTriggerCounts) {
     QTest::keyClick(splash, Qt::Key_B);
     QTest::mouseClick(find("Frame1"), Qt::LeftButton, {}, twips::toPixels(QPoint(150, 2500)));
     ASSERT_TRUE(waitUntilUnloaded());
-    QTest::qWait(20); // a stopped timer stays silent
+    // A stopped timer stays silent: one due after it has fired, and it has not.
+    bool later = false;
+    QTimer::singleShot(20, Qt::PreciseTimer, [&later] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }));
     EXPECT_EQ(mainShown, 1);
 }
 

@@ -13,6 +13,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#endif
+
 using namespace vantrel::platform;
 
 namespace {
@@ -186,15 +193,33 @@ TEST(QtPlatformFiles, StartProgramStartsOnlyAnAbsolutePathToAnExecutableFile) {
     const QString oldDir = QDir::currentPath();
     QDir::setCurrent(dir.folder());
 
+#ifdef Q_OS_LINUX
+    // A program started detached becomes this process's child once its
+    // starter has ended: whether a refused start ran anything shows at once,
+    // without waiting for what it would have done.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+#endif
     QtPlatform platform;
     EXPECT_FALSE(platform.startProgram("vantrel-probe-tool")) << "found along PATH";
     EXPECT_FALSE(platform.startProgram("./vantrel-probe-tool")) << "found in the working folder";
     EXPECT_FALSE(platform.startProgram(dir.folder())) << "a folder";
     EXPECT_FALSE(platform.startProgram(dir.filePath("missing")));
-    QTest::qWait(300);
+#ifdef Q_OS_LINUX
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a refused start left a process";
+    EXPECT_EQ(errno, ECHILD);
+#endif
     EXPECT_FALSE(QFile::exists(marker));
 
     EXPECT_TRUE(platform.startProgram(tool));
+#ifdef Q_OS_LINUX
+    // The one started comes back the same way, and has touched the marker when it ends.
+    int status = 0;
+    EXPECT_GT(waitpid(-1, &status, 0), 0) << "the started program was not seen";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(QFile::exists(marker));
+#endif
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
 
     QDir::setCurrent(oldDir);

@@ -27,6 +27,17 @@ outer() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+on_screen() {
+  [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] && [ $((ox + ow)) -le "$screen_w" ] &&
+    [ $((oy + oh)) -le "$screen_h" ]
+}
+# Framed by the window manager and fitted to its frame by the program.
+placed() {
+  [[ "$(xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null)" == *=* ]] || return 1
+  read -r ox oy ow oh < <(outer "$win")
+  on_screen
+}
+
 browser_window() {
   for _ in $(seq 200); do
     win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Vantrel Job Database$' 2>/dev/null |
@@ -45,13 +56,13 @@ for dpi in 96 144 192; do
   for opening in 1 2; do
     xdotool windowactivate --sync "$main" key --clearmodifiers alt+b
     browser_window || { failures=$((failures + 1)); continue; }
-    # Give the window manager time to frame it and the program to fit it.
-    sleep 1
+    # The window manager frames it, then the program fits it to the frame.
+    deadline=$((SECONDS + 10))
+    until placed || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
     read -r ox oy ow oh < <(outer "$win")
     echo "$dpi dpi, opening $opening: ${ow}x${oh} at $ox,$oy on ${screen_w}x${screen_h}"
-    if [ "$ox" -lt 0 ] || [ "$oy" -lt 0 ] || [ $((ox + ow)) -gt "$screen_w" ] ||
-      [ $((oy + oh)) -gt "$screen_h" ]; then
-      echo "FAIL: the browser does not lie on the screen"
+    if ! on_screen; then
+      echo "FAIL: the browser does not lie on the screen within 10 s"
       failures=$((failures + 1))
     fi
     if [ -n "${SCREENSHOTS:-}" ]; then

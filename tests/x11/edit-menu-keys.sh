@@ -3,10 +3,24 @@
 # window manager), the Edit menu chosen from the keyboard acts on the field
 # and the selection it had when the menu opened: Alt+E then C copies the
 # selection, Alt+E then T cuts it, Alt+E then P replaces the selection with
-# the clipboard; and the same items chosen with the mouse. Checked through
-# the row the program stores.
+# the clipboard; and the same items chosen with the mouse. The fields and the
+# menu's items are found by name on the accessibility bus (edit_menu.py
+# beside this script drives them); checked through the row the program stores.
 set -euo pipefail
-. "$(dirname "$0")/portable-copy.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+# In a D-Bus session of its own, with the accessibility bus.
+if [ -z "${VANTREL_EDIT_MENU_SESSION:-}" ]; then
+  set +e
+  VANTREL_EDIT_MENU_SESSION=1 dbus-run-session -- "$here/edit-menu-keys.sh" "$@" 2>&1 |
+    grep -v "Failed to set fd limit"
+  exit "${PIPESTATUS[0]}"
+fi
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+. "$here/portable-copy.sh"
+# The launcher ends the accessibility bus it started.
+trap 'end_copy; kill $bus 2>/dev/null || true' EXIT
 portable_copy "$1" "$2" "
   INSERT INTO Strain (employer, job, task, date, analyst)
     VALUES ('Assembly', 'Fitter', 'Fit covers', '2026-01-05', 'J. Smith');
@@ -26,37 +40,9 @@ if [ -n "$(xdotool getwindowname "$splash")" ]; then
   exit 1
 fi
 wait_for_main
-# (the window manager gives it the focus as it maps it)
-sleep 0.5
+/usr/bin/python3 "$here/edit_menu.py" || { cat "$work/out.log"; exit 1; }
 
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.3; }
-
-# Focus starts in Department; Tab goes to Date, then Job Title, then Analyst.
-keys ctrl+a alt+e c          # copy "Assembly"
-keys Tab Tab                 # Job Title
-keys ctrl+a alt+e p          # "Fitter" becomes "Assembly"
-keys shift+Tab shift+Tab     # back to Department
-keys End shift+Left shift+Left shift+Left alt+e t   # cut "bly"
-keys Tab Tab Tab             # Analyst
-keys End alt+e p             # "J. Smith" + "bly"
-# The same menu with the mouse: Edit is the menu bar's second title, and its
-# items stand one under the other (positions at 96 dpi).
-menu_item() {
-  xdotool mousemove --window "$main" 48 8 click 1
-  sleep 0.4
-  xdotool mousemove --window "$main" 70 $((8 + 19 * $1 + 3)) click 1
-  sleep 0.3
-}
-keys shift+Tab shift+Tab     # Date
-keys ctrl+a
-menu_item 2                  # Copy "2026-01-05"
-keys Tab Tab Tab             # Job Task
-keys ctrl+a
-menu_item 3                  # Paste over "Fit covers"
-# Jobs > Next stores the row and moves on.
-keys alt+j x
-sleep 0.5
-
+# Jobs > Next has moved on to the second row: the first is stored.
 row=$(sqlite3 -separator '|' "$work/Strain.mdb" \
   "SELECT employer, job, analyst, task FROM Strain ORDER BY uniqueid LIMIT 1")
 expected='Assem|Assembly|J. Smithbly|2026-01-05'

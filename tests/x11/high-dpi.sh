@@ -12,19 +12,22 @@ restore_dpi() {
 }
 trap restore_dpi EXIT
 
-# Prints the width and height of the main window started at a given dpi.
+framed() { [[ "$(xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null)" == *=* ]]; }
+# Prints the width and height of the main window started at a given dpi,
+# once the window manager has framed it.
 main_size() {
   echo "Xft.dpi: $1" | xrdb -merge
   start_vantrel
   wait_for_main >&2
-  sleep 0.3
+  wait_until 20 "the main window framed" framed >&2
   eval "$(xdotool getwindowgeometry --shell "$main")"
   echo "$WIDTH $HEIGHT"
   end_app
 }
 
-read -r w96 h96 < <(main_size 96)
-read -r w192 h192 < <(main_size 192)
+read -r w96 h96 < <(main_size 96) || true
+read -r w192 h192 < <(main_size 192) || true
+[ -n "${w96:-}" ] && [ -n "${w192:-}" ] || { echo "no size at 96 or at 192 dpi"; exit 1; }
 echo "96 dpi: ${w96}x${h96}; 192 dpi: ${w192}x${h192}"
 # Twice, give or take the rounding of each control and the menu bar's font.
 awk -v a="$w96" -v b="$w192" -v c="$h96" -v d="$h192" 'BEGIN {

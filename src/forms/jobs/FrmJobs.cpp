@@ -275,6 +275,8 @@ FrmJobs::~FrmJobs() {
     for (QObject* sender : std::initializer_list<QObject*>{m_taskDelegate, m_subtaskDelegate})
         QObject::disconnect(sender, nullptr, this, nullptr);
     QObject::disconnect(m_document, nullptr, this, nullptr);
+    // The history is cleared as it goes, after this window stopped being one.
+    QObject::disconnect(m_document->undoStack(), nullptr, this, nullptr);
 }
 
 void FrmJobs::buildLayout() {
@@ -1102,6 +1104,15 @@ void FrmJobs::setSubtaskTiming(double effortsPerMinute, double secondsPerExertio
                              platform::Icon::Question, platform::Answer::No))
         return;
     m_document->setTiming(task, row, efforts, seconds);
+}
+
+std::optional<std::int64_t> FrmJobs::currentStoredSubtask() const {
+    const int task = currentTask();
+    const int row = currentSubtask();
+    if (task < 0 || row < 0)
+        return std::nullopt;
+    const std::int64_t id = draft().tasks[std::size_t(task)].subtasks[std::size_t(row)].id;
+    return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
 }
 
 // The jobs window's page of the help, in the language of the windows when it ships in it.

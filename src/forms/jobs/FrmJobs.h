@@ -78,6 +78,9 @@ public:
     // The current sub-task's efforts per minute and seconds per exertion,
     // as one change; asks before replacing values already typed there.
     void setSubtaskTiming(double effortsPerMinute, double secondsPerExertion);
+    // The current sub-task's key in the store; nothing for one not stored yet.
+    std::optional<std::int64_t> currentStoredSubtask() const;
+    data::jobs::JobStore& jobStore() { return *m_store; }
 
 signals:
     // Sub-task > Time from Video...: the timing of the current sub-task is

@@ -29,7 +29,9 @@
 #include "forms/shared/Translations.h"
 #include "forms/shared/Twips.h"
 #include "forms/shared/WindowPlacement.h"
+#include "forms/timing/FrmTiming.h"
 #include "forms/timing/ProcessSuggestionRunner.h"
+#include "forms/timing/StudyKeeper.h"
 #include "model/RatingScale.h"
 #include "platform/AppFiles.h"
 #include "platform/Platform.h"
@@ -38,6 +40,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +76,30 @@ RecordCommands::Offer offerRecoveredJob(const DataControl& data1, CommandPrompts
         return RecordCommands::Offer::Refused;
     return launcher.restore(kept, false) ? RecordCommands::Offer::Taken
                                          : RecordCommands::Offer::NotNow;
+}
+
+// Where a study of the jobs window's current sub-task is kept.
+timing::StudyHome subtaskHome(jobs::FrmJobs* window) {
+    timing::StudyHome home;
+    home.link = data::timing::Link::Subtask;
+    if (!window) {
+        home.whyNot = QCoreApplication::translate(
+            "FrmStrain", "The jobs window is closed: open it to keep studies of its sub-tasks.");
+        return home;
+    }
+    home.keeper = StudyKeeper::beside(window->jobStore());
+    if (!home.keeper) {
+        home.whyNot = QCoreApplication::translate(
+            "FrmStrain", "Timing studies cannot be kept in this database.");
+        return home;
+    }
+    if (const std::optional<std::int64_t> id = window->currentStoredSubtask())
+        home.id = *id;
+    else
+        home.whyNot = QCoreApplication::translate(
+            "FrmStrain", "Choose a sub-task that is saved: a new sub-task holds no timing study "
+                         "until its job is saved.");
+    return home;
 }
 
 } // namespace
@@ -193,6 +220,8 @@ void FrmStrain::connectMenus() {
             [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
     m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
     m_timeFromVideo->setRunnerFactory([] { return new ProcessSuggestionRunner; });
+    connect(m_records, &RecordCommands::newRowPending, m_timeFromVideo,
+            &TimeFromVideo::refreshHome);
     connect(m_menus.miTimeFromVideo, &QAction::triggered, m_timeFromVideo, &TimeFromVideo::show);
     // A sub-task's "Time from Video...": the figures go to the sub-task
     // current when they are used, through the jobs window's own undo.
@@ -205,7 +234,8 @@ void FrmStrain::connectMenus() {
                                 [target](double effortsPerMinute, double seconds) {
                                     if (target)
                                         target->setSubtaskTiming(effortsPerMinute, seconds);
-                                });
+                                },
+                                [target] { return subtaskHome(target); });
                         });
             });
     m_databases = new DatabaseCommands(*this, m_platform);
@@ -218,8 +248,9 @@ bool FrmStrain::openDatabase(const QString& database, const std::function<bool()
     if (open && !open->onServer() &&
         std::filesystem::equivalent(open->file(), platform::nativePath(file), unknown))
         return true;
-    const bool opened = m_records->openInstead(
-        file, [this, &makeFile] { return m_revisedJobs->release() && (!makeFile || makeFile()); });
+    const bool opened = m_records->openInstead(file, [this, &makeFile] {
+        return releaseTiming() && m_revisedJobs->release() && (!makeFile || makeFile());
+    });
     if (!opened)
         return false;
     m_files.database = file;
@@ -231,6 +262,19 @@ bool FrmStrain::openDatabase(const QString& database, const std::function<bool()
         raise();
         activateWindow();
     }
+    return true;
+}
+
+// A study shown belongs to the database it came from: before another one is
+// opened, its unsaved marks are settled and the timing window closes, so that
+// no later save reaches a study of the same number in the other database.
+bool FrmStrain::releaseTiming() {
+    timing::FrmTiming* timingWindow = m_timeFromVideo->window();
+    if (!timingWindow)
+        return true;
+    if (!timingWindow->settle())
+        return false;
+    timingWindow->close();
     return true;
 }
 
@@ -404,6 +448,10 @@ bool FrmStrain::commitData(bool interactionAllowed) {
 }
 
 bool FrmStrain::confirmExit() {
+    // The timing window's unsaved marks are settled first, in their own words.
+    if (timing::FrmTiming* timingWindow = m_timeFromVideo->window();
+        timingWindow && !timingWindow->settle())
+        return false;
     std::optional<MyModule::UnsavedJob> job;
     if (const std::optional<QString> name = m_revisedJobs->unsavedJob())
         job = MyModule::UnsavedJob{*name, [this] { return m_revisedJobs->saveUnsaved(); }};

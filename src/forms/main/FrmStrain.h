@@ -136,6 +136,7 @@ private:
     void keepUnstored();
     // The exit question, naming a job of the Revised Strain Index window not saved.
     bool confirmExit();
+    bool releaseTiming();
     // Stores what the analyst typed before the application ends; false: stay.
     bool saveBeforeExit();
 

@@ -1,8 +1,13 @@
 #include "TimeFromVideo.h"
 
+#include "DataControl.h"
 #include "StrainControls.h"
+#include "data/Cursor.h"
+#include "data/Database.h"
 #include "forms/timing/FrmTiming.h"
+#include "forms/timing/StudyKeeper.h"
 #include "forms/timing/SuggestionRunner.h"
+#include "model/Columns.h"
 #include "platform/Platform.h"
 
 #include <QLineEdit>
@@ -42,6 +47,52 @@ void type(QLineEdit* field, const QString& text) {
 TimeFromVideo::TimeFromVideo(platform::Platform& platform, const StrainControls& controls,
                              QWidget* owner)
     : QObject(owner), m_platform(platform), m_controls(controls), m_owner(owner) {
+    // Save Study follows the analysis shown.
+    connect(m_controls.Data1, &DataControl::rowChanged, this, &TimeFromVideo::refreshHome);
+}
+
+void TimeFromVideo::refreshHome() {
+    if (m_window)
+        m_window->refreshHome();
+}
+
+timing::StudyHome TimeFromVideo::analysisHome() const {
+    timing::StudyHome home;
+    home.link = data::timing::Link::Analysis;
+    DataControl& data1 = *m_controls.Data1;
+    data::Database* database = data1.database();
+    const data::Cursor* cursor = data1.recordset();
+    if (!database || !cursor) {
+        home.whyNot = tr("No database is open: a timing study cannot be kept.");
+        return home;
+    }
+    home.keeper = StudyKeeper::beside(database->store());
+    if (!home.keeper) {
+        home.whyNot = tr("Timing studies cannot be kept in this database.");
+        return home;
+    }
+    if (!cursor->hasCurrentRow() || cursor->isAddingNew()) {
+        home.whyNot = tr("This analysis is new and not saved yet: save it first (Save in the "
+                         "main window); then its timing study and stills can be kept.");
+        return home;
+    }
+    const std::optional<std::string> key = cursor->field(model::Column::UniqueId);
+    if (key && !key->empty())
+        home.id = std::stoll(*key);
+    else
+        home.whyNot = tr("This analysis has no key yet: save it first.");
+    return home;
+}
+
+timing::StudyHome TimeFromVideo::homeOf(data::timing::Link link) const {
+    if (link == data::timing::Link::Analysis)
+        return analysisHome();
+    if (m_subtaskHome)
+        return m_subtaskHome();
+    timing::StudyHome home;
+    home.link = link;
+    home.whyNot = tr("The jobs window is closed: open it to keep studies of its sub-tasks.");
+    return home;
 }
 
 timing::FrmTiming* TimeFromVideo::window() const {
@@ -53,6 +104,8 @@ timing::FrmTiming* TimeFromVideo::make() {
         m_window = new timing::FrmTiming(m_platform, m_runnerFactory ? m_runnerFactory() : nullptr,
                                          m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window->setStudyHomes(data::timing::Link::Analysis,
+                                [this](data::timing::Link link) { return homeOf(link); });
         connect(m_window, &timing::FrmTiming::useForAnalysis, this,
                 [this](const model::timing::HandFigures& figures) { useForAnalysis(figures); });
         connect(m_window, &timing::FrmTiming::useForSubtask, this,
@@ -76,12 +129,20 @@ timing::FrmTiming* TimeFromVideo::make() {
 timing::FrmTiming* TimeFromVideo::show() {
     timing::FrmTiming* window = make();
     window->setUseTargets(true, static_cast<bool>(m_subtask));
+    window->setStudyHomes(data::timing::Link::Analysis,
+                          [this](data::timing::Link link) { return homeOf(link); });
     return window;
 }
 
-timing::FrmTiming* TimeFromVideo::showForSubtask(std::function<void(double, double)> use) {
+timing::FrmTiming* TimeFromVideo::showForSubtask(std::function<void(double, double)> use,
+                                                 std::function<timing::StudyHome()> home) {
     m_subtask = std::move(use);
-    return show();
+    m_subtaskHome = std::move(home);
+    timing::FrmTiming* window = show();
+    // New studies and stills go to the sub-task.
+    window->setStudyHomes(data::timing::Link::Subtask,
+                          [this](data::timing::Link link) { return homeOf(link); });
+    return window;
 }
 
 bool TimeFromVideo::useForAnalysis(const model::timing::HandFigures& figures) {

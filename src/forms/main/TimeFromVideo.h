@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/timing/TimingStore.h"
 #include "model/timing/Figures.h"
 
 #include <QObject>
@@ -20,7 +21,8 @@ class SuggestionRunner;
 
 namespace timing {
 class FrmTiming;
-}
+struct StudyHome;
+} // namespace timing
 
 // Jobs > Time from Video...: the timing window, at most one, whose figures
 // fill the analysis shown as if the analyst typed them.
@@ -36,8 +38,10 @@ public:
 
     // The window, made or brought forward, with "Use for this analysis".
     timing::FrmTiming* show();
-    // The same, with "Use for this sub-task" handing the figures to use.
-    timing::FrmTiming* showForSubtask(std::function<void(double, double)> use);
+    // The same, with "Use for this sub-task" handing the figures to use, and
+    // the studies and stills kept beside the sub-task home names.
+    timing::FrmTiming* showForSubtask(std::function<void(double, double)> use,
+                                      std::function<timing::StudyHome()> home = {});
     timing::FrmTiming* window() const;
 
     // Types a hand's observed time, exertion time and exertions into the
@@ -45,8 +49,16 @@ public:
     // nothing was typed.
     bool useForAnalysis(const model::timing::HandFigures& figures);
 
+    // The analysis shown changed, or stopped or started being new.
+    void refreshHome();
+
+    // Where a study of the analysis shown is kept: its uniqueid in the
+    // database of the main window (none for an analysis not saved yet).
+    timing::StudyHome analysisHome() const;
+
 private:
     timing::FrmTiming* make();
+    timing::StudyHome homeOf(data::timing::Link link) const;
 
     platform::Platform& m_platform;
     const StrainControls& m_controls;
@@ -54,6 +66,7 @@ private:
     QPointer<timing::FrmTiming> m_window;
     std::function<SuggestionRunner*()> m_runnerFactory;
     std::function<void(double, double)> m_subtask;
+    std::function<timing::StudyHome()> m_subtaskHome;
 };
 
 } // namespace vantrel::forms

@@ -1,20 +1,28 @@
 #include "FrmTiming.h"
 
+#include "StudyKeeper.h"
 #include "SuggestionRunner.h"
 #include "TimelineWidget.h"
 #include "VideoView.h"
+#include "forms/shared/ErrorText.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +33,9 @@
 
 namespace vantrel::forms::timing {
 
+using data::timing::Link;
 using model::timing::HandFigures;
+using model::timing::TimingStudy;
 
 namespace {
 
@@ -53,7 +63,55 @@ QPushButton* button(const QString& text, const char* name, const QString& toolTi
     return b;
 }
 
+// Who saved and when, as the analyst reads it: local time, and no empty name.
+QString savedByText(const std::string& analyst, const std::string& madeAt) {
+    const QDateTime at = QDateTime::fromString(QString::fromStdString(madeAt), Qt::ISODate);
+    const QString when = at.isValid() ? QLocale().toString(at.toLocalTime(), QLocale::ShortFormat)
+                                      : QString::fromStdString(madeAt);
+    if (analyst.empty())
+        return QCoreApplication::translate("vantrel::forms::timing::FrmTiming", "saved %1")
+            .arg(when);
+    return QCoreApplication::translate("vantrel::forms::timing::FrmTiming", "saved by %1, %2")
+        .arg(QString::fromStdString(analyst), when);
+}
+
+Link linkOf(const TimingStudy& study) {
+    return study.subtask ? Link::Subtask : Link::Analysis;
+}
+
+std::int64_t linkIdOf(const TimingStudy& study) {
+    return study.subtask ? *study.subtask : study.analysis.value_or(0);
+}
+
+// A hash that tells how far it is on a note with Cancel, shown only once it
+// has taken a while: a short clip is hashed before a note could be read.
+data::timing::HashProgress hashNote(platform::Platform& platform, QWidget* owner,
+                                    const QString& text, int afterMs) {
+    struct Note {
+        QElapsedTimer started;
+        std::unique_ptr<platform::Waiting> waiting;
+        bool shown = false;
+    };
+    auto note = std::make_shared<Note>();
+    note->started.start();
+    return [note, &platform, owner, text, afterMs](std::uint64_t done, std::uint64_t total) {
+        if (!note->shown && note->started.elapsed() >= afterMs) {
+            note->shown = true;
+            note->waiting = platform.startWaiting(owner, text);
+        }
+        if (!note->waiting)
+            return true;
+        note->waiting->setProgress(total ? static_cast<double>(done) / total : 1.0);
+        return !note->waiting->cancelled();
+    };
+}
+
 } // namespace
+
+StudyHome::StudyHome() = default;
+StudyHome::StudyHome(StudyHome&&) noexcept = default;
+StudyHome& StudyHome::operator=(StudyHome&&) noexcept = default;
+StudyHome::~StudyHome() = default;
 
 QString FrmTiming::clockText(double ms) {
     const auto whole = static_cast<long long>(std::llround(std::max(0.0, ms)));
@@ -67,7 +125,7 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
     : QWidget(parent, Qt::Window), m_platform(platform), m_runner(runner),
       m_player(new FramePlayer(this)), m_marks(new TimingMarks(this)) {
     setObjectName(QStringLiteral("FrmTiming"));
-    setWindowTitle(tr("Time from Video"));
+    setWindowTitle(tr("Time from Video") + QStringLiteral("[*]"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (m_runner) {
         m_runner->setParent(this);
@@ -85,17 +143,44 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
         m_fileLabel->setText(QFileInfo(m_player->file()).fileName());
         m_scrubber->setRange(0, static_cast<int>(m_player->frameCount() - 1));
         m_timeline->setLength(lengthMs());
+        if (m_pendingStudy) {
+            const TimingStudy study = *m_pendingStudy;
+            m_pendingStudy.reset();
+            showStudy(study);
+        } else {
+            // Another video: a study of its own.
+            m_study.reset();
+            m_videoInfo.reset();
+            m_savedMarks = {};
+            m_method.clear();
+            showStudyState();
+        }
+        refreshHome();
         updateActions();
         showNow();
         showFigures();
         emit videoOpened();
+        if (!m_pendingMessage.isEmpty()) {
+            const QString message = m_pendingMessage;
+            m_pendingMessage.clear();
+            m_platform.inform(this, message, platform::Icon::Exclamation);
+        }
     });
     connect(m_player, &FramePlayer::failed, this, [this](const QString& message) {
+        m_pendingMessage.clear();
+        if (m_pendingStudy) {
+            // The marks of a study reopened are shown all the same.
+            const TimingStudy study = *m_pendingStudy;
+            m_pendingStudy.reset();
+            m_videoInfo.reset();
+            showStudy(study);
+        }
         m_view->setPicture({});
         m_view->setMessage({});
         m_fileLabel->setText({});
-        m_timeline->setLength(0);
+        m_timeline->setLength(lengthMs());
         updateActions();
+        refreshHome();
         showNow();
         const QString text =
             tr("The video %1 cannot be opened.").arg(QFileInfo(m_player->file()).fileName()) +
@@ -109,8 +194,10 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
     connect(m_player, &FramePlayer::playingChanged, this,
             [this](bool playing) { m_play->setText(playing ? tr("Pause") : tr("Play")); });
     connect(m_marks, &TimingMarks::changed, this, [this] {
+        m_dropAccepted = false;
         showFigures();
         updateActions();
+        showStudyState();
     });
     connect(m_marks, &TimingMarks::selectionChanged, this, [this] {
         updateActions();
@@ -138,6 +225,8 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
     updateActions();
     showNow();
     showFigures();
+    refreshHome();
+    showStudyState();
 }
 
 FrmTiming::~FrmTiming() {
@@ -307,10 +396,31 @@ void FrmTiming::build() {
     m_useAnalysis->setVisible(false);
     m_useSubtask->setVisible(false);
 
+    // The study kept beside what is timed.
+    auto* studyBox = new QGroupBox(tr("Study"));
+    auto* studyLayout = new QGridLayout(studyBox);
+    m_studyLabel = new QLabel;
+    m_studyLabel->setObjectName(QStringLiteral("lblStudy"));
+    m_studyLabel->setWordWrap(true);
+    m_saveStudy = button(tr("Save Study"), "cmdSaveStudy", tr("Keep the marks (Ctrl+S)"));
+    m_studies = button(tr("Studies..."), "cmdStudies", tr("Open a study kept before (Ctrl+O)"));
+    m_keepFrame = button(tr("Keep This Frame"), "cmdKeepFrame",
+                         tr("Keep the picture shown with the analysis or sub-task; it is "
+                            "printed on its report (F)"));
+    m_stillLabel = new QLabel;
+    m_stillLabel->setObjectName(QStringLiteral("lblStill"));
+    m_stillLabel->setWordWrap(true);
+    studyLayout->addWidget(m_studyLabel, 0, 0, 1, 2);
+    studyLayout->addWidget(m_saveStudy, 1, 0);
+    studyLayout->addWidget(m_studies, 1, 1);
+    studyLayout->addWidget(m_keepFrame, 2, 0, 1, 2);
+    studyLayout->addWidget(m_stillLabel, 3, 0, 1, 2);
+
     auto* side = new QVBoxLayout;
     side->addWidget(figuresBox);
     side->addWidget(marksBox);
     side->addWidget(suggestBox);
+    side->addWidget(studyBox);
     side->addStretch(1);
     side->addWidget(m_useAnalysis);
     side->addWidget(m_useSubtask);
@@ -368,6 +478,9 @@ void FrmTiming::build() {
     connect(m_acceptAll, &QPushButton::clicked, this, &FrmTiming::acceptAll);
     connect(m_rejectAll, &QPushButton::clicked, this, &FrmTiming::rejectAll);
     connect(m_view, &VideoView::regionChanged, this, [this] { updateActions(); });
+    connect(m_saveStudy, &QPushButton::clicked, this, &FrmTiming::saveStudy);
+    connect(m_studies, &QPushButton::clicked, this, &FrmTiming::chooseStudy);
+    connect(m_keepFrame, &QPushButton::clicked, this, &FrmTiming::keepFrame);
     connect(m_useAnalysis, &QPushButton::clicked, this,
             [this] { emit useForAnalysis(figures(m_hand)); });
     connect(m_useSubtask, &QPushButton::clicked, this,
@@ -397,15 +510,23 @@ void FrmTiming::chooseVideo() {
 }
 
 void FrmTiming::openVideo(const QString& file) {
-    if (m_stopwatch && !setStopwatch(false))
-        return;
-    const MarkState& state = m_marks->state();
-    if ((!state.left.empty() || !state.right.empty()) &&
-        !m_platform.askYesNo(this,
-                             tr("Another video starts new marks; those made now go. "
-                                "Open it?"),
-                             platform::Icon::Question, platform::Answer::No))
-        return;
+    // A study shown without its video takes the video where it is now.
+    if (m_study && m_study->video && !m_player->isOpen() && !m_stopwatch) {
+        m_pendingStudy = m_study;
+        m_pendingStudy->left = m_marks->state().left;
+        m_pendingStudy->right = m_marks->state().right;
+        m_videoInfo.reset();
+    } else {
+        if (m_stopwatch && !setStopwatch(false))
+            return;
+        const MarkState& state = m_marks->state();
+        if ((!state.left.empty() || !state.right.empty()) && hasUnsavedMarks() &&
+            !m_platform.askYesNo(this,
+                                 tr("Another video starts new marks; those made now go. "
+                                    "Open it?"),
+                                 platform::Icon::Question, platform::Answer::No))
+            return;
+    }
     if (m_runner && m_runner->running())
         cancelSuggestion();
     m_view->setMessage(tr("Opening %1...").arg(QFileInfo(file).fileName()));
@@ -416,7 +537,7 @@ bool FrmTiming::setStopwatch(bool on) {
     if (on == m_stopwatch)
         return true;
     const MarkState& state = m_marks->state();
-    if ((!state.left.empty() || !state.right.empty()) &&
+    if ((!state.left.empty() || !state.right.empty()) && hasUnsavedMarks() &&
         !m_platform.askYesNo(this, tr("The marks made so far go. Switch?"),
                              platform::Icon::Question, platform::Answer::No))
         return false;
@@ -431,6 +552,14 @@ bool FrmTiming::setStopwatch(bool on) {
     m_startSet.reset();
     m_marks->reset();
     m_view->setRegion({});
+    // The other mode is another study.
+    m_study.reset();
+    m_videoInfo.reset();
+    m_savedMarks = {};
+    m_method.clear();
+    m_studyLengthMs = 0;
+    showStudyState();
+    refreshHome();
     {
         const QSignalBlocker quiet(m_stopwatchBox);
         m_stopwatchBox->setChecked(on);
@@ -459,7 +588,7 @@ Instant FrmTiming::now() const {
 double FrmTiming::lengthMs() const {
     if (m_stopwatch)
         return std::max(now().ms, 1000.0);
-    return m_player->isOpen() ? m_player->msOfFrame(m_player->frameCount()) : 0;
+    return m_player->isOpen() ? m_player->msOfFrame(m_player->frameCount()) : m_studyLengthMs;
 }
 
 std::pair<double, double> FrmTiming::period() const {
@@ -501,6 +630,14 @@ bool FrmTiming::handleKey(QKeyEvent* event, bool press) {
     }
     if (!press)
         return false;
+    if (mods == Qt::ControlModifier && key == Qt::Key_S) {
+        saveStudy();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_O) {
+        chooseStudy();
+        return true;
+    }
     if (mods == Qt::ControlModifier && key == Qt::Key_Z) {
         m_marks->undoStack()->undo();
         return true;
@@ -551,6 +688,9 @@ bool FrmTiming::handleKey(QKeyEvent* event, bool press) {
         return true;
     case Qt::Key_O:
         setOut();
+        return true;
+    case Qt::Key_F:
+        keepFrame();
         return true;
     case Qt::Key_Delete:
         deleteSelected();
@@ -908,10 +1048,448 @@ void FrmTiming::updateActions() {
 }
 
 void FrmTiming::closeEvent(QCloseEvent* event) {
+    if (!m_dropAccepted && !settle()) {
+        event->ignore();
+        return;
+    }
     m_player->pause();
     if (m_runner && m_runner->running())
         cancelSuggestion();
     event->accept();
+}
+
+} // namespace vantrel::forms::timing
+
+namespace vantrel::forms::timing {
+
+void FrmTiming::setStudyHomes(Link link, StudyHomes homes) {
+    m_link = link;
+    m_homes = std::move(homes);
+    refreshHome();
+    showStudyState();
+}
+
+Link FrmTiming::homeLink() const {
+    return m_study ? linkOf(*m_study) : m_link;
+}
+
+void FrmTiming::refreshHome() {
+    QString whyNot;
+    bool canRead = false;
+    if (!m_homes) {
+        whyNot = tr("Timing studies cannot be kept from here.");
+    } else {
+        try {
+            const StudyHome home = m_homes(homeLink());
+            canRead = home.keeper && (m_study || home.id > 0);
+            if (!home.keeper || (!m_study && home.id <= 0))
+                whyNot = home.whyNot;
+            else if (home.keeper->store().readOnly())
+                whyNot = tr("The database is open for reading only: nothing can be kept in it.");
+        } catch (const std::exception& e) {
+            whyNot = errorText(e);
+        }
+    }
+    const bool can = whyNot.isEmpty();
+    m_saveStudy->setEnabled(can);
+    m_saveStudy->setToolTip(can ? tr("Keep the marks (Ctrl+S)") : whyNot);
+    m_studies->setEnabled(canRead);
+    m_studies->setToolTip(canRead ? tr("Open a study kept before (Ctrl+O)") : whyNot);
+    m_keepFrame->setEnabled(can && !m_stopwatch && m_player->isOpen());
+    m_keepFrame->setToolTip(can ? tr("Keep the picture shown with the analysis or sub-task; it "
+                                     "is printed on its report (F)")
+                                : whyNot);
+}
+
+bool FrmTiming::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        refreshHome();
+    return QWidget::event(event);
+}
+
+MarkState FrmTiming::storedMarks() const {
+    MarkState kept = m_marks->state();
+    kept.suggested.clear();
+    kept.suggestedFor = Hand::Left;
+    return kept;
+}
+
+bool FrmTiming::hasUnsavedMarks() const {
+    const MarkState kept = storedMarks();
+    if (m_study)
+        return kept != m_savedMarks;
+    return !kept.left.empty() || !kept.right.empty();
+}
+
+void FrmTiming::showStudyState() {
+    if (!m_studyLabel)
+        return;
+    const bool unsaved = hasUnsavedMarks();
+    setWindowModified(unsaved);
+    QString text;
+    if (!m_study) {
+        text = tr("A new study, not saved.");
+    } else {
+        const QString of =
+            m_study->subtask
+                ? tr("Study %1 of the sub-task %2").arg(m_study->id).arg(*m_study->subtask)
+                : tr("Study %1 of the analysis %2")
+                      .arg(m_study->id)
+                      .arg(m_study->analysis.value_or(0));
+        text = of + QLatin1Char('\n') + savedByText(m_study->analyst, m_study->madeAt);
+        if (unsaved)
+            text += QLatin1Char('\n') + tr("Changed since, not saved.");
+    }
+    m_studyLabel->setText(text);
+}
+
+std::optional<model::timing::VideoInfo> FrmTiming::describeVideo() {
+    QString problem;
+    std::optional<model::timing::VideoInfo> info = StudyKeeper::describeVideo(
+        m_player->file(), m_player->durationMs(), m_player->framesPerSecond(), &problem,
+        hashNote(m_platform, this,
+                 tr("Reading the video %1 to recognise it when the study is reopened...")
+                     .arg(QFileInfo(m_player->file()).fileName()),
+                 m_hashNoteAfterMs));
+    if (!info && !problem.isEmpty())
+        m_platform.inform(this, tr("The study was not saved.") + QLatin1Char('\n') + problem,
+                          platform::Icon::Exclamation);
+    return info;
+}
+
+bool FrmTiming::saveStudy() {
+    for (Hand hand : {Hand::Left, Hand::Right})
+        if (m_held[handIndex(hand)])
+            endHold(hand);
+    const Link link = homeLink();
+    StudyHome home;
+    QString whyNot = tr("Timing studies cannot be kept from here.");
+    try {
+        if (m_homes)
+            home = m_homes(link);
+    } catch (const std::exception& e) {
+        whyNot = errorText(e);
+    }
+    if (!home.keeper || (!m_study && home.id <= 0)) {
+        m_platform.inform(this, home.whyNot.isEmpty() ? whyNot : home.whyNot,
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    const MarkState state = storedMarks();
+    if (!m_study && state.left.empty() && state.right.empty()) {
+        m_platform.inform(this, tr("There are no marks to keep yet."), platform::Icon::Exclamation);
+        return false;
+    }
+    TimingStudy edited = m_study ? *m_study : TimingStudy{};
+    if (!m_study)
+        (link == Link::Analysis ? edited.analysis : edited.subtask) = home.id;
+    if (m_stopwatch) {
+        edited.video.reset();
+    } else if (m_player->isOpen()) {
+        // Hashed once per video: when its first study is saved.
+        if (!m_videoInfo) {
+            m_videoInfo = describeVideo();
+            if (!m_videoInfo)
+                return false;
+        }
+        edited.video = m_videoInfo;
+    }
+    // Else the study's video is not open: it keeps the one it names.
+    const Instant zero = m_stopwatch ? Instant{-1, 0} : instantAtFrame(0);
+    edited.observedFrom = state.in ? *state.in : zero;
+    if (state.out)
+        edited.observedTo = *state.out;
+    else if (m_stopwatch)
+        edited.observedTo = now();
+    else if (m_player->isOpen())
+        edited.observedTo = instantAtFrame(m_player->frameCount());
+    edited.left = state.left;
+    edited.right = state.right;
+    if (!m_method.isEmpty() && !m_view->region().isEmpty()) {
+        const QRect r = m_view->region();
+        edited.suggestion = model::timing::SuggestionSource{r.x(), r.y(), r.width(), r.height(),
+                                                            m_method.toStdString()};
+    }
+    std::optional<TimingStudy> shown = m_study;
+    try {
+        for (;;) {
+            StudyKeeper::Saved saved =
+                home.keeper->save(shown ? &*shown : nullptr, edited, QString());
+            if (saved.outcome == data::timing::SaveOutcome::Saved) {
+                m_study = std::move(saved.study);
+                m_savedMarks = state;
+                m_dropAccepted = false;
+                showStudyState();
+                refreshHome();
+                emit studyShown();
+                return true;
+            }
+            if (saved.outcome == data::timing::SaveOutcome::ChangedElsewhere) {
+                const platform::Answer answer = m_platform.askYesNoCancel(
+                    this,
+                    saved.message + QStringLiteral("\n\n") +
+                        tr("Yes replaces their study with your marks; No shows their study, "
+                           "without your marks; Cancel saves nothing and keeps your marks here."),
+                    platform::Icon::Exclamation, platform::Answer::Cancel);
+                if (answer == platform::Answer::Yes) {
+                    shown = saved.study;
+                    edited.id = saved.study.id;
+                    continue;
+                }
+                if (answer == platform::Answer::No) {
+                    m_study = saved.study;
+                    showStudy(saved.study);
+                }
+                return false;
+            }
+            // Deleted by someone else.
+            if (m_platform.askYesNo(this, saved.message, platform::Icon::Exclamation,
+                                    platform::Answer::No)) {
+                shown.reset();
+                edited.id = 0;
+                continue;
+            }
+            // The marks stay, as a new study not saved yet.
+            m_study.reset();
+            showStudyState();
+            refreshHome();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        m_platform.inform(this,
+                          tr("The study was not saved.") + QStringLiteral("\n\n") + errorText(e),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+}
+
+void FrmTiming::showStudy(const TimingStudy& study) {
+    MarkState state;
+    state.left = study.left;
+    state.right = study.right;
+    if (!study.video) {
+        if (!m_stopwatch) {
+            m_marks->reset();
+            setStopwatch(true);
+        }
+        m_clockRunning = false;
+        m_clockTick.stop();
+        m_clockButton->setText(tr("Start Clock"));
+        m_clockStoppedMs = study.observedTo.ms;
+        for (const auto* lane : {&study.left, &study.right})
+            if (!lane->empty())
+                m_clockStoppedMs = std::max(m_clockStoppedMs, lane->back().end.ms);
+        if (study.observedFrom.ms > 0)
+            state.in = study.observedFrom;
+    } else {
+        const bool open = m_player->isOpen();
+        if (study.observedFrom.frame > 0 || study.observedFrom.ms > 0)
+            state.in = study.observedFrom;
+        // To the end of the video: none, as it was marked.
+        if (!open || study.observedTo.frame != m_player->frameCount())
+            state.out = study.observedTo;
+        m_studyLengthMs = open ? 0 : std::max(study.video->durationMs, study.observedTo.ms);
+        if (study.suggestion) {
+            const auto& s = *study.suggestion;
+            m_view->setRegion(QRect(s.x, s.y, s.width, s.height));
+            m_method = QString::fromStdString(s.method);
+        }
+    }
+    m_study = study;
+    m_marks->load(state);
+    m_savedMarks = storedMarks();
+    m_dropAccepted = false;
+    m_timeline->setLength(lengthMs());
+    m_timeline->update();
+    showNow();
+    showFigures();
+    updateActions();
+    showStudyState();
+    refreshHome();
+}
+
+std::vector<data::timing::StudySummary> FrmTiming::studiesHere() {
+    if (!m_homes)
+        return {};
+    try {
+        StudyHome home = m_homes(m_link);
+        if (!home.keeper || home.id <= 0)
+            return {};
+        return m_link == Link::Analysis ? home.keeper->studiesOf(home.id)
+                                        : home.keeper->studiesOfSubtask(home.id);
+    } catch (const std::exception& e) {
+        m_platform.inform(this, errorText(e), platform::Icon::Exclamation);
+        return {};
+    }
+}
+
+void FrmTiming::chooseStudy() {
+    if (!m_homes)
+        return;
+    {
+        StudyHome home;
+        try {
+            home = m_homes(m_link);
+        } catch (const std::exception& e) {
+            m_platform.inform(this, errorText(e), platform::Icon::Exclamation);
+            return;
+        }
+        if (!home.keeper || home.id <= 0) {
+            m_platform.inform(this, home.whyNot, platform::Icon::Exclamation);
+            return;
+        }
+    }
+    const std::vector<data::timing::StudySummary> studies = studiesHere();
+    if (studies.empty()) {
+        m_platform.inform(this, m_link == Link::Analysis
+                                    ? tr("No timing study is kept with this analysis yet.")
+                                    : tr("No timing study is kept with this sub-task yet."));
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgStudies"));
+    dialog.setWindowTitle(tr("Timing Studies"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("lstStudies"));
+    for (const data::timing::StudySummary& s : studies) {
+        const QString video =
+            s.videoName
+                ? QFileInfo(QFile::decodeName(QByteArray::fromStdString(*s.videoName))).fileName()
+                : tr("stopwatch");
+        auto* item = new QListWidgetItem(tr("Study %1: %2; %3 left, %4 right; %5")
+                                             .arg(s.id)
+                                             .arg(video)
+                                             .arg(s.leftMarks)
+                                             .arg(s.rightMarks)
+                                             .arg(savedByText(s.analyst, s.madeAt)));
+        item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(s.id));
+        list->addItem(item);
+    }
+    list->setCurrentRow(list->count() - 1);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    dialog.resize(560, 300);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return;
+    openStudy(list->currentItem()->data(Qt::UserRole).toLongLong());
+}
+
+bool FrmTiming::openStudy(std::int64_t id) {
+    if (!m_homes || !settle())
+        return false;
+    std::optional<StudyKeeper::Reopened> reopened;
+    try {
+        StudyHome home = m_homes(m_link);
+        if (!home.keeper) {
+            m_platform.inform(this, home.whyNot, platform::Icon::Exclamation);
+            return false;
+        }
+        reopened = home.keeper->reopen(
+            id,
+            hashNote(m_platform, this, tr("Reading the video to see that it is the study's own..."),
+                     m_hashNoteAfterMs));
+    } catch (const std::exception& e) {
+        m_platform.inform(this, errorText(e), platform::Icon::Exclamation);
+        return false;
+    }
+    if (!reopened) {
+        m_platform.inform(this, tr("This timing study is no longer kept: someone deleted it."),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    if (m_runner && m_runner->running())
+        cancelSuggestion();
+    m_marks->reset();
+    m_study.reset();
+    m_savedMarks = {};
+    using VideoState = StudyKeeper::VideoState;
+    switch (reopened->video) {
+    case VideoState::None:
+        showStudy(reopened->study);
+        break;
+    case VideoState::Found:
+    case VideoState::Different:
+        if (m_stopwatch)
+            setStopwatch(false);
+        m_pendingStudy = reopened->study;
+        m_pendingMessage = reopened->message;
+        // Only the study's own bytes count as known; others are hashed when saved.
+        m_videoInfo.reset();
+        if (reopened->video == VideoState::Found)
+            m_videoInfo = reopened->study.video;
+        m_view->setMessage(tr("Opening %1...").arg(QFileInfo(reopened->videoPath).fileName()));
+        m_player->open(reopened->videoPath);
+        break;
+    case VideoState::Missing:
+    case VideoState::Unreadable:
+        if (m_stopwatch)
+            setStopwatch(false);
+        m_player->close();
+        m_view->setPicture({});
+        m_view->setMessage(tr("The video of this study is not open."));
+        m_fileLabel->setText(QFileInfo(reopened->videoPath).fileName());
+        m_videoInfo.reset();
+        showStudy(reopened->study);
+        m_platform.inform(this, reopened->message, platform::Icon::Exclamation);
+        break;
+    }
+    emit studyShown();
+    return true;
+}
+
+bool FrmTiming::keepFrame() {
+    if (m_stopwatch || !m_player->isOpen() || m_player->picture().isNull()) {
+        m_platform.inform(this, tr("There is no picture to keep: open a video first."),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+    try {
+        StudyHome home;
+        if (m_homes)
+            home = m_homes(homeLink());
+        const std::int64_t id = m_study ? linkIdOf(*m_study) : home.id;
+        if (!home.keeper || id <= 0) {
+            m_platform.inform(this,
+                              home.whyNot.isEmpty() ? tr("Timing studies cannot be kept from here.")
+                                                    : home.whyNot,
+                              platform::Icon::Exclamation);
+            return false;
+        }
+        const Instant at = now();
+        home.keeper->keepStill(m_player->picture(), homeLink(), id, at, m_player->file(),
+                               QString());
+        m_stillLabel->setText(
+            tr("Kept the frame at %1 (frame %2).").arg(clockText(at.ms)).arg(at.frame));
+        emit stillKept();
+        return true;
+    } catch (const std::exception& e) {
+        m_platform.inform(this,
+                          tr("The frame was not kept.") + QStringLiteral("\n\n") + errorText(e),
+                          platform::Icon::Exclamation);
+        return false;
+    }
+}
+
+bool FrmTiming::settle() {
+    if (!hasUnsavedMarks())
+        return true;
+    const platform::Answer answer = m_platform.askYesNoCancel(
+        this,
+        tr("The marks of this timing study are not saved.\n\nSave them now? Yes saves the study; "
+           "No lets the marks go; Cancel stays here."),
+        platform::Icon::Question, platform::Answer::Yes);
+    if (answer == platform::Answer::Yes)
+        return saveStudy();
+    if (answer == platform::Answer::No) {
+        m_dropAccepted = true;
+        return true;
+    }
+    return false;
 }
 
 } // namespace vantrel::forms::timing

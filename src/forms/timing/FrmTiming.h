@@ -2,7 +2,9 @@
 
 #include "FramePlayer.h"
 #include "TimingMarks.h"
+#include "data/timing/TimingStore.h"
 #include "model/timing/Figures.h"
+#include "model/timing/TimingStudy.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,7 +12,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -25,13 +29,29 @@ class Platform;
 }
 
 namespace vantrel::forms {
+class StudyKeeper;
 class SuggestionRunner;
-}
+} // namespace vantrel::forms
 
 namespace vantrel::forms::timing {
 
 class TimelineWidget;
 class VideoView;
+
+// Where the window keeps studies and stills: a keeper over the database of
+// what it times, and which analysis or sub-task that is now.
+struct StudyHome {
+    std::unique_ptr<StudyKeeper> keeper; // none: nothing can be kept (whyNot says why)
+    data::timing::Link link = data::timing::Link::Analysis;
+    std::int64_t id = 0; // 0: what is timed cannot hold a study yet (whyNot says why)
+    QString whyNot;
+    StudyHome();
+    StudyHome(StudyHome&&) noexcept;
+    StudyHome& operator=(StudyHome&&) noexcept;
+    ~StudyHome();
+};
+// Asked afresh each time: the database behind it may change in between.
+using StudyHomes = std::function<StudyHome(data::timing::Link)>;
 
 // Times a task's exertions from its video, frame by frame, or against a running
 // clock (the stopwatch, frames -1). A key held marks an exertion of a hand: J
@@ -74,15 +94,46 @@ public:
     // mm:ss.fff
     static QString clockText(double ms);
 
+    // Where new studies and stills go (link), and how to reach the keeper of
+    // either; without it nothing is kept.
+    void setStudyHomes(data::timing::Link link, StudyHomes homes);
+    // Whether Save Study, Studies and Keep This Frame can be used now, and why
+    // not (their tooltips); asked again when the window is activated.
+    void refreshHome();
+    // Save Study (Ctrl+S): the marks kept beside what is timed; the study
+    // shown from then on. A conflict with another analyst's save is asked.
+    bool saveStudy();
+    // The study with that id, its video opened again when it is found.
+    bool openStudy(std::int64_t id);
+    // Studies... (Ctrl+O): the studies of the analysis or sub-task, to open one.
+    void chooseStudy();
+    std::vector<data::timing::StudySummary> studiesHere();
+    // Keep This Frame (F): the picture shown, as a still of the analysis or
+    // sub-task. False when nothing was kept (the analyst is told why).
+    bool keepFrame();
+    // The study as stored (loaded or last saved); nothing for a new one.
+    const std::optional<model::timing::TimingStudy>& study() const { return m_study; }
+    // Marks that are not in the study as stored.
+    bool hasUnsavedMarks() const;
+    // Asks what to do with unsaved marks: true when they may go (saved, or
+    // the analyst let them go), false to stay.
+    bool settle();
+    // The note over a long hash of the video shows after this long.
+    void setHashNoteAfter(int ms) { m_hashNoteAfterMs = ms; }
+
 signals:
     void useForAnalysis(vantrel::model::timing::HandFigures figures);
     void useForSubtask(vantrel::model::timing::HandFigures figures);
     void videoOpened();
     void videoFailed(const QString& message);
+    // A study was saved or opened, or a still kept (the message says which).
+    void studyShown();
+    void stillKept();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void build();
@@ -116,6 +167,11 @@ private:
     bool canMark() const;
     Instant instantAtFrame(std::int64_t frame) const;
     void showInstant(const Instant& instant);
+    std::optional<model::timing::VideoInfo> describeVideo();
+    void showStudy(const model::timing::TimingStudy& study);
+    MarkState storedMarks() const;
+    void showStudyState();
+    data::timing::Link homeLink() const;
 
     platform::Platform& m_platform;
     QPointer<SuggestionRunner> m_runner;
@@ -162,6 +218,27 @@ private:
     std::optional<Instant> m_startSet; // S pressed, D not yet
     Hand m_suggestingFor = Hand::Left;
     QString m_method;
+
+    QPushButton* m_saveStudy = nullptr;
+    QPushButton* m_studies = nullptr;
+    QPushButton* m_keepFrame = nullptr;
+    QLabel* m_studyLabel = nullptr;
+    QLabel* m_stillLabel = nullptr;
+    data::timing::Link m_link = data::timing::Link::Analysis;
+    StudyHomes m_homes;
+    std::optional<model::timing::TimingStudy> m_study;
+    // The marks as stored, to tell what is not saved.
+    MarkState m_savedMarks;
+    // What the video open is, once hashed (or found to be the study's).
+    std::optional<model::timing::VideoInfo> m_videoInfo;
+    // A study reopened whose video is being opened: shown once it is.
+    std::optional<model::timing::TimingStudy> m_pendingStudy;
+    QString m_pendingMessage;
+    // The study's length while its video is not open.
+    double m_studyLengthMs = 0;
+    // The analyst let the unsaved marks go: closing asks no more.
+    bool m_dropAccepted = false;
+    int m_hashNoteAfterMs = 400;
 };
 
 } // namespace vantrel::forms::timing

@@ -42,6 +42,12 @@ void TimingMarks::reset() {
     set(MarkState{});
 }
 
+void TimingMarks::load(const MarkState& state) {
+    m_undo.clear();
+    set(state);
+    select({});
+}
+
 void TimingMarks::set(const MarkState& state) {
     m_state = state;
     if (m_selection.valid() &&

@@ -58,6 +58,8 @@ public:
     void change(const MarkState& after, const QString& what);
     // Forgets the marks and their history (a new video, another mode).
     void reset();
+    // Shows marks kept before (a study reopened, or saved): their history starts here.
+    void load(const MarkState& state);
 
     // A new exertion of a hand; one that overlaps marks of the same hand is
     // merged with them, the hand exerting only once at a time.
