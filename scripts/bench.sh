@@ -77,6 +77,10 @@ DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-jobs-windo
 # Recomputing a job of the Revised Strain Index after one keystroke.
 "$VANTREL_BUILD_DIR/bench/run-job-scores-benchmark" || status=$?
 
+# The timing window's video: a frame step and a one-hour clip's open, to painted; on two cores too.
+echo
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$VANTREL_BUILD_DIR/bench/run-video-benchmark" || status=$?
+
 # The timing window's timeline painting 2,000 marks.
 "$VANTREL_BUILD_DIR/bench/run-timeline-benchmark" || status=$?
 

@@ -9,8 +9,10 @@
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVideoFrame>
+#include <QVideoFrameFormat>
 #include <QVideoSink>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel::forms::timing {
@@ -24,7 +26,67 @@ QString tr(const char* text) {
     return QCoreApplication::translate("FramePlayer", text);
 }
 
+// Y'CbCr to R'G'B' in 1/1024ths: the luma gain, then Cr to red, Cb and Cr to
+// green, Cb to blue.
+struct YuvCoefficients {
+    int y, rv, gu, gv, bu;
+    int yOffset;
+};
+
+YuvCoefficients coefficientsOf(const QVideoFrameFormat& format) {
+    const bool hd = format.colorSpace() == QVideoFrameFormat::ColorSpace_Undefined
+                        ? format.frameHeight() > 576
+                        : format.colorSpace() != QVideoFrameFormat::ColorSpace_BT601;
+    const bool full = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
+    const double luma = full ? 1.0 : 255.0 / 219.0;
+    const double chroma = full ? 1.0 : 255.0 / 224.0;
+    const double kr = hd ? 0.2126 : 0.299, kb = hd ? 0.0722 : 0.114, kg = 1 - kr - kb;
+    auto fixed = [](double v) { return static_cast<int>(std::lround(v * 1024)); };
+    return {fixed(luma),
+            fixed(chroma * 2 * (1 - kr)),
+            fixed(chroma * 2 * (1 - kb) * kb / kg),
+            fixed(chroma * 2 * (1 - kr) * kr / kg),
+            fixed(chroma * 2 * (1 - kb)),
+            full ? 0 : 16};
+}
+
 } // namespace
+
+QImage pictureOf(const QVideoFrame& frame) {
+    const QVideoFrameFormat::PixelFormat format = frame.pixelFormat();
+    const bool planar = format == QVideoFrameFormat::Format_YUV420P ||
+                        format == QVideoFrameFormat::Format_YV12 ||
+                        format == QVideoFrameFormat::Format_NV12;
+    if (!planar || frame.rotationAngle() != QVideoFrame::Rotation0 || frame.mirrored())
+        return frame.toImage();
+    QVideoFrame mapped(frame);
+    if (!mapped.map(QVideoFrame::ReadOnly))
+        return frame.toImage();
+    const int width = mapped.width(), height = mapped.height();
+    QImage picture(width, height, QImage::Format_RGB32);
+    const YuvCoefficients c = coefficientsOf(mapped.surfaceFormat());
+    const bool nv12 = format == QVideoFrameFormat::Format_NV12;
+    // YV12 holds Cr before Cb; NV12 holds them interleaved in one plane.
+    const int uPlane = format == QVideoFrameFormat::Format_YV12 ? 2 : 1;
+    const int vPlane = format == QVideoFrameFormat::Format_YV12 ? 1 : 2;
+    auto clamp = [](int v) { return static_cast<unsigned>(std::clamp(v >> 10, 0, 255)); };
+    for (int y = 0; y < height; ++y) {
+        const uchar* luma = mapped.bits(0) + static_cast<qsizetype>(y) * mapped.bytesPerLine(0);
+        const qsizetype half = y / 2;
+        const uchar* u = mapped.bits(uPlane) + half * mapped.bytesPerLine(uPlane);
+        const uchar* v = nv12 ? u + 1 : mapped.bits(vPlane) + half * mapped.bytesPerLine(vPlane);
+        const int step = nv12 ? 2 : 1;
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int l = (luma[x] - c.yOffset) * c.y;
+            const int cb = u[(x / 2) * step] - 128, cr = v[(x / 2) * step] - 128;
+            out[x] = 0xff000000u | clamp(l + c.rv * cr) << 16 |
+                     clamp(l - c.gu * cb - c.gv * cr) << 8 | clamp(l + c.bu * cb);
+        }
+    }
+    mapped.unmap();
+    return picture;
+}
 
 void chooseMediaBackend() {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
@@ -49,7 +111,7 @@ FramePlayer::FramePlayer(QObject* parent)
     connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (!frame.isValid() || m_loading)
             return;
-        m_picture = frame.toImage();
+        m_picture = pictureOf(frame);
         emit pictureChanged();
     });
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {

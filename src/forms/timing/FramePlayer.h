@@ -19,6 +19,11 @@ namespace vantrel::forms::timing {
 // QGuiApplication is made.
 void chooseMediaBackend();
 
+// The picture of a decoded frame. Planar 4:2:0 frames are converted here on
+// the CPU: QVideoFrame::toImage renders through OpenGL, which on a software
+// renderer costs more than the conversion.
+QImage pictureOf(const QVideoFrame& frame);
+
 // A video played and stepped frame by frame. Qt Multimedia has no frame step
 // and the frames' own timestamps are shifted after a seek, so the frame index is
 // kept here and every step seeks to the middle of its frame; while playing it
