@@ -32,7 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vantrel::bench::fixed;
 namespace fs = std::filesystem;
-using vantrel::tools::ClipSpec;
+using vantrel::tools::ClipRecipe;
 using vantrel::tools::ClipTruth;
 
 struct Run {
@@ -136,7 +136,7 @@ Score score(const ClipTruth& truth, const std::vector<std::pair<double, double>>
 
 struct Case {
     std::string name;
-    ClipSpec spec;
+    ClipRecipe recipe;
 };
 
 std::vector<Case> accuracyCases() {
@@ -144,36 +144,36 @@ std::vector<Case> accuracyCases() {
         return vantrel::tools::taskExertions(60, 0.6, 3.0, 0.8, 3.5, seed);
     };
     std::vector<Case> cases;
-    ClipSpec base;
+    ClipRecipe base;
     base.seconds = 60;
     base.noise = 6;
     base.exertions = exertions(11);
     cases.push_back({"H.264 with B-frames, noise", base});
-    ClipSpec flicker = base;
+    ClipRecipe flicker = base;
     flicker.noise = 10;
     flicker.flicker = true;
     flicker.exertions = exertions(12);
     flicker.seed = 2;
     cases.push_back({"heavy noise and flicker", flicker});
-    ClipSpec distractor = base;
+    ClipRecipe distractor = base;
     distractor.distractor = true;
     distractor.exertions = exertions(13);
     distractor.seed = 3;
     cases.push_back({"a distractor crossing the rectangle", distractor});
-    ClipSpec portrait = base;
+    ClipRecipe portrait = base;
     portrait.width = 360;
     portrait.height = 640;
     portrait.rotation = 90;
     portrait.exertions = exertions(14);
     portrait.seed = 4;
     cases.push_back({"portrait phone clip with a rotation tag", portrait});
-    ClipSpec ntsc = base;
+    ClipRecipe ntsc = base;
     ntsc.fpsNumerator = 30000;
     ntsc.fpsDenominator = 1001;
     ntsc.exertions = exertions(15);
     ntsc.seed = 5;
     cases.push_back({"29.97 fps", ntsc});
-    ClipSpec vp9 = base;
+    ClipRecipe vp9 = base;
     vp9.codec = vantrel::tools::ClipCodec::Vp9;
     vp9.exertions = exertions(16);
     vp9.seed = 6;
@@ -181,8 +181,8 @@ std::vector<Case> accuracyCases() {
     return cases;
 }
 
-fs::path clipFile(const fs::path& folder, const std::string& stem, const ClipSpec& spec) {
-    return folder / (stem + (spec.codec == vantrel::tools::ClipCodec::Vp9 ? ".webm" : ".mp4"));
+fs::path clipFile(const fs::path& folder, const std::string& stem, const ClipRecipe& recipe) {
+    return folder / (stem + (recipe.codec == vantrel::tools::ClipCodec::Vp9 ? ".webm" : ".mp4"));
 }
 
 } // namespace
@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
             if (!only.empty() && only != "accuracy")
                 break;
             const fs::path clip =
-                clipFile(folder, "accuracy-" + std::to_string(caseNumber), c.spec);
-            const ClipTruth truth = vantrel::tools::makeClip(c.spec, clip);
+                clipFile(folder, "accuracy-" + std::to_string(caseNumber), c.recipe);
+            const ClipTruth truth = vantrel::tools::makeClip(c.recipe, clip);
             const fs::path out = folder / ("accuracy-" + std::to_string(caseNumber) + ".csv");
             runProgram({program, "--suggest-exertions", clip.string(), "--region", regionOf(truth),
                         out.string()},
@@ -245,16 +245,17 @@ int main(int argc, char** argv) {
         for (const auto& [height, factor] : {std::pair{720, 8.0}, std::pair{1080, 4.0}}) {
             if (!only.empty() && only != "speed")
                 break;
-            ClipSpec spec;
-            spec.height = height;
-            spec.width = height * 16 / 9;
-            spec.seconds = 60;
-            spec.noise = 4;
-            spec.exertions = vantrel::tools::taskExertions(spec.seconds, 0.6, 3.0, 0.8, 3.5, 21);
+            ClipRecipe recipe;
+            recipe.height = height;
+            recipe.width = height * 16 / 9;
+            recipe.seconds = 60;
+            recipe.noise = 4;
+            recipe.exertions =
+                vantrel::tools::taskExertions(recipe.seconds, 0.6, 3.0, 0.8, 3.5, 21);
             const fs::path clip = folder / ("speed-" + std::to_string(height) + "p.mp4");
-            ClipTruth truth = vantrel::tools::clipTruth(spec);
+            ClipTruth truth = vantrel::tools::clipTruth(recipe);
             if (!fs::exists(clip))
-                truth = vantrel::tools::makeClip(spec, clip);
+                truth = vantrel::tools::makeClip(recipe, clip);
             const fs::path out = folder / "speed.csv";
             std::vector<double> times;
             for (int round = 0; round < 3; ++round)
@@ -264,8 +265,8 @@ int main(int argc, char** argv) {
                                folder / "run.txt")
                         .seconds);
             const double took = vantrel::bench::median(times);
-            const double speed = spec.seconds / took;
-            std::cout << height << "p, " << spec.seconds << " s of video: " << fixed(took, 2)
+            const double speed = recipe.seconds / took;
+            std::cout << height << "p, " << recipe.seconds << " s of video: " << fixed(took, 2)
                       << " s (median of 3)\n";
             goals.push_back({"suggestion over " + std::to_string(height) + "p 30 fps, 2 cores",
                              fixed(speed, 1) + "x real time", ">= " + fixed(factor, 0) + "x",
@@ -276,15 +277,15 @@ int main(int argc, char** argv) {
         if (only.empty() || only == "memory") {
             std::vector<double> peaks;
             for (double seconds : {30.0, 120.0}) {
-                ClipSpec spec;
-                spec.seconds = seconds;
-                spec.noise = 4;
-                spec.exertions = vantrel::tools::taskExertions(seconds, 0.6, 3.0, 0.8, 3.5, 31);
+                ClipRecipe recipe;
+                recipe.seconds = seconds;
+                recipe.noise = 4;
+                recipe.exertions = vantrel::tools::taskExertions(seconds, 0.6, 3.0, 0.8, 3.5, 31);
                 const fs::path clip =
                     folder / ("memory-" + std::to_string(static_cast<int>(seconds)) + ".mp4");
-                ClipTruth truth = vantrel::tools::clipTruth(spec);
+                ClipTruth truth = vantrel::tools::clipTruth(recipe);
                 if (!fs::exists(clip))
-                    truth = vantrel::tools::makeClip(spec, clip);
+                    truth = vantrel::tools::makeClip(recipe, clip);
                 const Run run =
                     runProgram({program, "--suggest-exertions", clip.string(), "--region",
                                 regionOf(truth), (folder / "memory.csv").string()},

@@ -46,7 +46,7 @@ using vantrel::bench::Goal;
 using vantrel::bench::median;
 using vantrel::bench::syncX;
 using vantrel::forms::timing::FrmTiming;
-using vantrel::tools::ClipSpec;
+using vantrel::tools::ClipRecipe;
 
 namespace {
 
@@ -241,15 +241,15 @@ fs::path stepClip(int width, int height) {
         clipFolder() / ("steps-" + std::to_string(width) + "x" + std::to_string(height) + ".mp4");
     if (fs::exists(file))
         return file;
-    ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.seconds = 12;
-    spec.noise = 2;
-    spec.exertions = vantrel::tools::taskExertions(spec.seconds, 1, 3, 0.5, 2, 7);
-    spec.frameNumbers = true;
+    ClipRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.seconds = 12;
+    recipe.noise = 2;
+    recipe.exertions = vantrel::tools::taskExertions(recipe.seconds, 1, 3, 0.5, 2, 7);
+    recipe.frameNumbers = true;
     const fs::path part = fs::path(file).replace_extension(".part.mp4");
-    vantrel::tools::makeClip(spec, part);
+    vantrel::tools::makeClip(recipe, part);
     fs::rename(part, file);
     return file;
 }
@@ -261,15 +261,15 @@ fs::path hourClip() {
         return file;
     const fs::path minute = clipFolder() / "minute-1280x720.mp4";
     if (!fs::exists(minute)) {
-        ClipSpec spec;
-        spec.width = 1280;
-        spec.height = 720;
-        spec.seconds = 60;
-        spec.noise = 2;
-        spec.exertions = vantrel::tools::taskExertions(spec.seconds, 1, 3, 0.5, 2, 11);
-        spec.frameNumbers = true;
+        ClipRecipe recipe;
+        recipe.width = 1280;
+        recipe.height = 720;
+        recipe.seconds = 60;
+        recipe.noise = 2;
+        recipe.exertions = vantrel::tools::taskExertions(recipe.seconds, 1, 3, 0.5, 2, 11);
+        recipe.frameNumbers = true;
         const fs::path part = fs::path(minute).replace_extension(".part.mp4");
-        vantrel::tools::makeClip(spec, part);
+        vantrel::tools::makeClip(recipe, part);
         fs::rename(part, minute);
     }
     const fs::path list = clipFolder() / "hour.txt";

@@ -19,9 +19,9 @@ struct Geometry {
     double loop;             // radius of the loop it moves round
 };
 
-Geometry geometryOf(const ClipSpec& spec) {
-    const double side = std::min(spec.width, spec.height);
-    return {spec.width * 0.5, spec.height * 0.55, side * 0.11, side * 0.14, side * 0.06};
+Geometry geometryOf(const ClipRecipe& recipe) {
+    const double side = std::min(recipe.width, recipe.height);
+    return {recipe.width * 0.5, recipe.height * 0.55, side * 0.11, side * 0.14, side * 0.06};
 }
 
 int squareOf(int width) {
@@ -64,14 +64,14 @@ void tagRotation(const std::filesystem::path& file, int rotation) {
 
 } // namespace
 
-ClipTruth clipTruth(const ClipSpec& spec) {
+ClipTruth clipTruth(const ClipRecipe& recipe) {
     ClipTruth truth;
-    truth.fps = static_cast<double>(spec.fpsNumerator) / spec.fpsDenominator;
-    truth.frames = std::llround(spec.seconds * truth.fps);
-    for (const auto& [start, end] : spec.exertions)
+    truth.fps = static_cast<double>(recipe.fpsNumerator) / recipe.fpsDenominator;
+    truth.frames = std::llround(recipe.seconds * truth.fps);
+    for (const auto& [start, end] : recipe.exertions)
         truth.exertions.emplace_back(std::llround(start * truth.fps),
                                      std::llround(end * truth.fps));
-    const Geometry g = geometryOf(spec);
+    const Geometry g = geometryOf(recipe);
     const double left = g.restX - g.radiusX - g.loop * 0.2;
     const double right = g.restX + g.radiusX + 2 * g.loop + g.loop * 0.2;
     const double top = g.restY - g.radiusY - g.loop * 1.2;
@@ -83,18 +83,18 @@ ClipTruth clipTruth(const ClipSpec& spec) {
     return truth;
 }
 
-ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file) {
-    const ClipTruth truth = clipTruth(spec);
-    const Geometry g = geometryOf(spec);
-    const int w = spec.width, h = spec.height;
-    const bool turned = spec.rotation == 90 || spec.rotation == 270;
+ClipTruth makeClip(const ClipRecipe& recipe, const std::filesystem::path& file) {
+    const ClipTruth truth = clipTruth(recipe);
+    const Geometry g = geometryOf(recipe);
+    const int w = recipe.width, h = recipe.height;
+    const bool turned = recipe.rotation == 90 || recipe.rotation == 270;
     const int storedW = turned ? h : w, storedH = turned ? w : h;
 
     std::string command = "ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt gray -s " +
                           std::to_string(storedW) + "x" + std::to_string(storedH) + " -r " +
-                          std::to_string(spec.fpsNumerator) + "/" +
-                          std::to_string(spec.fpsDenominator) + " -i - ";
-    if (spec.codec == ClipCodec::H264)
+                          std::to_string(recipe.fpsNumerator) + "/" +
+                          std::to_string(recipe.fpsDenominator) + " -i - ";
+    if (recipe.codec == ClipCodec::H264)
         command += "-c:v libx264 -preset veryfast -crf 20 -bf 3 -pix_fmt yuv420p ";
     else
         command += "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 2M -pix_fmt yuv420p ";
@@ -105,7 +105,7 @@ ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file) {
     if (pipe == nullptr)
         throw std::runtime_error("ffmpeg could not be started");
 
-    std::mt19937 random(spec.seed);
+    std::mt19937 random(recipe.seed);
     // The background: a fixed texture of soft blobs and fine grain.
     std::vector<float> background(static_cast<std::size_t>(w) * h);
     {
@@ -140,19 +140,19 @@ ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file) {
     }
     // The distractor crosses between exertions, through the hand.
     std::vector<std::pair<double, double>> crossings; // seconds
-    if (spec.distractor) {
+    if (recipe.distractor) {
         double previousEnd = 0;
-        for (std::size_t i = 0; i <= spec.exertions.size(); ++i) {
+        for (std::size_t i = 0; i <= recipe.exertions.size(); ++i) {
             const double nextStart =
-                i < spec.exertions.size() ? spec.exertions[i].first : spec.seconds;
+                i < recipe.exertions.size() ? recipe.exertions[i].first : recipe.seconds;
             if (nextStart - previousEnd > 1.2 && i % 2 == 0)
                 crossings.emplace_back(previousEnd + 0.1, nextStart - 0.1);
-            if (i < spec.exertions.size())
-                previousEnd = spec.exertions[i].second;
+            if (i < recipe.exertions.size())
+                previousEnd = recipe.exertions[i].second;
         }
     }
 
-    std::normal_distribution<double> noise(0, std::max(spec.noise, 1e-9));
+    std::normal_distribution<double> noise(0, std::max(recipe.noise, 1e-9));
     std::vector<float> picture(static_cast<std::size_t>(w) * h);
     std::vector<std::uint8_t> stored(static_cast<std::size_t>(w) * h);
     for (std::int64_t k = 0; k < truth.frames; ++k) {
@@ -193,16 +193,16 @@ ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file) {
                         picture[static_cast<std::size_t>(y) * w + x] =
                             static_cast<float>(45 + 15 * ((x / 6 + y / 6) % 2));
         }
-        const double gain = spec.flicker ? 1 + 0.06 * std::sin(2 * std::numbers::pi * 1.7 * t) +
-                                               0.03 * ((k % 3) - 1)
-                                         : 1.0;
+        const double gain = recipe.flicker ? 1 + 0.06 * std::sin(2 * std::numbers::pi * 1.7 * t) +
+                                                 0.03 * ((k % 3) - 1)
+                                           : 1.0;
         for (std::size_t i = 0; i < picture.size(); ++i) {
             double v = picture[i] * gain;
-            if (spec.noise > 0)
+            if (recipe.noise > 0)
                 v += noise(random);
             stored[i] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
         }
-        if (spec.frameNumbers) {
+        if (recipe.frameNumbers) {
             const int side = squareOf(w);
             for (int bit = 0; bit < kFrameNumberBits; ++bit) {
                 const std::uint8_t value = ((k >> bit) & 1) ? 235 : 20;
@@ -224,8 +224,8 @@ ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file) {
                 for (int x = 0; x < w; ++x) {
                     // Upright (x, y) after a clockwise turn of 90 comes from stored (y, storedH - 1
                     // - x).
-                    const int sx = spec.rotation == 90 ? y : storedW - 1 - y;
-                    const int sy = spec.rotation == 90 ? storedH - 1 - x : x;
+                    const int sx = recipe.rotation == 90 ? y : storedW - 1 - y;
+                    const int sy = recipe.rotation == 90 ? storedH - 1 - x : x;
                     out[static_cast<std::size_t>(sy) * storedW + sx] =
                         stored[static_cast<std::size_t>(y) * w + x];
                 }
@@ -239,7 +239,7 @@ ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file) {
     if (pclose(pipe) != 0)
         throw std::runtime_error("ffmpeg could not make " + file.string());
     if (turned)
-        tagRotation(file, spec.rotation);
+        tagRotation(file, recipe.rotation);
     return truth;
 }
 

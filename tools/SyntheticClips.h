@@ -14,7 +14,7 @@ namespace vantrel::tools {
 
 enum class ClipCodec { H264, Vp9 };
 
-struct ClipSpec {
+struct ClipRecipe {
     int width = 640, height = 360; // of the upright picture
     int fpsNumerator = 30, fpsDenominator = 1;
     double seconds = 10;
@@ -36,10 +36,10 @@ struct ClipTruth {
 };
 
 // What the clip will hold, without making it.
-ClipTruth clipTruth(const ClipSpec& spec);
+ClipTruth clipTruth(const ClipRecipe& recipe);
 // Writes the clip (MP4 for H.264, WebM for VP9) through ffmpeg; throws
 // std::runtime_error when ffmpeg fails.
-ClipTruth makeClip(const ClipSpec& spec, const std::filesystem::path& file);
+ClipTruth makeClip(const ClipRecipe& recipe, const std::filesystem::path& file);
 
 // The number a frame made with frameNumbers shows, read from its upright luma.
 std::int64_t readFrameNumber(const std::uint8_t* luma, int stride, int width);

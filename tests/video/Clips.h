@@ -24,35 +24,35 @@ inline TempDir& clipFolder() {
 }
 
 // The clip of that name, made on first use.
-inline const Clip& clip(const std::string& name, const tools::ClipSpec& spec) {
+inline const Clip& clip(const std::string& name, const tools::ClipRecipe& recipe) {
     static std::map<std::string, Clip> made;
     if (auto found = made.find(name); found != made.end())
         return found->second;
     const std::filesystem::path file =
-        clipFolder().path() / (name + (spec.codec == tools::ClipCodec::Vp9 ? ".webm" : ".mp4"));
-    Clip result{file, tools::makeClip(spec, file)};
+        clipFolder().path() / (name + (recipe.codec == tools::ClipCodec::Vp9 ? ".webm" : ".mp4"));
+    Clip result{file, tools::makeClip(recipe, file)};
     return made.emplace(name, result).first->second;
 }
 
 // A clip whose frames carry their numbers.
-inline tools::ClipSpec numberedSpec() {
-    tools::ClipSpec spec;
-    spec.width = 320;
-    spec.height = 192;
-    spec.seconds = 4;
-    spec.frameNumbers = true;
-    return spec;
+inline tools::ClipRecipe numberedRecipe() {
+    tools::ClipRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 192;
+    recipe.seconds = 4;
+    recipe.frameNumbers = true;
+    return recipe;
 }
 
 // A task of a few exertions in 12 seconds, small.
-inline tools::ClipSpec taskSpec() {
-    tools::ClipSpec spec;
-    spec.width = 320;
-    spec.height = 180;
-    spec.seconds = 12;
-    spec.noise = 5;
-    spec.exertions = {{1.0, 2.2}, {3.5, 4.1}, {5.4, 7.5}, {8.8, 9.6}, {10.6, 11.4}};
-    return spec;
+inline tools::ClipRecipe taskRecipe() {
+    tools::ClipRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 180;
+    recipe.seconds = 12;
+    recipe.noise = 5;
+    recipe.exertions = {{1.0, 2.2}, {3.5, 4.1}, {5.4, 7.5}, {8.8, 9.6}, {10.6, 11.4}};
+    return recipe;
 }
 
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {

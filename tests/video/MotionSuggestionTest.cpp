@@ -16,7 +16,7 @@ namespace {
 using vantrel::model::timing::Exertion;
 using vantrel::model::timing::MotionSuggestion;
 using vantrel::testing::clip;
-using vantrel::tools::ClipSpec;
+using vantrel::tools::ClipRecipe;
 
 std::vector<Exertion> suggest(const vantrel::testing::Clip& made) {
     vantrel::video::VideoFrames frames(made.file);
@@ -45,33 +45,33 @@ void expectTruth(const vantrel::testing::Clip& made, const std::vector<Exertion>
 }
 
 TEST(MotionSuggestion, FindsEachExertionOfTheHandToTheFrame) {
-    const auto& made = clip("task", vantrel::testing::taskSpec());
+    const auto& made = clip("task", vantrel::testing::taskRecipe());
     expectTruth(made, suggest(made));
 }
 
 TEST(MotionSuggestion, AnObjectCrossingTheRectangleIsNotAnExertion) {
-    ClipSpec spec = vantrel::testing::taskSpec();
-    spec.distractor = true;
-    spec.seed = 7;
-    const auto& made = clip("task-distractor", spec);
+    ClipRecipe recipe = vantrel::testing::taskRecipe();
+    recipe.distractor = true;
+    recipe.seed = 7;
+    const auto& made = clip("task-distractor", recipe);
     expectTruth(made, suggest(made));
 }
 
 TEST(MotionSuggestion, AStillHandUnderNoiseAndFlickerMakesNoExertion) {
-    ClipSpec spec = vantrel::testing::taskSpec();
-    spec.exertions.clear();
-    spec.seconds = 5;
-    spec.noise = 10;
-    spec.flicker = true;
-    const auto& made = clip("still", spec);
+    ClipRecipe recipe = vantrel::testing::taskRecipe();
+    recipe.exertions.clear();
+    recipe.seconds = 5;
+    recipe.noise = 10;
+    recipe.flicker = true;
+    const auto& made = clip("still", recipe);
     EXPECT_TRUE(suggest(made).empty());
 }
 
 TEST(MotionSuggestion, AnExertionStillGoingAtTheEndEndsWithThePeriod) {
-    ClipSpec spec = vantrel::testing::taskSpec();
-    spec.seconds = 4;
-    spec.exertions = {{1.0, 2.0}, {3.0, 5.0}}; // the second outlasts the clip
-    const auto& made = clip("cut-short", spec);
+    ClipRecipe recipe = vantrel::testing::taskRecipe();
+    recipe.seconds = 4;
+    recipe.exertions = {{1.0, 2.0}, {3.0, 5.0}}; // the second outlasts the clip
+    const auto& made = clip("cut-short", recipe);
     const auto found = suggest(made);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1].end.frame, made.truth.frames);

@@ -71,7 +71,7 @@ std::string lineOf(const std::string& text, const std::string& label) {
 }
 
 TEST(SuggestExertions, WritesTheSuggestionsInSecondsAndPrintsTheirFigures) {
-    const auto& made = clip("task", vantrel::testing::taskSpec());
+    const auto& made = clip("task", vantrel::testing::taskRecipe());
     const Outcome outcome = run(requestFor(made, "all.csv"));
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const auto found = rows(vantrel::testing::readBytes(clipFolder().path() / "all.csv"));
@@ -97,7 +97,7 @@ TEST(SuggestExertions, WritesTheSuggestionsInSecondsAndPrintsTheirFigures) {
 }
 
 TEST(SuggestExertions, APeriodCountsOnlyItsExertionsInSecondsOfTheVideo) {
-    const auto& made = clip("task", vantrel::testing::taskSpec());
+    const auto& made = clip("task", vantrel::testing::taskRecipe());
     SuggestExertionsRequest request = requestFor(made, "period.csv");
     request.from = 3.0;
     request.to = 8.0;
@@ -125,7 +125,7 @@ TEST(SuggestExertions, APeriodCountsOnlyItsExertionsInSecondsOfTheVideo) {
 }
 
 TEST(SuggestExertions, RefusesWhatItCannotDoAndWritesNothing) {
-    const auto& made = clip("task", vantrel::testing::taskSpec());
+    const auto& made = clip("task", vantrel::testing::taskRecipe());
     const auto text = clipFolder().path() / "notes.mp4";
     vantrel::testing::writeBytes(text, "not a video\n");
     const struct {

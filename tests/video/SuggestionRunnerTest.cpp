@@ -24,7 +24,7 @@ QRect regionOf(const vantrel::tools::ClipTruth& t) {
 }
 
 TEST(ProcessSuggestionRunner, ReportsProgressAndTheSuggestionsInFrames) {
-    const auto& made = clip("task", vantrel::testing::taskSpec());
+    const auto& made = clip("task", vantrel::testing::taskRecipe());
     ProcessSuggestionRunner runner(nullptr, QStringLiteral(VANTREL_PROGRAM));
     QSignalSpy progress(&runner, &ProcessSuggestionRunner::progress);
     QSignalSpy finished(&runner, &ProcessSuggestionRunner::finished);
@@ -78,7 +78,7 @@ TEST(ProcessSuggestionRunner, AFileThatIsNoVideoFailsWithTheSentence) {
 }
 
 TEST(ProcessSuggestionRunner, AMissingCodecIsNamedWithThePackagesToInstall) {
-    const auto& made = clip("task", vantrel::testing::taskSpec());
+    const auto& made = clip("task", vantrel::testing::taskRecipe());
     // A GStreamer with its demuxers and converters but none of the decoders of gstreamer1.0-libav.
     const auto plugins = vantrel::testing::clipFolder().path() / "plugins";
     std::filesystem::create_directories(plugins);
@@ -120,10 +120,10 @@ TEST(ProcessSuggestionRunner, AProgramThatCrashesFailsWithoutTakingTheCallerDown
 }
 
 TEST(ProcessSuggestionRunner, CancelStopsTheRunAndNoSignalFollows) {
-    vantrel::tools::ClipSpec spec = vantrel::testing::taskSpec();
-    spec.seconds = 40;
-    spec.exertions = vantrel::tools::taskExertions(40, 0.6, 2, 0.8, 2, 3);
-    const auto& made = clip("long", spec);
+    vantrel::tools::ClipRecipe recipe = vantrel::testing::taskRecipe();
+    recipe.seconds = 40;
+    recipe.exertions = vantrel::tools::taskExertions(40, 0.6, 2, 0.8, 2, 3);
+    const auto& made = clip("long", recipe);
     ProcessSuggestionRunner runner(nullptr, QStringLiteral(VANTREL_PROGRAM));
     QSignalSpy progress(&runner, &ProcessSuggestionRunner::progress);
     QSignalSpy finished(&runner, &ProcessSuggestionRunner::finished);

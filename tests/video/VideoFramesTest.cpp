@@ -14,9 +14,9 @@
 namespace {
 
 using vantrel::testing::clip;
-using vantrel::testing::numberedSpec;
+using vantrel::testing::numberedRecipe;
 using vantrel::tools::ClipCodec;
-using vantrel::tools::ClipSpec;
+using vantrel::tools::ClipRecipe;
 using vantrel::video::LumaFrame;
 using vantrel::video::VideoFrames;
 
@@ -29,13 +29,13 @@ struct NumberedCase {
 class FrameExact : public ::testing::TestWithParam<NumberedCase> {};
 
 TEST_P(FrameExact, EveryFrameComesOnceInOrderWithItsNumberAndTime) {
-    ClipSpec spec = numberedSpec();
-    spec.codec = GetParam().codec;
-    spec.fpsNumerator = GetParam().numerator;
-    spec.fpsDenominator = GetParam().denominator;
-    const auto& made = clip(std::string("numbered-") + GetParam().name, spec);
+    ClipRecipe recipe = numberedRecipe();
+    recipe.codec = GetParam().codec;
+    recipe.fpsNumerator = GetParam().numerator;
+    recipe.fpsDenominator = GetParam().denominator;
+    const auto& made = clip(std::string("numbered-") + GetParam().name, recipe);
     VideoFrames frames(made.file);
-    const double fps = static_cast<double>(spec.fpsNumerator) / spec.fpsDenominator;
+    const double fps = static_cast<double>(recipe.fpsNumerator) / recipe.fpsDenominator;
     EXPECT_EQ(frames.properties().width, 320);
     EXPECT_EQ(frames.properties().height, 192);
     EXPECT_NEAR(frames.properties().framesPerSecond, fps, 1e-9);
@@ -62,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Codecs, FrameExact,
 
 TEST(Rotation, APhoneClipIsReadUprightAsItsTagSays) {
     for (int rotation : {90, 270}) {
-        ClipSpec spec = numberedSpec();
-        spec.width = 192;
-        spec.height = 320;
-        spec.seconds = 1;
-        spec.rotation = rotation;
-        const auto& made = clip("portrait-" + std::to_string(rotation), spec);
+        ClipRecipe recipe = numberedRecipe();
+        recipe.width = 192;
+        recipe.height = 320;
+        recipe.seconds = 1;
+        recipe.rotation = rotation;
+        const auto& made = clip("portrait-" + std::to_string(rotation), recipe);
         VideoFrames frames(made.file);
         EXPECT_EQ(frames.properties().rotation, rotation);
         EXPECT_EQ(frames.properties().width, 192);
@@ -104,8 +104,8 @@ std::string openFailure(const std::filesystem::path& file) {
 TEST(HostileFiles, GiveASentence) {
     const auto& folder = vantrel::testing::clipFolder().path();
     const auto& good = clip("numbered-h264_bframes", [] {
-        ClipSpec spec = numberedSpec();
-        return spec;
+        ClipRecipe recipe = numberedRecipe();
+        return recipe;
     }());
     const std::string bytes = vantrel::testing::readBytes(good.file);
 
@@ -159,7 +159,7 @@ TEST(HostileFiles, GiveASentence) {
 }
 
 TEST(HostileFiles, AVideoUnderAnotherExtensionIsStillRead) {
-    const auto& good = clip("numbered-h264_bframes", numberedSpec());
+    const auto& good = clip("numbered-h264_bframes", numberedRecipe());
     const auto renamed = vantrel::testing::clipFolder().path() / "clip.avi";
     std::filesystem::copy_file(good.file, renamed,
                                std::filesystem::copy_options::overwrite_existing);

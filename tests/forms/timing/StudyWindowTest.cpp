@@ -38,9 +38,9 @@ const bool kBackendChosen = [] {
 const QString& clip() {
     static vantrel::testing::TempDir folder;
     static const QString made = [] {
-        const vantrel::testing::ClipSpec spec{
+        const vantrel::testing::ClipRecipe recipe{
             "task.mp4", "30", 4, {"-c:v", "libx264", "-g", "30", "-pix_fmt", "yuv420p"}};
-        return vantrel::testing::makeNumberedClip(folder.folder(), spec)
+        return vantrel::testing::makeNumberedClip(folder.folder(), recipe)
                    ? folder.folder() + "/task.mp4"
                    : QString();
     }();

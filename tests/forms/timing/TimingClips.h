@@ -10,7 +10,7 @@ namespace vantrel::testing {
 // Clips made at test time by ffmpeg whose frames carry their own number: the
 // top quarter holds sixteen bars 20 pixels wide, bar b white when bit b of the
 // frame's number is set (the number drawn below it, for eyes).
-struct ClipSpec {
+struct ClipRecipe {
     QString name;       // file name in the folder
     QString rate;       // frames per second, "30" or "30000/1001"
     double seconds = 4; // length
@@ -18,7 +18,7 @@ struct ClipSpec {
     int rotation = 0;   // degrees of a rotation tag, as phones write it
 };
 
-inline bool makeNumberedClip(const QString& folder, const ClipSpec& clip) {
+inline bool makeNumberedClip(const QString& folder, const ClipRecipe& clip) {
     const QString filter =
         QStringLiteral("color=c=black:s=320x240:r=%1:d=%2,format=gray,"
                        "geq=lum='if(lt(Y\\,120)\\,255*mod(floor(N/pow(2\\,floor(X/20)))\\,2)\\,"

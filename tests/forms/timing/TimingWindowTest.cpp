@@ -24,7 +24,7 @@ using namespace vantrel::forms::timing;
 using vantrel::model::timing::Exertion;
 using vantrel::model::timing::Hand;
 using vantrel::model::timing::Instant;
-using vantrel::testing::ClipSpec;
+using vantrel::testing::ClipRecipe;
 using vantrel::testing::makeNumberedClip;
 using vantrel::testing::numberOf;
 using vantrel::testing::RecordingPlatform;
@@ -48,13 +48,13 @@ public:
     QString path(const QString& name) const { return m_folder.folder() + QLatin1Char('/') + name; }
     bool ok(const QString& name) {
         if (!m_made.contains(name)) {
-            for (const ClipSpec& spec : specs())
-                if (spec.name == name)
-                    m_made[name] = makeNumberedClip(m_folder.folder(), spec);
+            for (const ClipRecipe& recipe : recipes())
+                if (recipe.name == name)
+                    m_made[name] = makeNumberedClip(m_folder.folder(), recipe);
         }
         return m_made.value(name);
     }
-    static QList<ClipSpec> specs() {
+    static QList<ClipRecipe> recipes() {
         return {
             {"h264.mp4", "30", 4, kH264},
             {"ntsc.mp4", "30000/1001", 4, kH264},
