@@ -9,11 +9,9 @@
 // Not a test: nothing here decides whether the test run passes.
 
 #include "BenchSupport.h"
+#include "ProgramRun.h"
 #include "SyntheticClips.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,40 +33,8 @@ namespace fs = std::filesystem;
 using vantrel::tools::ClipRecipe;
 using vantrel::tools::ClipTruth;
 
-struct Run {
-    double seconds;
-    double peakMegabytes;
-    std::string output;
-};
-
-Run runProgram(const std::vector<std::string>& arguments, const fs::path& output) {
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("cannot start a process");
-    if (child == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            _exit(126);
-        dup2(fd, STDOUT_FILENO);
-        dup2(fd, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    std::ifstream said(output);
-    std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the suggestion failed: " + text);
-    return {took, double(usage.ru_maxrss) / 1024.0, text};
-}
+using vantrel::bench::ProgramRun;
+using vantrel::bench::runProgram;
 
 std::vector<std::pair<double, double>> readCsv(const fs::path& file) {
     std::ifstream in(file);
@@ -286,7 +252,7 @@ int main(int argc, char** argv) {
                 ClipTruth truth = vantrel::tools::clipTruth(recipe);
                 if (!fs::exists(clip))
                     truth = vantrel::tools::makeClip(recipe, clip);
-                const Run run =
+                const ProgramRun run =
                     runProgram({program, "--suggest-exertions", clip.string(), "--region",
                                 regionOf(truth), (folder / "memory.csv").string()},
                                folder / "run.txt");

@@ -10,10 +10,8 @@
 
 #include "BenchData.h"
 #include "BenchSupport.h"
+#include "ProgramRun.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,44 +35,8 @@ constexpr std::size_t kSubtasks = 1'000'000;
 constexpr std::size_t kTasksPerJob = 4;
 constexpr std::size_t kSubtasksPerTask = 5;
 
-struct Run {
-    double seconds;
-    double cpuSeconds; // user and system
-    double peakMegabytes;
-};
-
-// Runs the program, its standard output and error into files; its time and peak memory.
-Run runProgram(const std::vector<std::string>& arguments, const fs::path& output) {
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("cannot start a process");
-    if (child == 0) {
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            _exit(126);
-        dup2(fd, STDOUT_FILENO);
-        dup2(fd, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::ifstream said(output);
-        std::string first;
-        std::getline(said, first);
-        throw std::runtime_error(arguments[1] + " failed: " + first);
-    }
-    const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return {took, cpu(usage.ru_utime) + cpu(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
-}
+using vantrel::bench::ProgramRun;
+using vantrel::bench::runProgram;
 
 std::string decimal(double value) {
     std::string text = fixed(value, 3);
@@ -178,9 +140,9 @@ int main(int argc, char** argv) {
         double peak = 0;
         double exportPeak = 0;
         for (int round = 0; round < kRounds; ++round) {
-            const Run score =
+            const ProgramRun score =
                 runProgram({program, "--score-jobs", jobs.string(), scored.string()}, said);
-            const Run export_ =
+            const ProgramRun export_ =
                 runProgram({program, "--export-csv", exported.string(), database.string()}, said);
             scoreTimes.push_back(score.seconds);
             exportTimes.push_back(export_.seconds);
