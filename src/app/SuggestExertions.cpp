@@ -2,6 +2,7 @@
 
 #include "data/OutputFile.h"
 #include "data/Text.h"
+#include "model/rsi/RoundTrip.h"
 #include "model/timing/Figures.h"
 #include "model/timing/MotionSuggestion.h"
 #include "video/VideoFrames.h"
@@ -33,12 +34,6 @@ const data::Text::Source kEmptyPeriod =
     VANTREL_TRANSLATE_NOOP("vantrel::app", "The period from %1 s to %2 s holds no frame of %3.");
 const data::Text::Source kNotWritten =
     VANTREL_TRANSLATE_NOOP("vantrel::app", "%1 could not be written: %2");
-
-std::string shortest(double value) {
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, written.ptr);
-}
 
 std::string fixed(double value, int decimals) {
     std::ostringstream text;
@@ -103,10 +98,11 @@ int suggestExertionsCommand(const SuggestExertionsRequest& request, std::ostream
         const double lengthS = video.durationMs / 1000.0;
         const double fromS = request.from.value_or(0);
         const auto periodOutside = [&] {
-            return fail(data::Text(
-                kPeriod, {data::Text(shortest(fromS)),
-                          data::Text(request.to ? shortest(*request.to) : shortest(lengthS)),
-                          data::Text(videoName), data::Text(fixed(lengthS, 3))}));
+            return fail(
+                data::Text(kPeriod, {data::Text(model::rsi::roundTripText(fromS)),
+                                     data::Text(request.to ? model::rsi::roundTripText(*request.to)
+                                                           : model::rsi::roundTripText(lengthS)),
+                                     data::Text(videoName), data::Text(fixed(lengthS, 3))}));
         };
         // A frame's worth of slack: containers round their duration.
         const double slackS = video.framesPerSecond > 0 ? 1.0 / video.framesPerSecond : 0.05;
@@ -147,10 +143,11 @@ int suggestExertionsCommand(const SuggestExertionsRequest& request, std::ostream
             }
         }
         if (firstMs < 0)
-            return fail(data::Text(
-                kEmptyPeriod, {data::Text(shortest(fromS)),
-                               data::Text(request.to ? shortest(*request.to) : shortest(lengthS)),
-                               data::Text(videoName)}));
+            return fail(data::Text(kEmptyPeriod,
+                                   {data::Text(model::rsi::roundTripText(fromS)),
+                                    data::Text(request.to ? model::rsi::roundTripText(*request.to)
+                                                          : model::rsi::roundTripText(lengthS)),
+                                    data::Text(videoName)}));
         // The period ends where asked, else one frame after its last frame.
         const double frameMs =
             previousMs >= 0 ? lastMs - previousMs
@@ -160,7 +157,8 @@ int suggestExertionsCommand(const SuggestExertionsRequest& request, std::ostream
 
         std::string csv = "start_s,end_s\n";
         for (const Exertion& e : exertions)
-            csv += shortest(e.start.ms / 1000.0) + "," + shortest(e.end.ms / 1000.0) + "\n";
+            csv += model::rsi::roundTripText(e.start.ms / 1000.0) + "," +
+                   model::rsi::roundTripText(e.end.ms / 1000.0) + "\n";
         try {
             file.write(csv);
             file.publish(data::OutputFile::Existing::Replace);
@@ -172,8 +170,9 @@ int suggestExertionsCommand(const SuggestExertionsRequest& request, std::ostream
         if (request.progress) {
             out << "progress 1.000\n";
             for (const Exertion& e : exertions)
-                out << "suggestion " << e.start.frame << " " << shortest(e.start.ms) << " "
-                    << e.end.frame << " " << shortest(e.end.ms) << "\n";
+                out << "suggestion " << e.start.frame << " "
+                    << model::rsi::roundTripText(e.start.ms) << " " << e.end.frame << " "
+                    << model::rsi::roundTripText(e.end.ms) << "\n";
         }
         // The figures as the timing window shows them.
         const model::timing::HandFigures f = model::timing::figuresOf(

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Store.h"
 #include "model/Columns.h"
+#include "model/rsi/RoundTrip.h"
 #include "model/rsi/Scores.h"
 
 #include "data/OutputFile.h"
@@ -200,12 +201,6 @@ std::optional<std::uint64_t> writeAnalyses(Database& database, CsvFile& out,
     return written;
 }
 
-std::string number(double value) {
-    std::array<char, 32> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), end);
-}
-
 // The inputs, then each sub-task's scores as --score-jobs writes them, then
 // the job's notes: the columns that were there keep their places.
 constexpr std::array<const char*, 27> kJobColumns{"job_id",
@@ -279,23 +274,26 @@ std::uint64_t writeJobs(jobs::JobStore& store, CsvFile& out, CsvTexts texts) {
                 std::vector<Field> fields = head;
                 fields.push_back(task ? Field(std::to_string(task->id)) : Field());
                 fields.push_back(task ? Field(task->name) : Field());
-                fields.push_back(task ? Field(number(task->hoursPerDay)) : Field());
+                fields.push_back(task ? Field(model::rsi::roundTripText(task->hoursPerDay))
+                                      : Field());
                 if (subtask) {
                     const auto& in = subtask->inputs;
                     fields.insert(
                         fields.end(),
-                        {std::to_string(subtask->id), subtask->name, number(in.intensity),
+                        {std::to_string(subtask->id), subtask->name,
+                         model::rsi::roundTripText(in.intensity),
                          subtask->scale == jobs::IntensityScale::BorgCR10 ? "borg_cr10"
                                                                           : "fraction",
-                         number(in.effortsPerMinute), number(in.secondsPerExertion),
+                         model::rsi::roundTripText(in.effortsPerMinute),
+                         model::rsi::roundTripText(in.secondsPerExertion),
                          in.posture == model::rsi::Posture::Flexion ? "flexion" : "extension",
-                         number(in.postureDegrees)});
+                         model::rsi::roundTripText(in.postureDegrees)});
                     const auto t = static_cast<std::size_t>(task - job->tasks.data());
                     const auto s = static_cast<std::size_t>(subtask - task->subtasks.data());
                     const model::rsi::SubtaskScore& m = score.tasks[t].subtasks[s];
                     for (const double value :
                          {m.im, m.em, m.dm, m.pm, m.hm, m.rsi, score.tasks[t].cosi, score.cusi})
-                        fields.push_back(number(value));
+                        fields.push_back(model::rsi::roundTripText(value));
                 }
                 // A job without tasks, a task without sub-tasks: nothing is scored.
                 fields.resize(kJobColumns.size() - 1);
@@ -358,9 +356,10 @@ std::uint64_t writeTiming(timing::TimingBackend& store, CsvFile& out, CsvTexts t
             const auto row = [&](const char* hand, const model::timing::Exertion* mark) {
                 std::vector<Field> fields = head;
                 if (mark)
-                    fields.insert(fields.end(),
-                                  {hand, std::to_string(mark->start.frame), number(mark->start.ms),
-                                   std::to_string(mark->end.frame), number(mark->end.ms)});
+                    fields.insert(fields.end(), {hand, std::to_string(mark->start.frame),
+                                                 model::rsi::roundTripText(mark->start.ms),
+                                                 std::to_string(mark->end.frame),
+                                                 model::rsi::roundTripText(mark->end.ms)});
                 else
                     fields.resize(fields.size() + 5);
                 fields.push_back(video);

@@ -2,6 +2,7 @@
 
 #include "data/jobs/JobChanges.h"
 #include "data/postgres/Connection.h"
+#include "model/rsi/RoundTrip.h"
 
 #include <algorithm>
 #include <array>
@@ -62,14 +63,6 @@ CREATE INDEX IF NOT EXISTS "RevisedStrainSubtask_of_task"
 // the first under this lock and then finds them there.
 constexpr char kCreateLock[] = "SELECT pg_advisory_xact_lock(hashtext('RevisedStrainJob'))";
 
-// A double goes to the server as its shortest text, which the server reads
-// back as that same double.
-std::string realText(double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), end);
-}
-
 void add(Params& params, const StoredValue& value) {
     switch (value.type) {
     case StoredValue::Type::Null:
@@ -79,7 +72,7 @@ void add(Params& params, const StoredValue& value) {
         params.add(value.integer);
         break;
     case StoredValue::Type::Real:
-        params.add(std::string_view(realText(value.real)));
+        params.add(std::string_view(model::rsi::roundTripText(value.real)));
         break;
     case StoredValue::Type::Text:
     case StoredValue::Type::Blob:

@@ -6,6 +6,7 @@
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
 #include "data/sqlite/SqliteStore.h"
+#include "model/rsi/RoundTrip.h"
 
 #include <array>
 #include <bit>
@@ -84,11 +85,6 @@ constexpr char kCreateLock[] = "SELECT pg_advisory_xact_lock(hashtext('TimingStu
 // Doubles go as their shortest text, which the server reads back as the
 // same double, and come back as the bits it keeps (float8send), whatever
 // extra_float_digits says; bytes go and come as hex.
-std::string realText(double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), end);
-}
 
 std::string real(const char* column) {
     return std::string("encode(float8send(") + column + "), 'hex')";
@@ -392,7 +388,7 @@ public:
             params.add(info.id);
         addOptional(params, info.analysis);
         addOptional(params, info.subtask);
-        params.add(info.at.frame).add(std::string_view(realText(info.at.ms)));
+        params.add(info.at.frame).add(std::string_view(model::rsi::roundTripText(info.at.ms)));
         params.add(std::string_view(hexOf(info.videoName)));
         params.add(std::string_view(formatWord(info.format)));
         params.add(std::int64_t{info.width}).add(std::int64_t{info.height});
@@ -447,17 +443,17 @@ private:
         if (study.video) {
             params.add(std::string_view(hexOf(study.video->fileName)))
                 .add(study.video->sizeBytes)
-                .add(std::string_view(realText(study.video->durationMs)))
-                .add(std::string_view(realText(study.video->framesPerSecond)))
+                .add(std::string_view(model::rsi::roundTripText(study.video->durationMs)))
+                .add(std::string_view(model::rsi::roundTripText(study.video->framesPerSecond)))
                 .add(std::string_view(study.video->sha256));
         } else {
             for (int i = 0; i < 5; ++i)
                 params.add(none);
         }
         params.add(study.observedFrom.frame)
-            .add(std::string_view(realText(study.observedFrom.ms)))
+            .add(std::string_view(model::rsi::roundTripText(study.observedFrom.ms)))
             .add(study.observedTo.frame)
-            .add(std::string_view(realText(study.observedTo.ms)));
+            .add(std::string_view(model::rsi::roundTripText(study.observedTo.ms)));
         if (study.suggestion) {
             params.add(std::int64_t{study.suggestion->x})
                 .add(std::int64_t{study.suggestion->y})
@@ -483,9 +479,9 @@ private:
                 append(hands, hand == Hand::Left ? "left" : "right");
                 append(positions, std::to_string(i));
                 append(startFrames, std::to_string(marks[i].start.frame));
-                append(startMs, realText(marks[i].start.ms));
+                append(startMs, model::rsi::roundTripText(marks[i].start.ms));
                 append(endFrames, std::to_string(marks[i].end.frame));
-                append(endMs, realText(marks[i].end.ms));
+                append(endMs, model::rsi::roundTripText(marks[i].end.ms));
             }
         }
         if (hands.empty())
