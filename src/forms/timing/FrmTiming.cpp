@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,9 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -136,6 +140,15 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
         connect(m_runner, &SuggestionRunner::failed, this, &FrmTiming::onSuggestionFailed);
     }
     build();
+    // Whole on the screen it opens on, title bar included.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        const auto* side = findChild<QScrollArea*>(QStringLiteral("sidePanel"));
+        const int sideHeight =
+            side->widget()->sizeHint().height() + 2 * m_useAnalysis->sizeHint().height() +
+            layout()->contentsMargins().top() + layout()->contentsMargins().bottom();
+        resize(sizeHint().expandedTo({0, sideHeight}).boundedTo(room));
+    }
     connect(m_player, &FramePlayer::opened, this, [this] {
         m_marks->reset();
         m_view->setMessage({});
@@ -422,12 +435,30 @@ void FrmTiming::build() {
     side->addWidget(suggestBox);
     side->addWidget(studyBox);
     side->addStretch(1);
-    side->addWidget(m_useAnalysis);
-    side->addWidget(m_useSubtask);
+
+    // On a small screen (1366×768) the side panel scrolls rather than
+    // pushing the window's bottom, and its buttons, off the screen.
+    auto* sidePanel = new QWidget;
+    sidePanel->setLayout(side);
+    side->setContentsMargins(0, 0, 0, 0);
+    auto* sideScroll = new QScrollArea;
+    sideScroll->setObjectName(QStringLiteral("sidePanel"));
+    sideScroll->setWidget(sidePanel);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setMinimumWidth(sidePanel->sizeHint().width() +
+                                sideScroll->verticalScrollBar()->sizeHint().width());
+
+    // What the figures are for stays in view.
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addWidget(sideScroll, 1);
+    sideColumn->addWidget(m_useAnalysis);
+    sideColumn->addWidget(m_useSubtask);
 
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
-    all->addLayout(side);
+    all->addLayout(sideColumn);
 
     // The window takes the keys; the buttons are for the mouse.
     setFocusPolicy(Qt::StrongFocus);

@@ -8,9 +8,12 @@
 #include "TimingClips.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -140,6 +143,27 @@ protected:
     ScriptedRunner* runner = nullptr;
     std::unique_ptr<FrmTiming> window;
 };
+
+// On a screen smaller than the window would like (1366×768; the offscreen
+// screen is smaller still) it opens whole, and the buttons that hand the
+// figures on never scroll out of view with the side panel.
+TEST(TimingWindowSize, OpensWholeOnTheScreenWithTheUseButtonsInView) {
+    RecordingPlatform platform;
+    FrmTiming window(platform, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window.frameGeometry().height(), room.height());
+    // 768 pixels less the panel and a title bar: what a laptop screen leaves.
+    EXPECT_LE(window.minimumSizeHint().height(), 700);
+    for (const char* name : {"cmdUseAnalysis", "cmdUseSubtask"}) {
+        SCOPED_TRACE(name);
+        auto* use = window.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(use, nullptr);
+        for (QWidget* holder = use; holder; holder = holder->parentWidget())
+            EXPECT_EQ(qobject_cast<QScrollArea*>(holder), nullptr);
+    }
+}
 
 TEST_F(TimingWindow, StepsAndSeeksFrameExactly) {
     for (const QString clip : {"h264.mp4", "ntsc.mp4", "vp9.webm"}) {
