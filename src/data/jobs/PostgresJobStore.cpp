@@ -1,14 +1,12 @@
 #include "data/jobs/PostgresJobStore.h"
 
-#include "data/jobs/JobChanges.h"
 #include "data/postgres/Connection.h"
+#include "data/postgres/ServerFold.h"
 #include "model/rsi/RoundTrip.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
-#include <map>
+#include <optional>
 
 namespace vantrel::data::jobs {
 
@@ -104,33 +102,38 @@ std::optional<std::int64_t> optionalId(const Result& result, int row, int column
     return result.int64(row, column);
 }
 
-std::string columnList(const std::vector<ColumnValue>& columns) {
-    std::string list;
-    for (const ColumnValue& c : columns)
-        list += std::string(list.empty() ? "" : ", ") + c.column;
-    return list;
+std::vector<JobSummary> summariesOf(const Result& rows) {
+    std::vector<JobSummary> jobs;
+    for (int r = 0; r < rows.rows(); ++r)
+        jobs.push_back({rows.int64(r, 0), std::string(rows.text(r, 1)),
+                        std::string(rows.text(r, 2)), std::string(rows.text(r, 3)),
+                        std::string(rows.text(r, 4))});
+    return jobs;
 }
 
-// $first, $first+1, ... for the columns.
-std::string placeholders(int first, std::size_t count) {
-    std::string list;
-    for (std::size_t i = 0; i < count; ++i)
-        list += (i == 0 ? "$" : ", $") + std::to_string(first + static_cast<int>(i));
-    return list;
-}
-
-// Column names come from JobChanges' own lists, never from the analyst.
-void update(Connection& connection, const char* table, const char* key, std::int64_t id,
-            const std::vector<ColumnValue>& columns) {
-    std::string sql = std::string("UPDATE ") + table + " SET ";
-    Params params;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += std::string(i == 0 ? "" : ", ") + columns[i].column + " = $" + std::to_string(i + 1);
-        add(params, columns[i].value);
+// Quoted, so that the names are spelt as in a file.
+const char* tableName(JobTable table) {
+    switch (table) {
+    case JobTable::Job:
+        return "\"RevisedStrainJob\"";
+    case JobTable::Task:
+        return "\"RevisedStrainTask\"";
+    case JobTable::Subtask:
+        break;
     }
-    sql += std::string(" WHERE ") + key + " = $" + std::to_string(columns.size() + 1);
-    params.add(id);
-    connection.execute(sql, params, WaitFor::Analysis);
+    return "\"RevisedStrainSubtask\"";
+}
+
+const char* keyOf(JobTable table) {
+    switch (table) {
+    case JobTable::Job:
+        return "job_id";
+    case JobTable::Task:
+        return "task_id";
+    case JobTable::Subtask:
+        break;
+    }
+    return "subtask_id";
 }
 
 // Job tables made before jobs had notes lack the column; a read takes the
@@ -143,61 +146,230 @@ bool hasNotesColumn(Connection& connection) {
                .text(0, 0) == "t";
 }
 
-// The column added by a write, where the login owns the table. Without it,
-// false: a job without notes is written all the same; notes are refused.
-bool addNotesColumn(Connection& connection, bool needed) {
-    if (hasNotesColumn(connection))
-        return true;
+// The column added where the login owns the table; false where it may not.
+bool addNotesColumn(Connection& connection) {
     const bool mayAlter =
         connection
             .read("SELECT coalesce(pg_has_role(relowner, 'USAGE'), false) FROM pg_class WHERE "
                   "oid = to_regclass('\"RevisedStrainJob\"')")
             .text(0, 0) == "t";
-    if (mayAlter) {
+    if (mayAlter)
         connection.execute(
             "ALTER TABLE \"RevisedStrainJob\" ADD COLUMN IF NOT EXISTS notes text NOT NULL "
             "DEFAULT ''",
             {}, WaitFor::Analyses);
+    return mayAlter;
+}
+
+class PostgresJobBackend : public JobBackend {
+public:
+    PostgresJobBackend(Connection& connection, bool readOnly, std::unique_ptr<Connection> owned)
+        : m_owned(std::move(owned)), m_connection(connection), m_readOnly(readOnly) {}
+
+    void requireWritable() const override {
+        if (m_readOnly)
+            fail(Kind::ReadOnly, postgres::kMayOnlyRead);
+    }
+    [[noreturn]] void fail(Kind kind, Text problem) const override {
+        m_connection.fail(kind, std::move(problem));
+    }
+
+    bool hasTables() override { return m_connection.read(kServerJobTablesExist).text(0, 0) == "t"; }
+    bool mayCreateTables() override {
+        return m_connection
+                   .read("SELECT coalesce(has_schema_privilege(current_schema(), 'CREATE'), "
+                         "false)")
+                   .text(0, 0) == "t";
+    }
+    void createTables() override { createServerJobTables(m_connection); }
+    bool hasNotesColumn() override { return jobs::hasNotesColumn(m_connection); }
+    bool addNotesColumn() override { return jobs::addNotesColumn(m_connection); }
+
+    bool beginRead() override {
+        if (m_connection.inTransaction())
+            return false;
+        m_connection.begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         return true;
     }
-    if (needed)
-        connection.fail(Kind::ReadOnly,
-                        VANTREL_TRANSLATE_NOOP("DatabaseError",
-                                               "has no column for a job's notes yet, and your "
-                                               "login may not add it: vantrel "
-                                               "--create-team-database with its URI adds it. "
-                                               "Nothing was saved."));
-    return false;
-}
-
-void leaveOutNotes(std::vector<ColumnValue>& columns) {
-    std::erase_if(columns,
-                  [](const ColumnValue& c) { return std::string_view(c.column) == "notes"; });
-}
-
-StoredValue idValue(std::int64_t id) {
-    StoredValue value;
-    value.type = StoredValue::Type::Integer;
-    value.integer = id;
-    return value;
-}
-
-// Ends a write that did not reach its commit; the server drops whatever it
-// had begun.
-class WriteGuard {
-public:
-    explicit WriteGuard(Connection& connection) : m_connection(connection) {}
-    ~WriteGuard() {
-        if (!m_done)
-            m_connection.rollback();
+    void endRead() noexcept override { m_connection.rollback(); }
+    // The transaction's id goes with BEGIN, so that a COMMIT cut off by a
+    // lost link can be settled.
+    std::int64_t beginWrite() override {
+        requireWritable();
+        return m_connection.begin("BEGIN; SELECT txid_current()").int64(0, 0);
     }
-    WriteGuard(const WriteGuard&) = delete;
-    WriteGuard& operator=(const WriteGuard&) = delete;
-    void done() { m_done = true; }
+    void commit(std::int64_t txid) override { m_connection.commit(txid); }
+    void rollback() noexcept override { m_connection.rollback(); }
+    bool settleCommit() override { return m_connection.settleCommit(); }
+
+    std::vector<JobSummary> summaries(std::int64_t afterId, std::size_t limit) override {
+        return summariesOf(m_connection.readPrepared(
+            "job_summaries",
+            "SELECT job_id, department, job_title, analysis_date, analyst FROM "
+            "\"RevisedStrainJob\" WHERE job_id > $1 ORDER BY job_id LIMIT $2",
+            Params().add(afterId).add(static_cast<std::int64_t>(limit))));
+    }
+
+    std::vector<JobSummary> summaries(const std::string& filter, std::int64_t afterId,
+                                      std::size_t limit) override {
+        // Case is ignored as the team database's Find ignores it; the filter
+        // is matched as typed (strpos knows no wildcards).
+        if (!m_fold)
+            m_fold = postgres::ServerFold::learn(m_connection);
+        const postgres::ServerFold::Search search = m_fold->search(filter);
+        const auto inner = [](const std::string& pattern) {
+            return pattern.substr(1, pattern.size() - 2); // without the '%' around it
+        };
+        constexpr const char* kColumns[] = {"department", "job_title", "analysis_date", "analyst"};
+        std::string any;
+        for (const char* column : kColumns) {
+            any += any.empty() ? "" : " OR ";
+            any += search.exact
+                       ? std::string("strpos(lower(translate(") + column + ", $4, $5)), $3) > 0"
+                       : std::string("strpos(lower(") + column + "), $3) > 0";
+        }
+        const std::string sql = "SELECT job_id, department, job_title, analysis_date, analyst "
+                                "FROM \"RevisedStrainJob\" WHERE job_id > $1 AND (" +
+                                any + ") ORDER BY job_id LIMIT $2";
+        Params params;
+        params.add(afterId).add(static_cast<std::int64_t>(limit));
+        const std::string text = inner(search.exact ? search.exactPattern : search.pattern);
+        params.add(std::string_view(text));
+        if (search.exact)
+            params.add(std::string_view(search.from)).add(std::string_view(search.to));
+        return summariesOf(m_connection.readPrepared(
+            search.exact ? "job_summaries_exact" : "job_summaries_plain", sql, params));
+    }
+
+    std::vector<JobSummary> proposalsOf(std::int64_t jobId) override {
+        return summariesOf(m_connection.readPrepared(
+            "job_proposals",
+            "SELECT job_id, department, job_title, analysis_date, analyst FROM "
+            "\"RevisedStrainJob\" WHERE proposal_of = $1 ORDER BY job_id",
+            Params().add(jobId)));
+    }
+
+    std::int64_t countJobs() override {
+        return m_connection.read("SELECT count(*) FROM \"RevisedStrainJob\"").int64(0, 0);
+    }
+
+    std::optional<Job> readJobRow(std::int64_t id, bool lock) override {
+        const std::string header = std::string("SELECT department, job_title, analysis_date, "
+                                               "analyst, strain_uniqueid, proposal_of, ") +
+                                   (hasNotesColumn() ? "notes" : "''") +
+                                   " FROM \"RevisedStrainJob\" WHERE job_id = $1";
+        const Result head =
+            lock ? m_connection.execute(header + " FOR UPDATE", Params().add(id), WaitFor::Analysis)
+                 : m_connection.read(header, Params().add(id));
+        if (head.rows() == 0)
+            return std::nullopt;
+        Job job;
+        job.id = id;
+        job.department = head.text(0, 0);
+        job.title = head.text(0, 1);
+        job.date = head.text(0, 2);
+        job.analyst = head.text(0, 3);
+        job.analysis = optionalId(head, 0, 4);
+        job.proposalOf = optionalId(head, 0, 5);
+        job.notes = head.text(0, 6);
+        return job;
+    }
+
+    std::vector<Task> readTasks(std::int64_t jobId) override {
+        const Result rows =
+            m_connection.read("SELECT task_id, task_name, " + realColumn("hours_per_day") +
+                                  " FROM \"RevisedStrainTask\" WHERE job_id = $1 "
+                                  "ORDER BY position, task_id",
+                              Params().add(jobId));
+        std::vector<Task> tasks;
+        for (int r = 0; r < rows.rows(); ++r) {
+            Task task;
+            task.id = rows.int64(r, 0);
+            task.name = rows.text(r, 1);
+            task.hoursPerDay = realAt(m_connection, rows, r, 2);
+            tasks.push_back(std::move(task));
+        }
+        return tasks;
+    }
+
+    std::vector<SubtaskRow> readSubtasks(std::int64_t jobId) override {
+        const Result rows = m_connection.read(
+            "SELECT s.subtask_id, s.task_id, s.subtask_name, " + realColumn("s.intensity") +
+                ", s.intensity_scale, " + realColumn("s.efforts_per_minute") + ", " +
+                realColumn("s.seconds_per_exertion") + ", s.posture, " +
+                realColumn("s.posture_degrees") +
+                " FROM \"RevisedStrainSubtask\" s JOIN \"RevisedStrainTask\" t ON t.task_id = "
+                "s.task_id WHERE t.job_id = $1 ORDER BY s.position, s.subtask_id",
+            Params().add(jobId));
+        std::vector<SubtaskRow> subtasks;
+        for (int r = 0; r < rows.rows(); ++r) {
+            SubtaskRow row;
+            row.taskId = rows.int64(r, 1);
+            row.subtask.id = rows.int64(r, 0);
+            row.subtask.name = rows.text(r, 2);
+            row.subtask.inputs.intensity = realAt(m_connection, rows, r, 3);
+            row.scale = rows.text(r, 4);
+            row.subtask.inputs.effortsPerMinute = realAt(m_connection, rows, r, 5);
+            row.subtask.inputs.secondsPerExertion = realAt(m_connection, rows, r, 6);
+            row.posture = rows.text(r, 7);
+            row.subtask.inputs.postureDegrees = realAt(m_connection, rows, r, 8);
+            subtasks.push_back(std::move(row));
+        }
+        return subtasks;
+    }
+
+    std::int64_t insert(JobTable table, const std::vector<ColumnValue>& columns) override {
+        std::string names;
+        std::string values;
+        Params params;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            names += std::string(i == 0 ? "" : ", ") + columns[i].column;
+            values += (i == 0 ? "$" : ", $") + std::to_string(i + 1);
+            add(params, columns[i].value);
+        }
+        return m_connection
+            .execute(std::string("INSERT INTO ") + tableName(table) + " (" + names + ") VALUES (" +
+                         values + ") RETURNING " + keyOf(table),
+                     params, WaitFor::Analyses)
+            .int64(0, 0);
+    }
+
+    void update(JobTable table, const char* where, std::int64_t value,
+                const std::vector<ColumnValue>& columns) override {
+        std::string sql = std::string("UPDATE ") + tableName(table) + " SET ";
+        Params params;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            sql += std::string(i == 0 ? "" : ", ") + columns[i].column + " = $" +
+                   std::to_string(i + 1);
+            add(params, columns[i].value);
+        }
+        sql += std::string(" WHERE ") + where + " = $" + std::to_string(columns.size() + 1);
+        params.add(value);
+        m_connection.execute(sql, params, WaitFor::Analysis);
+    }
+
+    void remove(JobTable table, const char* where, std::int64_t value) override {
+        m_connection.execute(std::string("DELETE FROM ") + tableName(table) + " WHERE " + where +
+                                 " = $1",
+                             Params().add(value), WaitFor::Analysis);
+    }
+
+    void afterCopiesWithIds() override {
+        // Never back: others may have taken ids beyond the copies already.
+        for (const JobTable table : {JobTable::Job, JobTable::Task, JobTable::Subtask}) {
+            const std::string sequence = std::string("pg_get_serial_sequence('") +
+                                         tableName(table) + "', '" + keyOf(table) + "')";
+            m_connection.read("SELECT setval(" + sequence + ", greatest(coalesce((SELECT max(" +
+                              keyOf(table) + ") FROM " + tableName(table) +
+                              "), 1), pg_sequence_last_value(" + sequence + "::regclass)))");
+        }
+    }
 
 private:
+    std::unique_ptr<Connection> m_owned;
     Connection& m_connection;
-    bool m_done = false;
+    bool m_readOnly;
+    std::optional<postgres::ServerFold> m_fold; // learnt at the first filtered read
 };
 
 } // namespace
@@ -205,7 +377,8 @@ private:
 void createServerJobTables(Connection& connection) {
     connection.execute(kCreateLock, {}, WaitFor::Analyses);
     if (connection.read(kServerJobTablesExist).text(0, 0) == "t") {
-        addNotesColumn(connection, false);
+        if (!hasNotesColumn(connection))
+            addNotesColumn(connection);
         return;
     }
     // One statement at a time: a statement with parameters may hold only one.
@@ -220,11 +393,13 @@ void createServerJobTables(Connection& connection) {
 }
 
 PostgresJobStore::PostgresJobStore(Connection& connection, bool readOnly)
-    : m_connection(connection), m_readOnly(readOnly) {
+    : PostgresJobStore(connection, readOnly, nullptr) {
 }
 
-PostgresJobStore::PostgresJobStore(std::unique_ptr<Connection> owned, bool readOnly)
-    : m_owned(std::move(owned)), m_connection(*m_owned), m_readOnly(readOnly) {
+PostgresJobStore::PostgresJobStore(Connection& connection, bool readOnly,
+                                   std::unique_ptr<Connection> owned)
+    : BackedJobStore(std::make_unique<PostgresJobBackend>(connection, readOnly, std::move(owned))),
+      m_connection(connection), m_readOnly(readOnly) {
 }
 
 PostgresJobStore::~PostgresJobStore() = default;
@@ -232,414 +407,10 @@ PostgresJobStore::~PostgresJobStore() = default;
 std::unique_ptr<PostgresJobStore> PostgresJobStore::open(std::string_view uri, bool readOnly,
                                                          const PasswordPrompt& prompt,
                                                          WaitHook waiting) {
+    auto connection = Connection::open(uri, prompt, std::move(waiting));
+    Connection& kept = *connection;
     return std::unique_ptr<PostgresJobStore>(
-        new PostgresJobStore(Connection::open(uri, prompt, std::move(waiting)), readOnly));
-}
-
-bool PostgresJobStore::hasJobTables() {
-    return m_connection.read(kServerJobTablesExist).text(0, 0) == "t";
-}
-
-std::vector<JobSummary> PostgresJobStore::readJobSummaries(std::int64_t afterId,
-                                                           std::size_t limit) {
-    std::vector<JobSummary> jobs;
-    if (!hasJobTables())
-        return jobs;
-    const Result rows = m_connection.readPrepared(
-        "job_summaries",
-        "SELECT job_id, department, job_title, analysis_date, analyst FROM "
-        "\"RevisedStrainJob\" WHERE job_id > $1 ORDER BY job_id LIMIT $2",
-        Params().add(afterId).add(static_cast<std::int64_t>(limit)));
-    return summariesOf(rows);
-}
-
-std::vector<JobSummary> PostgresJobStore::summariesOf(const postgres::Result& rows) {
-    std::vector<JobSummary> jobs;
-    for (int r = 0; r < rows.rows(); ++r)
-        jobs.push_back({rows.int64(r, 0), std::string(rows.text(r, 1)),
-                        std::string(rows.text(r, 2)), std::string(rows.text(r, 3)),
-                        std::string(rows.text(r, 4))});
-    return jobs;
-}
-
-std::vector<JobSummary> PostgresJobStore::readJobSummaries(const std::string& filter,
-                                                           std::int64_t afterId,
-                                                           std::size_t limit) {
-    if (filter.empty())
-        return readJobSummaries(afterId, limit);
-    if (!hasJobTables())
-        return {};
-    // Case is ignored as the team database's Find ignores it; the filter is
-    // matched as typed (strpos knows no wildcards).
-    if (!m_fold)
-        m_fold = postgres::ServerFold::learn(m_connection);
-    const postgres::ServerFold::Search search = m_fold->search(filter);
-    const auto inner = [](const std::string& pattern) {
-        return pattern.substr(1, pattern.size() - 2); // without the '%' around it
-    };
-    constexpr const char* kColumns[] = {"department", "job_title", "analysis_date", "analyst"};
-    std::string any;
-    for (const char* column : kColumns) {
-        any += any.empty() ? "" : " OR ";
-        any += search.exact
-                   ? std::string("strpos(lower(translate(") + column + ", $4, $5)), $3) > 0"
-                   : std::string("strpos(lower(") + column + "), $3) > 0";
-    }
-    const std::string sql = "SELECT job_id, department, job_title, analysis_date, analyst FROM "
-                            "\"RevisedStrainJob\" WHERE job_id > $1 AND (" +
-                            any + ") ORDER BY job_id LIMIT $2";
-    postgres::Params params;
-    params.add(afterId).add(static_cast<std::int64_t>(limit));
-    const std::string text = inner(search.exact ? search.exactPattern : search.pattern);
-    params.add(std::string_view(text));
-    if (search.exact)
-        params.add(std::string_view(search.from)).add(std::string_view(search.to));
-    return summariesOf(m_connection.readPrepared(
-        search.exact ? "job_summaries_exact" : "job_summaries_plain", sql, params));
-}
-
-std::int64_t PostgresJobStore::countJobs() {
-    if (!hasJobTables())
-        return 0;
-    return m_connection.read("SELECT count(*) FROM \"RevisedStrainJob\"").int64(0, 0);
-}
-
-std::optional<Job> PostgresJobStore::readJob(std::int64_t id) {
-    if (m_connection.inTransaction())
-        return hasJobTables() ? read(id, false) : std::nullopt;
-    // The job, its tasks and its sub-tasks as of one moment.
-    m_connection.begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    try {
-        std::optional<Job> job = hasJobTables() ? read(id, false) : std::nullopt;
-        m_connection.rollback();
-        return job;
-    } catch (...) {
-        m_connection.rollback();
-        throw;
-    }
-}
-
-std::vector<JobSummary> PostgresJobStore::readProposalsOf(std::int64_t jobId) {
-    if (!hasJobTables())
-        return {};
-    return summariesOf(m_connection.readPrepared(
-        "job_proposals",
-        "SELECT job_id, department, job_title, analysis_date, analyst FROM "
-        "\"RevisedStrainJob\" WHERE proposal_of = $1 ORDER BY job_id",
-        Params().add(jobId)));
-}
-
-std::optional<Job> PostgresJobStore::read(std::int64_t id, bool lock) {
-    const std::string header = std::string("SELECT department, job_title, analysis_date, "
-                                           "analyst, strain_uniqueid, proposal_of, ") +
-                               (hasNotesColumn(m_connection) ? "notes" : "''") +
-                               " FROM \"RevisedStrainJob\" WHERE job_id = $1";
-    const Result head =
-        lock ? m_connection.execute(header + " FOR UPDATE", Params().add(id), WaitFor::Analysis)
-             : m_connection.read(header, Params().add(id));
-    if (head.rows() == 0)
-        return std::nullopt;
-    Job job;
-    job.id = id;
-    job.department = head.text(0, 0);
-    job.title = head.text(0, 1);
-    job.date = head.text(0, 2);
-    job.analyst = head.text(0, 3);
-    job.analysis = optionalId(head, 0, 4);
-    job.proposalOf = optionalId(head, 0, 5);
-    job.notes = head.text(0, 6);
-
-    const Result tasks =
-        m_connection.read("SELECT task_id, task_name, " + realColumn("hours_per_day") +
-                              " FROM \"RevisedStrainTask\" WHERE job_id = $1 "
-                              "ORDER BY position, task_id",
-                          Params().add(id));
-    std::map<std::int64_t, std::size_t> taskAt;
-    for (int r = 0; r < tasks.rows(); ++r) {
-        Task task;
-        task.id = tasks.int64(r, 0);
-        task.name = tasks.text(r, 1);
-        task.hoursPerDay = realAt(m_connection, tasks, r, 2);
-        taskAt[task.id] = job.tasks.size();
-        job.tasks.push_back(std::move(task));
-    }
-    const Result subtasks = m_connection.read(
-        "SELECT s.subtask_id, s.task_id, s.subtask_name, " + realColumn("s.intensity") +
-            ", s.intensity_scale, " + realColumn("s.efforts_per_minute") + ", " +
-            realColumn("s.seconds_per_exertion") + ", s.posture, " +
-            realColumn("s.posture_degrees") +
-            " FROM \"RevisedStrainSubtask\" s JOIN \"RevisedStrainTask\" t ON t.task_id = "
-            "s.task_id WHERE t.job_id = $1 ORDER BY s.position, s.subtask_id",
-        Params().add(id));
-    for (int r = 0; r < subtasks.rows(); ++r) {
-        Subtask subtask;
-        subtask.id = subtasks.int64(r, 0);
-        subtask.name = subtasks.text(r, 2);
-        subtask.inputs.intensity = realAt(m_connection, subtasks, r, 3);
-        const auto scale = storedScale(subtasks.text(r, 4));
-        if (!scale)
-            m_connection.fail(Kind::Storage,
-                              unknownWordText(job.title, subtask.name, false, subtasks.text(r, 4)));
-        subtask.scale = *scale;
-        subtask.inputs.effortsPerMinute = realAt(m_connection, subtasks, r, 5);
-        subtask.inputs.secondsPerExertion = realAt(m_connection, subtasks, r, 6);
-        const auto posture = storedPosture(subtasks.text(r, 7));
-        if (!posture)
-            m_connection.fail(Kind::Storage,
-                              unknownWordText(job.title, subtask.name, true, subtasks.text(r, 7)));
-        subtask.inputs.posture = *posture;
-        subtask.inputs.postureDegrees = realAt(m_connection, subtasks, r, 8);
-        job.tasks[taskAt.at(subtasks.int64(r, 1))].subtasks.push_back(std::move(subtask));
-    }
-    return job;
-}
-
-void PostgresJobStore::requireWritable() const {
-    if (m_readOnly)
-        m_connection.fail(Kind::ReadOnly, postgres::kMayOnlyRead);
-}
-
-// The transaction's id goes with BEGIN, so that a COMMIT cut off by a lost
-// link can be settled.
-std::int64_t PostgresJobStore::beginWrite() {
-    requireWritable();
-    return m_connection.begin("BEGIN; SELECT txid_current()").int64(0, 0);
-}
-
-void PostgresJobStore::insertSubtask(std::int64_t taskId, std::int64_t position,
-                                     const Subtask& subtask, bool keepId) {
-    std::vector<ColumnValue> columns = subtaskColumns(subtask);
-    if (keepId)
-        columns.push_back({"subtask_id", idValue(subtask.id)});
-    Params params;
-    params.add(taskId).add(position);
-    for (const ColumnValue& c : columns)
-        add(params, c.value);
-    m_connection.execute("INSERT INTO \"RevisedStrainSubtask\" (task_id, position, " +
-                             columnList(columns) + ") VALUES ($1, $2, " +
-                             placeholders(3, columns.size()) + ")",
-                         params, WaitFor::Analyses);
-}
-
-void PostgresJobStore::insertTask(std::int64_t jobId, std::int64_t position, const Task& task,
-                                  bool keepId) {
-    std::vector<ColumnValue> columns = taskColumns(task);
-    if (keepId)
-        columns.push_back({"task_id", idValue(task.id)});
-    Params params;
-    params.add(jobId).add(position);
-    for (const ColumnValue& c : columns)
-        add(params, c.value);
-    const std::int64_t taskId =
-        m_connection
-            .execute("INSERT INTO \"RevisedStrainTask\" (job_id, position, " + columnList(columns) +
-                         ") VALUES ($1, $2, " + placeholders(3, columns.size()) +
-                         ") RETURNING task_id",
-                     params, WaitFor::Analyses)
-            .int64(0, 0);
-    for (std::size_t s = 0; s < task.subtasks.size(); ++s)
-        insertSubtask(taskId, static_cast<std::int64_t>(s), task.subtasks[s], keepId);
-}
-
-void PostgresJobStore::requireTables(std::string_view outcome) {
-    if (!hasJobTables()) {
-        // Analysts often may not create tables; say so rather than the server's words.
-        if (m_connection
-                .read("SELECT coalesce(has_schema_privilege(current_schema(), 'CREATE'), "
-                      "false)")
-                .text(0, 0) != "t")
-            m_connection.fail(
-                Kind::ReadOnly,
-                outcome.empty()
-                    ? VANTREL_TRANSLATE_NOOP("DatabaseError",
-                                             "has no tables for jobs yet, and your login may not "
-                                             "make them: vantrel --create-team-database with its "
-                                             "URI makes them.")
-                    : VANTREL_TRANSLATE_NOOP("DatabaseError",
-                                             "has no tables for jobs yet, and your login may not "
-                                             "make them: vantrel --create-team-database with its "
-                                             "URI makes them. Nothing was saved."));
-        createServerJobTables(m_connection);
-    }
-}
-
-const PostgresJobStore::Continuation*
-PostgresJobStore::continuation(const std::optional<Job>& shown) {
-    if (m_unsettled) {
-        const bool stored = m_connection.settleCommit();
-        Unsettled last = std::move(*m_unsettled);
-        m_unsettled.reset();
-        if (stored) {
-            if (last.deletes)
-                m_continuation.reset();
-            else
-                m_continuation = std::move(last.after);
-        }
-    }
-    if (m_continuation && m_continuation->shown == shown)
-        return &*m_continuation;
-    return nullptr;
-}
-
-void PostgresJobStore::commit(std::int64_t txid, Unsettled pending) {
-    try {
-        m_connection.commit(txid);
-    } catch (const DatabaseError& error) {
-        if (error.kind() == Kind::OutcomeUnknown)
-            m_unsettled = std::move(pending);
-        throw;
-    }
-    // The caller has the job as stored now, and goes on from that.
-    m_continuation.reset();
-}
-
-Job PostgresJobStore::addJob(const Job& job) {
-    // Refused before anything, tables included, is made.
-    refuseImpossible(job);
-    requireWritable();
-    if (const Continuation* from = continuation(std::nullopt)) {
-        // Stored already by a write the caller could not be told of.
-        const Job stored = from->stored;
-        return save(stored, continuedFrom(job, from->sent, stored), nullptr,
-                    {{std::nullopt, job, {}}});
-    }
-    WriteGuard guard(m_connection);
-    const std::int64_t txid = beginWrite();
-    requireTables(" Nothing was saved.");
-    std::vector<ColumnValue> columns = jobColumns(job);
-    if (!addNotesColumn(m_connection, !job.notes.empty()))
-        leaveOutNotes(columns);
-    Params params;
-    for (const ColumnValue& c : columns)
-        add(params, c.value);
-    const std::int64_t id =
-        m_connection
-            .execute("INSERT INTO \"RevisedStrainJob\" (" + columnList(columns) + ") VALUES (" +
-                         placeholders(1, columns.size()) + ") RETURNING job_id",
-                     params, WaitFor::Analyses)
-            .int64(0, 0);
-    for (std::size_t t = 0; t < job.tasks.size(); ++t)
-        insertTask(id, static_cast<std::int64_t>(t), job.tasks[t]);
-    Job stored = *read(id, false);
-    commit(txid, {{std::nullopt, job, stored}});
-    guard.done();
-    return stored;
-}
-
-Job PostgresJobStore::saveJob(const Job& shown, const Job& edited, const Job* seen) {
-    requireWritable();
-    if (const Continuation* from = continuation(shown)) {
-        const Job stored = from->stored;
-        return save(stored, continuedFrom(edited, from->sent, stored), seen, {{shown, edited, {}}});
-    }
-    return save(shown, edited, seen, {{shown, edited, {}}});
-}
-
-Job PostgresJobStore::save(const Job& shown, const Job& edited, const Job* seen,
-                           Unsettled pending) {
-    WriteGuard guard(m_connection);
-    const std::int64_t txid = beginWrite();
-    // Locked before it is compared: another save of this job waits until
-    // this one is stored, and then compares with it.
-    const std::optional<Job> current = hasJobTables() ? read(shown.id, true) : std::nullopt;
-    if (!current)
-        throwJobDeleted(shown);
-    const JobChanges changes = changesBetween(shown, edited, *current, seen);
-    refuseImpossible(changes.result);
-    if (!changes.empty())
-        addNotesColumn(m_connection, std::ranges::any_of(changes.job, [](const ColumnValue& c) {
-                           return std::string_view(c.column) == "notes";
-                       }));
-    if (!changes.job.empty())
-        update(m_connection, "\"RevisedStrainJob\"", "job_id", shown.id, changes.job);
-    for (const std::int64_t task : changes.deletedTasks) {
-        m_connection.execute("DELETE FROM \"RevisedStrainSubtask\" WHERE task_id = $1",
-                             Params().add(task), WaitFor::Analysis);
-        m_connection.execute("DELETE FROM \"RevisedStrainTask\" WHERE task_id = $1",
-                             Params().add(task), WaitFor::Analysis);
-    }
-    for (const std::int64_t subtask : changes.deletedSubtasks)
-        m_connection.execute("DELETE FROM \"RevisedStrainSubtask\" WHERE subtask_id = $1",
-                             Params().add(subtask), WaitFor::Analysis);
-    for (const RowUpdate& task : changes.tasks)
-        update(m_connection, "\"RevisedStrainTask\"", "task_id", task.id, task.columns);
-    for (const RowUpdate& subtask : changes.subtasks)
-        update(m_connection, "\"RevisedStrainSubtask\"", "subtask_id", subtask.id, subtask.columns);
-    for (const NewTask& task : changes.newTasks)
-        insertTask(shown.id, task.position, *task.task);
-    for (const NewSubtask& subtask : changes.newSubtasks)
-        insertSubtask(subtask.taskId, subtask.position, *subtask.subtask);
-    Job stored = *read(shown.id, false);
-    pending.after.stored = stored;
-    commit(txid, std::move(pending));
-    guard.done();
-    return stored;
-}
-
-std::int64_t PostgresJobStore::insertCopy(const Job& job, bool keepIds) {
-    requireWritable();
-    requireTables("");
-    std::vector<ColumnValue> columns = jobColumns(job);
-    if (!addNotesColumn(m_connection, !job.notes.empty()))
-        leaveOutNotes(columns);
-    if (keepIds)
-        columns.push_back({"job_id", idValue(job.id)});
-    Params params;
-    for (const ColumnValue& c : columns)
-        add(params, c.value);
-    const std::int64_t id =
-        m_connection
-            .execute("INSERT INTO \"RevisedStrainJob\" (" + columnList(columns) + ") VALUES (" +
-                         placeholders(1, columns.size()) + ") RETURNING job_id",
-                     params, WaitFor::Analyses)
-            .int64(0, 0);
-    for (std::size_t t = 0; t < job.tasks.size(); ++t)
-        insertTask(id, static_cast<std::int64_t>(t), job.tasks[t], keepIds);
-    return id;
-}
-
-void PostgresJobStore::linkProposal(std::int64_t job, std::int64_t proposalOf) {
-    m_connection.execute("UPDATE \"RevisedStrainJob\" SET proposal_of = $1 WHERE job_id = $2",
-                         Params().add(proposalOf).add(job), WaitFor::Analysis);
-}
-
-void PostgresJobStore::afterCopiesWithIds() {
-    // Never back: others may have taken ids beyond the copies already.
-    for (const auto& [table, key] :
-         {std::pair{"RevisedStrainJob", "job_id"}, std::pair{"RevisedStrainTask", "task_id"},
-          std::pair{"RevisedStrainSubtask", "subtask_id"}})
-        m_connection.read(std::string("SELECT setval(pg_get_serial_sequence('\"") + table +
-                          "\"', '" + key + "'), greatest(coalesce((SELECT max(" + key +
-                          ") FROM \"" + table + "\"), 1), pg_sequence_last_value(" +
-                          "pg_get_serial_sequence('\"" + table + "\"', '" + key +
-                          "')::regclass)))");
-}
-
-void PostgresJobStore::deleteJob(const Job& callerShown) {
-    requireWritable();
-    const Continuation* from = continuation(callerShown);
-    const Job shown = from ? from->stored : callerShown;
-    WriteGuard guard(m_connection);
-    const std::int64_t txid = beginWrite();
-    const std::optional<Job> current = hasJobTables() ? read(shown.id, true) : std::nullopt;
-    if (!current)
-        return; // gone already: nothing is left to delete
-    if (const auto field = firstDifference(shown, *current))
-        throw JobConflict(shown.title, *field,
-                          {VANTREL_TRANSLATE_NOOP("DatabaseError",
-                                                  "The job \"%1\" was changed elsewhere since it "
-                                                  "was shown: the %2 is no longer what was shown. "
-                                                  "Nothing was deleted."),
-                           {shown.title, *field}});
-    for (const char* sql :
-         {"UPDATE \"RevisedStrainJob\" SET proposal_of = NULL WHERE proposal_of = $1",
-          "DELETE FROM \"RevisedStrainSubtask\" WHERE task_id IN (SELECT task_id FROM "
-          "\"RevisedStrainTask\" WHERE job_id = $1)",
-          "DELETE FROM \"RevisedStrainTask\" WHERE job_id = $1",
-          "DELETE FROM \"RevisedStrainJob\" WHERE job_id = $1"})
-        m_connection.execute(sql, Params().add(shown.id), WaitFor::Analysis);
-    commit(txid, {{callerShown, {}, {}}, true});
-    guard.done();
+        new PostgresJobStore(kept, readOnly, std::move(connection)));
 }
 
 } // namespace vantrel::data::jobs
