@@ -592,6 +592,39 @@ TYPED_TEST(JobStoreTest, AJobsProposalsAreTheJobsLinkedToIt) {
         << "a proposal's own proposals stay linked to it";
 }
 
+// A proposal saved after its job was deleted elsewhere (a draft kept open,
+// or one recovered after a crash) is kept, no longer linked to it, as the
+// delete leaves the proposals stored before it; so is an edit that links a
+// job to one that is gone. Neither leaves a link to no job.
+TYPED_TEST(JobStoreTest, AProposalOfAJobDeletedElsewhereIsKeptUnlinked) {
+    TypeParam db;
+    auto mine = db.open();
+    const Job job = mine->addJob(lineThree());
+    Job ofKept = withoutIds(lineThree());
+    ofKept.proposalOf = mine->addJob(lineThree()).id;
+    const Job other = mine->addJob(ofKept);
+    Job proposal = withoutIds(job);
+    proposal.title = "Line 3 (proposed change)";
+    proposal.proposalOf = job.id;
+    db.open()->deleteJob(job);
+    const std::string linked =
+        "SELECT count(*) FROM \"RevisedStrainJob\" WHERE proposal_of IS NOT NULL";
+
+    const Job stored = mine->addJob(proposal);
+    EXPECT_EQ(stored.proposalOf, std::nullopt);
+    EXPECT_EQ(stored.title, proposal.title);
+    EXPECT_EQ(mine->readJob(stored.id), stored);
+    EXPECT_EQ(db.scalar(linked), "1") << "only the proposal of the job that is kept";
+
+    Job relinked = other;
+    relinked.proposalOf = job.id;
+    relinked.analyst = "T. Ng";
+    const Job saved = mine->saveJob(other, relinked);
+    EXPECT_EQ(saved.proposalOf, std::nullopt);
+    EXPECT_EQ(saved.analyst, "T. Ng");
+    EXPECT_EQ(db.scalar(linked), "0");
+}
+
 // A file whose job tables an older version made has no index of proposals:
 // reading them writes nothing, and the next job saved adds the index.
 TEST(FileJobStore, AFileWithoutTheIndexOfProposalsGetsItAtTheNextSave) {

@@ -177,10 +177,18 @@ bool BackedJobStore::notesColumn(bool needed) {
     return false;
 }
 
+void BackedJobStore::unlinkFromGone(std::vector<ColumnValue>& columns) {
+    for (ColumnValue& c : columns)
+        if (isColumn(c, "proposal_of") && c.value.type == StoredValue::Type::Integer &&
+            !m_backend->holdJob(c.value.integer))
+            c.value = idValue(std::nullopt);
+}
+
 std::vector<ColumnValue> BackedJobStore::jobColumnsToWrite(const Job& job, bool keepId) {
     std::vector<ColumnValue> columns = jobColumns(job);
     if (!notesColumn(!job.notes.empty()))
         std::erase_if(columns, [](const ColumnValue& c) { return isColumn(c, "notes"); });
+    unlinkFromGone(columns);
     if (keepId)
         columns.push_back({"job_id", idValue(job.id)});
     return columns;
@@ -278,13 +286,14 @@ Job BackedJobStore::save(const Job& shown, const Job& edited, const Job* seen, U
     const std::optional<Job> current = m_backend->hasTables() ? read(shown.id, true) : std::nullopt;
     if (!current)
         throwJobDeleted(shown);
-    const JobChanges changes = changesBetween(shown, edited, *current, seen);
+    JobChanges changes = changesBetween(shown, edited, *current, seen);
     refuseImpossible(changes.result);
     if (!changes.empty()) {
         const bool notes = std::ranges::any_of(
             changes.job, [](const ColumnValue& c) { return isColumn(c, "notes"); });
         notesColumn(notes);
     }
+    unlinkFromGone(changes.job);
     if (!changes.job.empty())
         m_backend->update(JobTable::Job, "job_id", shown.id, changes.job);
     for (const std::int64_t task : changes.deletedTasks) {

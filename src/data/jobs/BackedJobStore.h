@@ -81,6 +81,9 @@ public:
     // column); with lock, inside a write, kept from other writers until the
     // write ends.
     virtual std::optional<Job> readJobRow(std::int64_t id, bool lock) = 0;
+    // Inside a write: whether the job is stored, kept from being deleted
+    // until the write ends.
+    virtual bool holdJob(std::int64_t id) = 0;
     // The job's tasks (without sub-tasks) and sub-tasks, each in the order
     // of their positions.
     virtual std::vector<Task> readTasks(std::int64_t jobId) = 0;
@@ -154,6 +157,9 @@ private:
     // Inside a write: whether the notes column is there, added where the
     // login may; refused when `needed` and it cannot be.
     bool notesColumn(bool needed);
+    // Inside a write: a link to a job no longer stored is dropped, as
+    // deleting that job would have dropped it.
+    void unlinkFromGone(std::vector<ColumnValue>& columns);
     // The job row's columns, inside a write, notes left out where the
     // tables cannot hold them.
     std::vector<ColumnValue> jobColumnsToWrite(const Job& job, bool keepId);

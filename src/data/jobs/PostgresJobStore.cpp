@@ -275,6 +275,14 @@ public:
         return job;
     }
 
+    // KEY SHARE: the job may be saved meanwhile, but not deleted.
+    bool holdJob(std::int64_t id) override {
+        return m_connection
+                   .execute("SELECT 1 FROM \"RevisedStrainJob\" WHERE job_id = $1 FOR KEY SHARE",
+                            Params().add(id), WaitFor::Analysis)
+                   .rows() > 0;
+    }
+
     std::vector<Task> readTasks(std::int64_t jobId) override {
         const Result rows =
             m_connection.read("SELECT task_id, task_name, " + realColumn("hours_per_day") +

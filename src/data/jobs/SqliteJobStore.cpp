@@ -240,6 +240,13 @@ public:
         return job;
     }
 
+    bool holdJob(std::int64_t id) override {
+        Statement statement(m_connection, "SELECT count(*) FROM RevisedStrainJob WHERE job_id = ?");
+        statement.bind(1, id);
+        statement.step();
+        return statement.int64(0) > 0;
+    }
+
     std::vector<Task> readTasks(std::int64_t jobId) override {
         Statement statement(m_connection,
                             "SELECT task_id, task_name, hours_per_day FROM RevisedStrainTask "
