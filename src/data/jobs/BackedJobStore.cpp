@@ -1,5 +1,7 @@
 #include "data/jobs/BackedJobStore.h"
 
+#include "data/BackendScopes.h"
+
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -10,40 +12,6 @@ namespace vantrel::data::jobs {
 namespace {
 
 using Kind = DatabaseError::Kind;
-
-// Ends a write that did not reach its commit; the database drops whatever
-// it had begun.
-class WriteScope {
-public:
-    explicit WriteScope(JobBackend& backend) : m_backend(backend) {}
-    ~WriteScope() {
-        if (!m_done)
-            m_backend.rollback();
-    }
-    WriteScope(const WriteScope&) = delete;
-    WriteScope& operator=(const WriteScope&) = delete;
-    void done() { m_done = true; }
-
-private:
-    JobBackend& m_backend;
-    bool m_done = false;
-};
-
-// Several reads that see one moment.
-class ReadScope {
-public:
-    explicit ReadScope(JobBackend& backend) : m_backend(backend), m_began(backend.beginRead()) {}
-    ~ReadScope() {
-        if (m_began)
-            m_backend.endRead();
-    }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-private:
-    JobBackend& m_backend;
-    bool m_began;
-};
 
 StoredValue idValue(std::optional<std::int64_t> id) {
     StoredValue value;
@@ -68,6 +36,30 @@ std::vector<ColumnValue> childColumns(const char* parent, std::int64_t parentId,
 }
 
 } // namespace
+
+const char* jobTableName(JobTable table) noexcept {
+    switch (table) {
+    case JobTable::Job:
+        return "RevisedStrainJob";
+    case JobTable::Task:
+        return "RevisedStrainTask";
+    case JobTable::Subtask:
+        break;
+    }
+    return "RevisedStrainSubtask";
+}
+
+const char* jobTableKey(JobTable table) noexcept {
+    switch (table) {
+    case JobTable::Job:
+        return "job_id";
+    case JobTable::Task:
+        return "task_id";
+    case JobTable::Subtask:
+        break;
+    }
+    return "subtask_id";
+}
 
 BackedJobStore::BackedJobStore(std::unique_ptr<JobBackend> backend)
     : m_backend(std::move(backend)) {
@@ -102,7 +94,7 @@ std::int64_t BackedJobStore::countJobs() {
 
 std::optional<Job> BackedJobStore::readJob(std::int64_t id) {
     // The job, its tasks and its sub-tasks as of one moment.
-    const ReadScope scope(*m_backend);
+    const ReadScope<JobBackend> scope(*m_backend);
     if (!m_backend->hasTables())
         return std::nullopt;
     return read(id, false);
@@ -259,7 +251,7 @@ Job BackedJobStore::addJob(const Job& job) {
         return save(stored, continuedFrom(job, from->sent, stored), nullptr,
                     {{std::nullopt, job, {}}});
     }
-    WriteScope scope(*m_backend);
+    WriteScope<JobBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     requireTables(true);
     const std::int64_t id = insertJob(job, false);
@@ -279,7 +271,7 @@ Job BackedJobStore::saveJob(const Job& shown, const Job& edited, const Job* seen
 }
 
 Job BackedJobStore::save(const Job& shown, const Job& edited, const Job* seen, Unsettled pending) {
-    WriteScope scope(*m_backend);
+    WriteScope<JobBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     // Locked before it is compared: another save of this job waits until
     // this one is stored, and then compares with it.
@@ -321,7 +313,7 @@ void BackedJobStore::deleteJob(const Job& callerShown) {
     m_backend->requireWritable();
     const Continuation* from = continuation(callerShown);
     const Job shown = from ? from->stored : callerShown;
-    WriteScope scope(*m_backend);
+    WriteScope<JobBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     const std::optional<Job> current = m_backend->hasTables() ? read(shown.id, true) : std::nullopt;
     if (!current)

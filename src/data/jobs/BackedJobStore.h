@@ -18,6 +18,10 @@ namespace vantrel::data::jobs {
 
 enum class JobTable { Job, Task, Subtask };
 
+// The table's name, spelt alike in both kinds of database, and its key.
+const char* jobTableName(JobTable table) noexcept;
+const char* jobTableKey(JobTable table) noexcept;
+
 // A sub-task as its row holds it: the words of its intensity scale and
 // posture as stored, for the store to read or refuse.
 struct SubtaskRow {

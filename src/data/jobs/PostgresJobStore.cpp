@@ -111,31 +111,6 @@ std::vector<JobSummary> summariesOf(const Result& rows) {
     return jobs;
 }
 
-// Quoted, so that the names are spelt as in a file.
-const char* tableName(JobTable table) {
-    switch (table) {
-    case JobTable::Job:
-        return "\"RevisedStrainJob\"";
-    case JobTable::Task:
-        return "\"RevisedStrainTask\"";
-    case JobTable::Subtask:
-        break;
-    }
-    return "\"RevisedStrainSubtask\"";
-}
-
-const char* keyOf(JobTable table) {
-    switch (table) {
-    case JobTable::Job:
-        return "job_id";
-    case JobTable::Task:
-        return "task_id";
-    case JobTable::Subtask:
-        break;
-    }
-    return "subtask_id";
-}
-
 // Job tables made before jobs had notes lack the column; a read takes the
 // notes as empty and changes nothing.
 bool hasNotesColumn(Connection& connection) {
@@ -159,6 +134,11 @@ bool addNotesColumn(Connection& connection) {
             "DEFAULT ''",
             {}, WaitFor::Analyses);
     return mayAlter;
+}
+
+// Quoted, so that the names are spelt as in a file.
+std::string tableName(JobTable table) {
+    return std::string("\"") + jobTableName(table) + "\"";
 }
 
 class PostgresJobBackend : public JobBackend {
@@ -337,7 +317,7 @@ public:
         }
         return m_connection
             .execute(std::string("INSERT INTO ") + tableName(table) + " (" + names + ") VALUES (" +
-                         values + ") RETURNING " + keyOf(table),
+                         values + ") RETURNING " + jobTableKey(table),
                      params, WaitFor::Analyses)
             .int64(0, 0);
     }
@@ -366,9 +346,9 @@ public:
         // Never back: others may have taken ids beyond the copies already.
         for (const JobTable table : {JobTable::Job, JobTable::Task, JobTable::Subtask}) {
             const std::string sequence = std::string("pg_get_serial_sequence('") +
-                                         tableName(table) + "', '" + keyOf(table) + "')";
+                                         tableName(table) + "', '" + jobTableKey(table) + "')";
             m_connection.read("SELECT setval(" + sequence + ", greatest(coalesce((SELECT max(" +
-                              keyOf(table) + ") FROM " + tableName(table) +
+                              jobTableKey(table) + ") FROM " + tableName(table) +
                               "), 1), pg_sequence_last_value(" + sequence + "::regclass)))");
         }
     }

@@ -88,30 +88,6 @@ std::vector<JobSummary> summariesOf(Statement& statement) {
     return jobs;
 }
 
-const char* tableName(JobTable table) {
-    switch (table) {
-    case JobTable::Job:
-        return "RevisedStrainJob";
-    case JobTable::Task:
-        return "RevisedStrainTask";
-    case JobTable::Subtask:
-        break;
-    }
-    return "RevisedStrainSubtask";
-}
-
-const char* keyOf(JobTable table) {
-    switch (table) {
-    case JobTable::Job:
-        return "job_id";
-    case JobTable::Task:
-        return "task_id";
-    case JobTable::Subtask:
-        break;
-    }
-    return "subtask_id";
-}
-
 // Every write to the job tables says OR ABORT: a conflict clause of the
 // file's own (UNIQUE ... ON CONFLICT REPLACE) would otherwise delete other
 // jobs' rows on a save.
@@ -295,9 +271,9 @@ public:
             names += std::string(names.empty() ? "" : ", ") + c.column;
             values += values.empty() ? "?" : ", ?";
         }
-        Statement statement(m_connection, std::string("INSERT OR ABORT INTO ") + tableName(table) +
-                                              " (" + names + ") VALUES (" + values +
-                                              ") RETURNING " + keyOf(table));
+        Statement statement(m_connection, std::string("INSERT OR ABORT INTO ") +
+                                              jobTableName(table) + " (" + names + ") VALUES (" +
+                                              values + ") RETURNING " + jobTableKey(table));
         bindColumns(statement, 1, columns);
         statement.step();
         const std::int64_t id = statement.int64(0);
@@ -307,7 +283,7 @@ public:
 
     void update(JobTable table, const char* where, std::int64_t value,
                 const std::vector<ColumnValue>& columns) override {
-        std::string sql = std::string("UPDATE OR ABORT ") + tableName(table) + " SET ";
+        std::string sql = std::string("UPDATE OR ABORT ") + jobTableName(table) + " SET ";
         for (std::size_t i = 0; i < columns.size(); ++i)
             sql += std::string(i == 0 ? "" : ", ") + columns[i].column + " = ?";
         sql += std::string(" WHERE ") + where + " = ?";
@@ -318,7 +294,7 @@ public:
     }
 
     void remove(JobTable table, const char* where, std::int64_t value) override {
-        Statement statement(m_connection, std::string("DELETE FROM ") + tableName(table) +
+        Statement statement(m_connection, std::string("DELETE FROM ") + jobTableName(table) +
                                               " WHERE " + where + " = ?");
         statement.bind(1, value);
         statement.step();

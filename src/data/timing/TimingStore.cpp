@@ -1,5 +1,7 @@
 #include "data/timing/TimingStore.h"
 
+#include "data/BackendScopes.h"
+
 #include <map>
 #include <utility>
 
@@ -47,39 +49,6 @@ void refuseImpossible(const TimingStudy& study) {
                                       "The observed period of the study ends before it starts. "
                                       "Nothing was saved."));
 }
-
-// Ends a write that did not reach its commit.
-class WriteScope {
-public:
-    explicit WriteScope(TimingBackend& backend) : m_backend(backend) {}
-    ~WriteScope() {
-        if (!m_done)
-            m_backend.rollback();
-    }
-    WriteScope(const WriteScope&) = delete;
-    WriteScope& operator=(const WriteScope&) = delete;
-    void done() { m_done = true; }
-
-private:
-    TimingBackend& m_backend;
-    bool m_done = false;
-};
-
-// Several reads that see one moment.
-class ReadScope {
-public:
-    explicit ReadScope(TimingBackend& backend) : m_backend(backend), m_began(backend.beginRead()) {}
-    ~ReadScope() {
-        if (m_began)
-            m_backend.endRead();
-    }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-private:
-    TimingBackend& m_backend;
-    bool m_began;
-};
 
 bool sameNewStudy(const TimingStudy& a, const TimingStudy& b) {
     return a.analysis == b.analysis && a.subtask == b.subtask && a.video == b.video;
@@ -134,7 +103,7 @@ std::vector<StudySummary> TimingStore::studiesOf(Link link, std::int64_t id) {
 }
 
 std::optional<TimingStudy> TimingStore::loadStudy(std::int64_t id) {
-    const ReadScope scope(*m_backend);
+    const ReadScope<TimingBackend> scope(*m_backend);
     if (!m_backend->hasTables())
         return std::nullopt;
     return m_backend->readStudy(id, false);
@@ -193,7 +162,7 @@ StudySave TimingStore::saveStudy(const TimingStudy* shown, const TimingStudy& ed
 }
 
 StudySave TimingStore::insert(const TimingStudy& edited) {
-    WriteScope scope(*m_backend);
+    WriteScope<TimingBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     m_backend->createTables();
     TimingStudy study = edited;
@@ -208,7 +177,7 @@ StudySave TimingStore::insert(const TimingStudy& edited) {
 StudySave TimingStore::update(const TimingStudy& base,
                               const std::optional<TimingStudy>& shownByCaller,
                               const TimingStudy& edited) {
-    WriteScope scope(*m_backend);
+    WriteScope<TimingBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     // Locked before it is compared: another save of it waits for this one.
     const std::optional<TimingStudy> current =
@@ -237,7 +206,7 @@ StudyDelete TimingStore::deleteStudy(const TimingStudy& shown) {
         return {DeleteOutcome::Deleted, std::nullopt};
     if (after && after->what == Unsettled::What::SaveStudy && after->shown == shown)
         base = after->stored;
-    WriteScope scope(*m_backend);
+    WriteScope<TimingBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     const std::optional<TimingStudy> current =
         m_backend->hasTables() ? m_backend->readStudy(base.id, true) : std::nullopt;
@@ -271,7 +240,7 @@ StillInfo TimingStore::addStill(const Still& still) {
         if (again == after->sentStill)
             return after->storedStill;
     }
-    WriteScope scope(*m_backend);
+    WriteScope<TimingBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     m_backend->createTables();
     Still copy = still;
@@ -294,7 +263,7 @@ DeleteOutcome TimingStore::deleteStill(const StillInfo& shown) {
     std::unique_ptr<Unsettled> after = std::move(m_after);
     if (after && after->what == Unsettled::What::DeleteStill && after->deleted == shown.id)
         return DeleteOutcome::Deleted;
-    WriteScope scope(*m_backend);
+    WriteScope<TimingBackend> scope(*m_backend);
     const std::int64_t txid = m_backend->beginWrite();
     const std::optional<Still> current =
         m_backend->hasTables() ? m_backend->readStill(shown.id, true, false) : std::nullopt;
