@@ -203,7 +203,8 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
     });
     connect(m_player, &FramePlayer::frameChanged, this, [this] { showNow(); });
     connect(m_player, &FramePlayer::pictureChanged, this,
-            [this] { m_view->setPicture(m_player->picture()); });
+            [this] { m_view->setPicture(m_player->picture(), m_player->pictureSize()); });
+    connect(m_view, &VideoView::resized, m_player, &FramePlayer::setPictureBound);
     connect(m_player, &FramePlayer::playingChanged, this,
             [this](bool playing) { m_play->setText(playing ? tr("Pause") : tr("Play")); });
     connect(m_marks, &TimingMarks::changed, this, [this] {
