@@ -146,6 +146,11 @@ public:
         m_bound = bound;
     }
 
+    void setBudget(std::size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        m_askedBudget = bytes;
+    }
+
 private:
     // The frame pulled last: the frames it stands for are known once the next one comes.
     struct Pulled {
@@ -186,6 +191,7 @@ private:
                 }
                 m_target = target;
                 m_fit = m_bound;
+                m_budget = m_askedBudget;
             }
             if (!served)
                 served = serve(target);
@@ -205,11 +211,10 @@ private:
         return m_stop || m_request.has_value();
     }
 
-    // The pictures kept, as many as fit the budget at the bound's size.
+    // The pictures kept: as many as the budget holds of the size they are kept at.
     std::int64_t capacity() const {
-        const auto bytes = static_cast<std::size_t>(std::max(1, m_fit.width())) *
-                           static_cast<std::size_t>(std::max(1, m_fit.height())) * 4;
-        return std::max<std::int64_t>(kMinKept, static_cast<std::int64_t>(kKeptBytes / bytes));
+        const auto bytes = static_cast<std::size_t>(std::max<qsizetype>(1, m_pictureBytes));
+        return std::max<std::int64_t>(kMinKept, static_cast<std::int64_t>(m_budget / bytes));
     }
 
     // The first frame whose middle the picture at ms is on show for.
@@ -316,17 +321,15 @@ private:
 
     // The picture stands for frames [from, to): those near the target are kept.
     void keep(const QImage& decoded, std::int64_t from, std::int64_t to) {
+        if (m_pictureBytes == 0)
+            m_pictureBytes = fitted(decoded).sizeInBytes();
         const std::int64_t reach = capacity();
         from = std::max(from, m_target - reach);
         to = std::min({to, m_count, m_target + reach});
         if (from >= to)
             return;
-        const QSize fit =
-            QSize(std::max(m_fit.width(), kLeastBound), std::max(m_fit.height(), kLeastBound));
-        const QImage picture =
-            decoded.width() > fit.width() || decoded.height() > fit.height()
-                ? decoded.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                : decoded;
+        const QImage picture = fitted(decoded);
+        m_pictureBytes = picture.sizeInBytes();
         m_last = picture;
         for (std::int64_t f = from; f < to; ++f)
             m_kept[f] = picture;
@@ -341,6 +344,14 @@ private:
         }
     }
 
+    QImage fitted(const QImage& decoded) const {
+        const QSize fit =
+            QSize(std::max(m_fit.width(), kLeastBound), std::max(m_fit.height(), kLeastBound));
+        return decoded.width() > fit.width() || decoded.height() > fit.height()
+                   ? decoded.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                   : decoded;
+    }
+
     // Set before the thread starts.
     const std::filesystem::path m_file;
     // Shared with the window's thread.
@@ -350,6 +361,7 @@ private:
     bool m_stop = false;
     std::atomic<bool> m_cancel{false};
     QSize m_bound;
+    std::size_t m_askedBudget = kKeptBytes;
     Reports m_reports;
     // The decoder's thread only.
     std::unique_ptr<video::VideoFrames> m_reader;
@@ -357,6 +369,8 @@ private:
     std::int64_t m_count = 1;
     std::int64_t m_target = 0;
     QSize m_fit;
+    std::size_t m_budget = kKeptBytes;
+    qsizetype m_pictureBytes = 0;
     std::optional<Pulled> m_pulled;
     bool m_seekedToStart = false;
     bool m_atEnd = false;
@@ -366,7 +380,7 @@ private:
     std::thread m_thread; // last: starts once the rest is made
 };
 
-FramePlayer::FramePlayer(QObject* parent) : QObject(parent) {
+FramePlayer::FramePlayer(QObject* parent) : QObject(parent), m_keptBytes(kKeptBytes) {
     m_openTimeout.setSingleShot(true);
     connect(&m_openTimeout, &QTimer::timeout, this, [this] {
         if (m_loading)
@@ -422,6 +436,7 @@ void FramePlayer::open(const QString& file) {
         here([this, frame, picture] { onPicture(frame, picture); });
     };
     m_source = std::make_unique<FrameSource>(info.absoluteFilePath(), m_bound, std::move(reports));
+    m_source->setBudget(m_keptBytes);
 }
 
 void FramePlayer::close() {
@@ -486,6 +501,12 @@ void FramePlayer::setPictureBound(QSize bound) {
     m_bound = bound;
     if (m_source)
         m_source->setBound(bound);
+}
+
+void FramePlayer::setKeptBytes(std::size_t bytes) {
+    m_keptBytes = bytes;
+    if (m_source)
+        m_source->setBudget(bytes);
 }
 
 double FramePlayer::msOfFrame(std::int64_t frame) const {

@@ -72,6 +72,9 @@ public:
     // Where the pictures are shown, in device pixels: larger frames are kept
     // scaled down to it, never below a still's size.
     void setPictureBound(QSize bound);
+    // The memory the pictures kept around the frame shown may take (never
+    // fewer than eight are kept).
+    void setKeptBytes(std::size_t bytes);
 
 signals:
     void opened();
@@ -107,6 +110,7 @@ private:
     std::int64_t m_frame = 0;
     QSize m_size;
     QSize m_bound;
+    std::size_t m_keptBytes;
     bool m_playing = false;
     bool m_loading = false;
     QImage m_picture;
