@@ -98,6 +98,8 @@ ClipTruth makeClip(const ClipRecipe& recipe, const std::filesystem::path& file) 
         command += "-c:v libx264 -preset veryfast -crf 20 -bf 3 -pix_fmt yuv420p ";
     else
         command += "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 2M -pix_fmt yuv420p ";
+    if (recipe.keyframeInterval > 0)
+        command += "-g " + std::to_string(recipe.keyframeInterval) + " ";
     if (turned)
         command += "-movflags +faststart ";
     command += quoted(file.string());

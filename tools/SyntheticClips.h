@@ -25,6 +25,7 @@ struct ClipRecipe {
     bool distractor = false;   // an object crosses the picture, through the hand, between exertions
     int rotation = 0;          // 90 or 270: stored turned, with the tag that turns it upright again
     bool frameNumbers = false; // each frame shows its number as a row of black and white squares
+    int keyframeInterval = 0;  // frames from one keyframe to the next at most; 0: the encoder's
     std::uint32_t seed = 1;
 };
 

@@ -2541,6 +2541,22 @@ Lo que hay en la pantalla se queda ahí. Para guardar análisis, pida al adminis
         <source>The jobs window is closed: open it to keep studies of its sub-tasks.</source>
         <translation>La ventana de trabajos está cerrada: ábrala para guardar estudios de sus subtareas.</translation>
     </message>
+    <message>
+        <source>timed with the stopwatch</source>
+        <translation>cronometradas con el cronómetro</translation>
+    </message>
+    <message>
+        <source>of the video %1</source>
+        <translation>del vídeo %1</translation>
+    </message>
+    <message>
+        <source>When Vantrel was last ended by the system (a logout or a stop), the timing window had marks %1 that were not saved, so they were kept as they were.
+
+Show them in the timing window now, to check and keep with Save Study? No deletes the kept marks.</source>
+        <translation>La última vez que el sistema terminó Vantrel (un cierre de sesión o una parada), la ventana de cronometraje tenía marcas %1 sin guardar, así que se conservaron tal como estaban.
+
+¿Mostrarlas ahora en la ventana de cronometraje, para revisarlas y guardarlas con Guardar estudio? No borra las marcas conservadas.</translation>
+    </message>
 </context>
 <context>
     <name>vantrel::forms::jobs::FrmJobs</name>
@@ -3253,18 +3269,6 @@ día (h)</translation>
         <source>The file holds no video that can be stepped through.</source>
         <translation>El archivo no tiene un vídeo que se pueda recorrer.</translation>
     </message>
-    <message>
-        <source>The file is not a video that can be played.</source>
-        <translation>El archivo no es un vídeo que se pueda reproducir.</translation>
-    </message>
-    <message>
-        <source>The file cannot be played: %1</source>
-        <translation>El archivo no se puede reproducir: %1</translation>
-    </message>
-    <message>
-        <source>If it is a video, the codec it needs may be missing: install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good.</source>
-        <translation>Si es un vídeo, puede faltar el códec que necesita: instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good.</translation>
-    </message>
 </context>
 <context>
     <name>vantrel::forms::timing::FrmTiming</name>
@@ -3771,6 +3775,10 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
     <message>
         <source>Study %1: %2; %3 left, %4 right; %5</source>
         <translation>Estudio %1: %2; %3 izquierda, %4 derecha; %5</translation>
+    </message>
+    <message>
+        <source>The video %1 is no longer there: the marks are shown without it.</source>
+        <translation>El vídeo %1 ya no está: las marcas se muestran sin él.</translation>
     </message>
 </context>
 <context>

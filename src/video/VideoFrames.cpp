@@ -5,6 +5,7 @@
 #include <gst/pbutils/pbutils.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -72,6 +73,7 @@ int rotationOf(const gchar* orientation) {
 struct VideoFrames::State {
     std::filesystem::path file;
     VideoLimits limits;
+    FrameFormat format = FrameFormat::Luma;
     VideoProperties properties;
     GstElement* pipeline = nullptr;
     GstElement* flip = nullptr;
@@ -87,6 +89,9 @@ struct VideoFrames::State {
     std::string missing; // description of a missing decoder, from the bus
     bool stalled = false;
     bool ended = false;
+    // Once sought, only the end of the stretch from the last seek counts.
+    bool sought = false;
+    guint32 seekSeqnum = GST_SEQNUM_INVALID;
 
     GstSample* sample = nullptr;
     GstVideoFrame mapped{};
@@ -220,7 +225,8 @@ struct VideoFrames::State {
                 failOn(what);
             }
             case GST_MESSAGE_EOS:
-                ended = true;
+                if (!sought || gst_message_get_seqnum(message) == seekSeqnum)
+                    ended = true;
                 break;
             default:
                 break;
@@ -246,6 +252,8 @@ struct VideoFrames::State {
         const GstClockTime slice = 50 * GST_MSECOND;
         const auto limit = std::chrono::steady_clock::now() + limits.stall;
         for (;;) {
+            if (limits.cancel != nullptr && limits.cancel->load())
+                return nullptr;
             drainBus();
             if (tooLarge)
                 failOn({});
@@ -308,11 +316,12 @@ struct VideoFrames::State {
     }
 };
 
-VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits limits)
+VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits limits, FrameFormat format)
     : m_state(std::make_unique<State>()) {
     State& s = *m_state;
     s.file = file;
     s.limits = limits;
+    s.format = format;
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status))
@@ -342,11 +351,17 @@ VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits limits)
     // Turned as the file's orientation tag says.
     gst_util_set_object_arg(G_OBJECT(s.flip), "video-direction", "auto");
     // Formats whose first plane is the 8-bit luma pass as they are; others are converted to GRAY8.
-    GstCaps* gray = gst_caps_from_string(
-        "video/x-raw, format=(string){ I420, YV12, NV12, NV21, Y42B, Y444, Y41B, GRAY8 }");
-    g_object_set(s.sink, "caps", gray, "sync", FALSE, "max-buffers", 3, "drop", FALSE,
+    GstCaps* caps = gst_caps_from_string(
+        format == FrameFormat::Bgrx
+            ? "video/x-raw, format=(string)BGRx"
+            : "video/x-raw, format=(string){ I420, YV12, NV12, NV21, Y42B, Y444, Y41B, GRAY8 }");
+    g_object_set(s.sink, "caps", caps, "sync", FALSE, "max-buffers", 3, "drop", FALSE,
                  "enable-last-sample", FALSE, "emit-signals", FALSE, nullptr);
-    gst_caps_unref(gray);
+    gst_caps_unref(caps);
+    // Colours are converted on every core the run may use: a 1080p frame on one costs a step.
+    if (format == FrameFormat::Bgrx &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(convert), "n-threads") != nullptr)
+        g_object_set(convert, "n-threads", 0u, nullptr);
     gst_bin_add_many(GST_BIN(s.pipeline), source, decode, s.flip, convert, s.sink, nullptr);
     if (!gst_element_link(source, decode) ||
         !gst_element_link_many(s.flip, convert, s.sink, nullptr))
@@ -393,6 +408,28 @@ bool VideoFrames::next(LumaFrame& frame) {
     if (m_state->ended && m_state->sample == nullptr)
         return false;
     return m_state->take(frame);
+}
+
+void VideoFrames::seek(double ms) {
+    State& s = *m_state;
+    s.drainBus();
+    s.release();
+    s.pending.reset();
+    const auto at = static_cast<gint64>(std::llround(std::max(0.0, ms) * GST_MSECOND));
+    GstEvent* event =
+        gst_event_new_seek(1.0, GST_FORMAT_TIME,
+                           static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT |
+                                                     GST_SEEK_FLAG_SNAP_BEFORE),
+                           GST_SEEK_TYPE_SET, at, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    // An end reached before the seek is on the bus still: it is not this stretch's.
+    s.seekSeqnum = gst_event_get_seqnum(event);
+    s.sought = true;
+    s.ended = false;
+    s.lastMs = -1;
+    if (!gst_element_send_event(s.pipeline, event)) {
+        s.drainBus();
+        s.failOn("the decoder could not go to " + std::to_string(std::llround(ms)) + " ms");
+    }
 }
 
 } // namespace vantrel::video

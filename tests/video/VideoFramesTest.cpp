@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,61 @@ TEST_P(FrameExact, EveryFrameComesOnceInOrderWithItsNumberAndTime) {
     }
     EXPECT_EQ(count, made.truth.frames);
     EXPECT_FALSE(frames.next(frame)); // and stays at the end
+}
+
+// The number a colour frame carries: its picture is grey, so green stands for the luma.
+std::int64_t numberInColour(const LumaFrame& frame) {
+    std::vector<std::uint8_t> luma(static_cast<std::size_t>(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            luma[static_cast<std::size_t>(y) * frame.width + x] = frame.row(y)[4 * x + 1];
+    return vantrel::tools::readFrameNumber(luma.data(), frame.width, frame.width);
+}
+
+// A seek lands on the keyframe at or before the time asked, forward, back,
+// after the end and to the start, and the frames from there carry their
+// numbers and their times; in colour as in luma.
+TEST_P(FrameExact, ASeekGivesTheFramesFromTheKeyframeBefore) {
+    ClipRecipe recipe = numberedRecipe();
+    recipe.codec = GetParam().codec;
+    recipe.fpsNumerator = GetParam().numerator;
+    recipe.fpsDenominator = GetParam().denominator;
+    recipe.keyframeInterval = 25;
+    const auto& made = clip(std::string("keyframes-") + GetParam().name, recipe);
+    const double fps = static_cast<double>(recipe.fpsNumerator) / recipe.fpsDenominator;
+    for (const auto format :
+         {vantrel::video::FrameFormat::Luma, vantrel::video::FrameFormat::Bgrx}) {
+        const bool colour = format == vantrel::video::FrameFormat::Bgrx;
+        SCOPED_TRACE(colour ? "colour" : "luma");
+        VideoFrames frames(made.file, {}, format);
+        LumaFrame frame;
+        auto number = [&] {
+            return colour ? numberInColour(frame)
+                          : vantrel::tools::readFrameNumber(frame.luma, frame.stride, frame.width);
+        };
+        // -1: read to the end first.
+        for (const std::int64_t target :
+             std::vector<std::int64_t>{70, 10, 51, -1, 60, made.truth.frames - 1, 0}) {
+            SCOPED_TRACE(target);
+            if (target < 0) {
+                while (frames.next(frame)) {
+                }
+                continue;
+            }
+            frames.seek((static_cast<double>(target) + 0.5) * 1000 / fps);
+            ASSERT_TRUE(frames.next(frame));
+            const std::int64_t first = number();
+            EXPECT_LE(first, target);
+            EXPECT_GT(first, target - 25);
+            std::int64_t expected = first;
+            do {
+                ASSERT_EQ(number(), expected);
+                ASSERT_NEAR(frame.ms, static_cast<double>(expected) * 1000 / fps, 0.5);
+                ++expected;
+            } while (expected <= std::min(target + 3, made.truth.frames - 1) && frames.next(frame));
+            EXPECT_EQ(expected, std::min(target + 4, made.truth.frames));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, FrameExact,

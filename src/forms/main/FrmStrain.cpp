@@ -472,8 +472,11 @@ void FrmStrain::keepUnstored() {
     const std::optional<RecordCommands::Unstored> kept = m_records->storeWithoutQuestions();
     // A job is stored only when the analyst says so: kept whole for the next start.
     const std::optional<jobs::KeptJob> job = m_revisedJobs->keptJob();
+    const std::optional<QJsonObject> timing = m_timeFromVideo->keptTiming();
     if (m_recoveryFolder.isEmpty())
         return;
+    if (timing)
+        RecoveryFile::saveTiming(m_recoveryFolder, m_files.database, *timing);
     if (kept)
         RecoveryFile::save(m_recoveryFolder, m_files.database, CommandPrompts::keptForm(*kept));
     if (job)
@@ -489,14 +492,17 @@ void FrmStrain::offerRecoveredForms() {
     // One form and one job on the screen at a time; the next ones wait for the next start.
     bool formDone = false;
     bool jobDone = false;
+    bool timingDone = false;
     for (const RecoveryFile::Kept& kept : reading.kept) {
         const bool isJob = kept.kind == RecoveryFile::Kept::Kind::Job;
-        bool& done = isJob ? jobDone : formDone;
+        const bool isTiming = kept.kind == RecoveryFile::Kept::Kind::Timing;
+        bool& done = isTiming ? timingDone : isJob ? jobDone : formDone;
         if (done)
             continue;
         const RecordCommands::Offer offer =
-            isJob ? offerRecoveredJob(*m_controls.Data1, *m_prompts, *m_revisedJobs, kept.job)
-                  : m_records->offerRecovered(kept.form);
+            isTiming ? m_timeFromVideo->offerKept(kept.timing)
+            : isJob  ? offerRecoveredJob(*m_controls.Data1, *m_prompts, *m_revisedJobs, kept.job)
+                     : m_records->offerRecovered(kept.form);
         if (offer != RecordCommands::Offer::NotNow)
             QFile::remove(kept.file);
         done = offer != RecordCommands::Offer::Refused;

@@ -29,6 +29,7 @@ namespace {
 using Why = RecoveryFile::Unreadable::Why;
 
 const QString kJob = QStringLiteral("job");
+const QString kTiming = QStringLiteral("timing");
 
 // The same file under any spelling of its path.
 QString canonical(const QString& database) {
@@ -278,6 +279,11 @@ bool RecoveryFile::save(const QString& folder, const QString& database, const jo
                       {{QStringLiteral("kind"), kJob}, {kJob, jobs::toJson(kept)}});
 }
 
+bool RecoveryFile::saveTiming(const QString& folder, const QString& database,
+                              const QJsonObject& timing) {
+    return saveObject(folder, database, {{QStringLiteral("kind"), kTiming}, {kTiming, timing}});
+}
+
 RecoveryFile::Reading RecoveryFile::forDatabase(const QString& folder, const QString& database) {
     Reading result;
     if (std::optional<Unreadable> refused = checkFolder(folder)) {
@@ -306,8 +312,15 @@ RecoveryFile::Reading RecoveryFile::forDatabase(const QString& folder, const QSt
         }
         if (kept.toString() != wanted)
             continue;
-        Kept entry{file, Kept::Kind::Form, {}, {}};
-        if (object.value(QStringLiteral("kind")) == kJob) {
+        Kept entry{file, Kept::Kind::Form, {}, {}, {}};
+        if (object.value(QStringLiteral("kind")) == kTiming) {
+            if (!object.value(kTiming).isObject()) {
+                result.unreadable.push_back({file, Why::NotKept, {}});
+                continue;
+            }
+            entry.kind = Kept::Kind::Timing;
+            entry.timing = object.value(kTiming).toObject();
+        } else if (object.value(QStringLiteral("kind")) == kJob) {
             std::optional<jobs::KeptJob> job = jobs::keptJobFromJson(object.value(kJob).toObject());
             if (!job) {
                 result.unreadable.push_back({file, Why::NotKept, {}});

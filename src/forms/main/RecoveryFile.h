@@ -3,6 +3,7 @@
 #include "RecordCommands.h"
 #include "forms/jobs/KeptJob.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -27,13 +28,17 @@ public:
     static bool save(const QString& folder, const QString& database,
                      const RecordCommands::KeptForm& kept);
     static bool save(const QString& folder, const QString& database, const jobs::KeptJob& kept);
+    // The timing window's marks, as its own JSON.
+    static bool saveTiming(const QString& folder, const QString& database,
+                           const QJsonObject& timing);
 
     struct Kept {
-        enum class Kind { Form, Job };
+        enum class Kind { Form, Job, Timing };
         QString file;
         Kind kind = Kind::Form;
         RecordCommands::KeptForm form;
         jobs::KeptJob job;
+        QJsonObject timing;
     };
     // A file in the folder that is not read, and why; it is left as it is.
     struct Unreadable {

@@ -10,6 +10,7 @@
 #include "model/Columns.h"
 #include "platform/Platform.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <cmath>
@@ -93,6 +94,38 @@ timing::StudyHome TimeFromVideo::homeOf(data::timing::Link link) const {
     home.link = link;
     home.whyNot = tr("The jobs window is closed: open it to keep studies of its sub-tasks.");
     return home;
+}
+
+std::optional<QJsonObject> TimeFromVideo::keptTiming() const {
+    if (!m_window)
+        return std::nullopt;
+    const std::optional<timing::KeptTiming> kept = m_window->keptTiming();
+    if (!kept)
+        return std::nullopt;
+    return timing::toJson(*kept);
+}
+
+RecordCommands::Offer TimeFromVideo::offerKept(const QJsonObject& timing) {
+    const std::optional<timing::KeptTiming> kept = timing::keptTimingFromJson(timing);
+    if (!kept)
+        return RecordCommands::Offer::Refused; // not marks this Vantrel wrote: never offered
+    const DataControl& data1 = *m_controls.Data1;
+    if (!data1.isOpen() || data1.isReadOnly())
+        return RecordCommands::Offer::NotNow;
+    const QString what = kept->stopwatch || kept->video.isEmpty()
+                             ? tr("timed with the stopwatch")
+                             : tr("of the video %1").arg(QFileInfo(kept->video).fileName());
+    if (!m_platform.askYesNo(
+            m_owner,
+            tr("When Vantrel was last ended by the system (a logout or a stop), the timing "
+               "window had marks %1 that were not saved, so they were kept as they were.\n\n"
+               "Show them in the timing window now, to check and keep with Save Study? No "
+               "deletes the kept marks.")
+                .arg(what),
+            platform::Icon::Question, platform::Answer::Yes))
+        return RecordCommands::Offer::Refused;
+    show()->restoreKept(*kept);
+    return RecordCommands::Offer::Taken;
 }
 
 timing::FrmTiming* TimeFromVideo::window() const {

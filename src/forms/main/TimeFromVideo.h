@@ -1,8 +1,10 @@
 #pragma once
 
+#include "RecordCommands.h"
 #include "data/timing/TimingStore.h"
 #include "model/timing/Figures.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 
@@ -48,6 +50,12 @@ public:
     // analysis' fields, asking first when they hold other values. False when
     // nothing was typed.
     bool useForAnalysis(const model::timing::HandFigures& figures);
+
+    // The timing window's marks not saved, for the system's end of the run.
+    std::optional<QJsonObject> keptTiming() const;
+    // Marks kept at an earlier end of the run, offered back: Yes shows them in
+    // the timing window (offered only where a study can be stored).
+    RecordCommands::Offer offerKept(const QJsonObject& timing);
 
     // The analysis shown changed, or stopped or started being new.
     void refreshHome();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -24,11 +25,17 @@ void chooseMediaBackend();
 // renderer costs more than the conversion.
 QImage pictureOf(const QVideoFrame& frame);
 
-// A video played and stepped frame by frame. Qt Multimedia has no frame step
-// and the frames' own timestamps are shifted after a seek, so the frame index is
-// kept here and every step seeks to the middle of its frame; while playing it
-// follows the player's position. Frames are taken at the nominal frame rate
-// from the start (a video of variable rate is stepped at its average rate).
+class FrameSource;
+
+// A video played and stepped frame by frame. Paused, the pictures come from a
+// decoder of our own on a thread of its own: a step forward takes the next
+// frame it decoded, a step back or a return takes a frame kept from the last
+// ones decoded around the frame shown (scaled to the view, a bounded number),
+// and only a jump seeks. Each decoded frame is placed by its own time: frame n
+// is the picture on show at the middle of the n-th frame's interval at the
+// nominal rate (a video of variable rate is stepped at its average rate).
+// Playing, Qt Multimedia plays the video and its sound, and the frame index
+// follows its position; a pause shows the frame taken exactly.
 class FramePlayer : public QObject {
     Q_OBJECT
 public:
@@ -57,11 +64,17 @@ public:
     void pause();
     void setSpeed(double rate);
 
-    // The picture last shown, upright.
+    // The picture last shown, upright; while paused it may be scaled down to
+    // the bound (its pixels then stand for pictureSize()'s).
     QImage picture() const;
-
-    // The player itself, for tests of its state.
-    QMediaPlayer* player() const { return m_player; }
+    // The upright picture's size in the video's own pixels.
+    QSize pictureSize() const { return m_size; }
+    // Where the pictures are shown, in device pixels: larger frames are kept
+    // scaled down to it, never below a still's size.
+    void setPictureBound(QSize bound);
+    // The memory the pictures kept around the frame shown may take (never
+    // fewer than eight are kept).
+    void setKeptBytes(std::size_t bytes);
 
 signals:
     void opened();
@@ -72,20 +85,32 @@ signals:
     void playingChanged(bool playing);
 
 private:
-    void onStatus();
-    void onError();
+    void onOpened(double fps, double durationMs, QSize size);
+    void onPicture(std::int64_t frame, const QImage& picture);
     void fail(const QString& message);
-    void seekToFrame();
+    void request();
+    void ensureMedia();
+    void startMedia();
+    void onMediaStatus();
+    void stopPlaying();
 
-    QVideoSink* m_sink;
-    QMediaPlayer* m_player;
+    std::unique_ptr<FrameSource> m_source;
+    // Which open the pictures and reports of the decoder belong to.
+    std::uint64_t m_generation = 0;
+    QVideoSink* m_sink = nullptr;
+    QMediaPlayer* m_media = nullptr;
     QAudioOutput* m_audio = nullptr;
+    bool m_mediaReady = false;
+    double m_rate = 1;
     QTimer m_openTimeout;
     QString m_file;
     double m_fps = 0;
     double m_durationMs = 0;
     std::int64_t m_frameCount = 0;
     std::int64_t m_frame = 0;
+    QSize m_size;
+    QSize m_bound;
+    std::size_t m_keptBytes;
     bool m_playing = false;
     bool m_loading = false;
     QImage m_picture;

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -156,7 +157,11 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
         m_fileLabel->setText(QFileInfo(m_player->file()).fileName());
         m_scrubber->setRange(0, static_cast<int>(m_player->frameCount() - 1));
         m_timeline->setLength(lengthMs());
-        if (m_pendingStudy) {
+        if (m_pendingKept) {
+            const KeptTiming kept = *m_pendingKept;
+            m_pendingKept.reset();
+            showKept(kept);
+        } else if (m_pendingStudy) {
             const TimingStudy study = *m_pendingStudy;
             m_pendingStudy.reset();
             showStudy(study);
@@ -181,6 +186,13 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
     });
     connect(m_player, &FramePlayer::failed, this, [this](const QString& message) {
         m_pendingMessage.clear();
+        if (m_pendingKept) {
+            // The marks kept are shown all the same.
+            const KeptTiming kept = *m_pendingKept;
+            m_pendingKept.reset();
+            m_videoInfo.reset();
+            showKept(kept);
+        }
         if (m_pendingStudy) {
             // The marks of a study reopened are shown all the same.
             const TimingStudy study = *m_pendingStudy;
@@ -203,7 +215,8 @@ FrmTiming::FrmTiming(platform::Platform& platform, SuggestionRunner* runner, QWi
     });
     connect(m_player, &FramePlayer::frameChanged, this, [this] { showNow(); });
     connect(m_player, &FramePlayer::pictureChanged, this,
-            [this] { m_view->setPicture(m_player->picture()); });
+            [this] { m_view->setPicture(m_player->picture(), m_player->pictureSize()); });
+    connect(m_view, &VideoView::resized, m_player, &FramePlayer::setPictureBound);
     connect(m_player, &FramePlayer::playingChanged, this,
             [this](bool playing) { m_play->setText(playing ? tr("Pause") : tr("Play")); });
     connect(m_marks, &TimingMarks::changed, this, [this] {
@@ -1329,6 +1342,93 @@ void FrmTiming::showStudy(const TimingStudy& study) {
     m_study = study;
     m_marks->load(state);
     m_savedMarks = storedMarks();
+    m_dropAccepted = false;
+    m_timeline->setLength(lengthMs());
+    m_timeline->update();
+    showNow();
+    showFigures();
+    updateActions();
+    showStudyState();
+    refreshHome();
+}
+
+std::optional<KeptTiming> FrmTiming::keptTiming() const {
+    if (!hasUnsavedMarks())
+        return std::nullopt;
+    KeptTiming kept;
+    kept.marks = m_marks->state();
+    kept.shown = m_study;
+    kept.link = homeLink();
+    if (!m_stopwatch && m_player->isOpen())
+        kept.video = QFileInfo(m_player->file()).absoluteFilePath();
+    kept.stopwatch = m_stopwatch;
+    kept.clockMs = m_stopwatch ? now().ms : 0;
+    kept.hand = m_hand;
+    kept.region = m_view->region();
+    kept.method = m_method;
+    return kept;
+}
+
+void FrmTiming::restoreKept(const KeptTiming& kept) {
+    if (m_runner && m_runner->running())
+        cancelSuggestion();
+    m_marks->reset();
+    m_study.reset();
+    m_savedMarks = {};
+    m_videoInfo.reset();
+    m_pendingStudy.reset();
+    m_link = kept.link;
+    if (kept.stopwatch != m_stopwatch)
+        setStopwatch(kept.stopwatch); // nothing marked: nothing to ask
+    if (kept.stopwatch) {
+        m_player->close();
+        showKept(kept);
+        return;
+    }
+    if (!kept.video.isEmpty() && QFileInfo(kept.video).isFile()) {
+        m_pendingKept = kept;
+        m_view->setMessage(tr("Opening %1...").arg(QFileInfo(kept.video).fileName()));
+        m_player->open(kept.video);
+        return;
+    }
+    m_player->close();
+    m_view->setPicture({});
+    m_view->setMessage(tr("The video of this study is not open."));
+    m_fileLabel->setText(QFileInfo(kept.video).fileName());
+    showKept(kept);
+    if (!kept.video.isEmpty())
+        m_platform.inform(this,
+                          tr("The video %1 is no longer there: the marks are shown without it.")
+                              .arg(QDir::toNativeSeparators(kept.video)),
+                          platform::Icon::Exclamation);
+}
+
+void FrmTiming::showKept(const KeptTiming& kept) {
+    if (kept.shown) {
+        showStudy(*kept.shown); // what the marks are saved over, and checked against
+    } else {
+        m_study.reset();
+        m_savedMarks = {};
+    }
+    setHand(kept.hand);
+    if (kept.stopwatch) {
+        m_clockRunning = false;
+        m_clockTick.stop();
+        m_clockButton->setText(tr("Start Clock"));
+        m_clockStoppedMs = kept.clockMs;
+    } else if (!m_player->isOpen()) {
+        double length = kept.shown && kept.shown->video ? kept.shown->video->durationMs : 0;
+        for (const auto* lane : {&kept.marks.left, &kept.marks.right, &kept.marks.suggested})
+            if (!lane->empty())
+                length = std::max(length, lane->back().end.ms);
+        if (kept.marks.out)
+            length = std::max(length, kept.marks.out->ms);
+        m_studyLengthMs = length;
+    }
+    if (!kept.region.isEmpty())
+        m_view->setRegion(kept.region);
+    m_method = kept.method;
+    m_marks->load(kept.marks);
     m_dropAccepted = false;
     m_timeline->setLength(lengthMs());
     m_timeline->update();

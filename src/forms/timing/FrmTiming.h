@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FramePlayer.h"
+#include "KeptTiming.h"
 #include "TimingMarks.h"
 #include "data/timing/TimingStore.h"
 #include "model/timing/Figures.h"
@@ -118,6 +119,12 @@ public:
     // Asks what to do with unsaved marks: true when they may go (saved, or
     // the analyst let them go), false to stay.
     bool settle();
+    // The marks not saved, as the system's end of the run keeps them; nothing
+    // when every mark is saved.
+    std::optional<KeptTiming> keptTiming() const;
+    // Marks kept at an earlier end of the run, shown again as they were left
+    // (their video opened again when it is there), not saved yet.
+    void restoreKept(const KeptTiming& kept);
     // The note over a long hash of the video shows after this long.
     void setHashNoteAfter(int ms) { m_hashNoteAfterMs = ms; }
 
@@ -169,6 +176,7 @@ private:
     void showInstant(const Instant& instant);
     std::optional<model::timing::VideoInfo> describeVideo();
     void showStudy(const model::timing::TimingStudy& study);
+    void showKept(const KeptTiming& kept);
     MarkState storedMarks() const;
     void showStudyState();
     data::timing::Link homeLink() const;
@@ -233,6 +241,8 @@ private:
     std::optional<model::timing::VideoInfo> m_videoInfo;
     // A study reopened whose video is being opened: shown once it is.
     std::optional<model::timing::TimingStudy> m_pendingStudy;
+    // Kept marks whose video is being opened: shown once it is (or is not).
+    std::optional<KeptTiming> m_pendingKept;
     QString m_pendingMessage;
     // The study's length while its video is not open.
     double m_studyLengthMs = 0;

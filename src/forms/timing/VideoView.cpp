@@ -14,8 +14,9 @@ VideoView::VideoView(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
 }
 
-void VideoView::setPicture(const QImage& picture) {
+void VideoView::setPicture(const QImage& picture, QSize size) {
     m_picture = picture;
+    m_size = picture.isNull() ? QSize() : size.isEmpty() ? picture.size() : size;
     update();
 }
 
@@ -26,7 +27,7 @@ void VideoView::setMessage(const QString& message) {
 
 void VideoView::setRegion(const QRect& region) {
     const QRect bounded =
-        m_picture.isNull() ? region : region.normalized().intersected(m_picture.rect());
+        m_picture.isNull() ? region : region.normalized().intersected(QRect(QPoint(), m_size));
     if (bounded == m_region)
         return;
     m_region = bounded;
@@ -37,7 +38,7 @@ void VideoView::setRegion(const QRect& region) {
 QRectF VideoView::pictureRect() const {
     if (m_picture.isNull())
         return {};
-    const QSizeF scaled = QSizeF(m_picture.size()).scaled(size(), Qt::KeepAspectRatio);
+    const QSizeF scaled = QSizeF(m_size).scaled(size(), Qt::KeepAspectRatio);
     return {QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled};
 }
 
@@ -45,10 +46,10 @@ QPoint VideoView::pictureAt(QPointF widgetPoint) const {
     const QRectF at = pictureRect();
     if (at.isEmpty())
         return {};
-    const double x = (widgetPoint.x() - at.left()) * m_picture.width() / at.width();
-    const double y = (widgetPoint.y() - at.top()) * m_picture.height() / at.height();
-    return {std::clamp(static_cast<int>(x), 0, m_picture.width()),
-            std::clamp(static_cast<int>(y), 0, m_picture.height())};
+    const double x = (widgetPoint.x() - at.left()) * m_size.width() / at.width();
+    const double y = (widgetPoint.y() - at.top()) * m_size.height() / at.height();
+    return {std::clamp(static_cast<int>(x), 0, m_size.width()),
+            std::clamp(static_cast<int>(y), 0, m_size.height())};
 }
 
 void VideoView::paintEvent(QPaintEvent*) {
@@ -59,8 +60,8 @@ void VideoView::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(at, m_picture);
         if (!m_region.isEmpty()) {
-            const double sx = at.width() / m_picture.width();
-            const double sy = at.height() / m_picture.height();
+            const double sx = at.width() / m_size.width();
+            const double sy = at.height() / m_size.height();
             const QRectF shown(at.left() + m_region.x() * sx, at.top() + m_region.y() * sy,
                                m_region.width() * sx, m_region.height() * sy);
             p.setPen(QPen(QColor(255, 200, 0), 2, Qt::DashLine));
@@ -72,6 +73,10 @@ void VideoView::paintEvent(QPaintEvent*) {
         p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
                    m_message);
     }
+}
+
+void VideoView::resizeEvent(QResizeEvent*) {
+    emit resized(size() * devicePixelRatio());
 }
 
 void VideoView::mousePressEvent(QMouseEvent* event) {

@@ -17,7 +17,9 @@ class VideoView : public QWidget {
 public:
     explicit VideoView(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
+    // The picture may be smaller than the video's (scaled to the view): size
+    // is the video's, in whose pixels the rectangle is (the picture's own when empty).
+    void setPicture(const QImage& picture, QSize size = {});
     QImage picture() const { return m_picture; }
     void setMessage(const QString& message);
 
@@ -33,15 +35,19 @@ public:
 
 signals:
     void regionChanged(const QRect& region);
+    // The widget's new size, in device pixels.
+    void resized(QSize devicePixels);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage m_picture;
+    QSize m_size; // of the video's picture
     QString m_message;
     QRect m_region;
     std::optional<QPoint> m_dragFrom;

@@ -13,7 +13,9 @@
 #include "forms/timing/StudyKeeper.h"
 #include "forms/timing/VideoView.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -388,6 +390,150 @@ TEST_F(StudyWindowTest, UnsavedMarksAreAskedAboutBeforeTheyGo) {
     w->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000));
     EXPECT_EQ(stored().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Marks not saved when the system ends the run (a logout, SIGTERM): kept
+// without a question, offered at the next start on the same database, and
+// put back as they were left, the video opened again; Save then stores them
+// once, over the study they were typed on when there was one.
+class KeptMarksTest : public StudyWindowTest {
+protected:
+    QStringList keptFiles() const {
+        return QDir(recovery.folder()).entryList({QStringLiteral("*.json")}, QDir::Files);
+    }
+    void restart(const QString& applicationDir) {
+        window->hide();
+        window.reset();
+        startOn(applicationDir);
+        window->setRecoveryFolder(recovery.folder());
+        platform.clear();
+    }
+    vantrel::testing::TempDir recovery;
+};
+
+TEST_F(KeptMarksTest, AStopKeepsUnsavedMarksAndTheNextStartPutsThemBack) {
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "typed over a saved study" : "a new study");
+        start(threeRows());
+        window->setRecoveryFolder(recovery.folder());
+        FrmTiming* w = openOnClip();
+        ASSERT_NE(w, nullptr);
+        markTwo(*w);
+        if (savedFirst) {
+            save(*w);
+            ASSERT_EQ(stored().size(), 1u);
+        }
+        // More marks, of the right hand too, and the observed period.
+        w->setHand(vantrel::model::timing::Hand::Right);
+        w->player().showFrame(90);
+        QTest::keyClick(w, Qt::Key_S);
+        w->player().showFrame(99);
+        QTest::keyClick(w, Qt::Key_D);
+        w->player().showFrame(5);
+        QTest::keyClick(w, Qt::Key_I);
+        const MarkState typed = w->marks().state();
+        ASSERT_EQ(typed.right.size(), 1u);
+        ASSERT_TRUE(w->hasUnsavedMarks());
+
+        platform.clear();
+        window->endWithoutQuestions();
+        EXPECT_TRUE(platform.quitCalled());
+        EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty())
+            << "no question while the system ends the run: " << messages().toStdString();
+        ASSERT_EQ(keptFiles().size(), 1);
+        ASSERT_EQ(stored().size(), savedFirst ? 1u : 0u) << "stored only when the analyst saves";
+
+        restart(appDir->path());
+        platform.answerNext(Answer::Yes);
+        window->offerRecoveredForms();
+        ASSERT_EQ(platform.transcript().size(), 1) << messages().toStdString();
+        EXPECT_TRUE(platform.transcript()[0].startsWith(
+            "When Vantrel was last ended by the system (a logout or a stop), the timing window "
+            "had marks of the video task.mp4 that were not saved"))
+            << messages().toStdString();
+        EXPECT_TRUE(keptFiles().isEmpty()) << "offered once";
+        w = timing();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w->player().isOpen() && w->marks().state().right.size() == 1; }, 15000));
+        EXPECT_EQ(QFileInfo(w->player().file()), QFileInfo(clip()));
+        EXPECT_EQ(w->marks().state(), typed);
+        EXPECT_EQ(w->hand(), vantrel::model::timing::Hand::Right);
+        EXPECT_TRUE(w->hasUnsavedMarks());
+        EXPECT_EQ(w->study().has_value(), savedFirst);
+        EXPECT_EQ(w->figures(vantrel::model::timing::Hand::Left).exertions, 2);
+
+        platform.clear();
+        save(*w);
+        EXPECT_TRUE(platform.entriesOf(Kind::Message).isEmpty()) << messages().toStdString();
+        const auto studies = stored();
+        ASSERT_EQ(studies.size(), 1u) << "no second copy";
+        EXPECT_EQ(studies[0].leftMarks, 2);
+        EXPECT_EQ(studies[0].rightMarks, 1);
+        EXPECT_FALSE(w->hasUnsavedMarks());
+        // Saved: nothing more to keep.
+        window->endWithoutQuestions();
+        EXPECT_TRUE(keptFiles().isEmpty());
+        window->hide();
+        window.reset();
+    }
+}
+
+TEST_F(KeptMarksTest, KeptMarksAreOfferedOnlyOnTheirDatabaseAndNoDeletesThem) {
+    start(threeRows());
+    window->setRecoveryFolder(recovery.folder());
+    FrmTiming* w = openOnClip();
+    ASSERT_NE(w, nullptr);
+    markTwo(*w);
+    window->endWithoutQuestions();
+    ASSERT_EQ(keptFiles().size(), 1);
+
+    AppDirWithDatabase other(threeRows());
+    restart(other.path());
+    window->offerRecoveredForms();
+    EXPECT_TRUE(platform.transcript().isEmpty()) << "another database";
+    EXPECT_EQ(keptFiles().size(), 1);
+
+    restart(appDir->path());
+    platform.answerNext(Answer::No);
+    window->offerRecoveredForms();
+    EXPECT_EQ(platform.transcript().size(), 1);
+    EXPECT_TRUE(keptFiles().isEmpty()) << "No deletes them";
+    EXPECT_EQ(timing(), nullptr);
+    EXPECT_TRUE(stored().empty());
+}
+
+// The video moved away since: the marks come back all the same, and it is said.
+TEST_F(KeptMarksTest, KeptMarksWhoseVideoIsGoneComeBackWithoutIt) {
+    vantrel::testing::TempDir folder;
+    const QString copy = folder.folder() + "/moved.mp4";
+    ASSERT_TRUE(QFile::copy(clip(), copy));
+    start(threeRows());
+    window->setRecoveryFolder(recovery.folder());
+    FrmTiming* w = openOnClip(copy);
+    ASSERT_NE(w, nullptr);
+    markTwo(*w);
+    const MarkState typed = w->marks().state();
+    window->endWithoutQuestions();
+    ASSERT_TRUE(QFile::remove(copy));
+
+    restart(appDir->path());
+    platform.answerNext(Answer::Yes);
+    window->offerRecoveredForms();
+    w = timing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->player().isOpen());
+    EXPECT_EQ(w->marks().state(), typed);
+    EXPECT_TRUE(w->hasUnsavedMarks());
+    const QStringList said = platform.transcript();
+    ASSERT_EQ(said.size(), 2) << messages().toStdString();
+    EXPECT_TRUE(said[1].contains("moved.mp4")) << said[1].toStdString();
+    EXPECT_TRUE(said[1].contains("no longer there")) << said[1].toStdString();
 }
 
 } // namespace

@@ -40,6 +40,12 @@ const bool kBackendChosen = [] {
 }();
 
 const QStringList kH264 = {"-c:v", "libx264", "-bf", "3", "-g", "30", "-pix_fmt", "yuv420p"};
+// Open groups of pictures: the frames just before a keyframe are decoded from the one before.
+const QStringList kHevcOpenGop = {
+    "-c:v",         "libx265",
+    "-x265-params", "keyint=30:min-keyint=30:open-gop=1:bframes=4:scenecut=0:log-level=error",
+    "-pix_fmt",     "yuv420p",
+    "-tag:v",       "hvc1"};
 
 // The clips every test of a file shares: made once, in a folder of their own.
 class Clips {
@@ -63,6 +69,7 @@ public:
             {"ntsc.mp4", "30000/1001", 4, kH264},
             {"vp9.webm", "25", 4, {"-c:v", "libvpx-vp9", "-b:v", "400k", "-g", "25"}},
             {"portrait.mp4", "30", 2, kH264, 90},
+            {"hevc.mp4", "30", 4, kHevcOpenGop},
         };
     }
 
@@ -209,6 +216,59 @@ TEST_F(TimingWindow, StepsAndSeeksFrameExactly) {
             EXPECT_EQ(player.frame(), frame);
             EXPECT_TRUE(showsItsFrame()) << "frame " << frame;
         }
+    }
+}
+
+// Steps after a jump, back steps across a keyframe, a return over frames
+// kept and past them, and the first and last frames: the picture is always
+// the frame the window says, whether the pictures kept hold the whole clip
+// or only the fewest (then most steps decode again from a keyframe).
+TEST_F(TimingWindow, StepsFrameExactlyAroundKeyframesAndWhatIsKept) {
+    struct Case {
+        const char* clip;
+        std::size_t keptBytes;
+    };
+    for (const Case& c :
+         {Case{"h264.mp4", 1}, Case{"h264.mp4", std::size_t{64} << 20}, Case{"vp9.webm", 1},
+          Case{"hevc.mp4", 1}, Case{"hevc.mp4", std::size_t{64} << 20}}) {
+        SCOPED_TRACE(std::string(c.clip) + (c.keptBytes == 1 ? ", fewest kept" : ", all kept"));
+        window->player().setKeptBytes(c.keptBytes);
+        ASSERT_TRUE(open(c.clip));
+        FramePlayer& player = window->player();
+        const std::int64_t last = player.frameCount() - 1;
+        const std::int64_t keyframe = QString(c.clip).endsWith("webm") ? 25 : 30;
+        struct Move {
+            Qt::Key key;
+            int times;
+            std::int64_t expected; // after each press: the one before, plus or less one
+        };
+        auto walk = [&](std::int64_t from, const Move& move) {
+            for (int i = 1; i <= move.times; ++i) {
+                key(move.key);
+                const std::int64_t expected = move.key == Qt::Key_Right ? std::min(from + i, last)
+                                              : move.key == Qt::Key_Left
+                                                  ? std::max<std::int64_t>(from - i, 0)
+                                              : move.key == Qt::Key_End ? last
+                                                                        : 0;
+                ASSERT_EQ(player.frame(), expected);
+                ASSERT_TRUE(showsItsFrame()) << "frame " << expected;
+            }
+        };
+        // A jump into the second group, then steps forward from it.
+        player.showFrame(keyframe + 15);
+        ASSERT_TRUE(showsItsFrame());
+        walk(keyframe + 15, {Qt::Key_Right, 3, 0});
+        // Back across the keyframe, well past what the fewest kept hold.
+        walk(keyframe + 18, {Qt::Key_Left, 25, 0});
+        // Forward again over the frames kept and beyond them.
+        walk(keyframe - 7, {Qt::Key_Right, 12, 0});
+        // The last frames and the first.
+        walk(0, {Qt::Key_End, 1, 0});
+        walk(last, {Qt::Key_Left, 3, 0});
+        walk(last - 3, {Qt::Key_Right, 4, 0});
+        walk(0, {Qt::Key_Home, 1, 0});
+        walk(0, {Qt::Key_Right, 2, 0});
+        walk(2, {Qt::Key_Left, 3, 0});
     }
 }
 
