@@ -123,7 +123,7 @@ TEST_F(OpenDatabaseTest, CancelToAQuestionOrAKeptEditSwitchesNothing) {
     EXPECT_EQ(c().txtJob->text(), "Fitter (night)") << "the typing stays";
     EXPECT_EQ(window->windowTitle(), "Vantrel");
     EXPECT_EQ(window->files().database, appDir->databaseFile());
-    EXPECT_EQ(bar().database()->file(), appDir->databaseFile().toStdString());
+    EXPECT_EQ(session().database()->file(), appDir->databaseFile().toStdString());
     EXPECT_EQ(appDir->column("job")[0], "Turner");
 
     // The dialog cancelled: nothing is asked, stored or opened.
