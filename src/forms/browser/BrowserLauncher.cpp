@@ -5,9 +5,9 @@
 
 namespace vantrel::forms {
 
-BrowserLauncher::BrowserLauncher(platform::Platform& platform, MainDatabase& database,
+BrowserLauncher::BrowserLauncher(platform::Platform& platform, MainDatabase& session,
                                  QObject* parent)
-    : QObject(parent), m_platform(platform), m_database(database) {
+    : QObject(parent), m_platform(platform), m_session(session) {
 }
 
 BrowserLauncher::~BrowserLauncher() {
@@ -25,7 +25,7 @@ void BrowserLauncher::show() {
     if (!m_window) {
         // The browser starts from the main cursor's keys rather than reading them again.
         m_window =
-            new FrmStrainData(m_platform, m_database.location(), nullptr, m_database.recordset());
+            new FrmStrainData(m_platform, m_session.location(), nullptr, m_session.recordset());
         connect(m_window, &FrmStrainData::analysisChosen, this, &BrowserLauncher::showAnalysis);
     }
     m_window->bringToFront();
@@ -37,7 +37,7 @@ void BrowserLauncher::showChosenIn(QWidget& mainWindow) {
 
 void BrowserLauncher::showAnalysis(qint64 key) {
     // A failure (the row deleted meanwhile, edits that cannot be stored) has been told.
-    if (!m_database.showAnalysis(key))
+    if (!m_session.showAnalysis(key))
         return;
     if (m_mainWindow) {
         m_mainWindow->raise();

@@ -20,9 +20,9 @@ class MainDatabase;
 class BrowserLauncher : public QObject {
     Q_OBJECT
 public:
-    // database: the main window's, asked at each opening for where it is
+    // session: the main window's database, asked at each opening where it is
     // and for the keys of its cursor, which a new browser may start from.
-    BrowserLauncher(platform::Platform& platform, MainDatabase& database, QObject* parent);
+    BrowserLauncher(platform::Platform& platform, MainDatabase& session, QObject* parent);
     ~BrowserLauncher() override;
 
     // Shows the browser modeless, made anew or brought to the front.
@@ -42,7 +42,7 @@ public:
 
 private:
     platform::Platform& m_platform;
-    MainDatabase& m_database;
+    MainDatabase& m_session;
     QPointer<FrmStrainData> m_window;
     QPointer<QWidget> m_mainWindow;
 

@@ -27,9 +27,9 @@ double actionLevelSetting(const QString& settingsFile) {
     return model::rsi::actionLevelFrom(text.toStdString());
 }
 
-JobsLauncher::JobsLauncher(platform::Platform& platform, MainDatabase& database,
+JobsLauncher::JobsLauncher(platform::Platform& platform, MainDatabase& session,
                            QString settingsFile, QWidget* owner)
-    : QObject(owner), m_platform(platform), m_database(database),
+    : QObject(owner), m_platform(platform), m_session(session),
       m_settingsFile(std::move(settingsFile)), m_owner(owner) {
 }
 
@@ -80,7 +80,7 @@ bool JobsLauncher::restore(const KeptJob& kept, bool readOnly) {
 
 FrmJobs* JobsLauncher::show(bool readOnly) {
     if (!m_window) {
-        const QString location = m_database.location();
+        const QString location = m_session.location();
         std::unique_ptr<data::jobs::JobStore> store;
         try {
             // A team database keeps its jobs on its server; the password the

@@ -34,8 +34,8 @@ double actionLevelSetting(const QString& settingsFile);
 class JobsLauncher : public QObject {
     Q_OBJECT
 public:
-    // database: the main window's, asked at each opening where it is.
-    JobsLauncher(platform::Platform& platform, MainDatabase& database, QString settingsFile,
+    // session: the main window's database, asked at each opening where it is.
+    JobsLauncher(platform::Platform& platform, MainDatabase& session, QString settingsFile,
                  QWidget* owner);
 
     // The window with the stored jobs; nothing when the database cannot hold them.
@@ -66,7 +66,7 @@ signals:
 
 private:
     platform::Platform& m_platform;
-    MainDatabase& m_database;
+    MainDatabase& m_session;
     QString m_settingsFile;
     QWidget* m_owner;
     QPointer<FrmJobs> m_window;
