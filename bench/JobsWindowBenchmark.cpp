@@ -15,6 +15,7 @@
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/jobs/FrmJobs.h"
 #include "forms/jobs/JobsLauncher.h"
+#include "forms/shared/MainDatabase.h"
 #include "platform/QtPlatform.h"
 
 #include <QAbstractItemView>
@@ -103,6 +104,17 @@ fs::path ensureFile(std::int64_t jobs) {
     return file;
 }
 
+// The main window's database, known here only by where it is.
+struct DatabaseAt : vantrel::forms::MainDatabase {
+    explicit DatabaseAt(QString where) : where(std::move(where)) {}
+    QString location() const override { return where; }
+    vantrel::data::Database* database() const override { return nullptr; }
+    vantrel::data::Cursor* recordset() const override { return nullptr; }
+    bool isReadOnly() const override { return false; }
+    bool showAnalysis(qint64) override { return false; }
+    QString where;
+};
+
 // One run in a process of its own: the main window's Jobs menu chosen,
 // until the jobs window's list is painted. Prints the milliseconds and the
 // peak resident kilobytes.
@@ -113,8 +125,8 @@ int openRun(int argc, char** argv, const fs::path& file) {
     QAction* open = main.menuBar()
                         ->addMenu(QStringLiteral("&Jobs"))
                         ->addAction(QStringLiteral("&Revised Strain Index..."));
-    vantrel::forms::jobs::JobsLauncher launcher(platform, QString::fromStdString(file.string()),
-                                                QString(), &main);
+    DatabaseAt database(QString::fromStdString(file.string()));
+    vantrel::forms::jobs::JobsLauncher launcher(platform, database, QString(), &main);
     QObject::connect(open, &QAction::triggered, &main, [&] { launcher.show(false); });
     main.resize(800, 600);
     main.show();

@@ -4,6 +4,7 @@
 #include "RecordingPlatform.h"
 #include "forms/main/CommandPrompts.h"
 #include "forms/main/DataControl.h"
+#include "forms/main/DatabaseSession.h"
 #include "forms/main/FrmStrain.h"
 #include "forms/main/RatingComboBox.h"
 #include "forms/main/ScoreField.h"
@@ -41,7 +42,7 @@ public:
         window = std::make_unique<vantrel::forms::FrmStrain>(
             platform, vantrel::platform::AppFiles::inFolder(applicationDir));
         captionAfterOpening = bar().caption();
-        QObject::connect(&bar(), &vantrel::forms::DataControl::reposition, window.get(),
+        QObject::connect(&session(), &vantrel::forms::DatabaseSession::repositioned, window.get(),
                          [this] { captions.append(bar().caption()); });
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -49,6 +50,7 @@ public:
     }
 
     vantrel::forms::DataControl& bar() const { return *window->controls().Data1; }
+    vantrel::forms::DatabaseSession& session() const { return window->session(); }
     const vantrel::forms::StrainControls& c() const { return window->controls(); }
     const vantrel::forms::StrainMenus& m() const { return window->menus(); }
 

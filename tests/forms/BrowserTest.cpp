@@ -531,7 +531,7 @@ TEST_F(BrowserAndMainWindowTest, TheTwoCursorsMoveIndependently) {
     start(threeRows());
     FrmStrainData* browser = browse();
     vantrel::data::Cursor& browsing = *browser->Data1()->recordset();
-    vantrel::data::Cursor& main = *bar().recordset();
+    vantrel::data::Cursor& main = *session().recordset();
     ASSERT_NE(&browsing, &main);
 
     browser->DBGrid1()->setFocus();

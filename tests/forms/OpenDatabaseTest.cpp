@@ -83,7 +83,7 @@ TEST_F(OpenDatabaseTest, TheEditsAreStoredFirstAndTheOtherFileShowsItsFirstRow) 
     EXPECT_EQ(c().txtEmployer->text(), "Welding");
     EXPECT_EQ(bar().caption(), "Record: 1 of 2");
     EXPECT_EQ(window->windowTitle(), shownTitle(other.databaseFile()));
-    EXPECT_EQ(window->files().database, other.databaseFile());
+    EXPECT_EQ(window->session().location(), other.databaseFile());
     const auto dialogs = platform.entriesOf(Kind::OpenDialog);
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].text, appDir->path()) << "opens on the folder of the open database";
@@ -106,7 +106,7 @@ TEST_F(OpenDatabaseTest, AnotherDatabaseClosesTheTimingWindow) {
     ASSERT_FALSE(timing.isNull());
     ASSERT_TRUE(timing->isVisible());
     openThroughMenu(other.databaseFile());
-    EXPECT_EQ(window->files().database, other.databaseFile());
+    EXPECT_EQ(window->session().location(), other.databaseFile());
     EXPECT_TRUE(QTest::qWaitFor([&] { return timing.isNull() || !timing->isVisible(); }));
 }
 
@@ -122,8 +122,8 @@ TEST_F(OpenDatabaseTest, CancelToAQuestionOrAKeptEditSwitchesNothing) {
               vantrel::platform::Buttons::YesNoCancel);
     EXPECT_EQ(c().txtJob->text(), "Fitter (night)") << "the typing stays";
     EXPECT_EQ(window->windowTitle(), "Vantrel");
-    EXPECT_EQ(window->files().database, appDir->databaseFile());
-    EXPECT_EQ(bar().database()->file(), appDir->databaseFile().toStdString());
+    EXPECT_EQ(window->session().location(), appDir->databaseFile());
+    EXPECT_EQ(session().database()->file(), appDir->databaseFile().toStdString());
     EXPECT_EQ(appDir->column("job")[0], "Turner");
 
     // The dialog cancelled: nothing is asked, stored or opened.

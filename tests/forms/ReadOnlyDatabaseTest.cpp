@@ -55,7 +55,7 @@ TEST_F(ReadOnlyDatabaseTest, TheAnalysesCanBeReadAndTheCaptionSaysTheFileIsReadO
     for (bool inReadOnlyFolder : {false, true}) {
         startReadOnly(inReadOnlyFolder);
         EXPECT_EQ(window->windowTitle(), "Vantrel (read-only)");
-        EXPECT_TRUE(bar().isOpen() && bar().isReadOnly());
+        EXPECT_TRUE(session().isOpen() && session().isReadOnly());
         EXPECT_EQ(c().txtEmployer->text(), "Assembly");
         clickNextArrow();
         EXPECT_EQ(c().txtEmployer->text(), "Packing");
@@ -116,7 +116,7 @@ TEST_F(ReadOnlyDatabaseTest, AFileOpenedFromTheMenuThatCannotBeWrittenOpensForRe
     expectReadOnlyMessage("leaving without edits");
     EXPECT_EQ(c().txtEmployer->text(), "Welding");
     EXPECT_EQ(window->windowTitle(), "Vantrel - " + QDir::toNativeSeparators(other.databaseFile()));
-    EXPECT_FALSE(bar().isReadOnly());
+    EXPECT_FALSE(session().isReadOnly());
 
     const QByteArray otherBefore = contentsOf(other.databaseFile());
     platform.openFileNext(appDir->databaseFile());

@@ -4,11 +4,12 @@
 
 #include "forms/main/RecordCommands.h"
 #include "DatabaseFixture.h"
-#include "forms/main/DataControl.h"
+#include "forms/main/DatabaseSession.h"
+#include "forms/main/RatingComboBox.h"
 #include "forms/main/RecordBinding.h"
-#include "forms/main/StrainControls.h"
 #include "forms/main/StrainFields.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -19,45 +20,53 @@
 
 namespace {
 
-using vantrel::forms::DataControl;
+using vantrel::forms::DatabaseSession;
+using vantrel::forms::RatingComboBox;
 using vantrel::forms::RecordBinding;
 using vantrel::forms::RecordCommands;
-using vantrel::forms::StrainControls;
 using vantrel::forms::StrainFields;
 using vantrel::model::Column;
 using Answer = RecordCommands::Answer;
 using Question = RecordCommands::Question;
 using QuestionKind = RecordCommands::Question::Kind;
 
+// The commands over a session, as the main window wires them, with bare
+// fields in place of the window's controls.
 class RecordCommandsTest : public ::testing::Test {
 protected:
     void open(const std::vector<AppDirWithDatabase::Row>& rows) {
-        controls.reset();
         client.reset();
         position = -1;
         appDir = std::make_unique<AppDirWithDatabase>(rows);
         client = std::make_unique<QWidget>();
-        controls.emplace(client.get());
-        fields = new StrainFields(*controls, client.get());
+        StrainFields::Widgets widgets{};
+        for (int i = 0; i < vantrel::model::kColumnCount; ++i) {
+            const auto column = static_cast<Column>(i);
+            const bool rating =
+                column == Column::Intensity || column == Column::Posture || column == Column::Speed;
+            widgets[static_cast<std::size_t>(i)] =
+                rating ? static_cast<QWidget*>(new RatingComboBox(client.get()))
+                       : new QLineEdit(client.get());
+        }
+        fields = new StrainFields(widgets, client.get());
         binding = new RecordBinding(*fields, client.get());
-        records = new RecordCommands(
-            data1(), *binding, [this](const Question& question) { return answer(question); },
-            client.get());
-        data1().setWriteBack([this] { records->writeBack(); });
-        data1().setDiscard([this] { records->discardChanges(); });
-        data1().setReopen([this] { return records->reopen(); });
-        QObject::connect(&data1(), &DataControl::rowChanged, binding, [this] {
-            binding->attach(data1().recordset());
+        session = new DatabaseSession(nullptr, client.get());
+        const RecordCommands::Ask ask = [this](const Question& question) {
+            return answer(question);
+        };
+        records = new RecordCommands(*session, *binding, ask, client.get());
+        session->setAsk(ask);
+        session->setWriteBack(records);
+        QObject::connect(session, &DatabaseSession::rowChanged, binding, [this] {
+            binding->attach(session->recordset());
             binding->showCurrentRow();
         });
         QObject::connect(records, &RecordCommands::positionChanged, records,
                          [this](qint64 number, qint64) { position = number; });
-        ASSERT_TRUE(data1().openDatabase(appDir->databaseFile()));
+        ASSERT_TRUE(session->openDatabase(appDir->databaseFile()));
         records->activate();
         ASSERT_EQ(position, 1);
     }
-
-    DataControl& data1() const { return *controls->Data1; }
 
     // Another program changes the stored row behind the commands' back.
     void storedElsewhere(const std::string& column, const std::string& text, int id = 1) {
@@ -81,9 +90,9 @@ protected:
 
     std::unique_ptr<AppDirWithDatabase> appDir;
     std::unique_ptr<QWidget> client;
-    std::optional<StrainControls> controls;
     StrainFields* fields = nullptr;
     RecordBinding* binding = nullptr;
+    DatabaseSession* session = nullptr;
     RecordCommands* records = nullptr;
     std::deque<Answer> answers;
     std::vector<Question> asked;

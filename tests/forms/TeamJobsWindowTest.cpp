@@ -8,6 +8,7 @@
 #include "data/postgres/PostgresStore.h"
 #include "forms/jobs/FrmJobs.h"
 #include "forms/jobs/JobsLauncher.h"
+#include "forms/shared/MainDatabase.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,6 +27,17 @@ using vantrel::testing::at;
 using vantrel::testing::parts;
 using vantrel::testing::setCell;
 
+// The main window's database, known here only by where it is.
+struct DatabaseAt : vantrel::forms::MainDatabase {
+    explicit DatabaseAt(QString where) : where(std::move(where)) {}
+    QString location() const override { return where; }
+    vantrel::data::Database* database() const override { return nullptr; }
+    vantrel::data::Cursor* recordset() const override { return nullptr; }
+    bool isReadOnly() const override { return false; }
+    bool showAnalysis(qint64) override { return false; }
+    QString where;
+};
+
 Job dock() {
     Job job;
     job.department = "Shipping";
@@ -43,7 +55,8 @@ TEST(TeamJobsWindow, ShowsAndSavesTheJobsOfTheTeamDatabase) {
     const Job stored = PostgresJobStore::open(schema.uri(), false)->addJob(dock());
 
     vantrel::testing::RecordingPlatform platform;
-    JobsLauncher launcher(platform, QString::fromStdString(schema.uri()), QString(), nullptr);
+    DatabaseAt team(QString::fromStdString(schema.uri()));
+    JobsLauncher launcher(platform, team, QString(), nullptr);
     FrmJobs* w = launcher.show(false);
     ASSERT_NE(w, nullptr) << platform.transcript().join("|").toStdString();
     ASSERT_EQ(parts(w).lstJobs->model()->rowCount(), 1);

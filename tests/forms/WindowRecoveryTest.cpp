@@ -52,14 +52,14 @@ TEST_F(WindowRecoveryTest, ADatabaseLockedAtStartIsOpenedWhenTheAnalystNextActs)
     appDir = std::make_unique<AppDirWithDatabase>(threeRows());
     lock();
     startOn(appDir->path());
-    ASSERT_FALSE(bar().isOpen());
+    ASSERT_FALSE(session().isOpen());
     type(c().txtEmployer, QStringLiteral("Typed while locked"));
     unlock();
     platform.clear();
     platform.answerNext(Answer::Yes); // save what was typed as a new analysis
     clickNextArrow();
 
-    ASSERT_TRUE(bar().isOpen());
+    ASSERT_TRUE(session().isOpen());
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("can be opened now")))
         << messages()[0].toStdString();

@@ -1,13 +1,13 @@
 #include "BrowserLauncher.h"
 
 #include "FrmStrainData.h"
-#include "data/Cursor.h"
-#include "forms/main/DataControl.h"
+#include "forms/shared/MainDatabase.h"
 
 namespace vantrel::forms {
 
-BrowserLauncher::BrowserLauncher(platform::Platform& platform, QString database, QObject* parent)
-    : QObject(parent), m_platform(platform), m_database(std::move(database)) {
+BrowserLauncher::BrowserLauncher(platform::Platform& platform, MainDatabase& session,
+                                 QObject* parent)
+    : QObject(parent), m_platform(platform), m_session(session) {
 }
 
 BrowserLauncher::~BrowserLauncher() {
@@ -23,23 +23,21 @@ void BrowserLauncher::show() {
     if (m_window && !m_window->isVisible())
         m_window = nullptr;
     if (!m_window) {
+        // The browser starts from the main cursor's keys rather than reading them again.
         m_window =
-            new FrmStrainData(m_platform, m_database, nullptr, m_keysFrom ? m_keysFrom() : nullptr);
+            new FrmStrainData(m_platform, m_session.location(), nullptr, m_session.recordset());
         connect(m_window, &FrmStrainData::analysisChosen, this, &BrowserLauncher::showAnalysis);
     }
     m_window->bringToFront();
 }
 
-void BrowserLauncher::showChosenIn(DataControl& data1, QWidget& mainWindow) {
-    m_data1 = &data1;
+void BrowserLauncher::showChosenIn(QWidget& mainWindow) {
     m_mainWindow = &mainWindow;
 }
 
 void BrowserLauncher::showAnalysis(qint64 key) {
-    if (!m_data1 || !m_data1->isOpen())
-        return;
     // A failure (the row deleted meanwhile, edits that cannot be stored) has been told.
-    if (!m_data1->move([key](data::Cursor& cursor) { cursor.setBookmark({key}); }))
+    if (!m_session.showAnalysis(key))
         return;
     if (m_mainWindow) {
         m_mainWindow->raise();
@@ -47,8 +45,7 @@ void BrowserLauncher::showAnalysis(qint64 key) {
     }
 }
 
-void BrowserLauncher::setDatabase(const QString& database) {
-    m_database = database;
+void BrowserLauncher::databaseSwitched() {
     if (!m_window || !m_window->isVisible())
         return;
     // Its cursor reads the old file: a new window takes its place.

@@ -2,23 +2,16 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-
-#include <functional>
 
 namespace vantrel::platform {
 class Platform;
 }
 
-namespace vantrel::data {
-class Cursor;
-}
-
 namespace vantrel::forms {
 
-class DataControl;
 class FrmStrainData;
+class MainDatabase;
 
 // Keeps the one browser window of a main window: Browse Database makes it
 // when there is none and otherwise brings the open one forward. The window
@@ -27,7 +20,9 @@ class FrmStrainData;
 class BrowserLauncher : public QObject {
     Q_OBJECT
 public:
-    BrowserLauncher(platform::Platform& platform, QString database, QObject* parent);
+    // session: the main window's database, asked at each opening where it is
+    // and for the keys of its cursor, which a new browser may start from.
+    BrowserLauncher(platform::Platform& platform, MainDatabase& session, QObject* parent);
     ~BrowserLauncher() override;
 
     // Shows the browser modeless, made anew or brought to the front.
@@ -35,24 +30,20 @@ public:
     // Closes an open browser; does nothing when there is none.
     void unload();
     // The main window opened another database: an open browser is opened
-    // again on it, and a later one opens it too.
-    void setDatabase(const QString& database);
+    // again on it.
+    void databaseSwitched();
     // The open browser, or nullptr.
     FrmStrainData* window() const;
 
-    // The cursor whose keys a new browser may start from, asked at each opening.
-    void setKeysFrom(std::function<data::Cursor*()> keysFrom) { m_keysFrom = std::move(keysFrom); }
     // Where an analysis chosen in the browser becomes the current one: the
-    // main window's data control (which stores pending edits first, as when
-    // the row is left), and the main window, brought forward once it has moved.
-    void showChosenIn(DataControl& data1, QWidget& mainWindow);
+    // main window's database (which stores pending edits first, as when the
+    // row is left), and the main window, brought forward once it has moved.
+    void showChosenIn(QWidget& mainWindow);
 
 private:
     platform::Platform& m_platform;
-    QString m_database;
+    MainDatabase& m_session;
     QPointer<FrmStrainData> m_window;
-    std::function<data::Cursor*()> m_keysFrom;
-    QPointer<DataControl> m_data1;
     QPointer<QWidget> m_mainWindow;
 
     void showAnalysis(qint64 key);

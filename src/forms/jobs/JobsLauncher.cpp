@@ -5,6 +5,7 @@
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/shared/ErrorText.h"
+#include "forms/shared/MainDatabase.h"
 #include "forms/shared/TeamPassword.h"
 #include "model/Calculation.h"
 #include "model/Columns.h"
@@ -26,9 +27,9 @@ double actionLevelSetting(const QString& settingsFile) {
     return model::rsi::actionLevelFrom(text.toStdString());
 }
 
-JobsLauncher::JobsLauncher(platform::Platform& platform, QString database, QString settingsFile,
-                           QWidget* owner)
-    : QObject(owner), m_platform(platform), m_database(std::move(database)),
+JobsLauncher::JobsLauncher(platform::Platform& platform, MainDatabase& session,
+                           QString settingsFile, QWidget* owner)
+    : QObject(owner), m_platform(platform), m_session(session),
       m_settingsFile(std::move(settingsFile)), m_owner(owner) {
 }
 
@@ -79,24 +80,24 @@ bool JobsLauncher::restore(const KeptJob& kept, bool readOnly) {
 
 FrmJobs* JobsLauncher::show(bool readOnly) {
     if (!m_window) {
+        const QString location = m_session.location();
         std::unique_ptr<data::jobs::JobStore> store;
         try {
             // A team database keeps its jobs on its server; the password the
             // main window was given is kept for the run, so none is asked again.
-            if (platform::isServerAddress(m_database))
-                store = data::jobs::PostgresJobStore::open(m_database.toStdString(), readOnly,
+            if (platform::isServerAddress(location))
+                store = data::jobs::PostgresJobStore::open(location.toStdString(), readOnly,
                                                            teamPasswordPrompt(&m_platform, m_owner),
                                                            teamWaitHook(m_platform, m_owner));
             else
-                store =
-                    data::jobs::SqliteJobStore::open(platform::nativePath(m_database), readOnly);
+                store = data::jobs::SqliteJobStore::open(platform::nativePath(location), readOnly);
         } catch (const data::DatabaseError& e) {
             m_platform.inform(m_owner, errorText(e), platform::Icon::Exclamation);
             return nullptr;
         }
         m_window =
             new FrmJobs(m_platform, std::move(store), actionLevelSetting(m_settingsFile), m_owner);
-        m_window->setDatabaseFile(std::filesystem::path(m_database.toStdU16String()));
+        m_window->setDatabaseFile(std::filesystem::path(location.toStdU16String()));
         emit windowMade(m_window);
     }
     m_window->QWidget::show();

@@ -16,6 +16,10 @@ namespace vantrel::platform {
 class Platform;
 }
 
+namespace vantrel::forms {
+class MainDatabase;
+}
+
 namespace vantrel::forms::jobs {
 
 class FrmJobs;
@@ -30,7 +34,8 @@ double actionLevelSetting(const QString& settingsFile);
 class JobsLauncher : public QObject {
     Q_OBJECT
 public:
-    JobsLauncher(platform::Platform& platform, QString database, QString settingsFile,
+    // session: the main window's database, asked at each opening where it is.
+    JobsLauncher(platform::Platform& platform, MainDatabase& session, QString settingsFile,
                  QWidget* owner);
 
     // The window with the stored jobs; nothing when the database cannot hold them.
@@ -42,7 +47,8 @@ public:
     FrmJobs* window() const;
 
     // Before the main window opens another database: an open window settles
-    // its unsaved job (the analyst may keep it) and closes. False when it stays.
+    // its unsaved job (the analyst may keep it) and closes. False when it
+    // stays; the next window opens the database open then.
     bool release();
     // The name of the job in the open window when it has changes not saved.
     std::optional<QString> unsavedJob() const;
@@ -54,16 +60,13 @@ public:
     // unsaved job is settled; false when it is not there.
     bool restore(const KeptJob& kept, bool readOnly);
 
-    // The database the next window opens; release() first.
-    void setDatabase(const QString& database) { m_database = database; }
-
 signals:
     // A new window was made (each run of the window is a new one).
     void windowMade(vantrel::forms::jobs::FrmJobs* window);
 
 private:
     platform::Platform& m_platform;
-    QString m_database;
+    MainDatabase& m_session;
     QString m_settingsFile;
     QWidget* m_owner;
     QPointer<FrmJobs> m_window;

@@ -28,6 +28,10 @@ QString findText(const QString& english) {
     return translated("FindCommand", english);
 }
 
+QString sessionText(const QString& english) {
+    return translated("DataControl", english);
+}
+
 constexpr qsizetype kLongest = 60;
 // How much of the text before the first difference a quote keeps.
 constexpr qsizetype kLeadIn = 20;
@@ -200,6 +204,49 @@ RecordCommands::Reply CommandPrompts::ask(const RecordCommands::Question& questi
         return {
             askYesNo(recordText(kRecovered).arg(question.keptAnalysis, question.problem), title),
             {}};
+    case Kind::NoDatabase:
+        m_platform.inform(&m_window, sessionText(kNoDatabase).arg(question.problem),
+                          Icon::Exclamation);
+        break;
+    case Kind::NotSaved:
+        return {m_platform.askYesNo(&m_window, sessionText(kNotSaved).arg(question.problem),
+                                    Icon::Exclamation, platform::Answer::No)
+                    ? Answer::Yes
+                    : Answer::No,
+                {}};
+    case Kind::ReadOnlyFile:
+        m_platform.inform(&m_window, sessionText(kReadOnlyFile).arg(question.problem),
+                          Icon::Exclamation);
+        break;
+    case Kind::ReadOnlyTeamDatabase:
+        m_platform.inform(
+            &m_window,
+            QCoreApplication::translate(
+                "vantrel::forms::DataControl",
+                "%1\n\nWhat is on the screen stays there. To store analyses, ask the team "
+                "database's administrator for the right to change them.")
+                .arg(question.problem),
+            Icon::Exclamation);
+        break;
+    case Kind::MoveFailed:
+        m_platform.inform(&m_window, sessionText(kMoveFailed).arg(question.problem),
+                          Icon::Exclamation);
+        break;
+    case Kind::NotOpened:
+    case Kind::NotOpenedOldStays: {
+        const QString lead =
+            question.kind == Kind::NotOpenedOldStays
+                ? QCoreApplication::translate(
+                      "vantrel::forms::DataControl",
+                      "Vantrel could not open \"%1\"; the database that was open stays open.")
+                : QCoreApplication::translate("vantrel::forms::DataControl",
+                                              "Vantrel could not open \"%1\".");
+        m_platform.inform(&m_window,
+                          lead.arg(QDir::toNativeSeparators(question.file)) +
+                              QStringLiteral("\n\n") + question.problem,
+                          Icon::Exclamation);
+        break;
+    }
     }
     return {Answer::Yes, {}};
 }

@@ -125,6 +125,21 @@ public:
     static inline const QString kUnreadableLine =
         QStringLiteral(QT_TRANSLATE_NOOP("RecordCommands", "%1: %2"));
 
+    // What the database session says, kept under the navigation bar's context.
+    static inline const QString kNoDatabase = QStringLiteral(QT_TRANSLATE_NOOP(
+        "DataControl", "%1\n\nYou can still calculate, but analyses cannot be moved through, "
+                       "added, saved or deleted until the database can be opened."));
+    static inline const QString kNotSaved = QStringLiteral(QT_TRANSLATE_NOOP(
+        "DataControl",
+        "The changes to this analysis could not be saved.\n\n%1\n\n"
+        "They are still on the screen. Discard them and go on? No keeps them, so that you can "
+        "try again when the problem is solved."));
+    static inline const QString kReadOnlyFile = QStringLiteral(QT_TRANSLATE_NOOP(
+        "DataControl", "%1\n\nWhat is on the screen stays there. To store analyses, copy the "
+                       "file to a folder you can write and open the copy."));
+    static inline const QString kMoveFailed = QStringLiteral(
+        QT_TRANSLATE_NOOP("DataControl", "Vantrel could not move to that analysis.\n\n%1"));
+
     static inline const QString kNotFound =
         QStringLiteral(QT_TRANSLATE_NOOP("FindCommand", "No Record Found."));
     static inline const QString kNotFoundCaption =

@@ -1,6 +1,6 @@
 #include "DatabaseCommands.h"
 
-#include "DataControl.h"
+#include "DatabaseSession.h"
 #include "FrmStrain.h"
 #include "data/Database.h"
 #include "data/DatabaseError.h"
@@ -84,7 +84,7 @@ DatabaseCommands::DatabaseCommands(FrmStrain& window, platform::Platform& platfo
     connect(menus.miNewDatabase, &QAction::triggered, this, &DatabaseCommands::newDatabase);
     // A file may have gone, or come back, since the list was made.
     connect(menus.mnuFile, &QMenu::aboutToShow, this, &DatabaseCommands::showRecent);
-    connect(window.controls().Data1, &DataControl::opened, this, &DatabaseCommands::rememberOpened);
+    connect(&window.session(), &DatabaseSession::opened, this, &DatabaseCommands::rememberOpened);
     showRecent();
 }
 
@@ -98,7 +98,7 @@ void DatabaseCommands::setRecentFile(const QString& file) {
 }
 
 QString DatabaseCommands::folderOfOpenDatabase() const {
-    const data::Database* open = m_window.controls().Data1->database();
+    const data::Database* open = m_window.session().database();
     if (open && !open->onServer())
         return QFileInfo(platform::fromNativePath(open->file())).absolutePath();
     return QDir::homePath();
@@ -158,7 +158,7 @@ void DatabaseCommands::openRecent(const QString& database) {
 }
 
 void DatabaseCommands::rememberOpened() {
-    const data::Database* open = m_window.controls().Data1->database();
+    const data::Database* open = m_window.session().database();
     if (open && !open->onServer())
         m_recent.add(platform::fromNativePath(open->file()));
     showRecent();
@@ -171,7 +171,7 @@ void DatabaseCommands::showRecent() {
         item->deleteLater();
     }
     m_recentItems.clear();
-    const data::Database* open = m_window.controls().Data1->database();
+    const data::Database* open = m_window.session().database();
     const QString openFile =
         open && !open->onServer() ? platform::fromNativePath(open->file()) : QString();
     int number = 0;

@@ -1,6 +1,6 @@
 #include "ExportCommand.h"
 
-#include "DataControl.h"
+#include "DatabaseSession.h"
 #include "data/CsvExport.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -53,12 +53,12 @@ private:
 
 } // namespace
 
-void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& platform) {
-    if (!data1.isOpen()) {
-        data1.reportNotOpen();
+void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform& platform) {
+    if (!session.isOpen()) {
+        session.reportNotOpen();
         return;
     }
-    if (!data1.writeBack())
+    if (!session.writeBack())
         return;
     std::optional<QString> file = platform.chooseSaveFile(
         owner, translated("ExportCommand", kCaption),
@@ -70,7 +70,7 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
         *file += QStringLiteral(".csv");
     // The save dialog has only asked whether to replace the file.
     const std::optional<data::Text> problem = data::databaseTargetRefusal(
-        std::filesystem::path(file->toStdU16String()), data1.database()->file());
+        std::filesystem::path(file->toStdU16String()), session.database()->file());
     if (problem) {
         platform.inform(owner,
                         QCoreApplication::translate("ExportCommand",
@@ -99,7 +99,7 @@ void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& plat
     try {
         const Hourglass hourglass(platform);
         written =
-            data::exportCsv(*data1.database(), std::filesystem::path(file->toStdU16String()),
+            data::exportCsv(*session.database(), std::filesystem::path(file->toStdU16String()),
                             [&progress](std::uint64_t done, std::uint64_t total) {
                                 progress.setValue(total == 0 ? 1000 : int(done * 1000 / total));
                                 return !progress.wasCanceled();

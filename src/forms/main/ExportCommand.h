@@ -8,7 +8,7 @@ class Platform;
 
 namespace vantrel::forms {
 
-class DataControl;
+class DatabaseSession;
 
 // File > Export Analyses...: stores the pending edits first, as a move
 // would, asks for the CSV file (proposed in the documents folder), then
@@ -16,6 +16,6 @@ class DataControl;
 // window stays on its row. A large table shows its progress in a dialog that
 // can cancel; the file appears only complete. A file that is the open
 // database, another database or a database's journal is refused, said.
-void exportAnalyses(QWidget* owner, DataControl& data1, platform::Platform& platform);
+void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform& platform);
 
 } // namespace vantrel::forms

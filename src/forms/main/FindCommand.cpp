@@ -1,6 +1,6 @@
 #include "FindCommand.h"
 
-#include "DataControl.h"
+#include "DatabaseSession.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
 #include "forms/shared/ErrorText.h"
@@ -11,19 +11,20 @@ namespace vantrel::forms {
 
 using Failure = FindCommand::Result::Failure;
 
-FindCommand::FindCommand(DataControl& data1, QObject* parent) : QObject(parent), m_data1(data1) {
+FindCommand::FindCommand(DatabaseSession& session, QObject* parent)
+    : QObject(parent), m_session(session) {
 }
 
 // The search moves the cursor itself, after the edits were written back; a
-// move with nothing left to do has the data control refresh the fields and
+// move with nothing left to do has the session refresh the fields and
 // raise Reposition for the row the cursor now stands on.
 void FindCommand::showNewPosition() {
-    m_data1.move([](data::Cursor&) {});
+    m_session.move([](data::Cursor&) {});
 }
 
 FindCommand::Result FindCommand::find(const QString& text) {
     Result result;
-    data::Cursor* cursor = m_data1.recordset();
+    data::Cursor* cursor = m_session.recordset();
     if (!cursor) {
         result.failure = Failure::NothingToSearch;
         return result;
@@ -32,9 +33,9 @@ FindCommand::Result FindCommand::find(const QString& text) {
     try {
         const data::Bookmark remembered = cursor->bookmark();
         // Edits of the row on show, or a new row being typed, are kept before
-        // the search leaves it; a refusal has been reported by the data control.
+        // the search leaves it; a refusal has been reported by the session.
         const bool newRowPending = cursor->isAddingNew();
-        if (!m_data1.writeBack())
+        if (!m_session.writeBack())
             return result;
         newRowLeft = newRowPending;
 

@@ -5,7 +5,7 @@
 
 namespace vantrel::forms {
 
-class DataControl;
+class DatabaseSession;
 
 // File > Find: moves the main cursor to the next analysis whose department,
 // job title or job task contains a text, going round from the top when
@@ -17,7 +17,7 @@ public:
         // Nothing matched; the cursor went back to where it stood.
         bool notFound = false;
         // How the search ended besides: found, not found, or the edits on
-        // show were kept (the data control said why).
+        // show were kept (the session said why).
         enum class Failure {
             None,
             // No database, no current row, or the search failed otherwise.
@@ -29,14 +29,14 @@ public:
         QString problem;
     };
 
-    explicit FindCommand(DataControl& data1, QObject* parent = nullptr);
+    explicit FindCommand(DatabaseSession& session, QObject* parent = nullptr);
 
     Result find(const QString& text);
 
 private:
     void showNewPosition();
 
-    DataControl& m_data1;
+    DatabaseSession& m_session;
 };
 
 } // namespace vantrel::forms

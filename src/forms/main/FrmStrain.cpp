@@ -5,6 +5,7 @@
 #include "CommandPrompts.h"
 #include "DataControl.h"
 #include "DatabaseCommands.h"
+#include "DatabaseSession.h"
 #include "ExportCommand.h"
 #include "FindCommand.h"
 #include "MyModule.h"
@@ -68,9 +69,9 @@ model::Column ratingColumn(Rating rating) {
 }
 
 // As a kept form: offered only where it can be stored.
-RecordCommands::Offer offerRecoveredJob(const DataControl& data1, CommandPrompts& prompts,
+RecordCommands::Offer offerRecoveredJob(const DatabaseSession& session, CommandPrompts& prompts,
                                         jobs::JobsLauncher& launcher, const jobs::KeptJob& kept) {
-    if (!data1.isOpen() || data1.isReadOnly())
+    if (!session.isOpen() || session.isReadOnly())
         return RecordCommands::Offer::NotNow;
     if (!prompts.offerKeptJob(jobs::jobName(kept.draft)))
         return RecordCommands::Offer::Refused;
@@ -114,8 +115,9 @@ FrmStrain::FrmStrain(platform::Platform& platform, platform::AppFiles files,
       m_client(createClient()), m_controls(m_client), m_menus(menuBar()),
       m_fields(new StrainFields(m_controls, this)), m_binding(new RecordBinding(*m_fields, this)),
       m_prompts(std::make_unique<CommandPrompts>(*this, platform)),
+      m_session(new DatabaseSession(this, this)),
       m_records(new RecordCommands(
-          *m_controls.Data1, *m_binding,
+          *m_session, *m_binding,
           [this](const RecordCommands::Question& question) { return m_prompts->ask(question); },
           this)) {
     setObjectName(QStringLiteral("frmStrain"));
@@ -173,10 +175,13 @@ void FrmStrain::connectControls() {
     connect(m_records, &RecordCommands::repositioned, this,
             [this](RecordCommands::Place place) { m_prompts->repositioned(place); });
     connect(this, &FrmStrain::activated, m_records, &RecordCommands::activate);
-    m_browser = new BrowserLauncher(m_platform, m_files.database, this);
-    // The browser starts from the main cursor's keys rather than reading them again.
-    m_browser->setKeysFrom([this] { return m_controls.Data1->recordset(); });
-    m_browser->showChosenIn(*m_controls.Data1, *this);
+    connect(m_controls.Data1, &DataControl::firstClicked, m_session, &DatabaseSession::firstArrow);
+    connect(m_controls.Data1, &DataControl::previousClicked, m_session,
+            &DatabaseSession::previousArrow);
+    connect(m_controls.Data1, &DataControl::nextClicked, m_session, &DatabaseSession::nextArrow);
+    connect(m_controls.Data1, &DataControl::lastClicked, m_session, &DatabaseSession::lastArrow);
+    m_browser = new BrowserLauncher(m_platform, *m_session, this);
+    m_browser->showChosenIn(*this);
     connect(m_controls.cmdBrowse, &QPushButton::clicked, m_browser, &BrowserLauncher::show);
 }
 
@@ -190,13 +195,12 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miPrevious, &QAction::triggered, this,
             [this] { m_prompts->stepped(m_records->previous()); });
     connect(m_menus.miPrint, &QAction::triggered, this,
-            [this] { printReport(this, *m_fields, *m_controls.Data1, *m_binding, m_platform); });
-    connect(m_menus.miSavePdf, &QAction::triggered, this, [this] {
-        saveReportAsPdf(this, *m_fields, *m_controls.Data1, *m_binding, m_platform);
-    });
+            [this] { printReport(this, *m_fields, *m_session, *m_binding, m_platform); });
+    connect(m_menus.miSavePdf, &QAction::triggered, this,
+            [this] { saveReportAsPdf(this, *m_fields, *m_session, *m_binding, m_platform); });
     connect(m_menus.miExport, &QAction::triggered, this,
-            [this] { exportAnalyses(this, *m_controls.Data1, m_platform); });
-    m_find = new FindCommand(*m_controls.Data1, this);
+            [this] { exportAnalyses(this, *m_session, m_platform); });
+    m_find = new FindCommand(*m_session, this);
     connect(m_menus.miFind, &QAction::triggered, this, &FrmStrain::find);
     // The focused control performs its own cut, copy and paste on these keys.
     connect(m_menus.miCut, &QAction::triggered, this, [this] {
@@ -213,12 +217,20 @@ void FrmStrain::connectMenus() {
     connect(m_menus.miAbout, &QAction::triggered, this,
             [this] { FrmAbout::showModeless(m_platform, this); });
     m_revisedJobs = new jobs::JobsLauncher(
-        m_platform, m_files.database, platform::Installation::ofThisProgram().settingsFile, this);
+        m_platform, *m_session, platform::Installation::ofThisProgram().settingsFile, this);
     connect(m_menus.miRevisedJobs, &QAction::triggered, this,
-            [this] { m_revisedJobs->show(m_controls.Data1->isReadOnly()); });
+            [this] { m_revisedJobs->show(m_session->isReadOnly()); });
     connect(m_menus.miRateRevised, &QAction::triggered, this,
-            [this] { m_revisedJobs->rate(*m_fields, m_controls.Data1->isReadOnly()); });
-    m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, this);
+            [this] { m_revisedJobs->rate(*m_fields, m_session->isReadOnly()); });
+    // Before another database opens, the timing window settles its marks
+    // first, then the jobs window its job.
+    m_timeFromVideo = new TimeFromVideo(m_platform, m_controls, *m_session, this);
+    connect(m_session, &DatabaseSession::aboutToSwitch, m_revisedJobs,
+            [this](const QString&, bool* refused) {
+                if (!*refused && !m_revisedJobs->release())
+                    *refused = true;
+            });
+    connect(m_session, &DatabaseSession::switched, this, &FrmStrain::showSwitched);
     m_timeFromVideo->setRunnerFactory([] { return new ProcessSuggestionRunner; });
     connect(m_records, &RecordCommands::newRowPending, m_timeFromVideo,
             &TimeFromVideo::refreshHome);
@@ -243,39 +255,22 @@ void FrmStrain::connectMenus() {
 
 bool FrmStrain::openDatabase(const QString& database, const std::function<bool()>& makeFile) {
     const QString file = QFileInfo(database).absoluteFilePath();
-    const data::Database* open = m_controls.Data1->database();
+    const data::Database* open = m_session->database();
     std::error_code unknown;
     if (open && !open->onServer() &&
         std::filesystem::equivalent(open->file(), platform::nativePath(file), unknown))
         return true;
-    const bool opened = m_records->openInstead(file, [this, &makeFile] {
-        return releaseTiming() && m_revisedJobs->release() && (!makeFile || makeFile());
-    });
-    if (!opened)
-        return false;
-    m_files.database = file;
-    m_revisedJobs->setDatabase(file);
+    return m_records->openInstead(file, makeFile);
+}
+
+void FrmStrain::showSwitched() {
     const bool browsing = m_browser->window() != nullptr;
-    m_browser->setDatabase(file);
+    m_browser->databaseSwitched();
     // The analyst asked here: the main window stays in front of the browser made anew.
     if (browsing) {
         raise();
         activateWindow();
     }
-    return true;
-}
-
-// A study shown belongs to the database it came from: before another one is
-// opened, its unsaved marks are settled and the timing window closes, so that
-// no later save reaches a study of the same number in the other database.
-bool FrmStrain::releaseTiming() {
-    timing::FrmTiming* timingWindow = m_timeFromVideo->window();
-    if (!timingWindow)
-        return true;
-    if (!timingWindow->settle())
-        return false;
-    timingWindow->close();
-    return true;
 }
 
 void FrmStrain::setRecentDatabasesFile(const QString& file) {
@@ -289,24 +284,24 @@ void FrmStrain::load(OpenedTable openedAhead) {
 }
 
 void FrmStrain::bindToDatabase(OpenedTable openedAhead) {
-    DataControl& data1 = *m_controls.Data1;
-    data1.setPlatform(m_platform);
-    data1.setWriteBack([this] { m_records->writeBack(); });
-    data1.setDiscard([this] { m_records->discardChanges(); });
-    data1.setReopen([this] { return m_records->reopen(); });
-    connect(&data1, &DataControl::opened, this, &FrmStrain::showDatabaseInTitle);
-    connect(&data1, &DataControl::rowChanged, m_binding, [this] {
-        m_binding->attach(m_controls.Data1->recordset());
+    DatabaseSession& session = *m_session;
+    session.setPlatform(m_platform);
+    session.setAsk(
+        [this](const RecordCommands::Question& question) { return m_prompts->ask(question); });
+    session.setWriteBack(m_records);
+    connect(&session, &DatabaseSession::opened, this, &FrmStrain::showDatabaseInTitle);
+    connect(&session, &DatabaseSession::rowChanged, m_binding, [this] {
+        m_binding->attach(m_session->recordset());
         m_binding->showCurrentRow();
         showBeginnings();
     });
     // Without a database there is never a row to delete.
-    if (!data1.openDatabase(m_files.database, std::move(openedAhead)))
+    if (!session.openDatabase(m_files.database, std::move(openedAhead)))
         m_menus.miDelete->setEnabled(false);
 }
 
 void FrmStrain::showDatabaseInTitle() {
-    const data::Database* database = m_controls.Data1->database();
+    const data::Database* database = m_session->database();
     QString title = kApplicationTitle;
     if (database && database->onServer()) {
         title = kTeamCaption.arg(title, QString::fromStdString(database->name()));
@@ -319,7 +314,7 @@ void FrmStrain::showDatabaseInTitle() {
                                          platform::nativePath(m_files.usualDatabase), unknown))
             title = kOtherFileCaption.arg(title, QDir::toNativeSeparators(file));
     }
-    if (m_controls.Data1->isReadOnly())
+    if (m_session->isReadOnly())
         title = translated("FrmStrain", kReadOnlyCaption).arg(title);
     // A file's or a database's name may hold "[*]", which Qt would take for a marker.
     setWindowTitle(platform::literalWindowTitle(title));
@@ -478,16 +473,17 @@ void FrmStrain::keepUnstored() {
     if (timing)
         RecoveryFile::saveTiming(m_recoveryFolder, m_files.database, *timing);
     if (kept)
-        RecoveryFile::save(m_recoveryFolder, m_files.database, CommandPrompts::keptForm(*kept));
+        RecoveryFile::save(m_recoveryFolder, m_session->location(),
+                           CommandPrompts::keptForm(*kept));
     if (job)
-        RecoveryFile::save(m_recoveryFolder, m_files.database, *job);
+        RecoveryFile::save(m_recoveryFolder, m_session->location(), *job);
 }
 
 void FrmStrain::offerRecoveredForms() {
     if (m_recoveryFolder.isEmpty())
         return;
     const RecoveryFile::Reading reading =
-        RecoveryFile::forDatabase(m_recoveryFolder, m_files.database);
+        RecoveryFile::forDatabase(m_recoveryFolder, m_session->location());
     m_prompts->unreadableKept(reading.unreadable);
     // One form and one job on the screen at a time; the next ones wait for the next start.
     bool formDone = false;
@@ -501,7 +497,7 @@ void FrmStrain::offerRecoveredForms() {
             continue;
         const RecordCommands::Offer offer =
             isTiming ? m_timeFromVideo->offerKept(kept.timing)
-            : isJob  ? offerRecoveredJob(*m_controls.Data1, *m_prompts, *m_revisedJobs, kept.job)
+            : isJob  ? offerRecoveredJob(*m_session, *m_prompts, *m_revisedJobs, kept.job)
                      : m_records->offerRecovered(kept.form);
         if (offer != RecordCommands::Offer::NotNow)
             QFile::remove(kept.file);

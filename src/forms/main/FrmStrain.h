@@ -23,6 +23,7 @@ namespace vantrel::forms {
 class BrowserLauncher;
 class CommandPrompts;
 class DatabaseCommands;
+class DatabaseSession;
 class FindCommand;
 namespace jobs {
 class JobsLauncher;
@@ -38,8 +39,8 @@ class TimeFromVideo;
 // and the score, the command buttons, the navigation bar and the menus.
 //
 // A row binding attaches through fields() (read, fill and hear of edits of
-// the 24 column fields), controls().Data1 (the navigation bar), the menu
-// actions in menus() and the activated() signal.
+// the 24 column fields), session() (the open database and its cursor), the
+// menu actions in menus() and the activated() signal.
 class FrmStrain : public QMainWindow {
     Q_OBJECT
 public:
@@ -66,9 +67,12 @@ public:
     const StrainMenus& menus() const { return m_menus; }
     StrainFields& fields() const { return *m_fields; }
     QWidget* client() const { return m_client; }
+    // The files it was started with; session() knows the database open now.
     const platform::AppFiles& files() const { return m_files; }
     platform::Platform& platform() const { return m_platform; }
 
+    // The database open in the window, and its main cursor.
+    DatabaseSession& session() const { return *m_session; }
     RecordCommands& records() const { return *m_records; }
     // The Browse Database window, at most one.
     BrowserLauncher& browser() const { return *m_browser; }
@@ -136,7 +140,8 @@ private:
     void keepUnstored();
     // The exit question, naming a job of the Revised Strain Index window not saved.
     bool confirmExit();
-    bool releaseTiming();
+    // Another database is on the screen: an open browser shows it too.
+    void showSwitched();
     // Stores what the analyst typed before the application ends; false: stay.
     bool saveBeforeExit();
 
@@ -148,6 +153,7 @@ private:
     StrainFields* m_fields;
     RecordBinding* m_binding;
     std::unique_ptr<CommandPrompts> m_prompts;
+    DatabaseSession* m_session;
     RecordCommands* m_records;
     FindCommand* m_find = nullptr;
     std::array<QPointer<RatingPicker>, 3> m_pickers;

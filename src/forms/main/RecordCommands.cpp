@@ -1,6 +1,6 @@
 #include "RecordCommands.h"
 
-#include "DataControl.h"
+#include "DatabaseSession.h"
 #include "RecordBinding.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -30,9 +30,10 @@ std::array<QString, model::kColumnCount> textsOf(const data::Cursor::Row& row) {
 
 } // namespace
 
-RecordCommands::RecordCommands(DataControl& data1, RecordBinding& binding, Ask ask, QObject* parent)
-    : QObject(parent), m_data1(data1), m_binding(binding), m_ask(std::move(ask)) {
-    connect(&m_data1, &DataControl::reposition, this, &RecordCommands::reposition);
+RecordCommands::RecordCommands(DatabaseSession& session, RecordBinding& binding, Ask ask,
+                               QObject* parent)
+    : QObject(parent), m_session(session), m_binding(binding), m_ask(std::move(ask)) {
+    connect(&m_session, &DatabaseSession::repositioned, this, &RecordCommands::reposition);
 }
 
 RecordCommands::Answer RecordCommands::ask(Question question) const {
@@ -40,15 +41,15 @@ RecordCommands::Answer RecordCommands::ask(Question question) const {
 }
 
 bool RecordCommands::databaseOpen() {
-    if (m_data1.isOpen() || reopen())
+    if (m_session.isOpen() || reopen())
         return true;
-    m_data1.reportNotOpen();
+    m_session.reportNotOpen();
     return false;
 }
 
 void RecordCommands::reposition() {
     // From here on a failing statement is skipped and the next one runs.
-    data::Cursor* cursor = m_data1.recordset();
+    data::Cursor* cursor = m_session.recordset();
     showPosition();
     const bool atBof = cursor->bof();
     const bool atEof = !atBof && cursor->eof();
@@ -58,7 +59,7 @@ void RecordCommands::reposition() {
 }
 
 void RecordCommands::showPosition() {
-    const data::Cursor* cursor = m_data1.recordset();
+    const data::Cursor* cursor = m_session.recordset();
     if (!cursor)
         return;
     const qint64 position = cursor->absolutePosition() + 1;
@@ -69,42 +70,42 @@ void RecordCommands::activate() {
     if (m_activated)
         return;
     // On an empty table there is no row to go to; the opening already reported it.
-    if (m_data1.isOpen() && !(m_data1.recordset()->bof() && m_data1.recordset()->eof())) {
-        m_data1.moveLast();
-        m_data1.moveFirst();
+    if (m_session.isOpen() && !(m_session.recordset()->bof() && m_session.recordset()->eof())) {
+        m_session.moveLast();
+        m_session.moveFirst();
     }
     m_activated = true;
 }
 
 RecordCommands::Step RecordCommands::next() {
     // A database opened at last shows its first row: that was the move.
-    if (!m_data1.isOpen()) {
+    if (!m_session.isOpen()) {
         databaseOpen();
         return Step::Taken;
     }
-    if (m_data1.recordset()->eof())
+    if (m_session.recordset()->eof())
         return Step::AlreadyAtEnd;
-    m_data1.moveNext();
+    m_session.moveNext();
     return Step::Taken;
 }
 
 RecordCommands::Step RecordCommands::previous() {
-    if (!m_data1.isOpen()) {
+    if (!m_session.isOpen()) {
         databaseOpen();
         return Step::Taken;
     }
-    if (m_data1.recordset()->bof())
+    if (m_session.recordset()->bof())
         return Step::AlreadyAtBeginning;
-    m_data1.movePrevious();
+    m_session.movePrevious();
     return Step::Taken;
 }
 
 void RecordCommands::newTask() {
     // On a read-only file the analyst learns it before typing a whole analysis.
-    if (!databaseOpen() || !m_data1.checkWritable())
+    if (!databaseOpen() || !m_session.checkWritable())
         return;
     // Edits of the row on show, or an earlier new row, are kept before the blank row starts.
-    if (!m_data1.writeBack())
+    if (!m_session.writeBack())
         return;
     m_binding.startNewRow();
     emit newRowPending(true);
@@ -125,7 +126,7 @@ RecordCommands::Saving RecordCommands::saveTask() {
             }
             m_binding.discardChanges();
             emit newRowPending(false);
-            m_data1.moveLast();
+            m_session.moveLast();
             return {};
         }
         return {error.kind() == data::DatabaseError::Kind::OutcomeUnknown ? Saving::Kind::Unsettled
@@ -134,7 +135,7 @@ RecordCommands::Saving RecordCommands::saveTask() {
     }
     // The new row is the last one, except where the table's largest key was
     // taken and the store gave it a free one below: then it is shown where it is.
-    m_data1.move([](data::Cursor& cursor) {
+    m_session.move([](data::Cursor& cursor) {
         cursor.moveLast();
         const auto stored = cursor.lastStored();
         if (stored && cursor.hasCurrentRow() && cursor.bookmark() != *stored)
@@ -146,14 +147,14 @@ RecordCommands::Saving RecordCommands::saveTask() {
 
 RecordCommands::Deletion RecordCommands::deleteRecord() {
     using Outcome = Deletion::Kind;
-    if (!m_data1.checkWritable())
+    if (!m_session.checkWritable())
         return {Outcome::NotWritable, {}};
     if (ask({.kind = Kind::Delete}) != Answer::Yes)
         return {Outcome::Declined, {}};
     // The one error path, for no database as for no current row.
-    if (!m_data1.isOpen() && !reopen())
+    if (!m_session.isOpen() && !reopen())
         return {Outcome::NothingToDelete, {}};
-    data::Cursor& cursor = *m_data1.recordset();
+    data::Cursor& cursor = *m_session.recordset();
     try {
         // Each round deletes, or asks about a change someone made since the row was shown.
         for (;;) {
@@ -285,7 +286,7 @@ void RecordCommands::offerToSaveElsewhere(Question::Kind kind, const QString& pr
 // Stores the form as a new analysis in a file the analyst chooses: a new
 // file is made for it, an existing Vantrel database takes it as one more.
 bool RecordCommands::saveFormElsewhere() {
-    const data::Database* open = m_data1.database();
+    const data::Database* open = m_session.database();
     const QString openFile =
         open && !open->onServer() ? platform::fromNativePath(open->file()) : QString();
     const QString folder = openFile.isEmpty() ? QDir::homePath() : QFileInfo(openFile).path();
@@ -325,10 +326,10 @@ void RecordCommands::discardChanges() {
 }
 
 bool RecordCommands::reopen() {
-    if (m_data1.isOpen())
+    if (m_session.isOpen())
         return true;
     const bool typed = m_binding.hasEntriesWithoutDatabase();
-    if (!m_data1.reopen())
+    if (!m_session.reopen())
         return false;
     showOpenedDatabase(typed);
     return true;
@@ -336,22 +337,22 @@ bool RecordCommands::reopen() {
 
 bool RecordCommands::openInstead(const QString& database, const std::function<bool()>& prepare) {
     const bool typed = m_binding.hasEntriesWithoutDatabase();
-    if (m_data1.isOpen() && !m_data1.writeBack())
+    if (m_session.isOpen() && !m_session.writeBack())
         return false;
-    if ((prepare && !prepare()) || !m_data1.replaceDatabase(database)) {
+    if (!m_session.replaceDatabase(database, prepare,
+                                   [this, typed] { showOpenedDatabase(typed); })) {
         // What the write-back stored (a new row among them) shows as stored.
-        if (m_data1.isOpen())
-            m_data1.showOpened();
+        if (m_session.isOpen())
+            m_session.showOpened();
         return false;
     }
-    showOpenedDatabase(typed);
     return true;
 }
 
 void RecordCommands::showOpenedDatabase(bool typed) {
-    m_binding.attach(m_data1.recordset());
+    m_binding.attach(m_session.recordset());
     if (typed) {
-        const QString name = QString::fromStdString(m_data1.database()->name());
+        const QString name = QString::fromStdString(m_session.database()->name());
         if (ask({.kind = Kind::OpenedWithEntries, .file = name}) == Answer::Yes) {
             try {
                 m_binding.storeFormAsNewRow();
@@ -365,19 +366,19 @@ void RecordCommands::showOpenedDatabase(bool typed) {
         }
     }
     // As the first activation would have done: the rows counted, then the first one shown.
-    m_data1.showOpened();
-    if (!(m_data1.recordset()->bof() && m_data1.recordset()->eof())) {
-        m_data1.moveLast();
-        m_data1.moveFirst();
+    m_session.showOpened();
+    if (!(m_session.recordset()->bof() && m_session.recordset()->eof())) {
+        m_session.moveLast();
+        m_session.moveFirst();
     }
 }
 
 RecordCommands::Exit RecordCommands::saveBeforeExit() {
-    if (!m_data1.isOpen() && !reopen()) {
+    if (!m_session.isOpen() && !reopen()) {
         if (!m_binding.hasEntriesWithoutDatabase())
             return {};
         try {
-            offerToSaveElsewhere(Kind::ExitWithoutDatabase, m_data1.openError());
+            offerToSaveElsewhere(Kind::ExitWithoutDatabase, m_session.openError());
             return {};
         } catch (const WriteBackCancelled&) {
             return {Exit::Kind::Stay, {}};
@@ -396,14 +397,14 @@ RecordCommands::Exit RecordCommands::saveBeforeExit() {
 std::optional<RecordCommands::Unstored> RecordCommands::storeWithoutQuestions() {
     Unstored kept;
     kept.texts = textsOf(m_binding.formRow());
-    if (!m_data1.isOpen()) {
+    if (!m_session.isOpen()) {
         if (!m_binding.hasEntriesWithoutDatabase())
             return std::nullopt;
         kept.why = Unstored::Why::NoDatabase;
-        kept.problem = m_data1.openError();
+        kept.problem = m_session.openError();
         return kept;
     }
-    const data::Cursor& cursor = *m_data1.recordset();
+    const data::Cursor& cursor = *m_session.recordset();
     if (!cursor.isAddingNew() && cursor.hasCurrentRow())
         kept.analysis = shown();
     // Entries without a row, or edits of a row deleted underneath, need the analyst's word.
@@ -422,12 +423,12 @@ std::optional<RecordCommands::Unstored> RecordCommands::storeWithoutQuestions() 
 }
 
 RecordCommands::Offer RecordCommands::offerRecovered(const KeptForm& kept) {
-    if (!m_data1.isOpen() || m_data1.isReadOnly())
+    if (!m_session.isOpen() || m_session.isReadOnly())
         return Offer::NotNow;
     if (ask({.kind = Kind::Recovered, .problem = kept.reason, .keptAnalysis = kept.analysis}) !=
         Answer::Yes)
         return Offer::Refused;
-    if (!m_data1.writeBack())
+    if (!m_session.writeBack())
         return Offer::NotNow;
     m_binding.startNewRowWith(kept.texts);
     emit newRowPending(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordBinding.h"
+#include "WriteBack.h"
 #include "model/Columns.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@
 
 namespace vantrel::forms {
 
-class DataControl;
+class DatabaseSession;
 
 // What the main window does with the stored analyses: the Reposition handler,
 // the first activation, Jobs > Next and Previous, New Task, Save Task and
@@ -22,7 +23,7 @@ class DataControl;
 // The commands show nothing themselves: each returns or signals what
 // happened, and what must be settled in the middle of one (a conflict, a
 // file to save into) goes to the one callback they are given.
-class RecordCommands : public QObject {
+class RecordCommands : public QObject, public WriteBack {
     Q_OBJECT
 public:
     // What the fields showed of the analysis a question is about.
@@ -71,6 +72,20 @@ public:
             // A form kept when the system ended the last run: Yes puts it on
             // the screen as a new analysis.
             Recovered,
+            // Told only: no database is open, for problem.
+            NoDatabase,
+            // The file refused the edits, for problem: Yes discards them and
+            // goes on, No keeps them and nothing moves.
+            NotSaved,
+            // Told only: the file or the team database can only be read (problem).
+            ReadOnlyFile,
+            ReadOnlyTeamDatabase,
+            // Told only: the cursor could not move, for problem.
+            MoveFailed,
+            // Told only: the database in file could not be opened, for
+            // problem; none was open, or the one open stays.
+            NotOpened,
+            NotOpenedOldStays,
         };
         Kind kind;
         Shown analysis{};
@@ -91,7 +106,9 @@ public:
     };
     using Ask = std::function<Reply(const Question&)>;
 
-    RecordCommands(DataControl& data1, RecordBinding& binding, Ask ask, QObject* parent = nullptr);
+    // The session's write-back (setWriteBack) is meant to be these commands.
+    RecordCommands(DatabaseSession& session, RecordBinding& binding, Ask ask,
+                   QObject* parent = nullptr);
 
     // Where a reposition left the cursor: on a row, or before or after them all.
     enum class Place { Row, BeginningOfFile, EndOfFile };
@@ -104,7 +121,7 @@ public:
     bool activated() const { return m_activated; }
 
     // Taken: the cursor moved, or the move was given up (the analyst kept
-    // edits, the data control said why), or the database that could not be
+    // edits, the session said why), or the database that could not be
     // opened was tried again.
     enum class Step { Taken, AlreadyAtEnd, AlreadyAtBeginning };
     Step next();
@@ -113,7 +130,7 @@ public:
 
     struct Saving {
         enum class Kind {
-            // Stored, or nothing to store (no database, a refusal the data control reported).
+            // Stored, or nothing to store (no database, a refusal the session reported).
             Done,
             // Not stored, for problem; the entries stay on the screen.
             NotSaved,
@@ -128,7 +145,7 @@ public:
     struct Deletion {
         enum class Kind {
             Deleted,
-            // The file is read-only: the data control said so.
+            // The file is read-only: the session said so.
             NotWritable,
             // The analyst answered No.
             Declined,
@@ -160,18 +177,18 @@ public:
     // written into it; entries made where there is no row are stored as a new
     // analysis if the analyst wants them. Throws data::DatabaseError when the
     // file refuses, WriteBackCancelled when the analyst keeps the edits.
-    void writeBack();
+    void writeBack() override;
     // The analyst gave up the edits that could not be stored.
-    void discardChanges();
+    void discardChanges() override;
 
     // When the database could not be opened: tries again, quietly. Once it
     // opens, entries typed meanwhile are offered as a new analysis and the
     // bar counts the rows. True when it is open.
-    bool reopen();
+    bool reopen() override;
     // Puts another database in place of the open one: the edits on show are
-    // stored first, as when the row is left; then prepare() runs (other
-    // windows let go of the old database, a new file is made) and the new
-    // one opens at its first row. Entries typed while no database was open
+    // stored first, as when the row is left; then the windows beside may
+    // refuse (the session's aboutToSwitch), prepare() runs (a new file is
+    // made) and the new one opens at its first row. Entries typed while no database was open
     // are offered as a new analysis in it. False when the analyst kept the
     // edits, prepare() said no or the file cannot be opened: the database
     // that was open stays, and the form shows what it holds.
@@ -234,7 +251,7 @@ private:
     // offered as a new analysis, else the rows are counted and the first shows.
     void showOpenedDatabase(bool typed);
 
-    DataControl& m_data1;
+    DatabaseSession& m_session;
     RecordBinding& m_binding;
     Ask m_ask;
     bool m_activated = false;

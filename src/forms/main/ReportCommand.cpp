@@ -1,6 +1,6 @@
 #include "ReportCommand.h"
 
-#include "DataControl.h"
+#include "DatabaseSession.h"
 #include "RecordBinding.h"
 #include "StrainFields.h"
 #include "data/Cursor.h"
@@ -39,9 +39,9 @@ private:
     RecordBinding& m_binding;
 };
 
-report::FieldReader currentRowOf(DataControl& data1) {
-    return [&data1](std::string_view name) {
-        const data::Cursor* cursor = data1.recordset();
+report::FieldReader currentRowOf(DatabaseSession& session) {
+    return [&session](std::string_view name) {
+        const data::Cursor* cursor = session.recordset();
         if (!cursor)
             throw data::DatabaseError(
                 data::DatabaseError::Kind::NoCurrentRecord, 0,
@@ -52,10 +52,10 @@ report::FieldReader currentRowOf(DataControl& data1) {
 
 // The stills kept beside the analysis shown. A still that cannot be read
 // is not worth a report not printed: without them, then.
-std::vector<report::ReportStill> stillsOf(DataControl& data1) {
+std::vector<report::ReportStill> stillsOf(DatabaseSession& session) {
     try {
-        data::Database* database = data1.database();
-        const data::Cursor* cursor = data1.recordset();
+        data::Database* database = session.database();
+        const data::Cursor* cursor = session.recordset();
         if (!database || !cursor || !cursor->hasCurrentRow() || cursor->isAddingNew())
             return {};
         const std::optional<std::string> key = cursor->field(model::Column::UniqueId);
@@ -78,7 +78,7 @@ const QString kPdfNotSaved = QStringLiteral(
 
 } // namespace
 
-void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
+void printReport(QWidget* owner, const StrainFields& fields, DatabaseSession& session,
                  RecordBinding& binding, platform::Platform& platform) {
     try {
         platform.proposePrintFile(proposedReportPath(
@@ -89,16 +89,16 @@ void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
             return;
         const HeldFields held(binding);
         const std::unique_ptr<platform::Printer> printer = platform.openPrinter();
-        report::printStrainReport(*printer, currentRowOf(data1), *copies, stillsOf(data1));
+        report::printStrainReport(*printer, currentRowOf(session), *copies, stillsOf(session));
     } catch (const std::runtime_error&) {
         // Every failure of the command ends it silently; documents already
         // ended stay printed, the one in progress is dropped with the printer.
     }
 }
 
-void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& data1,
+void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DatabaseSession& session,
                      RecordBinding& binding, platform::Platform& platform) {
-    const data::Cursor* cursor = data1.recordset();
+    const data::Cursor* cursor = session.recordset();
     if (!cursor || (!cursor->hasCurrentRow() && !cursor->isAddingNew())) {
         platform.inform(owner, translated("ReportCommand", kNoAnalysisToSave));
         return;
@@ -116,7 +116,7 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
     // The save dialog has only asked whether to replace the file.
     const std::optional<data::Text> problem = data::databaseTargetRefusal(
         std::filesystem::path(file->toStdU16String()),
-        data1.database() ? data1.database()->file() : std::filesystem::path());
+        session.database() ? session.database()->file() : std::filesystem::path());
     if (problem) {
         platform.inform(owner,
                         QCoreApplication::translate("ReportCommand",
@@ -129,7 +129,7 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& da
     try {
         const HeldFields held(binding);
         platform::PdfFile pdf(*file);
-        report::printStrainReport(pdf.printer(), currentRowOf(data1), 1, stillsOf(data1));
+        report::printStrainReport(pdf.printer(), currentRowOf(session), 1, stillsOf(session));
         pdf.finish();
     } catch (const std::runtime_error& error) {
         platform.inform(owner, translated("ReportCommand", kPdfNotSaved).arg(errorText(error)),

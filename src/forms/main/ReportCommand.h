@@ -8,7 +8,7 @@ class Platform;
 
 namespace vantrel::forms {
 
-class DataControl;
+class DatabaseSession;
 class RecordBinding;
 class StrainFields;
 
@@ -20,7 +20,7 @@ class StrainFields;
 // nothing is written to the file (the edits are stored, as ever, when the
 // cursor leaves the row). Cancel, a failing printer and a row that cannot be
 // read end the command without a word.
-void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
+void printReport(QWidget* owner, const StrainFields& fields, DatabaseSession& session,
                  RecordBinding& binding, platform::Platform& platform);
 
 // File > Save Report as PDF...: the same page as File > Print, for the same
@@ -28,7 +28,7 @@ void printReport(QWidget* owner, const StrainFields& fields, DataControl& data1,
 // save dialog (proposed: the documents folder and a name made from the
 // analysis). The file appears only complete; a failure is said, and so is
 // a file that is the open database, another database or a journal of one.
-void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DataControl& data1,
+void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DatabaseSession& session,
                      RecordBinding& binding, platform::Platform& platform);
 
 } // namespace vantrel::forms

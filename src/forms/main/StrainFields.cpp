@@ -89,31 +89,31 @@ qsizetype leadingNumberEnd(const QString& text) {
 
 } // namespace
 
-StrainFields::StrainFields(const StrainControls& c, QObject* parent) : QObject(parent) {
-    watch(Column::UniqueId, c.txtID);
-    watch(Column::Employer, c.txtEmployer);
-    watch(Column::Job, c.txtJob);
-    watch(Column::Task, c.txtTask);
-    watch(Column::Date, c.txtDate);
-    watch(Column::Analyst, c.txtAnalyst);
-    watch(Column::ObsMin, c.txtObsMin);
-    watch(Column::ObsSec, c.txtObsSec);
-    watch(Column::EffMin, c.txtEffMin);
-    watch(Column::EffSec, c.txtEffSec);
-    watch(Column::Efforts, c.txtEfforts);
-    watch(Column::HoursPerDay, c.txtHours);
-    watch(Column::Intensity, c.cboIntensity);
-    watch(Column::Posture, c.cboPostures);
-    watch(Column::Speed, c.cboSpeed);
-    watch(Column::EffortsPerMinute, c.txtEffPerMin);
-    watch(Column::EffMinMult, c.txtEffMinMult);
-    watch(Column::PercentDuration, c.txtDurationPerc);
-    watch(Column::DurationMult, c.txtDurationMult);
-    watch(Column::IntensityMult, c.txtIntensityMult);
-    watch(Column::PostureMult, c.txtPostureMult);
-    watch(Column::SpeedMult, c.txtSpeedMult);
-    watch(Column::HoursMult, c.txtHoursMult);
-    watch(Column::StrainIndex, c.txtStrainIndex);
+namespace {
+
+StrainFields::Widgets widgetsOf(const StrainControls& c) {
+    return {c.txtID,          c.txtEmployer,     c.txtJob,          c.txtTask,
+            c.txtDate,        c.txtAnalyst,      c.txtObsMin,       c.txtObsSec,
+            c.txtEffMin,      c.txtEffSec,       c.txtEfforts,      c.txtHours,
+            c.cboIntensity,   c.cboPostures,     c.cboSpeed,        c.txtEffPerMin,
+            c.txtEffMinMult,  c.txtDurationPerc, c.txtDurationMult, c.txtIntensityMult,
+            c.txtPostureMult, c.txtSpeedMult,    c.txtHoursMult,    c.txtStrainIndex};
+}
+
+} // namespace
+
+StrainFields::StrainFields(const StrainControls& controls, QObject* parent)
+    : StrainFields(widgetsOf(controls), parent) {
+}
+
+StrainFields::StrainFields(const Widgets& widgets, QObject* parent) : QObject(parent) {
+    for (int i = 0; i < model::kColumnCount; ++i) {
+        const auto column = static_cast<Column>(i);
+        if (auto* box = qobject_cast<RatingComboBox*>(widgets[i]))
+            watch(column, box);
+        else
+            watch(column, qobject_cast<QLineEdit*>(widgets[i]));
+    }
 }
 
 // A field shows a stored text of any length whole: cut to the default

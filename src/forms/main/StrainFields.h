@@ -22,7 +22,13 @@ class StrainControls;
 class StrainFields : public QObject, public model::AnalysisFields {
     Q_OBJECT
 public:
+    // The field of each column, in the columns' order: a line edit, or a
+    // rating box for the three ratings.
+    using Widgets = std::array<QWidget*, model::kColumnCount>;
+
     explicit StrainFields(const StrainControls& controls, QObject* parent = nullptr);
+    // The same over fields made elsewhere than the main window.
+    explicit StrainFields(const Widgets& widgets, QObject* parent = nullptr);
 
     std::string text(model::Column column) const override;
     // A change like the analyst's own: fieldEdited follows when the text differs.

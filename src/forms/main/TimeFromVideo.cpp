@@ -1,6 +1,6 @@
 #include "TimeFromVideo.h"
 
-#include "DataControl.h"
+#include "DatabaseSession.h"
 #include "StrainControls.h"
 #include "data/Cursor.h"
 #include "data/Database.h"
@@ -46,10 +46,28 @@ void type(QLineEdit* field, const QString& text) {
 } // namespace
 
 TimeFromVideo::TimeFromVideo(platform::Platform& platform, const StrainControls& controls,
-                             QWidget* owner)
-    : QObject(owner), m_platform(platform), m_controls(controls), m_owner(owner) {
+                             DatabaseSession& session, QWidget* owner)
+    : QObject(owner), m_platform(platform), m_controls(controls), m_session(session),
+      m_owner(owner) {
     // Save Study follows the analysis shown.
-    connect(m_controls.Data1, &DataControl::rowChanged, this, &TimeFromVideo::refreshHome);
+    connect(&m_session, &DatabaseSession::rowChanged, this, &TimeFromVideo::refreshHome);
+    connect(&m_session, &DatabaseSession::aboutToSwitch, this,
+            [this](const QString&, bool* refused) {
+                if (!*refused && !release())
+                    *refused = true;
+            });
+}
+
+// A study shown belongs to the database it came from: before another one is
+// opened, its unsaved marks are settled and the timing window closes, so that
+// no later save reaches a study of the same number in the other database.
+bool TimeFromVideo::release() {
+    if (!m_window)
+        return true;
+    if (!m_window->settle())
+        return false;
+    m_window->close();
+    return true;
 }
 
 void TimeFromVideo::refreshHome() {
@@ -60,9 +78,8 @@ void TimeFromVideo::refreshHome() {
 timing::StudyHome TimeFromVideo::analysisHome() const {
     timing::StudyHome home;
     home.link = data::timing::Link::Analysis;
-    DataControl& data1 = *m_controls.Data1;
-    data::Database* database = data1.database();
-    const data::Cursor* cursor = data1.recordset();
+    data::Database* database = m_session.database();
+    const data::Cursor* cursor = m_session.recordset();
     if (!database || !cursor) {
         home.whyNot = tr("No database is open: a timing study cannot be kept.");
         return home;
@@ -109,8 +126,7 @@ RecordCommands::Offer TimeFromVideo::offerKept(const QJsonObject& timing) {
     const std::optional<timing::KeptTiming> kept = timing::keptTimingFromJson(timing);
     if (!kept)
         return RecordCommands::Offer::Refused; // not marks this Vantrel wrote: never offered
-    const DataControl& data1 = *m_controls.Data1;
-    if (!data1.isOpen() || data1.isReadOnly())
+    if (!m_session.isOpen() || m_session.isReadOnly())
         return RecordCommands::Offer::NotNow;
     const QString what = kept->stopwatch || kept->video.isEmpty()
                              ? tr("timed with the stopwatch")

@@ -18,6 +18,7 @@ class Platform;
 
 namespace vantrel::forms {
 
+class DatabaseSession;
 class StrainControls;
 class SuggestionRunner;
 
@@ -31,7 +32,10 @@ struct StudyHome;
 class TimeFromVideo : public QObject {
     Q_OBJECT
 public:
-    TimeFromVideo(platform::Platform& platform, const StrainControls& controls, QWidget* owner);
+    // Asks session for the analysis shown, and keeps another database from
+    // being opened while the window has marks the analyst keeps.
+    TimeFromVideo(platform::Platform& platform, const StrainControls& controls,
+                  DatabaseSession& session, QWidget* owner);
 
     // What makes the window's suggestion runner; none leaves it without one.
     void setRunnerFactory(std::function<SuggestionRunner*()> factory) {
@@ -45,6 +49,9 @@ public:
     timing::FrmTiming* showForSubtask(std::function<void(double, double)> use,
                                       std::function<timing::StudyHome()> home = {});
     timing::FrmTiming* window() const;
+    // Settles the window's unsaved marks and closes it; false when the
+    // analyst keeps them and it stays.
+    bool release();
 
     // Types a hand's observed time, exertion time and exertions into the
     // analysis' fields, asking first when they hold other values. False when
@@ -70,6 +77,7 @@ private:
 
     platform::Platform& m_platform;
     const StrainControls& m_controls;
+    DatabaseSession& m_session;
     QWidget* m_owner;
     QPointer<timing::FrmTiming> m_window;
     std::function<SuggestionRunner*()> m_runnerFactory;
