@@ -1,8 +1,7 @@
 #include "CommandLine.h"
 
 #include "data/postgres/ServerAddress.h"
-#include "forms/shared/AppInfo.h"
-#include "forms/shared/VersionInfo.h"
+#include "version/Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -184,7 +183,7 @@ QString helpText() {
 
 QString versionText() {
     return QStringLiteral("%1 %2\n%3\n")
-        .arg(kProgram, forms::kApplicationVersion, forms::kLegalCopyright);
+        .arg(kProgram, version::kApplicationVersion, version::kLegalCopyright);
 }
 
 CommandLine exitWith(int code, QString output, QString error = {}) {
