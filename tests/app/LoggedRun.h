@@ -69,8 +69,8 @@ inline std::string readWhole(const std::filesystem::path& file) {
 // Runs the program with arguments in folder, environment ("NAME=value")
 // added to HOME, LANG and QT_QPA_PLATFORM. With answers, it runs on a
 // terminal of its own and each prompt for a password there ("Password of")
-// gets the next answer; once they are used up the terminal is closed, as a
-// person who gives up would. Without answers it has no terminal at all.
+// gets the next answer; once they are used up, the end of the input
+// (Ctrl-D). Without answers it has no terminal at all.
 // With stopOnceSaid, the run (a window) is sent SIGTERM once its standard
 // error holds those words, or after a minute without them.
 inline LoggedRun runLogged(const std::vector<std::string>& arguments,
@@ -113,11 +113,6 @@ inline LoggedRun runLogged(const std::vector<std::string>& arguments,
                  at = run.terminal.find(prompt, at + 1))
                 ++prompts;
             if (prompts > answered) {
-                if (answered == answers.size()) {
-                    ::close(terminal);
-                    terminal = -1;
-                    break;
-                }
                 // Typed once the program has turned the echo off, which
                 // drops what was typed before.
                 termios settings{};
@@ -132,7 +127,11 @@ inline LoggedRun runLogged(const std::vector<std::string>& arguments,
                         run.terminal.append(buffer, std::size_t(said));
                     }
                 }
-                const std::string line = answers[answered++] + "\n";
+                // Past the answers, Ctrl-D: the end of the input, as from a
+                // person who gives up.
+                const std::string line =
+                    answered < answers.size() ? answers[answered] + "\n" : std::string("\x04");
+                ++answered;
                 (void)!::write(terminal, line.data(), line.size());
             }
         }
