@@ -4,7 +4,7 @@ _vantrel() {
     local cur prev
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
-    local options='-d --database -h --help --version --import-access --export-csv
+    local options='-d --database -h --help --version --verbose --import-access --export-csv
         --exact --create-team-database --copy --score-jobs --suggest-exertions --region
         --from --to --progress'
 

@@ -1,6 +1,7 @@
 #include "access/AccessFile.h"
 
 #include "access/AccessError.h"
+#include "access/Log.h"
 #include "data/FileKind.h"
 #include "data/sqlite/Connection.h"
 
@@ -178,8 +179,11 @@ public:
         int start = 0;
         std::size_t length = 0;
         if (mdb_find_row(m_mdb, int(m_table->cur_row) - 1, &start, &length) != 0 ||
-            mdb_crack_row(m_table, start, length, m_fields.data()) == 0)
+            mdb_crack_row(m_table, start, length, m_fields.data()) == 0) {
+            logDebug(kLog, "Access database ", m_file, ": row ", m_table->cur_row,
+                     " of its table could not be located or split into fields");
             fail(m_file, Kind::Unreadable, kUnreadable);
+        }
         row.resize(m_columns.size());
         for (std::size_t i = 0; i < m_columns.size(); ++i) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
@@ -200,8 +204,12 @@ private:
         // the page at the field's start, whatever the column says its size is.
         const auto fits = [&](int size) {
             if (size < 0 || field.siz < size || field.start < 0 ||
-                std::size_t(field.start) + std::size_t(size) > sizeof m_mdb->pg_buf)
+                std::size_t(field.start) + std::size_t(size) > sizeof m_mdb->pg_buf) {
+                logDebug(kLog, "Access database ", m_file, ": the field of column ",
+                         std::string_view(column.name), " in row ", m_table->cur_row,
+                         " does not fit its page (", field.siz, " bytes at ", field.start, ")");
                 fail(m_file, Kind::Unreadable, kUnreadable);
+            }
         };
         switch (column.col_type) {
         case MDB_BYTE:
@@ -329,13 +337,19 @@ std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) 
         fail(file, Kind::NotAccess,
              VANTREL_TRANSLATE_NOOP("AccessError", "is not a Microsoft Access database."));
     const OpenedByUs opened(file);
-    if (!opened.regular())
+    if (!opened.regular()) {
+        logDebug(kLog, "Access database ", file, " refused: it was no regular file once opened");
         fail(file, Kind::Unreadable, kUnreadable);
+    }
     const CLocaleScope cLocale;
     auto handle = std::make_unique<Handle>();
     handle->mdb = mdb_open(opened.name().c_str(), MDB_NOFLAGS);
-    if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE))
+    if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
+        // The analyst reads "damaged or encrypted"; which step failed is for support.
+        logDebug(kLog, "Access database ", file, " refused: libmdb could not ",
+                 handle->mdb ? "read its catalog" : "open it");
         fail(file, Kind::Unreadable, kUnreadable);
+    }
     mdb_set_bind_size(handle->mdb, kBindSize);
     return std::unique_ptr<AccessFile>(new AccessFile(file, std::move(handle)));
 }

@@ -1,8 +1,7 @@
 #include "CommandLine.h"
 
 #include "data/postgres/ServerAddress.h"
-#include "forms/shared/AppInfo.h"
-#include "forms/shared/VersionInfo.h"
+#include "version/Version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -21,6 +20,10 @@ const QCommandLineOption kHelp({QStringLiteral("h"), QStringLiteral("help")},
                                QStringLiteral("display this help and exit"));
 const QCommandLineOption kVersion(QStringLiteral("version"),
                                   QStringLiteral("output version information and exit"));
+const QCommandLineOption
+    kVerbose(QStringLiteral("verbose"),
+             QStringLiteral("also write to standard error what support needs to follow the run "
+                            "(see below)"));
 const QCommandLineOption
     kDatabase({QStringLiteral("d"), QStringLiteral("database")},
               QStringLiteral("open FILE, or the team database at URI, instead of the usual one"),
@@ -79,6 +82,7 @@ const std::vector<QCommandLineOption>& options() {
     static const std::vector<QCommandLineOption> all{kDatabase,
                                                      kHelp,
                                                      kVersion,
+                                                     kVerbose,
                                                      kImportAccess,
                                                      kExportCsv,
                                                      kExact,
@@ -178,13 +182,20 @@ QString helpText() {
         "the video; it appears only complete. The figures printed are those of the\n"
         "period: exertions, efforts per minute, duty cycle, seconds per exertion and\n"
         "the Hand Activity Level. A file that is not a video, a rectangle outside the\n"
-        "picture or a period outside the video ends the run with status 1.\n");
+        "picture or a period outside the video ends the run with status 1.\n"
+        "\n"
+        "--verbose, with the window or a command, also writes to standard error what\n"
+        "Vantrel does not show but support needs to follow the run: a file refused and\n"
+        "why, a database that could not be opened, a lost connection to a team database\n"
+        "and what became of the change, a printer that failed. Never a password nor what\n"
+        "an analysis or a job holds. QT_LOGGING_RULES=\"vantrel.*.debug=true\" does the\n"
+        "same, and a rule of it such as vantrel.data.debug=false takes precedence.\n");
     return text;
 }
 
 QString versionText() {
     return QStringLiteral("%1 %2\n%3\n")
-        .arg(kProgram, forms::kApplicationVersion, forms::kLegalCopyright);
+        .arg(kProgram, version::kApplicationVersion, version::kLegalCopyright);
 }
 
 CommandLine exitWith(int code, QString output, QString error = {}) {
@@ -245,6 +256,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return usageError(QStringLiteral("--exact goes with --export-csv or --score-jobs"));
 
     CommandLine result;
+    result.verbose = parser.isSet(kVerbose);
     const QStringList files = parser.positionalArguments();
     QStringList locations = files + parser.values(kDatabase);
     for (const QCommandLineOption& named : {kCreateTeamDatabase, kCopy})

@@ -26,8 +26,9 @@ struct CommandLine {
     };
     Action action = Action::OpenWindow;
     int exitCode = 0;
-    QString output; // for standard output: help, version
-    QString error;  // for standard error: "vantrel: ..." and a hint
+    QString output;       // for standard output: help, version
+    QString error;        // for standard error: "vantrel: ..." and a hint
+    bool verbose = false; // --verbose: every logging category of the program writes all
 
     // FILE, URI, --database FILE or --database URI (a team database on a
     // PostgreSQL server); empty for the usual database.

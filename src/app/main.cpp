@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "DataCommands.h"
+#include "Log.h"
 #include "ScoreJobs.h"
 #include "SuggestExertions.h"
 #include "forms/main/DatabaseCommands.h"
@@ -148,11 +149,21 @@ std::optional<int> runWithoutWindow(const CommandLine& command, int argc, char**
     }
 }
 
+// --verbose switches every logging category on, for the window and the commands alike.
+void logAsAsked(const CommandLine& command) {
+    if (command.verbose)
+        vantrel::app::beVerbose();
+    qCDebug(vantrel::app::lcApp).noquote()
+        << "Vantrel" << vantrel::forms::kApplicationVersion << "on Qt" << qVersion();
+}
+
 int run(int argc, char** argv) {
+    vantrel::app::routeLayerLogs();
     // Help, version and mistakes are answered before any window or display is needed.
     CommandLine command = vantrel::app::parseCommandLine(argumentsOf(argc, argv));
     if (finishes(command))
         return command.exitCode;
+    logAsAsked(command);
     if (const std::optional<int> status = runWithoutWindow(command, argc, argv))
         return *status;
     // A missing file cannot be offered for creation without a display to ask on.
@@ -169,6 +180,7 @@ int run(int argc, char** argv) {
         command = vantrel::app::parseCommandLine(QCoreApplication::arguments());
         if (finishes(command))
             return command.exitCode;
+        logAsAsked(command);
         if (const std::optional<int> status = runWithoutWindow(command, argc, argv))
             return *status;
     }

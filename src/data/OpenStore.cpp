@@ -2,6 +2,7 @@
 
 #include "data/CaseFold.h"
 #include "data/DatabaseError.h"
+#include "data/Log.h"
 #include "data/StrainDatabaseFile.h"
 #include "data/StrainDatabaseWriter.h"
 #include "data/jobs/JobCopy.h"
@@ -104,13 +105,38 @@ std::filesystem::path pathOf(std::string_view location) {
 } // namespace
 
 std::unique_ptr<Store> openStore(std::string_view location, OpenOptions options) {
-    if (postgres::isServerUri(location))
-        return postgres::PostgresStore::open(location, options.prompt, std::move(options.waiting));
-    const std::filesystem::path file = pathOf(location);
-    std::error_code ignored;
-    if (options.createFile && !std::filesystem::exists(file, ignored))
-        createStrainDatabase(file);
-    return sqlite::SqliteStore::open(file, options.access, options.busyTimeout);
+    const bool onServer = postgres::isServerUri(location);
+    // A URI may name a user and options: the log names only the database and its server.
+    const std::optional<std::string> server =
+        onServer ? postgres::describeServer(location) : std::nullopt;
+    const std::string shown =
+        onServer ? server.value_or("(a team database)") : '"' + std::string(location) + '"';
+    try {
+        std::unique_ptr<Store> store;
+        if (onServer) {
+            store =
+                postgres::PostgresStore::open(location, options.prompt, std::move(options.waiting));
+        } else {
+            const std::filesystem::path file = pathOf(location);
+            std::error_code ignored;
+            if (options.createFile && !std::filesystem::exists(file, ignored)) {
+                logDebug(kLog, "creating the new database ", shown);
+                createStrainDatabase(file);
+            }
+            store = sqlite::SqliteStore::open(file, options.access, options.busyTimeout);
+        }
+        logDebug(kLog, "opened the database ", shown,
+                 store->readOnly() ? " for reading only" : " for reading and writing");
+        return store;
+    } catch (const DatabaseError& error) {
+        // What the analyst was shown, in English: the store's texts never hold a password,
+        // except the words of a URI that could not be read, which may quote any part of it.
+        logDebug(kLog, "could not open the database ", shown, " (kind ",
+                 static_cast<int>(error.kind()), ", code ", error.code(), "): ",
+                 onServer && !server ? std::string("its address is not a valid URI")
+                                     : std::string(error.what()));
+        throw;
+    }
 }
 
 std::int64_t copyAnalyses(Store& from, Store& to) {

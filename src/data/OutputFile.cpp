@@ -1,6 +1,7 @@
 #include "data/OutputFile.h"
 
 #include "data/FileKind.h"
+#include "data/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -176,8 +177,10 @@ std::optional<Text> notAFileRefusal(const std::filesystem::path& target,
 
 OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
     // Told before anything is written, not only when publishing.
-    if (const std::error_code problem = notAFile(target))
+    if (const std::error_code problem = notAFile(target)) {
+        logDebug(kLog, "output file ", target, " refused: ", problem.message());
         throw std::system_error(problem);
+    }
 #ifdef O_TMPFILE
     // Only where the file can later be linked in by its descriptor.
     if (::access("/proc/self/fd", X_OK) == 0)
@@ -188,6 +191,8 @@ OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT &&
         errno != EACCES && errno != EPERM)
         fail(errno);
+    logDebug(kLog, "output file ", target, ": no unnamed file in its folder (",
+             std::generic_category().message(errno), "), written under a name beside it");
 #endif
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const std::filesystem::path name = uniqueBeside(target);
@@ -231,8 +236,11 @@ void OutputFile::publish(Existing existing) {
     // name is looked at last thing before.
     struct stat old {};
     const bool taken = ::lstat(m_target.c_str(), &old) == 0;
-    if (taken && !S_ISREG(old.st_mode))
-        throw std::system_error(make_error_code(*kindOf(old.st_mode)));
+    if (taken && !S_ISREG(old.st_mode)) {
+        const std::error_code problem = make_error_code(*kindOf(old.st_mode));
+        logDebug(kLog, "output file ", m_target, " refused when published: ", problem.message());
+        throw std::system_error(problem);
+    }
     if (taken && existing == Existing::Replace)
         takeOverFrom(m_fd, old);
     else if (!unnamed() && ::fchmod(m_fd, newFileMode()) != 0)
@@ -290,8 +298,10 @@ std::string databaseTargetProblem(const std::filesystem::path& target,
     return refusal ? refusal->english() : std::string();
 }
 
-std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
-                                          const std::filesystem::path& openDatabase) {
+namespace {
+
+std::optional<Text> refusalOf(const std::filesystem::path& target,
+                              const std::filesystem::path& openDatabase) {
     struct stat targetStat {};
     struct stat openStat {};
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0;
@@ -323,6 +333,16 @@ std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
                         {quoted(target), quoted(base)});
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Text> databaseTargetRefusal(const std::filesystem::path& target,
+                                          const std::filesystem::path& openDatabase) {
+    std::optional<Text> refusal = refusalOf(target, openDatabase);
+    if (refusal)
+        logDebug(kLog, "output file refused: ", refusal->english());
+    return refusal;
 }
 
 } // namespace vantrel::data

@@ -1,5 +1,7 @@
 #include "QtPrinter.h"
 
+#include "platform/Log.h"
+
 #include <QFontMetricsF>
 #include <QPrinter>
 
@@ -135,11 +137,20 @@ void QtPrinter::endDocument() {
             throw PrinterError("The file could not be written.");
     } else {
         QPainter painter;
-        if (!painter.begin(&m_device))
+        if (!painter.begin(&m_device)) {
+            qCDebug(lcPlatform) << "the printer" << m_device.printerName()
+                                << "did not start the document; its state:"
+                                << m_device.printerState();
             throw PrinterError("The printer could not start the document.");
+        }
         const bool drawn = draw(painter);
-        if (!painter.end() || !drawn || m_device.printerState() == QPrinter::Error)
+        if (!painter.end() || !drawn || m_device.printerState() == QPrinter::Error) {
+            qCDebug(lcPlatform) << "the printer" << m_device.printerName()
+                                << "did not print the document of" << m_page
+                                << "pages; drawn:" << drawn
+                                << "its state:" << m_device.printerState();
             throw PrinterError("The printer could not print the document.");
+        }
     }
     m_document.clear();
     m_documentOpen = false;

@@ -1,5 +1,7 @@
 #include "ReportStills.h"
 
+#include "report/Log.h"
+
 #include <QPainter>
 #include <QRectF>
 
@@ -14,8 +16,12 @@ double stillWidth(const QImage& image, double height, double maxWidth) {
 }
 
 void drawStill(QPainter& painter, const QRectF& area, const QImage& image) {
-    if (image.isNull() || area.isEmpty())
+    if (image.isNull() || area.isEmpty()) {
+        // A still whose picture could not be read leaves its place empty.
+        qCDebug(lcReport) << "a still is left out of the report:"
+                          << (image.isNull() ? "it has no picture" : "it has no room");
         return;
+    }
     const double scale = std::min(area.width() / image.width(), area.height() / image.height());
     const QRectF target(area.topLeft(), QSizeF(image.width() * scale, image.height() * scale));
     painter.save();

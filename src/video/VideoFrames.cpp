@@ -1,5 +1,7 @@
 #include "VideoFrames.h"
 
+#include "video/Log.h"
+
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -203,6 +205,8 @@ struct VideoFrames::State {
                     gchar* description = gst_missing_plugin_message_get_description(message);
                     if (description != nullptr && missing.empty())
                         missing = description;
+                    logDebug(kLog, "video ", file, ": GStreamer misses a plugin for ",
+                             description != nullptr ? description : "?");
                     g_free(description);
                 }
                 break;
@@ -219,8 +223,16 @@ struct VideoFrames::State {
             }
             case GST_MESSAGE_ERROR: {
                 GError* error = nullptr;
-                gst_message_parse_error(message, &error, nullptr);
+                gchar* details = nullptr;
+                gst_message_parse_error(message, &error, &details);
                 const std::string what = error != nullptr ? error->message : "";
+                // The analyst reads the message; the element and GStreamer's details are for
+                // support.
+                const gchar* element = GST_MESSAGE_SRC_NAME(message);
+                logDebug(kLog, "video ", file, ": GStreamer error from ",
+                         element != nullptr ? element : "?", " after ", nextIndex,
+                         " frames: ", what, " (", details != nullptr ? details : "", ")");
+                g_free(details);
                 g_clear_error(&error);
                 failOn(what);
             }
@@ -264,6 +276,9 @@ struct VideoFrames::State {
                 return nullptr;
             }
             if (std::chrono::steady_clock::now() > limit) {
+                logDebug(kLog, "video ", file, ": the decoder gave no frame for ",
+                         limits.stall.count(), " ms after frame ", nextIndex,
+                         "; the pipeline is left to itself");
                 stalled = true;
                 fail(data::Text(kStalled, {named(file), data::Text(std::to_string(nextIndex))}));
             }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using vantrel::app::CommandLine;
 using vantrel::app::parseCommandLine;
 
@@ -181,4 +183,46 @@ TEST(CommandLine, ImportAndExportRunWithoutAWindow) {
         EXPECT_EQ(refused.action, CommandLine::Action::Exit) << wrong.join(' ').toStdString();
         EXPECT_EQ(refused.exitCode, 2) << wrong.join(' ').toStdString();
     }
+}
+
+// --verbose goes with the window and with every command, anywhere on the
+// line, and changes nothing else of what the command line asks.
+TEST(CommandLine, VerboseGoesWithTheWindowAndEveryCommand) {
+    struct Case {
+        QStringList arguments;
+        CommandLine::Action action;
+    };
+    const std::vector<Case> cases{
+        {{}, CommandLine::Action::OpenWindow},
+        {{"site.mdb"}, CommandLine::Action::OpenWindow},
+        {{"--export-csv", "all.csv"}, CommandLine::Action::ExportCsv},
+        {{"--copy", "a.mdb", "b.mdb"}, CommandLine::Action::CopyAnalyses},
+        {{"--score-jobs", "in.csv", "out.csv"}, CommandLine::Action::ScoreJobs},
+        {{"--import-access", "old.mdb", "new.mdb"}, CommandLine::Action::ImportAccess},
+        {{"--create-team-database", "postgresql://db/team"},
+         CommandLine::Action::CreateTeamDatabase},
+        {{"--suggest-exertions", "v.mp4", "--region", "1,2,3,4", "out.csv"},
+         CommandLine::Action::SuggestExertions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine plain = parse(c.arguments);
+        EXPECT_EQ(plain.action, c.action);
+        EXPECT_FALSE(plain.verbose);
+        for (const QStringList& arguments :
+             {QStringList{"--verbose"} + c.arguments, c.arguments + QStringList{"--verbose"}}) {
+            const CommandLine verbose = parse(arguments);
+            EXPECT_EQ(verbose.action, c.action);
+            EXPECT_TRUE(verbose.verbose);
+            EXPECT_EQ(verbose.database, plain.database);
+        }
+    }
+    // Help and version still answer alone; a value is no part of it.
+    EXPECT_EQ(parse({"--verbose", "--help"}).action, CommandLine::Action::Exit);
+    EXPECT_TRUE(
+        parse({"--help"})
+            .output.contains(
+                "      --verbose                        also write to standard error what support "
+                "needs to follow the run (see below)\n"));
+    EXPECT_EQ(parse({"--verbose=yes"}).exitCode, 2);
 }

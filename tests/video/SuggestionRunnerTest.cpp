@@ -119,6 +119,23 @@ TEST(ProcessSuggestionRunner, AProgramThatCrashesFailsWithoutTakingTheCallerDown
     EXPECT_EQ(progress.size(), 1);
 }
 
+TEST(ProcessSuggestionRunner, TheRunsLogIsNoPartOfItsSentence) {
+    // A stand-in that fails as the command line does when its log is on
+    // (QT_LOGGING_RULES reaches it from the window's environment).
+    const auto script = vantrel::testing::clipFolder().path() / "logging.sh";
+    vantrel::testing::writeBytes(script, "#!/bin/sh\n"
+                                         "echo 'vantrel.app: Vantrel 1.0.1 on Qt 6' >&2\n"
+                                         "echo 'vantrel: clip.mp4 cannot be read.' >&2\n"
+                                         "echo 'vantrel.data: output file refused' >&2\n"
+                                         "exit 1\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    ProcessSuggestionRunner runner(nullptr, QString::fromStdString(script.string()));
+    QSignalSpy failed(&runner, &ProcessSuggestionRunner::failed);
+    runner.start(QStringLiteral("clip.mp4"), QRect(0, 0, 10, 10), std::nullopt, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 30000));
+    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("clip.mp4 cannot be read."));
+}
+
 TEST(ProcessSuggestionRunner, CancelStopsTheRunAndNoSignalFollows) {
     vantrel::tools::ClipRecipe recipe = vantrel::testing::taskRecipe();
     recipe.seconds = 40;

@@ -1,6 +1,7 @@
 #include "data/jobs/BackedJobStore.h"
 
 #include "data/BackendScopes.h"
+#include "data/Log.h"
 
 #include <algorithm>
 #include <map>
@@ -217,6 +218,8 @@ const BackedJobStore::Continuation* BackedJobStore::continuation(const std::opti
         const bool stored = m_backend->settleCommit();
         Unsettled last = std::move(*m_unsettled);
         m_unsettled.reset();
+        logDebug(kLog, "jobs: the change whose commit was cut off was ",
+                 stored ? "stored; going on from it" : "not stored");
         if (stored) {
             if (last.deletes)
                 m_continuation.reset();
@@ -233,8 +236,10 @@ void BackedJobStore::commit(std::int64_t txid, Unsettled pending) {
     try {
         m_backend->commit(txid);
     } catch (const DatabaseError& error) {
-        if (error.kind() == Kind::OutcomeUnknown)
+        if (error.kind() == Kind::OutcomeUnknown) {
+            logDebug(kLog, "jobs: commit cut off; kept to settle before the next write");
             m_unsettled = std::move(pending);
+        }
         throw;
     }
     // The caller has the job as stored now, and goes on from that.

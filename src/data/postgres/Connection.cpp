@@ -1,5 +1,6 @@
 #include "data/postgres/Connection.h"
 
+#include "data/Log.h"
 #include "data/postgres/ServerAddress.h"
 
 #include <libpq-fe.h>
@@ -346,6 +347,9 @@ std::unique_ptr<Connection> Connection::open(std::string_view uri, const Passwor
         const bool asks = !timedOut && PQconnectionNeedsPassword(raw) != 0;
         const bool refused = !timedOut && !password.empty() && PQconnectionUsedPassword(raw) != 0;
         if ((asks || refused) && prompt) {
+            logDebug(kLog, "the team database ", *name,
+                     refused ? " refused the password given; asking again"
+                             : " needs a password; asking for it");
             PasswordRequest request;
             request.server = *name;
             const auto valueOf = [](const char* value) { return std::string(value ? value : ""); };
@@ -442,15 +446,21 @@ void Connection::reconnectIfLost() {
     // that transaction must not go on in a new session as if on its own.
     if (m_transactionLost) {
         m_transactionLost = false;
+        logDebug(kLog, "the team database ", m_name,
+                 ": the link was lost inside a transaction, which the server rolled back");
         fail(Kind::Unreachable, kLinkLost);
     }
     PQfinish(m_connection);
     m_connection = nullptr;
     // Prepared statements live in the session that was lost.
     m_prepared.clear();
+    logDebug(kLog, "the team database ", m_name, ": the link was lost; connecting again");
     bool timedOut = false;
     PGconn* raw = connectAgain(timedOut);
     if (timedOut || PQstatus(raw) != CONNECTION_OK) {
+        logDebug(kLog, "the team database ", m_name, ": could not connect again: ",
+                 timedOut ? std::string("no answer in time")
+                          : withoutSecret(firstLine(PQerrorMessage(raw)), m_password));
         PQfinish(raw);
         fail(Kind::Unreachable,
              VANTREL_TRANSLATE_NOOP(
@@ -459,6 +469,7 @@ void Connection::reconnectIfLost() {
     }
     m_connection = raw;
     setUpSession();
+    logDebug(kLog, "the team database ", m_name, ": connected again");
 }
 
 pg_result* Connection::awaitResults(const Request& request) {
@@ -481,6 +492,8 @@ pg_result* Connection::awaitResults(const Request& request) {
                 wait = m_waiting(request.what, m_name);
             if (wait && !wait->keepWaiting()) {
                 PQclear(last);
+                logDebug(kLog, "the team database ", m_name,
+                         ": the analyst stopped waiting; the session is dropped");
                 // The server rolls back what the dropped session had begun.
                 dropLink();
                 fail(Kind::Cancelled,
@@ -548,6 +561,8 @@ Result Connection::run(const Request& request) {
         // on a new one, as nothing of it can have been applied.
         if (attempt == 0 && request.retry && !wasInTransaction && linkLost()) {
             PQclear(result);
+            logDebug(kLog, "the team database ", m_name,
+                     ": the link was lost under a read; running it again on a new session");
             continue;
         }
         return check(result, wasInTransaction);
@@ -616,6 +631,8 @@ void Connection::commit(std::optional<std::int64_t> txid) {
     // it went, it alone can tell.
     m_transactionLost = false;
     m_unsettled = Unsettled{*txid, backend};
+    logDebug(kLog, "the team database ", m_name, ": the COMMIT of transaction ", *txid,
+             " was cut off; asking the server how it ended");
     if (!settleCommit())
         fail(Kind::Unreachable,
              VANTREL_TRANSLATE_NOOP("DatabaseError",
@@ -648,21 +665,29 @@ bool Connection::settleCommit() {
             status = "in progress";
         }
         if (status == "committed") {
+            logDebug(kLog, "the team database ", m_name, ": transaction ", m_unsettled->txid,
+                     " settled as committed (after ", round + 1, " looks)");
             m_unsettled.reset();
             return true;
         }
         if (status != "in progress") {
             // Aborted, or unknown to the server: it was never stored.
+            logDebug(kLog, "the team database ", m_name, ": transaction ", m_unsettled->txid,
+                     " settled as not stored (", status.empty() ? "unknown" : status, ")");
             m_unsettled.reset();
             return false;
         }
-        if (Clock::now() >= deadline || linkLost())
+        if (Clock::now() >= deadline || linkLost()) {
+            logDebug(kLog, "the team database ", m_name, ": whether transaction ",
+                     m_unsettled->txid, " committed is still unknown after ", round + 1,
+                     " looks; asked again at the next attempt");
             fail(Kind::OutcomeUnknown,
                  VANTREL_TRANSLATE_NOOP(
                      "DatabaseError",
                      "stopped answering while a change was being stored, so it is not known yet "
                      "whether it was stored. Vantrel asks again at the next attempt and stores it "
                      "only if it was not."));
+        }
     }
 }
 

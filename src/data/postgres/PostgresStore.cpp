@@ -1,6 +1,7 @@
 #include "data/postgres/PostgresStore.h"
 
 #include "data/DatabaseError.h"
+#include "data/Log.h"
 #include "data/MissingColumns.h"
 #include "data/jobs/PostgresJobStore.h"
 #include "data/timing/TimingBackends.h"
@@ -278,6 +279,8 @@ Result PostgresStore::scanOnce(const std::string& key, const std::string& sql, c
         } catch (const DatabaseError& error) {
             if (error.kind() != Kind::Unreachable || attempt > 0)
                 throw;
+            logDebug(kLog, "the team database ", name(),
+                     ": the link was lost under a search; searching again");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "data/sqlite/Connection.h"
 
 #include "data/CaseFold.h"
+#include "data/Log.h"
 
 #include "data/sqlite/Sql.h"
 #include "data/sqlite/UnicodeLike.h"
@@ -103,12 +104,16 @@ void guard(const Connection& connection) {
     for (const auto& [option, wanted] : kGuards) {
         int now = -1;
         if (sqlite3_db_config(connection.handle(), option, wanted, &now) != SQLITE_OK ||
-            now != wanted)
+            now != wanted) {
+            logDebug(kLog, "database ", connection.file(), " refused: SQLite ",
+                     sqlite3_libversion(), " did not take SQLITE_DBCONFIG option ", option, " = ",
+                     wanted, " (it stays ", now, ")");
             connection.fail(
                 Kind::Storage,
                 VANTREL_TRANSLATE_NOOP("DatabaseError",
                                        "could not be opened safely: this SQLite library cannot "
                                        "keep the file's own triggers and views from running."));
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/FileKind.h"
+#include "data/Log.h"
 #include "data/MissingColumns.h"
 #include "data/sqlite/Connection.h"
 #include "data/sqlite/Sql.h"
@@ -175,6 +176,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
         } catch (const DatabaseError& error) {
             if (access != Access::ReadIfNotWritable || error.kind() != Kind::ReadOnly)
                 throw;
+            logDebug(kLog, "opening ", file, " for reading only: ", error.what());
             // Opened for reading, SQLite never tries the journal the folder cannot take.
             connection = Connection::openExisting(file, busyTimeout, true);
         }

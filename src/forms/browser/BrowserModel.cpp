@@ -4,6 +4,7 @@
 #include "StandardFormat.h"
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/Log.h"
 #include "forms/shared/TriangleIcon.h"
 
 #include <QTimer>
@@ -224,8 +225,10 @@ void BrowserModel::readAllKeys() {
     try {
         while (!m_cursor->readKeys(std::size_t(1) << 16)) {
         }
-    } catch (const data::DatabaseError&) {
+    } catch (const data::DatabaseError& error) {
         // The grid keeps the rows it knows; a move reads again.
+        qCDebug(lcForms).noquote()
+            << "the grid keeps the rows it knows; reading the keys failed:" << failureForLog(error);
     }
     keysRead();
 }
@@ -326,8 +329,11 @@ bool BrowserModel::landOn(std::int64_t cursorIndex, Read read) const {
         // A server that failed (or that the analyst stopped waiting for) is
         // not asked again for each row.
         using Kind = data::DatabaseError::Kind;
-        if (error.kind() != Kind::NoCurrentRecord && error.kind() != Kind::RecordDeleted)
+        if (error.kind() != Kind::NoCurrentRecord && error.kind() != Kind::RecordDeleted) {
+            qCDebug(lcForms).noquote()
+                << "the grid leaves row" << cursorIndex << "empty for now:" << failureForLog(error);
             m_serverFailed = true;
+        }
         m_connectionBusy = error.kind() == Kind::Busy;
     }
     // Every move lands on the next row that still exists: the ones skipped

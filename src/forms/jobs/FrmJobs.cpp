@@ -9,6 +9,7 @@
 #include "JobTableView.h"
 #include "data/OutputFile.h"
 #include "forms/shared/ErrorText.h"
+#include "forms/shared/Log.h"
 #include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
 #include "forms/timing/StudyKeeper.h"
@@ -74,7 +75,10 @@ std::vector<report::ReportStill> stillsOfJob(data::jobs::JobStore& store, const 
                 all.insert(all.end(), kept.begin(), kept.end());
             }
         return all;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        qCDebug(lcForms).noquote() << "the job's report goes without its stills, which could not "
+                                      "be read:"
+                                   << failureForLog(failure);
         return {};
     }
 }
@@ -1327,9 +1331,11 @@ void FrmJobs::printJob() {
         const std::vector<report::ReportStill> stills = stillsOfJob(*m_store, draft());
         for (int copy = 0; copy < *copies; ++copy)
             printJobReport(*printer, draft(), original, m_actionLevel, proposal, stills);
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& failure) {
         // As File > Print of an analysis: a failing printer ends the command
-        // silently, the copies already ended stay printed.
+        // silently, the copies already ended stay printed; the log says why.
+        qCWarning(lcForms).noquote()
+            << "printing the job's report failed:" << failureForLog(failure);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/jobs/PostgresJobStore.h"
 #include "data/jobs/SqliteJobStore.h"
 #include "forms/shared/ErrorText.h"
+#include "forms/shared/Log.h"
 #include "forms/shared/MainDatabase.h"
 #include "forms/shared/TeamPassword.h"
 #include "model/Calculation.h"
@@ -92,6 +93,7 @@ FrmJobs* JobsLauncher::show(bool readOnly) {
             else
                 store = data::jobs::SqliteJobStore::open(platform::nativePath(location), readOnly);
         } catch (const data::DatabaseError& e) {
+            qCDebug(lcForms).noquote() << "the jobs could not be opened:" << failureForLog(e);
             m_platform.inform(m_owner, errorText(e), platform::Icon::Exclamation);
             return nullptr;
         }

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DatabaseError.h"
 #include "forms/shared/ErrorText.h"
+#include "forms/shared/Log.h"
 #include "forms/shared/TeamPassword.h"
 #include "platform/AppFiles.h"
 
@@ -75,13 +76,19 @@ bool DatabaseSession::replaceDatabase(const QString& location, const std::functi
                                       const std::function<void()>& show) {
     bool refused = false;
     emit aboutToSwitch(location, &refused);
-    if (refused || (prepare && !prepare()))
+    if (refused) {
+        qCDebug(lcForms) << "another database was not opened: a window with unsaved work refused";
+        return false;
+    }
+    if (prepare && !prepare())
         return false;
     offerConversion(location);
     OpenedTable table;
     try {
         table = openTable(location);
     } catch (const data::DatabaseError& error) {
+        if (isOpen())
+            qCDebug(lcForms) << "the database that was open stays open";
         ask({.kind = isOpen() ? Kind::NotOpenedOldStays : Kind::NotOpened,
              .problem = errorText(error),
              .file = location});
@@ -162,9 +169,13 @@ bool DatabaseSession::writeBack() {
     } catch (const WriteBackCancelled&) {
         return false;
     } catch (const data::DatabaseError& error) {
+        qCDebug(lcForms).noquote() << "edits not written back:" << failureForLog(error);
         // Edits are never dropped unasked: only the analyst's Yes lets the move go on without them.
-        if (ask({.kind = Kind::NotSaved, .problem = errorText(error)}) != Answer::Yes)
+        if (ask({.kind = Kind::NotSaved, .problem = errorText(error)}) != Answer::Yes) {
+            qCDebug(lcForms) << "the edits stay on the screen";
             return false;
+        }
+        qCDebug(lcForms) << "the edits were discarded";
         m_writeBack->discardChanges();
         return true;
     }
@@ -178,6 +189,7 @@ bool DatabaseSession::move(const std::function<void(data::Cursor&)>& step) {
         step(*m_cursor);
     } catch (const data::DatabaseError& error) {
         moved = false;
+        qCDebug(lcForms).noquote() << "move failed:" << failureForLog(error);
         ask({.kind = Kind::MoveFailed, .problem = errorText(error)});
     }
     // Even a failed move may have skipped rows that others deleted.

@@ -1,5 +1,7 @@
 #include "RecoveryFile.h"
 
+#include "forms/shared/Log.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -116,22 +118,32 @@ bool writeAll(int fd, const QByteArray& bytes) {
 // Written whole under a name no reader looks at, then renamed: a reader
 // finds the whole file or none, and never one that others may read.
 bool writeNew(const QString& folder, const QByteArray& bytes) {
-    if (!makeFolder(folder))
+    if (!makeFolder(folder)) {
+        qCDebug(lcForms).noquote() << "no recovery file written: the folder" << folder
+                                   << "is not one of the user's alone:" << systemError(errno);
         return false;
+    }
     const QString stem = QDir(folder).filePath(newName());
     const QByteArray part = QFile::encodeName(stem + QStringLiteral(".json.part"));
     const QByteArray final = QFile::encodeName(stem + QStringLiteral(".json"));
     Descriptor file(
         ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.get() < 0)
+    if (file.get() < 0) {
+        qCDebug(lcForms).noquote() << "no recovery file written:" << QFile::decodeName(part)
+                                   << "could not be made:" << systemError(errno);
         return false;
+    }
     const bool written = ::fchmod(file.get(), 0600) == 0 && writeAll(file.get(), bytes) &&
                          ::fsync(file.get()) == 0 && file.close() &&
                          ::rename(part.constData(), final.constData()) == 0;
     if (!written) {
+        const int error = errno;
         ::unlink(part.constData());
+        qCDebug(lcForms).noquote() << "no recovery file written:" << QFile::decodeName(final)
+                                   << "failed:" << systemError(error);
         return false;
     }
+    qCDebug(lcForms).noquote() << "recovery file written:" << QFile::decodeName(final);
     // The system is going down: the new name reaches the disk too.
     Descriptor directory(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -284,7 +296,49 @@ bool RecoveryFile::saveTiming(const QString& folder, const QString& database,
     return saveObject(folder, database, {{QStringLiteral("kind"), kTiming}, {kTiming, timing}});
 }
 
+namespace {
+
+// Why, in words for the log.
+const char* whyForLog(Why why) {
+    switch (why) {
+    case Why::SymbolicLink:
+        return "it is a symbolic link";
+    case Why::NotRegular:
+        return "it is not a regular file";
+    case Why::OtherOwner:
+        return "it belongs to another user";
+    case Why::TooLarge:
+        return "it is too large";
+    case Why::CannotOpen:
+        return "it cannot be opened";
+    case Why::NotKept:
+        return "it holds no kept form, job or timing marks";
+    case Why::NotAFolder:
+        return "it is not a folder";
+    }
+    return "?";
+}
+
+RecoveryFile::Reading logged(RecoveryFile::Reading reading) {
+    for (const RecoveryFile::Unreadable& file : reading.unreadable)
+        qCDebug(lcForms).noquote()
+            << "recovery file" << file.file << "not read:" << whyForLog(file.why) << file.problem;
+    for (const RecoveryFile::Kept& file : reading.kept)
+        qCDebug(lcForms).noquote()
+            << "recovery file" << file.file << "read:"
+            << (file.kind == RecoveryFile::Kept::Kind::Job      ? "a job"
+                : file.kind == RecoveryFile::Kept::Kind::Timing ? "timing marks"
+                                                                : "a form");
+    return reading;
+}
+
+} // namespace
+
 RecoveryFile::Reading RecoveryFile::forDatabase(const QString& folder, const QString& database) {
+    return logged(readFor(folder, database));
+}
+
+RecoveryFile::Reading RecoveryFile::readFor(const QString& folder, const QString& database) {
     Reading result;
     if (std::optional<Unreadable> refused = checkFolder(folder)) {
         result.unreadable.push_back(std::move(*refused));

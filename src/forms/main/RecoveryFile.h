@@ -63,6 +63,9 @@ public:
     // cannot be read safely. The folder and every file of the user's in it
     // are made the user's alone first, whatever wrote them.
     static Reading forDatabase(const QString& folder, const QString& database);
+
+private:
+    static Reading readFor(const QString& folder, const QString& database);
 };
 
 } // namespace vantrel::forms

@@ -8,6 +8,7 @@
 #include "data/DatabaseError.h"
 #include "data/OutputFile.h"
 #include "forms/shared/ErrorText.h"
+#include "forms/shared/Log.h"
 #include "forms/shared/ReportFileName.h"
 #include "forms/shared/Translations.h"
 #include "forms/timing/StudyKeeper.h"
@@ -63,7 +64,9 @@ std::vector<report::ReportStill> stillsOf(DatabaseSession& session) {
         if (!key || !keeper)
             return {};
         return keeper->reportStills(data::timing::Link::Analysis, std::stoll(*key));
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        qCDebug(lcForms).noquote() << "the report goes without its stills, which could not be read:"
+                                   << failureForLog(failure);
         return {};
     }
 }
@@ -90,9 +93,11 @@ void printReport(QWidget* owner, const StrainFields& fields, DatabaseSession& se
         const HeldFields held(binding);
         const std::unique_ptr<platform::Printer> printer = platform.openPrinter();
         report::printStrainReport(*printer, currentRowOf(session), *copies, stillsOf(session));
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& failure) {
         // Every failure of the command ends it silently; documents already
         // ended stay printed, the one in progress is dropped with the printer.
+        // The log says why.
+        qCWarning(lcForms).noquote() << "printing the report failed:" << failureForLog(failure);
     }
 }
 

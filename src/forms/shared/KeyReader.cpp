@@ -2,6 +2,7 @@
 
 #include "data/Cursor.h"
 #include "data/DatabaseError.h"
+#include "forms/shared/Log.h"
 
 #include <chrono>
 
@@ -40,10 +41,15 @@ void KeyReader::step() {
         // Busy: the connection is answering another read of this window (one
         // that waits for the server lets events in), or another program
         // holds the file for a moment; the keys are read a little later.
-        if (error.kind() == data::DatabaseError::Kind::Busy)
+        if (error.kind() == data::DatabaseError::Kind::Busy) {
+            qCDebug(lcForms).noquote()
+                << "reading the analyses' keys again in a moment:" << failureForLog(error);
             m_timer.setInterval(kBusyPause);
-        else
+        } else {
+            qCDebug(lcForms).noquote()
+                << "reading the analyses' keys stopped:" << failureForLog(error);
             m_timer.stop();
+        }
     }
     if (m_cursor.keysComplete())
         m_timer.stop();

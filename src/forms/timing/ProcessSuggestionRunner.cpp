@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,6 +18,10 @@ namespace vantrel::forms {
 namespace {
 
 constexpr int kSilenceMs = 60000;
+
+// The windows' category (forms/shared/Log.h), which this library, without the
+// widgets, does not link.
+Q_LOGGING_CATEGORY(lcRunner, "vantrel.forms", QtWarningMsg)
 
 // A sentence the command line sent as JSON, in the analyst's language.
 QString translated(const QJsonObject& text) {
@@ -192,7 +197,15 @@ void ProcessSuggestionRunner::ended(int exitCode, bool crashed) {
             fail(m_failure);
             return;
         }
-        QString said = QString::fromLocal8Bit(m_errors).trimmed();
+        // The run's log (QT_LOGGING_RULES reaches it too) is no part of the sentence.
+        QStringList message;
+        for (const QString& line : QString::fromLocal8Bit(m_errors).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("vantrel.")))
+                qCDebug(lcRunner).noquote() << "the suggestion run logged:" << line;
+            else
+                message += line;
+        }
+        QString said = message.join(QLatin1Char('\n')).trimmed();
         if (said.startsWith(QStringLiteral("vantrel: ")))
             said = said.mid(9);
         fail(said.isEmpty() ? tr("The suggestion failed on %1.").arg(m_videoName) : said);
