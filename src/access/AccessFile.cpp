@@ -40,7 +40,8 @@ constexpr int kReplicationIdSize = 16;
 constexpr int kDecimalSize = 17;
 
 constexpr data::Text::Source kUnreadable = VANTREL_TRANSLATE_NOOP(
-    "AccessError", "cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.");
+    "vantrel::access::AccessError",
+    "cannot be read: it is damaged, or encrypted in a way Vantrel cannot read.");
 
 [[noreturn]] void fail(const std::filesystem::path& file, Kind kind, data::Text problem) {
     throw AccessError(kind, accessMessage(file, std::move(problem)));
@@ -273,7 +274,7 @@ private:
         std::string result(converted.get());
         if (result.size() + 8 >= kBindSize)
             fail(m_file, Kind::Unreadable,
-                 {VANTREL_TRANSLATE_NOOP("AccessError",
+                 {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                          "holds a text in column %1 that is too long for Vantrel "
                                          "to read whole."),
                   {std::string(column.name)}});
@@ -291,7 +292,7 @@ private:
 } // namespace
 
 data::Text accessMessage(const std::filesystem::path& file, data::Text problem) {
-    return {VANTREL_TRANSLATE_NOOP("AccessError", "The Access database \"%1\" %2"),
+    return {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "The Access database \"%1\" %2"),
             {data::sqlite::displayName(file), std::move(problem)}};
 }
 
@@ -317,25 +318,30 @@ std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) 
     const data::FileLook look = data::lookAt(file);
     switch (look.node) {
     case data::NodeKind::Missing:
-        fail(file, Kind::NotAccess, VANTREL_TRANSLATE_NOOP("AccessError", "was not found."));
+        fail(file, Kind::NotAccess,
+             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "was not found."));
     case data::NodeKind::Folder:
         fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("AccessError", "is a folder, not an Access database."));
+             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                    "is a folder, not an Access database."));
     case data::NodeKind::Pipe:
         fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("AccessError",
+             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                     "is a named pipe (FIFO), not an Access database."));
     case data::NodeKind::Device:
         fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("AccessError", "is a device, not an Access database."));
+             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                    "is a device, not an Access database."));
     case data::NodeKind::File:
         break;
     default:
-        fail(file, Kind::NotAccess, VANTREL_TRANSLATE_NOOP("AccessError", "is not a file."));
+        fail(file, Kind::NotAccess,
+             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "is not a file."));
     }
     if (look.kind != data::FileKind::Access)
         fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("AccessError", "is not a Microsoft Access database."));
+             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                    "is not a Microsoft Access database."));
     const OpenedByUs opened(file);
     if (!opened.regular()) {
         logDebug(kLog, "Access database ", file, " refused: it was no regular file once opened");
@@ -396,7 +402,7 @@ std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
         return std::make_unique<MdbTableReader>(m_file, m_handle->mdb, table);
     }
     fail(m_file, Kind::NoSuchTable,
-         {VANTREL_TRANSLATE_NOOP("AccessError", "has no table %1."), {name}});
+         {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "has no table %1."), {name}});
 }
 
 } // namespace vantrel::access

@@ -26,8 +26,8 @@ std::string numberText(double value) {
     try {
         return model::NumberToText(value);
     } catch (const model::ConversionError&) {
-        throw AccessError(Kind::BadValue,
-                          VANTREL_TRANSLATE_NOOP("AccessError", "a number that is not finite"));
+        throw AccessError(Kind::BadValue, VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                                                 "a number that is not finite"));
     }
 }
 
@@ -103,20 +103,20 @@ std::array<std::size_t, model::kColumnCount> mapColumns(const std::vector<JetCol
     if (!missing.empty())
         throw AccessError(
             Kind::MissingColumns,
-            accessMessage(
-                source,
-                {missing.size() == 1
-                     ? VANTREL_TRANSLATE_NOOP("AccessError", "lacks the column %1 in table Strain.")
-                     : VANTREL_TRANSLATE_NOOP("AccessError",
-                                              "lacks the columns %1 in table Strain."),
-                 {columnList(missing)}}));
+            accessMessage(source,
+                          {missing.size() == 1
+                               ? VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                                        "lacks the column %1 in table Strain.")
+                               : VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                                        "lacks the columns %1 in table Strain."),
+                           {columnList(missing)}}));
     for (int i = 0; i < model::kColumnCount; ++i) {
         const JetColumn& column = columns[where[static_cast<std::size_t>(i)]];
         if (hasNoText(column.type))
             throw AccessError(
                 Kind::BadValue,
                 accessMessage(
-                    source, {VANTREL_TRANSLATE_NOOP("AccessError",
+                    source, {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                                     "keeps %1 of table Strain as %2, which has no "
                                                     "text to bring over."),
                              {column.name, std::string(jetTypeName(column.type))}}));
@@ -156,9 +156,9 @@ std::function<void()> keepOriginal(const std::filesystem::path& source,
     if (error)
         throw AccessError(
             Kind::Target,
-            accessMessage(
-                source, {VANTREL_TRANSLATE_NOOP("AccessError", "could not be kept as \"%1\": %2."),
-                         {kept.string(), error.message()}}));
+            accessMessage(source, {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                                          "could not be kept as \"%1\": %2."),
+                                   {kept.string(), error.message()}}));
     return [source, kept] {
         std::error_code ignored;
         std::filesystem::rename(kept, source, ignored);
@@ -182,9 +182,9 @@ std::optional<std::string> fieldText(const JetValue& value) {
                 try {
                     return isoDateTime(v);
                 } catch (const std::domain_error&) {
-                    throw AccessError(Kind::BadValue,
-                                      VANTREL_TRANSLATE_NOOP(
-                                          "AccessError", "a date outside the years 100 to 9999"));
+                    throw AccessError(Kind::BadValue, VANTREL_TRANSLATE_NOOP(
+                                                          "vantrel::access::AccessError",
+                                                          "a date outside the years 100 to 9999"));
                 }
             },
             [](const Decimal& v) -> std::optional<std::string> {
@@ -197,9 +197,9 @@ std::optional<std::string> fieldText(const JetValue& value) {
             },
             [](const std::string& v) -> std::optional<std::string> { return v; },
             [](const Bytes&) -> std::optional<std::string> {
-                throw AccessError(
-                    Kind::BadValue,
-                    VANTREL_TRANSLATE_NOOP("AccessError", "binary data, which has no text"));
+                throw AccessError(Kind::BadValue,
+                                  VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                                         "binary data, which has no text"));
             },
         },
         value);
@@ -223,7 +223,7 @@ ImportResult importStrainTable(TableReader& strain, const std::filesystem::path&
                 throw AccessError(
                     Kind::BadValue,
                     accessMessage(
-                        source, {VANTREL_TRANSLATE_NOOP("AccessError",
+                        source, {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                                         "holds an analysis in table Strain whose "
                                                         "uniqueid is not a whole number (row %1)."),
                                  {std::to_string(number)}}));
@@ -231,7 +231,7 @@ ImportResult importStrainTable(TableReader& strain, const std::filesystem::path&
                 throw AccessError(
                     Kind::BadValue,
                     accessMessage(source,
-                                  {VANTREL_TRANSLATE_NOOP("AccessError",
+                                  {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                                           "holds two analyses with uniqueid %1 in "
                                                           "table Strain."),
                                    {std::to_string(*key)}}));
@@ -244,7 +244,7 @@ ImportResult importStrainTable(TableReader& strain, const std::filesystem::path&
                         Kind::BadValue,
                         accessMessage(
                             source,
-                            {VANTREL_TRANSLATE_NOOP("AccessError",
+                            {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                                     "holds %1 in column %2 of table Strain, "
                                                     "uniqueid %3."),
                              {error.text(), strain.columns()[at].name, std::to_string(*key)}}));
@@ -280,11 +280,11 @@ ImportResult importAccessDatabase(const std::filesystem::path& source,
     const bool inPlace = std::filesystem::equivalent(source, target, error);
     const std::unique_ptr<AccessFile> file = AccessFile::open(source);
     if (!inPlace && std::filesystem::exists(target, error))
-        throw AccessError(
-            Kind::Target,
-            {VANTREL_TRANSLATE_NOOP("AccessError", "The file \"%1\" already exists; Vantrel writes "
-                                                   "the analyses only into a new file."),
-             {target.string()}});
+        throw AccessError(Kind::Target,
+                          {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
+                                                  "The file \"%1\" already exists; Vantrel writes "
+                                                  "the analyses only into a new file."),
+                           {target.string()}});
     const std::unique_ptr<TableReader> strain = file->openTable("Strain");
     return importStrainTable(*strain, source, inPlace ? source : target, inPlace, progress);
 }

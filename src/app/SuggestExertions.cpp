@@ -25,15 +25,18 @@ namespace {
 using model::timing::Exertion;
 
 const data::Text::Source kOutside = VANTREL_TRANSLATE_NOOP(
-    "vantrel::app", "The rectangle %1 is not inside the picture of %2, which is %3 × %4 pixels.");
-const data::Text::Source kTooSmall = VANTREL_TRANSLATE_NOOP(
-    "vantrel::app", "The rectangle %1 is too small: it needs at least 4 × 4 pixels.");
-const data::Text::Source kPeriod = VANTREL_TRANSLATE_NOOP(
-    "vantrel::app", "The period from %1 s to %2 s is not inside %3, which lasts %4 s.");
-const data::Text::Source kEmptyPeriod =
-    VANTREL_TRANSLATE_NOOP("vantrel::app", "The period from %1 s to %2 s holds no frame of %3.");
+    "vantrel::app::SuggestExertions",
+    "The rectangle %1 is not inside the picture of %2, which is %3 × %4 pixels.");
+const data::Text::Source kTooSmall =
+    VANTREL_TRANSLATE_NOOP("vantrel::app::SuggestExertions",
+                           "The rectangle %1 is too small: it needs at least 4 × 4 pixels.");
+const data::Text::Source kPeriod =
+    VANTREL_TRANSLATE_NOOP("vantrel::app::SuggestExertions",
+                           "The period from %1 s to %2 s is not inside %3, which lasts %4 s.");
+const data::Text::Source kEmptyPeriod = VANTREL_TRANSLATE_NOOP(
+    "vantrel::app::SuggestExertions", "The period from %1 s to %2 s holds no frame of %3.");
 const data::Text::Source kNotWritten =
-    VANTREL_TRANSLATE_NOOP("vantrel::app", "%1 could not be written: %2");
+    VANTREL_TRANSLATE_NOOP("vantrel::app::SuggestExertions", "%1 could not be written: %2");
 
 std::string fixed(double value, int decimals) {
     std::ostringstream text;

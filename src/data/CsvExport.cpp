@@ -39,12 +39,12 @@ std::string name(const std::filesystem::path& file) {
 
 [[noreturn]] void cannotWrite(const std::filesystem::path& file, const std::error_code& error) {
     if (std::optional<Text> refusal = notAFileRefusal(file, error))
-        throw CsvExportError(
-            {VANTREL_TRANSLATE_NOOP("DatabaseError", "The analyses were not exported: %1"),
-             {std::move(*refusal)}});
-    throw CsvExportError(
-        {VANTREL_TRANSLATE_NOOP("DatabaseError", "The file \"%1\" could not be written: %2."),
-         {name(file), error.message()}});
+        throw CsvExportError({VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                     "The analyses were not exported: %1"),
+                              {std::move(*refusal)}});
+    throw CsvExportError({VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                 "The file \"%1\" could not be written: %2."),
+                          {name(file), error.message()}});
 }
 
 bool isPlainNumber(std::string_view text) {
@@ -139,9 +139,9 @@ private:
     void refuseDatabase() const {
         const std::optional<Text> problem = databaseTargetRefusal(m_final, m_database);
         if (problem)
-            throw CsvExportError(
-                {VANTREL_TRANSLATE_NOOP("DatabaseError", "The analyses were not exported: %1"),
-                 {*problem}});
+            throw CsvExportError({VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                         "The analyses were not exported: %1"),
+                                  {*problem}});
     }
 
     std::filesystem::path m_final;

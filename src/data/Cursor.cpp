@@ -22,9 +22,10 @@ using cursor::Place;
 using model::Column;
 
 constexpr Text::Source kNoCurrentRecord =
-    VANTREL_TRANSLATE_NOOP("DatabaseError", "There is no current record.");
-constexpr Text::Source kRecordGone = VANTREL_TRANSLATE_NOOP(
-    "DatabaseError", "The record no longer exists; another user or program deleted it.");
+    VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "There is no current record.");
+constexpr Text::Source kRecordGone =
+    VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                           "The record no longer exists; another user or program deleted it.");
 
 [[noreturn]] void noCurrentRecord() {
     throw DatabaseError(Kind::NoCurrentRecord, 0, kNoCurrentRecord);
@@ -260,10 +261,10 @@ void Cursor::movePrevious() {
 
 void Cursor::setAbsolutePosition(std::int64_t position) {
     if (position < 0 || !m_state->keys.readThroughIndex(static_cast<std::size_t>(position)))
-        throw DatabaseError(
-            Kind::InvalidOperation, 0,
-            {VANTREL_TRANSLATE_NOOP("DatabaseError", "There is no record at position %1."),
-             {std::to_string(position + 1)}});
+        throw DatabaseError(Kind::InvalidOperation, 0,
+                            {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                    "There is no record at position %1."),
+                             {std::to_string(position + 1)}});
     m_state->land(static_cast<std::ptrdiff_t>(position), +1);
 }
 
@@ -288,10 +289,10 @@ std::uint64_t Cursor::rowsLeft() const noexcept {
 std::optional<std::string> Cursor::field(std::string_view name) const {
     const auto column = model::findColumn(name);
     if (!column)
-        throw DatabaseError(
-            Kind::UnknownColumn, 0,
-            {VANTREL_TRANSLATE_NOOP("DatabaseError", "Table Strain has no column \"%1\"."),
-             {std::string(name)}});
+        throw DatabaseError(Kind::UnknownColumn, 0,
+                            {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                    "Table Strain has no column \"%1\"."),
+                             {std::string(name)}});
     return field(*column);
 }
 
@@ -312,7 +313,7 @@ void Cursor::setField(Column column, std::optional<std::string> value) {
         throw DatabaseError(
             Kind::InvalidOperation, 0,
             VANTREL_TRANSLATE_NOOP(
-                "DatabaseError",
+                "vantrel::data::DatabaseError",
                 "The ID of a record is given by the database and cannot be changed."));
     const std::size_t i = columnIndex(column);
     if (s.newRow.adding()) {
@@ -350,7 +351,7 @@ void Cursor::saveEdits() {
             s.forget(s.keys.index());
             throw DatabaseError(
                 Kind::RecordDeleted, 0,
-                VANTREL_TRANSLATE_NOOP("DatabaseError",
+                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                        "The record no longer exists; another user or program "
                                        "deleted it. Your changes to it could not be saved."));
         }
@@ -362,7 +363,7 @@ void Cursor::saveEdits() {
             throw DatabaseError(
                 Kind::Conflict, 0,
                 VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError",
+                    "vantrel::data::DatabaseError",
                     "Another user or program changed this record after it was read; "
                     "your changes to it were not saved."));
         if (outcome == Store::WriteOutcome::Written)
@@ -374,7 +375,7 @@ void Cursor::saveEdits() {
             throw DatabaseError(
                 Kind::Storage, 0,
                 VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError",
+                    "vantrel::data::DatabaseError",
                     "The record could not be written; your changes to it were not saved."));
     }
     transaction.commit();
@@ -406,9 +407,9 @@ bool Cursor::isAddingNew() const noexcept {
 void Cursor::update() {
     State& s = *m_state;
     if (!s.newRow.adding())
-        throw DatabaseError(
-            Kind::InvalidOperation, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "There is no new record to store."));
+        throw DatabaseError(Kind::InvalidOperation, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "There is no new record to store."));
     const std::vector<Column> columns = s.newRow.columnsSet();
     // The new row goes after every other, so all of them must be known.
     s.keys.readAllKeys();
@@ -453,7 +454,7 @@ void Cursor::deleteCurrent() {
             if (!s.row.conflicts().empty())
                 throw DatabaseError(Kind::Conflict, 0,
                                     VANTREL_TRANSLATE_NOOP(
-                                        "DatabaseError",
+                                        "vantrel::data::DatabaseError",
                                         "Another user or program changed this record after it was "
                                         "read; it was not deleted."));
             s.store.deleteRow(key);
@@ -474,9 +475,9 @@ void Cursor::setBookmark(const Bookmark& bookmark) {
     s.keys.readThroughKey(bookmark.key);
     const auto at = s.keys.keyset().indexOf(bookmark.key);
     if (!at)
-        throw DatabaseError(
-            Kind::RecordDeleted, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "The remembered record no longer exists."));
+        throw DatabaseError(Kind::RecordDeleted, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "The remembered record no longer exists."));
     FetchedRow fetched;
     if (!s.fetch(bookmark.key, fetched)) {
         s.forget(*at);

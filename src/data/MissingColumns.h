@@ -20,9 +20,11 @@ inline Text missingColumnsText(const std::bitset<model::kColumnCount>& present) 
         missing += model::columnNames()[i];
     }
     if (count == 1)
-        return {VANTREL_TRANSLATE_NOOP("DatabaseError", "lacks the column %1 in table Strain."),
+        return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                       "lacks the column %1 in table Strain."),
                 {missing}};
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "lacks the columns %1 in table Strain."),
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                   "lacks the columns %1 in table Strain."),
             {missing}};
 }
 

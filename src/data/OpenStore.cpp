@@ -43,7 +43,7 @@ void requireServerText(const Row& row) {
         if (!valid)
             throw DatabaseError(
                 DatabaseError::Kind::Storage, 0,
-                {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                         "The analysis with ID %1 holds in column %2 bytes that "
                                         "are no text (not UTF-8, or a zero byte), which a team "
                                         "database cannot store."),

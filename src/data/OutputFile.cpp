@@ -96,21 +96,22 @@ std::optional<NotAFile> kindOf(mode_t mode) {
 Text::Source whatItIs(NotAFile kind) {
     switch (kind) {
     case NotAFile::Device:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a device, not a file");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is a device, not a file");
     case NotAFile::Pipe:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a named pipe (FIFO), not a file");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                      "is a named pipe (FIFO), not a file");
     case NotAFile::Socket:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a socket, not a file");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is a socket, not a file");
     case NotAFile::Folder:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "is a folder, not a file");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is a folder, not a file");
     case NotAFile::SymbolicLink:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError",
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                       "is a symbolic link, which Vantrel never replaces by a "
                                       "file");
     case NotAFile::Other:
         break;
     }
-    return VANTREL_TRANSLATE_NOOP("DatabaseError", "is not a regular file");
+    return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is not a regular file");
 }
 
 class NotAFileCategory : public std::error_category {
@@ -171,8 +172,9 @@ std::optional<Text> notAFileRefusal(const std::filesystem::path& target,
                                     const std::error_code& error) {
     if (error.category() != notAFileCategory())
         return std::nullopt;
-    return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "%1 %2; it was left as it is."),
-                {quoted(target), Text(whatItIs(static_cast<NotAFile>(error.value())))});
+    return Text(
+        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "%1 %2; it was left as it is."),
+        {quoted(target), Text(whatItIs(static_cast<NotAFile>(error.value())))});
 }
 
 OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
@@ -307,12 +309,12 @@ std::optional<Text> refusalOf(const std::filesystem::path& target,
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0;
     const bool openExists = !openDatabase.empty() && ::stat(openDatabase.c_str(), &openStat) == 0;
     if (targetExists && openExists && sameFile(targetStat, openStat))
-        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+        return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                            "%1 is the database that is open; writing over it "
                                            "would destroy its analyses."),
                     {quoted(target)});
     if (targetExists && S_ISREG(targetStat.st_mode) && isDatabaseFile(target))
-        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+        return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                            "%1 is a database; writing over it would destroy it."),
                     {quoted(target)});
     if (std::optional<Text> refusal = notAFileRefusal(target, notAFile(target)))
@@ -327,7 +329,7 @@ std::optional<Text> refusalOf(const std::filesystem::path& target,
         if (::stat(base.c_str(), &baseStat) != 0)
             continue;
         if ((openExists && sameFile(baseStat, openStat)) || isDatabaseFile(base))
-            return Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+            return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                "%1 belongs to the database %2; writing there "
                                                "would damage it."),
                         {quoted(target), quoted(base)});

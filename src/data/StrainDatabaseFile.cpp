@@ -19,7 +19,7 @@ using Kind = DatabaseError::Kind;
 [[noreturn]] void alreadyExists(const std::filesystem::path& file) {
     throw DatabaseError(
         Kind::AlreadyExists, 0,
-        sqlite::fileMessage(file, VANTREL_TRANSLATE_NOOP("DatabaseError",
+        sqlite::fileMessage(file, VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                          "already exists; it was left as it is.")));
 }
 
@@ -74,9 +74,9 @@ void createStrainDatabase(const std::filesystem::path& file) {
         removeQuietly(temporary);
         throw DatabaseError(
             Kind::Storage, 0,
-            sqlite::fileMessage(
-                file, {VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be written: %1."),
-                       {error.code().message()}}));
+            sqlite::fileMessage(file, {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                              "could not be written: %1."),
+                                       {error.code().message()}}));
     } catch (...) {
         removeQuietly(temporary);
         throw;

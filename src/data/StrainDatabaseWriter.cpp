@@ -22,14 +22,14 @@ using Kind = DatabaseError::Kind;
     if (error == std::errc::file_exists)
         throw DatabaseError(
             Kind::AlreadyExists, 0,
-            sqlite::fileMessage(
-                target,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "already exists; it was left as it is.")));
+            sqlite::fileMessage(target,
+                                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                       "already exists; it was left as it is.")));
     throw DatabaseError(
         Kind::Storage, 0,
-        sqlite::fileMessage(target,
-                            {VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be written: %1."),
-                             {error.message()}}));
+        sqlite::fileMessage(target, {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                            "could not be written: %1."),
+                                     {error.message()}}));
 }
 
 } // namespace
@@ -69,9 +69,9 @@ StrainDatabaseWriter::~StrainDatabaseWriter() {
 void StrainDatabaseWriter::append(std::int64_t uniqueid, const Row& row) {
     State& s = *m_state;
     if (!s.insert)
-        throw DatabaseError(
-            Kind::InvalidOperation, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "The new database is already complete."));
+        throw DatabaseError(Kind::InvalidOperation, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "The new database is already complete."));
     sqlite::ResetOnExit reset(*s.insert);
     s.insert->bind(1, uniqueid);
     for (int i = 1; i < model::kColumnCount; ++i)
@@ -81,18 +81,18 @@ void StrainDatabaseWriter::append(std::int64_t uniqueid, const Row& row) {
 
 sqlite::Connection& StrainDatabaseWriter::connection() {
     if (!m_state->insert)
-        throw DatabaseError(
-            Kind::InvalidOperation, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "The new database is already complete."));
+        throw DatabaseError(Kind::InvalidOperation, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "The new database is already complete."));
     return *m_state->connection;
 }
 
 void StrainDatabaseWriter::publish(bool replaceExisting) {
     State& s = *m_state;
     if (!s.insert)
-        throw DatabaseError(
-            Kind::InvalidOperation, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "The new database is already complete."));
+        throw DatabaseError(Kind::InvalidOperation, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "The new database is already complete."));
     s.insert.reset();
     s.connection->execute(sql::kCommit);
     s.connection.reset();

@@ -236,14 +236,15 @@ std::optional<QString> QtPlatform::chooseOpenFile(QWidget* owner, const QString&
 
 std::optional<QString> QtPlatform::askPassword(QWidget* owner, const QString& server,
                                                const QString& user, bool again) {
-    QString text =
-        again ? QCoreApplication::translate("QtPlatform", "The password was not accepted.\n\n")
-              : QString();
-    text +=
-        QCoreApplication::translate("QtPlatform", "Password of %1 for the team database \"%2\":")
-            .arg(user, server);
+    QString text = again ? QCoreApplication::translate("vantrel::platform::QtPlatform",
+                                                       "The password was not accepted.\n\n")
+                         : QString();
+    text += QCoreApplication::translate("vantrel::platform::QtPlatform",
+                                        "Password of %1 for the team database \"%2\":")
+                .arg(user, server);
     QInputDialog dialog(owner);
-    dialog.setWindowTitle(QCoreApplication::translate("QtPlatform", "Team database"));
+    dialog.setWindowTitle(
+        QCoreApplication::translate("vantrel::platform::QtPlatform", "Team database"));
     dialog.setLabelText(text);
     dialog.setTextEchoMode(QLineEdit::Password);
     // The server's name is the team's to choose: shown as it is, never as markup.

@@ -39,25 +39,27 @@ struct FieldItem {
 };
 
 constexpr FieldItem kIdentity[] = {
-    {QT_TRANSLATE_NOOP("StrainReport", "DEPARTMENT:  "), "Employer", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "JOB:  "), "Job", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "TASK:  "), "Task", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "ANALYST:  "), "Analyst", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "DATE OF ANALYSIS:  "), "Date", 2},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "DEPARTMENT:  "), "Employer", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "JOB:  "), "Job", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "TASK:  "), "Task", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "ANALYST:  "), "Analyst", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "DATE OF ANALYSIS:  "), "Date", 2},
 };
 
 constexpr FieldItem kTaskVariables[] = {
-    {QT_TRANSLATE_NOOP("StrainReport", "HOURS PER DAY:  "), "hoursPerDay", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "PERCENT DURATION OF EFFORTS:  "), "Percentduration", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "EFFORTS PER MINUTE:  "), "EffortsPerMinute", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "INTENSITY OF EFFORTS:  "), "Intensity", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "HAND/WRIST POSTURE:  "), "Posture", 1},
-    {QT_TRANSLATE_NOOP("StrainReport", "SPEED:  "), "Speed", 2},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "HOURS PER DAY:  "), "hoursPerDay", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "PERCENT DURATION OF EFFORTS:  "),
+     "Percentduration", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "EFFORTS PER MINUTE:  "),
+     "EffortsPerMinute", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "INTENSITY OF EFFORTS:  "), "Intensity", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "HAND/WRIST POSTURE:  "), "Posture", 1},
+    {QT_TRANSLATE_NOOP("vantrel::report::StrainReport", "SPEED:  "), "Speed", 2},
 };
 
 void fieldItem(platform::Printer& printer, const FieldReader& field, const FieldItem& item) {
-    fieldLine(printer, field, kFieldX, QCoreApplication::translate("StrainReport", item.label),
-              item.name);
+    fieldLine(printer, field, kFieldX,
+              QCoreApplication::translate("vantrel::report::StrainReport", item.label), item.name);
     emptyLines(printer, item.emptyLinesAfter);
 }
 
@@ -69,14 +71,16 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
     printer.setFontSize(10);
     printer.setBold(false);
     textLine(printer, 3.2,
-             QCoreApplication::translate("StrainReport", "Using the Strain Index Equation"));
+             QCoreApplication::translate("vantrel::report::StrainReport",
+                                         "Using the Strain Index Equation"));
     emptyLines(printer, 3);
 
     for (const FieldItem& item : kIdentity)
         fieldItem(printer, field, item);
 
     printer.setBold(true);
-    textLine(printer, kHeadingX, QCoreApplication::translate("StrainReport", "TASK VARIABLES:"));
+    textLine(printer, kHeadingX,
+             QCoreApplication::translate("vantrel::report::StrainReport", "TASK VARIABLES:"));
     emptyLines(printer, 1);
     printer.setBold(false);
     for (const FieldItem& item : kTaskVariables)
@@ -84,8 +88,10 @@ void drawPage(platform::Printer& printer, const FieldReader& field) {
 
     printer.setFontSize(14);
     printer.setBold(true);
-    fieldLine(printer, field, kHeadingX,
-              QCoreApplication::translate("StrainReport", "STRAIN INDEX SCORE:   "), "StrainIndex");
+    fieldLine(
+        printer, field, kHeadingX,
+        QCoreApplication::translate("vantrel::report::StrainReport", "STRAIN INDEX SCORE:   "),
+        "StrainIndex");
     emptyLines(printer, 4);
     printer.setFontSize(10);
     printer.setBold(false);
@@ -123,7 +129,8 @@ void drawStills(platform::Printer& printer, const std::vector<ReportStill>& stil
             emptyLines(printer, 2);
             printer.setBold(true);
             textLine(printer, kHeadingX,
-                     QCoreApplication::translate("StrainReport", "STILLS FROM THE VIDEO:"));
+                     QCoreApplication::translate("vantrel::report::StrainReport",
+                                                 "STILLS FROM THE VIDEO:"));
             printer.setBold(false);
         }
         emptyLines(printer, 1);

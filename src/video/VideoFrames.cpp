@@ -22,28 +22,30 @@ namespace vantrel::video {
 namespace {
 
 // The texts, marked for the translation (lupdate reads them here).
-const data::Text::Source kNoFile = VANTREL_TRANSLATE_NOOP("vantrel::video", "There is no file %1.");
+const data::Text::Source kNoFile =
+    VANTREL_TRANSLATE_NOOP("vantrel::video::VideoFrames", "There is no file %1.");
 const data::Text::Source kUnreadable =
-    VANTREL_TRANSLATE_NOOP("vantrel::video", "%1 cannot be read: %2.");
+    VANTREL_TRANSLATE_NOOP("vantrel::video::VideoFrames", "%1 cannot be read: %2.");
 const data::Text::Source kEmpty =
-    VANTREL_TRANSLATE_NOOP("vantrel::video", "%1 is empty: it holds no video.");
-const data::Text::Source kNotVideo =
-    VANTREL_TRANSLATE_NOOP("vantrel::video", "%1 is not a video that Vantrel can read (%2).");
-const data::Text::Source kNoPicture =
-    VANTREL_TRANSLATE_NOOP("vantrel::video", "%1 holds no picture: it is not a video.");
+    VANTREL_TRANSLATE_NOOP("vantrel::video::VideoFrames", "%1 is empty: it holds no video.");
+const data::Text::Source kNotVideo = VANTREL_TRANSLATE_NOOP(
+    "vantrel::video::VideoFrames", "%1 is not a video that Vantrel can read (%2).");
+const data::Text::Source kNoPicture = VANTREL_TRANSLATE_NOOP(
+    "vantrel::video::VideoFrames", "%1 holds no picture: it is not a video.");
 const data::Text::Source kMissingCodec = VANTREL_TRANSLATE_NOOP(
-    "vantrel::video",
+    "vantrel::video::VideoFrames",
     "What this video needs is not installed (%1). Install the packages gstreamer1.0-libav and "
     "gstreamer1.0-plugins-good, then try again.");
 const data::Text::Source kMissingElement = VANTREL_TRANSLATE_NOOP(
-    "vantrel::video", "Part of GStreamer is missing (%1). Install the package %2, then try again.");
+    "vantrel::video::VideoFrames",
+    "Part of GStreamer is missing (%1). Install the package %2, then try again.");
 const data::Text::Source kTooLarge = VANTREL_TRANSLATE_NOOP(
-    "vantrel::video",
+    "vantrel::video::VideoFrames",
     "The picture of %1 is %2 × %3 pixels: larger than Vantrel reads (%4 million pixels at most).");
 const data::Text::Source kStalled = VANTREL_TRANSLATE_NOOP(
-    "vantrel::video", "The video decoder stopped responding on %1 (after %2 frames).");
+    "vantrel::video::VideoFrames", "The video decoder stopped responding on %1 (after %2 frames).");
 const data::Text::Source kDamaged =
-    VANTREL_TRANSLATE_NOOP("vantrel::video", "%1 is damaged after frame %2: %3");
+    VANTREL_TRANSLATE_NOOP("vantrel::video::VideoFrames", "%1 is damaged after frame %2: %3");
 
 data::Text named(const std::filesystem::path& file) {
     return data::Text(file.filename().string());

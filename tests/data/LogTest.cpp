@@ -131,10 +131,11 @@ TEST_F(RecordedLog, TheWordsAboutAnUnreadableUriStayOutOfTheLog) {
 }
 
 TEST(Log, TheSafeEnglishLeavesOutEveryVerbatimPart) {
-    const Text text(VANTREL_TRANSLATE_NOOP("DatabaseError", "The database file \"%1\" %2"),
-                    {Text(std::string("/home/ana/Acme.mdb")),
-                     Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "reported an error: %1."),
-                          {Text(std::string("invalid input \"Packing line 3\""))})});
+    const Text text(
+        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "The database file \"%1\" %2"),
+        {Text(std::string("/home/ana/Acme.mdb")),
+         Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "reported an error: %1."),
+              {Text(std::string("invalid input \"Packing line 3\""))})});
     EXPECT_EQ(logSafeEnglish(text), "The database file \"...\" reported an error: ....");
     EXPECT_EQ(logSafeEnglish(Text(std::string("stored words"))), "...");
 }

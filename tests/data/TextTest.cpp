@@ -10,13 +10,14 @@ namespace {
 using vantrel::data::Text;
 
 TEST(Text, ArgumentsFillTheirPlacesAndTheirOwnPercentSignsStay) {
-    const Text text{VANTREL_TRANSLATE_NOOP("DatabaseError", "The team database \"%1\" %2"),
-                    {std::string("db/100%25"),
-                     Text{VANTREL_TRANSLATE_NOOP("DatabaseError", "reported an error: %1."),
-                          {std::string("value %2 of %1 is wrong")}}}};
+    const Text text{
+        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "The team database \"%1\" %2"),
+        {std::string("db/100%25"),
+         Text{VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "reported an error: %1."),
+              {std::string("value %2 of %1 is wrong")}}}};
     EXPECT_EQ(text.english(),
               "The team database \"db/100%25\" reported an error: value %2 of %1 is wrong.");
-    EXPECT_STREQ(text.context(), "DatabaseError");
+    EXPECT_STREQ(text.context(), "vantrel::data::DatabaseError");
     EXPECT_FALSE(text.verbatim());
     EXPECT_TRUE(text.arguments()[0].verbatim());
 }
@@ -39,9 +40,9 @@ TEST(Text, APlaceWithoutItsArgumentAndAPercentSignOfTheTemplateStayAsWritten) {
 TEST(Text, AFailureSaysItsTextInEnglishAndKeepsItForAWindow) {
     const vantrel::data::DatabaseError error(
         vantrel::data::DatabaseError::Kind::ReadOnly, 0,
-        Text{VANTREL_TRANSLATE_NOOP("DatabaseError", "The database file \"%1\" %2"),
+        Text{VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "The database file \"%1\" %2"),
              {std::string("a.mdb"),
-              Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only."))}});
+              Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is read-only."))}});
     EXPECT_STREQ(error.what(), "The database file \"a.mdb\" is read-only.");
     EXPECT_EQ(error.text().source(), "The database file \"%1\" %2");
     // Words from elsewhere are kept as they are, never translated.

@@ -81,8 +81,9 @@ protected:
         if (spanish()) {
             ASSERT_TRUE(m_spanish.load(QStringLiteral(":/i18n/vantrel_es.qm")));
             QCoreApplication::installTranslator(&m_spanish);
-            ASSERT_NE(QCoreApplication::translate("JobDraft", "Task %1 \"%2\""),
-                      QStringLiteral("Task %1 \"%2\""))
+            ASSERT_NE(
+                QCoreApplication::translate("vantrel::forms::jobs::JobDraft", "Task %1 \"%2\""),
+                QStringLiteral("Task %1 \"%2\""))
                 << "the Spanish texts are in place";
         }
         start(threeRows());

@@ -62,10 +62,11 @@ void EditBuffer::noteOthersChanges(const FetchedRow& now, const std::vector<Colu
 void EditBuffer::resolve(Column column, Cursor::Resolution resolution) {
     const auto it = std::ranges::find(m_conflicts, column, &Cursor::Conflict::column);
     if (it == m_conflicts.end())
-        throw DatabaseError(DatabaseError::Kind::InvalidOperation, 0,
-                            {VANTREL_TRANSLATE_NOOP(
-                                 "DatabaseError", "There is no conflict to settle for column %1."),
-                             {std::string(model::columnName(column))}});
+        throw DatabaseError(
+            DatabaseError::Kind::InvalidOperation, 0,
+            {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                    "There is no conflict to settle for column %1."),
+             {std::string(model::columnName(column))}});
     const std::size_t i = columnIndex(column);
     m_read[i] = std::move(m_conflicting[i]);
     m_current[i] = std::move(it->stored);

@@ -143,11 +143,11 @@ void BackedJobStore::requireTables(bool saving) {
         m_backend->fail(
             Kind::ReadOnly,
             saving
-                ? VANTREL_TRANSLATE_NOOP("DatabaseError",
+                ? VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                          "has no tables for jobs yet, and your login may not make "
                                          "them: vantrel --create-team-database with its URI makes "
                                          "them. Nothing was saved.")
-                : VANTREL_TRANSLATE_NOOP("DatabaseError",
+                : VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                          "has no tables for jobs yet, and your login may not make "
                                          "them: vantrel --create-team-database with its URI makes "
                                          "them."));
@@ -162,7 +162,7 @@ bool BackedJobStore::notesColumn(bool needed) {
         return true;
     if (needed)
         m_backend->fail(Kind::ReadOnly,
-                        VANTREL_TRANSLATE_NOOP("DatabaseError",
+                        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                "has no column for a job's notes yet, and your "
                                                "login may not add it: vantrel "
                                                "--create-team-database with its URI adds it. "
@@ -325,7 +325,7 @@ void BackedJobStore::deleteJob(const Job& callerShown) {
         return; // gone already: nothing is left to delete
     if (const auto field = firstDifference(shown, *current))
         throw JobConflict(shown.title, *field,
-                          {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                          {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                   "The job \"%1\" was changed elsewhere since it "
                                                   "was shown: the %2 is no longer what was shown. "
                                                   "Nothing was deleted."),

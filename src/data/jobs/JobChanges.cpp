@@ -41,7 +41,7 @@ StoredValue integer(const std::optional<std::int64_t>& value) {
 Text labelOf(Text::Source label, const std::optional<Text>& of) {
     if (!of)
         return label;
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "%1 of %2"), {label, *of}};
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "%1 of %2"), {label, *of}};
 }
 
 // A column with the name an analyst knows it by, and its value as the
@@ -56,7 +56,7 @@ template <typename Row> struct Field {
 Text shownValue(const StoredValue& value) {
     switch (value.type) {
     case StoredValue::Type::Null:
-        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "none"));
+        return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "none"));
     case StoredValue::Type::Integer:
         return Text(std::to_string(value.integer));
     case StoredValue::Type::Real:
@@ -74,19 +74,20 @@ template <typename Row> Text shownValue(const Field<Row>& field, const Row& row)
 
 const std::vector<Field<Job>>& jobFields() {
     static const std::vector<Field<Job>> fields{
-        {"department", VANTREL_TRANSLATE_NOOP("DatabaseError", "department"),
+        {"department", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "department"),
          [](const Job& j) { return text(j.department); }},
-        {"job_title", VANTREL_TRANSLATE_NOOP("DatabaseError", "job title"),
+        {"job_title", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "job title"),
          [](const Job& j) { return text(j.title); }},
-        {"analysis_date", VANTREL_TRANSLATE_NOOP("DatabaseError", "date"),
+        {"analysis_date", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "date"),
          [](const Job& j) { return text(j.date); }},
-        {"analyst", VANTREL_TRANSLATE_NOOP("DatabaseError", "analyst"),
+        {"analyst", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "analyst"),
          [](const Job& j) { return text(j.analyst); }},
-        {"notes", VANTREL_TRANSLATE_NOOP("DatabaseError", "notes"),
+        {"notes", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "notes"),
          [](const Job& j) { return text(j.notes); }},
-        {"strain_uniqueid", VANTREL_TRANSLATE_NOOP("DatabaseError", "1995 analysis"),
+        {"strain_uniqueid", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "1995 analysis"),
          [](const Job& j) { return integer(j.analysis); }},
-        {"proposal_of", VANTREL_TRANSLATE_NOOP("DatabaseError", "proposed change of"),
+        {"proposal_of",
+         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "proposed change of"),
          [](const Job& j) { return integer(j.proposalOf); }},
     };
     return fields;
@@ -94,9 +95,9 @@ const std::vector<Field<Job>>& jobFields() {
 
 const std::vector<Field<Task>>& taskFields() {
     static const std::vector<Field<Task>> fields{
-        {"task_name", VANTREL_TRANSLATE_NOOP("DatabaseError", "task name"),
+        {"task_name", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "task name"),
          [](const Task& t) { return text(t.name); }},
-        {"hours_per_day", VANTREL_TRANSLATE_NOOP("DatabaseError", "hours per day"),
+        {"hours_per_day", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "hours per day"),
          [](const Task& t) { return real(t.hoursPerDay); }},
     };
     return fields;
@@ -112,35 +113,39 @@ const char* scaleName(IntensityScale scale) {
 
 const std::vector<Field<Subtask>>& subtaskFields() {
     static const std::vector<Field<Subtask>> fields{
-        {"subtask_name", VANTREL_TRANSLATE_NOOP("DatabaseError", "sub-task name"),
+        {"subtask_name", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "sub-task name"),
          [](const Subtask& s) { return text(s.name); }},
         // As rated, where it was rated on Borg's scale.
-        {"intensity", VANTREL_TRANSLATE_NOOP("DatabaseError", "intensity"),
+        {"intensity", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "intensity"),
          [](const Subtask& s) { return real(s.inputs.intensity); },
          [](const Subtask& s) {
              return Text(s.scale == IntensityScale::BorgCR10
                              ? borgText(s.inputs.intensity)
                              : model::rsi::roundTripText(s.inputs.intensity));
          }},
-        {"intensity_scale", VANTREL_TRANSLATE_NOOP("DatabaseError", "intensity scale"),
+        {"intensity_scale",
+         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "intensity scale"),
          [](const Subtask& s) { return text(scaleName(s.scale)); },
          [](const Subtask& s) {
              return Text(s.scale == IntensityScale::BorgCR10
-                             ? VANTREL_TRANSLATE_NOOP("DatabaseError", "Borg CR-10")
-                             : VANTREL_TRANSLATE_NOOP("DatabaseError", "fraction"));
+                             ? VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "Borg CR-10")
+                             : VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "fraction"));
          }},
-        {"efforts_per_minute", VANTREL_TRANSLATE_NOOP("DatabaseError", "efforts per minute"),
+        {"efforts_per_minute",
+         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "efforts per minute"),
          [](const Subtask& s) { return real(s.inputs.effortsPerMinute); }},
-        {"seconds_per_exertion", VANTREL_TRANSLATE_NOOP("DatabaseError", "seconds per exertion"),
+        {"seconds_per_exertion",
+         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "seconds per exertion"),
          [](const Subtask& s) { return real(s.inputs.secondsPerExertion); }},
-        {"posture", VANTREL_TRANSLATE_NOOP("DatabaseError", "posture"),
+        {"posture", VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "posture"),
          [](const Subtask& s) { return text(postureName(s.inputs.posture)); },
          [](const Subtask& s) {
              return Text(s.inputs.posture == model::rsi::Posture::Flexion
-                             ? VANTREL_TRANSLATE_NOOP("DatabaseError", "flexion")
-                             : VANTREL_TRANSLATE_NOOP("DatabaseError", "extension"));
+                             ? VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "flexion")
+                             : VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "extension"));
          }},
-        {"posture_degrees", VANTREL_TRANSLATE_NOOP("DatabaseError", "posture degrees"),
+        {"posture_degrees",
+         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "posture degrees"),
          [](const Subtask& s) { return real(s.inputs.postureDegrees); }},
     };
     return fields;
@@ -160,7 +165,7 @@ public:
 
     [[noreturn]] void conflict(const Text& field, Text what) const {
         throw JobConflict(m_title, field,
-                          {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                          {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                   "The job \"%1\" was changed elsewhere since it "
                                                   "was shown: %2 Nothing was saved."),
                            {m_title, std::move(what)}});
@@ -179,7 +184,7 @@ public:
                 continue;
             if (field.get(current) != before) {
                 const Text label = labelOf(field.label, of);
-                conflict(label, {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                conflict(label, {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                         "the %1 is no longer what was shown."),
                                  {label}});
             }
@@ -268,20 +273,21 @@ template <typename Row> Row* byId(std::vector<Row>& rows, std::int64_t id) {
 }
 
 Text taskLabel(const Task& task) {
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "task \"%1\""), {task.name}};
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "task \"%1\""), {task.name}};
 }
 
 Text subtaskLabel(const Task& task, const Subtask& subtask) {
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "sub-task \"%1\" of %2"),
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "sub-task \"%1\" of %2"),
             {subtask.name, taskLabel(task)}};
 }
 
 Text removedLabel(const Text& label) {
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "the %1 was removed."), {label}};
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "the %1 was removed."), {label}};
 }
 
 Text changedLabel(const Text& label) {
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "the %1 was changed, so it was not removed."),
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                   "the %1 was changed, so it was not removed."),
             {label}};
 }
 
@@ -444,36 +450,42 @@ std::vector<JobDifference> differencesBetween(const Job& shown, const Job& curre
         for (const Subtask& added : now->subtasks)
             if (!byId(task.subtasks, added.id))
                 differences.push_back({subtaskLabel(task, added), std::nullopt, Text(added.name)});
-        addOrderDifference(
-            differences, task.subtasks, now->subtasks,
-            Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "order of the sub-tasks of %1"),
-                 {taskLabel(task)}));
+        addOrderDifference(differences, task.subtasks, now->subtasks,
+                           Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                       "order of the sub-tasks of %1"),
+                                {taskLabel(task)}));
     }
     for (const Task& added : current.tasks)
         if (!byId(shown.tasks, added.id))
             differences.push_back({taskLabel(added), std::nullopt, Text(added.name)});
-    addOrderDifference(differences, shown.tasks, current.tasks,
-                       Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "order of the tasks")));
+    addOrderDifference(
+        differences, shown.tasks, current.tasks,
+        Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "order of the tasks")));
     return differences;
 }
 
 Text JobDifference::line() const {
     if (shown && stored)
-        return {VANTREL_TRANSLATE_NOOP("DatabaseError", "%1: shown \"%2\", stored now \"%3\""),
+        return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                       "%1: shown \"%2\", stored now \"%3\""),
                 {field, *shown, *stored}};
     if (stored)
-        return {VANTREL_TRANSLATE_NOOP("DatabaseError", "%1: added since it was shown"), {field}};
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "%1: removed since it was shown"), {field}};
+        return {
+            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "%1: added since it was shown"),
+            {field}};
+    return {
+        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "%1: removed since it was shown"),
+        {field}};
 }
 
 JobChangedElsewhere::JobChangedElsewhere(const std::string& jobTitle,
                                          std::vector<JobDifference> differences, Job stored)
-    : DatabaseError(
-          Kind::Conflict, 0,
-          {VANTREL_TRANSLATE_NOOP("DatabaseError", "The job \"%1\" was changed elsewhere since it "
-                                                   "was shown: the %2 is no longer what was shown. "
-                                                   "Nothing was saved."),
-           {jobTitle, differences.at(0).field}}),
+    : DatabaseError(Kind::Conflict, 0,
+                    {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                            "The job \"%1\" was changed elsewhere since it "
+                                            "was shown: the %2 is no longer what was shown. "
+                                            "Nothing was saved."),
+                     {jobTitle, differences.at(0).field}}),
       m_jobTitle(jobTitle), m_differences(std::move(differences)), m_stored(std::move(stored)) {
 }
 
@@ -570,12 +582,12 @@ std::optional<IntensityScale> storedScale(std::string_view text) {
 Text unknownWordText(const std::string& jobTitle, const std::string& subtask, bool posture,
                      std::string_view word) {
     return {posture ? VANTREL_TRANSLATE_NOOP(
-                          "DatabaseError",
+                          "vantrel::data::DatabaseError",
                           "holds the job \"%1\", whose sub-task \"%2\" has the posture "
                           "\"%3\", which is neither flexion nor extension. The job is not "
                           "opened, so that it is not shown as something it is not.")
                     : VANTREL_TRANSLATE_NOOP(
-                          "DatabaseError",
+                          "vantrel::data::DatabaseError",
                           "holds the job \"%1\", whose sub-task \"%2\" has the intensity "
                           "scale \"%3\", which is neither fraction nor borg_cr10. The job is "
                           "not opened, so that it is not shown as something it is not."),
@@ -679,11 +691,11 @@ std::optional<Text> firstDifference(const Job& shown, const Job& current) {
                     return labelOf(field.label, subtaskLabel(task, subtask));
         }
         if (now->subtasks.size() != task.subtasks.size())
-            return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "sub-tasks of %1"),
+            return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "sub-tasks of %1"),
                         {taskLabel(task)});
     }
     if (current.tasks.size() != shown.tasks.size())
-        return Text(VANTREL_TRANSLATE_NOOP("DatabaseError", "tasks"));
+        return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "tasks"));
     return std::nullopt;
 }
 
@@ -706,11 +718,12 @@ void refuseImpossible(const Job& job) {
 }
 
 void throwJobDeleted(const Job& shown) {
-    throw DatabaseError(DatabaseError::Kind::RecordDeleted, 0,
-                        {VANTREL_TRANSLATE_NOOP(
-                             "DatabaseError", "The job \"%1\" is no longer stored: someone "
-                                              "deleted it since it was shown. Nothing was saved."),
-                         {shown.title}});
+    throw DatabaseError(
+        DatabaseError::Kind::RecordDeleted, 0,
+        {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                "The job \"%1\" is no longer stored: someone "
+                                "deleted it since it was shown. Nothing was saved."),
+         {shown.title}});
 }
 
 } // namespace vantrel::data::jobs

@@ -90,9 +90,9 @@ double realAt(const Connection& connection, const Result& result, int row, int c
     std::uint64_t bits = 0;
     const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
     if (hex.size() != 16 || error != std::errc() || end != hex.data() + hex.size())
-        connection.fail(
-            Kind::Storage,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "holds a job whose figures are not numbers."));
+        connection.fail(Kind::Storage,
+                        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                               "holds a job whose figures are not numbers."));
     return std::bit_cast<double>(bits);
 }
 

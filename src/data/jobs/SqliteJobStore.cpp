@@ -60,9 +60,9 @@ double realAt(const sqlite::Connection& connection, const Statement& statement, 
         return value.real;
     if (value.type == StoredValue::Type::Integer)
         return static_cast<double>(value.integer);
-    connection.fail(
-        DatabaseError::Kind::Storage,
-        VANTREL_TRANSLATE_NOOP("DatabaseError", "holds a job whose figures are not numbers."));
+    connection.fail(DatabaseError::Kind::Storage,
+                    VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                           "holds a job whose figures are not numbers."));
 }
 
 std::string textAt(Statement& statement, int column) {

@@ -48,8 +48,9 @@ constexpr char kSettle[] =
     " WHERE pid = $2::integer AND backend_xid::text::bigint = $1::bigint % 4294967296)";
 
 constexpr Text::Source kLinkLost = VANTREL_TRANSLATE_NOOP(
-    "DatabaseError", "cannot be reached: the connection to the server was lost; try again when "
-                     "the server is back.");
+    "vantrel::data::DatabaseError",
+    "cannot be reached: the connection to the server was lost; try again when "
+    "the server is back.");
 
 void wipe(std::string& secret) noexcept {
     if (!secret.empty())
@@ -88,43 +89,44 @@ Failure classify(std::string_view state, std::string_view message) {
     if (inClass("08") || is("57P01") || is("57P02") || is("57P03"))
         return {Kind::Unreachable, kLinkLost};
     if (inClass("28"))
-        return {Kind::AccessDenied, VANTREL_TRANSLATE_NOOP("DatabaseError", "refused the login.")};
+        return {Kind::AccessDenied,
+                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "refused the login.")};
     if (is("42501"))
-        return {Kind::ReadOnly,
-                VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError", "may not be changed by you: you lack the permission for it.")};
+        return {Kind::ReadOnly, VANTREL_TRANSLATE_NOOP(
+                                    "vantrel::data::DatabaseError",
+                                    "may not be changed by you: you lack the permission for it.")};
     if (is("25006"))
-        return {Kind::ReadOnly,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only on this server.")};
+        return {Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                       "is read-only on this server.")};
     if (is("3D000"))
-        return {Kind::FileNotFound,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "does not exist on the server.")};
+        return {Kind::FileNotFound, VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                           "does not exist on the server.")};
     if (is("42P01"))
         return {Kind::NoStrainTable, kNoStrainTable};
     if (is("55P03"))
         return {Kind::Busy,
                 VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError",
+                    "vantrel::data::DatabaseError",
                     "is in use: another program kept this analysis or the table locked "
                     "longer than Vantrel waits (a few seconds), so nothing was changed; "
                     "try again in a moment.")};
     if (is("40001") || is("40P01") || is("55006"))
         return {Kind::Busy,
                 VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError",
+                    "vantrel::data::DatabaseError",
                     "is in use by another analyst and cannot be written now; try again.")};
     if (is("57014"))
         return {Kind::Busy, VANTREL_TRANSLATE_NOOP(
-                                "DatabaseError",
+                                "vantrel::data::DatabaseError",
                                 "did not answer in time: the request took longer than the server "
                                 "allows, so it was stopped and nothing was changed.")};
     if (is("53100"))
         return {Kind::Storage,
-                VANTREL_TRANSLATE_NOOP("DatabaseError",
+                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                        "cannot be written: the server's disk is full.")};
     // The server's own words stay as it wrote them.
     return {Kind::Storage,
-            {VANTREL_TRANSLATE_NOOP("DatabaseError", "reported an error: %1."),
+            {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "reported an error: %1."),
              {std::string(message)}}};
 }
 
@@ -136,7 +138,7 @@ bool parseInt64(std::string_view text, std::int64_t& value) {
 } // namespace
 
 Text serverMessage(std::string_view name, Text problem) {
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "The team database \"%1\" %2"),
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "The team database \"%1\" %2"),
             {std::string(name), std::move(problem)}};
 }
 
@@ -198,9 +200,9 @@ std::optional<std::string> Result::optionalText(int row, int column) const {
 std::int64_t Result::int64(int row, int column) const {
     std::int64_t value = 0;
     if (!parseInt64(text(row, column), value))
-        throw DatabaseError(
-            Kind::Storage, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "The server sent a number that is not one."));
+        throw DatabaseError(Kind::Storage, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "The server sent a number that is not one."));
     return value;
 }
 
@@ -239,9 +241,9 @@ pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
     timedOut = false;
     PGconn* raw = PQconnectStartParams(keywords.data(), values.data(), 1);
     if (raw == nullptr)
-        throw DatabaseError(
-            Kind::Storage, 0,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to connect to a server."));
+        throw DatabaseError(Kind::Storage, 0,
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                   "Not enough memory to connect to a server."));
     if (PQstatus(raw) == CONNECTION_BAD)
         return raw;
     // libpq leaves the timeout of a connection made step by step to its caller.
@@ -275,7 +277,7 @@ pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
             throw DatabaseError(
                 Kind::Cancelled, 0,
                 serverMessage(name,
-                              VANTREL_TRANSLATE_NOOP("DatabaseError",
+                              VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                      "was not opened: you stopped waiting for the "
                                                      "server.")));
         }
@@ -290,21 +292,21 @@ std::unique_ptr<Connection> Connection::open(std::string_view uri, const Passwor
         const std::string problem = uriProblem(uri);
         Text message =
             problem.empty()
-                ? Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                ? Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                               "The address of the team database is not a valid "
                                               "PostgreSQL connection URI "
                                               "(postgresql://server/database)."))
-                : Text(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                : Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                               "The address of the team database is not a valid "
                                               "PostgreSQL connection URI "
                                               "(postgresql://server/database): %1."),
                        {problem});
         // The escapes go in as arguments, so that "%3D" is no placeholder.
         if (problem.find('=') != std::string::npos)
-            message = {
-                VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError", "%1 An \"=\" inside a value is written %2, and an \"&\" %3."),
-                {std::move(message), std::string("%3D"), std::string("%26")}};
+            message = {VANTREL_TRANSLATE_NOOP(
+                           "vantrel::data::DatabaseError",
+                           "%1 An \"=\" inside a value is written %2, and an \"&\" %3."),
+                       {std::move(message), std::string("%3D"), std::string("%26")}};
         throw DatabaseError(Kind::Storage, 0, std::move(message));
     }
     if (passwordInUri(uri))
@@ -365,7 +367,7 @@ std::unique_ptr<Connection> Connection::open(std::string_view uri, const Passwor
                 throw DatabaseError(
                     Kind::AccessDenied, 0,
                     serverMessage(*name,
-                                  VANTREL_TRANSLATE_NOOP("DatabaseError",
+                                  VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                          "needs a password, and none was given.")));
             password = std::move(*given);
             wipe(*given);
@@ -387,7 +389,7 @@ void Connection::setUpSession() {
 void Connection::failConnection(pg_conn* connection, bool timedOut) const {
     if (timedOut)
         fail(Kind::Unreachable,
-             VANTREL_TRANSLATE_NOOP("DatabaseError",
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                     "cannot be reached: the server did not answer within the time "
                                     "Vantrel waits for it. "
                                     "Check the server's address and the network, and try again."));
@@ -397,25 +399,29 @@ void Connection::failConnection(pg_conn* connection, bool timedOut) const {
     std::string reason = withoutSecret(firstLine(PQerrorMessage(connection)), m_password);
     const std::string_view text = reason;
     Kind kind = Kind::Unreachable;
-    Text problem{VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be opened: %1."), {reason}};
+    Text problem{VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "could not be opened: %1."),
+                 {reason}};
     if (text.find("password authentication failed") != std::string_view::npos ||
         text.find("no password supplied") != std::string_view::npos) {
         kind = Kind::AccessDenied;
-        problem = VANTREL_TRANSLATE_NOOP(
-            "DatabaseError", "refused the login: the user name or password is not right.");
+        problem =
+            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                   "refused the login: the user name or password is not right.");
     } else if (text.find("does not exist") != std::string_view::npos &&
                text.find("database") != std::string_view::npos) {
         kind = Kind::FileNotFound;
-        problem = VANTREL_TRANSLATE_NOOP("DatabaseError", "does not exist on the server.");
+        problem =
+            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "does not exist on the server.");
     } else if (text.find("authentication") != std::string_view::npos ||
                text.find("pg_hba.conf") != std::string_view::npos) {
         kind = Kind::AccessDenied;
-        problem = {VANTREL_TRANSLATE_NOOP("DatabaseError", "refused the login: %1."), {reason}};
+        problem = {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "refused the login: %1."),
+                   {reason}};
     } else if (text.find("too many connections") != std::string_view::npos ||
                text.find("too many clients") != std::string_view::npos ||
                text.find("connection slots are reserved") != std::string_view::npos) {
         kind = Kind::Busy;
-        problem = {VANTREL_TRANSLATE_NOOP("DatabaseError",
+        problem = {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                           "could not be opened: the server allows you no "
                                           "further connection (%1)."),
                    {reason}};
@@ -464,7 +470,7 @@ void Connection::reconnectIfLost() {
         PQfinish(raw);
         fail(Kind::Unreachable,
              VANTREL_TRANSLATE_NOOP(
-                 "DatabaseError",
+                 "vantrel::data::DatabaseError",
                  "cannot be reached: the server does not answer; try again when it is back."));
     }
     m_connection = raw;
@@ -496,9 +502,9 @@ pg_result* Connection::awaitResults(const Request& request) {
                          ": the analyst stopped waiting; the session is dropped");
                 // The server rolls back what the dropped session had begun.
                 dropLink();
-                fail(Kind::Cancelled,
-                     VANTREL_TRANSLATE_NOOP(
-                         "DatabaseError", "did not finish the request: you stopped waiting for it, "
+                fail(Kind::Cancelled, VANTREL_TRANSLATE_NOOP(
+                                          "vantrel::data::DatabaseError",
+                                          "did not finish the request: you stopped waiting for it, "
                                           "so nothing of it was stored."));
             }
         }
@@ -545,7 +551,7 @@ Result Connection::run(const Request& request) {
     // A window that paints while this one waits may try to read through it too.
     if (m_busy)
         fail(Kind::Busy, VANTREL_TRANSLATE_NOOP(
-                             "DatabaseError",
+                             "vantrel::data::DatabaseError",
                              "is still answering an earlier request of this window; try again in a "
                              "moment."));
     struct Busy {
@@ -635,7 +641,7 @@ void Connection::commit(std::optional<std::int64_t> txid) {
              " was cut off; asking the server how it ended");
     if (!settleCommit())
         fail(Kind::Unreachable,
-             VANTREL_TRANSLATE_NOOP("DatabaseError",
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                     "lost the connection before the change was stored, and nothing "
                                     "of it was stored; try again."));
 }
@@ -683,7 +689,7 @@ bool Connection::settleCommit() {
                      " looks; asked again at the next attempt");
             fail(Kind::OutcomeUnknown,
                  VANTREL_TRANSLATE_NOOP(
-                     "DatabaseError",
+                     "vantrel::data::DatabaseError",
                      "stopped answering while a change was being stored, so it is not known yet "
                      "whether it was stored. Vantrel asks again at the next attempt and stores it "
                      "only if it was not."));

@@ -192,9 +192,10 @@ Text serverMessage(std::string_view name, Text problem);
 
 // Problems the store and its callers name alike.
 inline constexpr Text::Source kNoStrainTable = VANTREL_TRANSLATE_NOOP(
-    "DatabaseError", "has no table Strain; vantrel --create-team-database with its URI makes it.");
+    "vantrel::data::DatabaseError",
+    "has no table Strain; vantrel --create-team-database with its URI makes it.");
 inline constexpr Text::Source kMayOnlyRead = VANTREL_TRANSLATE_NOOP(
-    "DatabaseError",
+    "vantrel::data::DatabaseError",
     "may only be read by you: your login may not add or change analyses there, so it was opened "
     "for reading only.");
 

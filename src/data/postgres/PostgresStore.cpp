@@ -100,7 +100,7 @@ void PostgresStore::readColumns() {
         m_connection->fail(
             Kind::NotADatabase,
             VANTREL_TRANSLATE_NOOP(
-                "DatabaseError",
+                "vantrel::data::DatabaseError",
                 "is not a Vantrel database: uniqueid of table Strain is not an integer "
                 "that the server gives (an identity column)."));
     m_selectColumns = columnList();
@@ -470,7 +470,7 @@ void PostgresStore::moveKeysPast(std::int64_t largest) {
         m_connection->fail(
             Kind::NotADatabase,
             VANTREL_TRANSLATE_NOOP(
-                "DatabaseError",
+                "vantrel::data::DatabaseError",
                 "cannot keep the uniqueid of copied analyses: the default of its "
                 "uniqueid draws from no sequence, so the server's next new key could "
                 "be one of theirs. Make uniqueid an identity column, or copy into the "

@@ -26,7 +26,7 @@ std::string uriProblem(std::string_view uri);
 
 // Why a URI that holds a password is refused, and where the password goes instead.
 inline constexpr Text::Source kPasswordInUri = VANTREL_TRANSLATE_NOOP(
-    "DatabaseError",
+    "vantrel::data::DatabaseError",
     "The address of a team database must not hold a password: every user of this computer can "
     "read a program's command line and settings while it runs. Take the password out of the "
     "address and keep it in ~/.pgpass or in the service file (~/.pg_service.conf), or leave it "

@@ -110,7 +110,7 @@ void guard(const Connection& connection) {
                      wanted, " (it stays ", now, ")");
             connection.fail(
                 Kind::Storage,
-                VANTREL_TRANSLATE_NOOP("DatabaseError",
+                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                        "could not be opened safely: this SQLite library cannot "
                                        "keep the file's own triggers and views from running."));
         }
@@ -149,7 +149,7 @@ std::string displayName(const std::filesystem::path& file) {
 }
 
 Text fileMessage(const std::filesystem::path& file, Text problem) {
-    return {VANTREL_TRANSLATE_NOOP("DatabaseError", "The database file \"%1\" %2"),
+    return {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "The database file \"%1\" %2"),
             {displayName(file), std::move(problem)}};
 }
 
@@ -175,13 +175,13 @@ std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
-            throw DatabaseError(
-                Kind::Storage, rc,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to open a database."));
+            throw DatabaseError(Kind::Storage, rc,
+                                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                       "Not enough memory to open a database."));
         if ((rc & 0xff) == SQLITE_CANTOPEN)
             connection->fail(Kind::Storage,
                              VANTREL_TRANSLATE_NOOP(
-                                 "DatabaseError",
+                                 "vantrel::data::DatabaseError",
                                  "could not be opened; you may not have permission to read it."),
                              rc);
         connection->fail(rc);
@@ -208,11 +208,12 @@ std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& f
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
-            throw DatabaseError(
-                Kind::Storage, rc,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to create a database."));
-        connection->fail(Kind::ReadOnly,
-                         VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be created."), rc);
+            throw DatabaseError(Kind::Storage, rc,
+                                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                       "Not enough memory to create a database."));
+        connection->fail(
+            Kind::ReadOnly,
+            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "could not be created."), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     guard(*connection);
@@ -229,11 +230,12 @@ std::unique_ptr<Connection> Connection::openWork(const std::filesystem::path& wo
     std::unique_ptr<Connection> connection(new Connection(db, shownAs));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
-            throw DatabaseError(
-                Kind::Storage, rc,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "Not enough memory to create a database."));
-        connection->fail(Kind::ReadOnly,
-                         VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be created."), rc);
+            throw DatabaseError(Kind::Storage, rc,
+                                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                                       "Not enough memory to create a database."));
+        connection->fail(
+            Kind::ReadOnly,
+            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "could not be created."), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     // Before the guard, which forbids turning the journal off.
@@ -261,7 +263,7 @@ void Connection::fail(int rc) const {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         fail(Kind::Busy,
-             VANTREL_TRANSLATE_NOOP("DatabaseError",
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                     "is in use by another program and cannot be written now."),
              rc);
     case SQLITE_READONLY:
@@ -270,44 +272,51 @@ void Connection::fail(int rc) const {
             fail(
                 Kind::Moved,
                 VANTREL_TRANSLATE_NOOP(
-                    "DatabaseError",
+                    "vantrel::data::DatabaseError",
                     "was moved, renamed or deleted after Vantrel opened it, so nothing more can be "
                     "saved to it under that name."),
                 rc);
-        fail(Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only."), rc);
+        fail(Kind::ReadOnly,
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is read-only."), rc);
     case SQLITE_CANTOPEN:
         // Mid-work this is the journal beside the file that cannot be made.
         fail(Kind::ReadOnly,
              VANTREL_TRANSLATE_NOOP(
-                 "DatabaseError", "cannot be written: its folder is read-only or no longer there."),
+                 "vantrel::data::DatabaseError",
+                 "cannot be written: its folder is read-only or no longer there."),
              rc);
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        fail(Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("DatabaseError", "may not be written."), rc);
+        fail(Kind::ReadOnly,
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "may not be written."), rc);
     case SQLITE_NOTADB:
         fail(Kind::NotADatabase,
-             VANTREL_TRANSLATE_NOOP("DatabaseError",
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                     "is not a Vantrel database (it is not a SQLite file)."),
              rc);
     case SQLITE_CORRUPT:
         fail(Kind::NotADatabase,
-             VANTREL_TRANSLATE_NOOP("DatabaseError", "is damaged and cannot be read."), rc);
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                    "is damaged and cannot be read."),
+             rc);
     case SQLITE_FULL:
         fail(Kind::Storage,
-             VANTREL_TRANSLATE_NOOP("DatabaseError", "cannot be written: the disk is full."), rc);
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                    "cannot be written: the disk is full."),
+             rc);
     case SQLITE_IOERR:
-        fail(
-            Kind::Storage,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "could not be read or written (a disk error)."),
-            rc);
+        fail(Kind::Storage,
+             VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                    "could not be read or written (a disk error)."),
+             rc);
     case SQLITE_NOMEM:
         throw DatabaseError(Kind::Storage, rc,
-                            VANTREL_TRANSLATE_NOOP("DatabaseError",
+                            VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                    "Not enough memory to work with the database."));
     default: {
         // SQLite's own words stay as SQLite wrote them.
         fail(Kind::Storage,
-             {VANTREL_TRANSLATE_NOOP("DatabaseError", "reported an error: %1."),
+             {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "reported an error: %1."),
               {std::string(m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc))}},
              rc);
     }

@@ -69,7 +69,7 @@ std::string displayName(const std::filesystem::path& file);
 
 // Why nothing can be written through a connection opened for reading.
 inline constexpr Text::Source kOpenedForReading = VANTREL_TRANSLATE_NOOP(
-    "DatabaseError",
+    "vantrel::data::DatabaseError",
     "is read-only, so it was opened for reading only: nothing can be saved to it or deleted "
     "from it.");
 

@@ -53,13 +53,13 @@ std::string columnList() {
 Text typeName(StoredValue::Type type) {
     switch (type) {
     case StoredValue::Type::Integer:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "an integer");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "an integer");
     case StoredValue::Type::Real:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "a real number");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "a real number");
     case StoredValue::Type::Text:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "a text");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "a text");
     case StoredValue::Type::Blob:
-        return VANTREL_TRANSLATE_NOOP("DatabaseError", "bytes (BLOB)");
+        return VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "bytes (BLOB)");
     default:
         return std::string("NULL");
     }
@@ -130,7 +130,7 @@ std::int64_t copyRowsExactly(const Connection& from, const Connection& to, bool 
             if (sameValue(row[std::size_t(c)], copy))
                 continue;
             to.fail(DatabaseError::Kind::Storage,
-                    {VANTREL_TRANSLATE_NOOP("DatabaseError",
+                    {VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                             "would not keep column %1 of the analysis with ID %2 "
                                             "as it is stored: %3 there, %4 here, since its "
                                             "column's type converts it."),

@@ -45,38 +45,43 @@ void checkFileItself(const std::filesystem::path& file) {
     const FileLook look = lookAt(file);
     switch (look.node) {
     case NodeKind::Missing:
-        refuse(file, Kind::FileNotFound, VANTREL_TRANSLATE_NOOP("DatabaseError", "was not found."));
+        refuse(file, Kind::FileNotFound,
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "was not found."));
     case NodeKind::Folder:
         refuse(file, Kind::NotADatabase,
-               VANTREL_TRANSLATE_NOOP("DatabaseError", "is a folder, not a database file."));
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                      "is a folder, not a database file."));
     case NodeKind::Pipe:
         refuse(file, Kind::NotADatabase,
-               VANTREL_TRANSLATE_NOOP("DatabaseError",
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                       "is a named pipe (FIFO), not a database file."));
     case NodeKind::Device:
         refuse(file, Kind::NotADatabase,
-               VANTREL_TRANSLATE_NOOP("DatabaseError", "is a device, not a database file."));
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                      "is a device, not a database file."));
     case NodeKind::Socket:
         refuse(file, Kind::NotADatabase,
-               VANTREL_TRANSLATE_NOOP("DatabaseError", "is a socket, not a database file."));
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                      "is a socket, not a database file."));
     case NodeKind::Other:
         if (look.unreadable)
             refuse(file, Kind::Storage,
                    VANTREL_TRANSLATE_NOOP(
-                       "DatabaseError",
+                       "vantrel::data::DatabaseError",
                        "could not be opened; you may not have permission to read it."));
         refuse(file, Kind::NotADatabase,
-               VANTREL_TRANSLATE_NOOP("DatabaseError", "is not a database file."));
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is not a database file."));
     case NodeKind::File:
         break;
     }
     if (look.empty)
         refuse(file, Kind::NotADatabase,
-               VANTREL_TRANSLATE_NOOP("DatabaseError", "is empty; it is not a Vantrel database."));
+               VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                      "is empty; it is not a Vantrel database."));
     if (look.kind == FileKind::Access)
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP(
-                   "DatabaseError",
+                   "vantrel::data::DatabaseError",
                    "is a Microsoft Access database, which this version of Vantrel cannot read; it "
                    "needs a SQLite database."));
 }
@@ -85,8 +90,9 @@ void checkTable(const Connection& connection) {
     {
         Statement findTable(connection, sql::kFindStrainTable);
         if (!findTable.step())
-            connection.fail(Kind::NoStrainTable,
-                            VANTREL_TRANSLATE_NOOP("DatabaseError", "has no table Strain."));
+            connection.fail(
+                Kind::NoStrainTable,
+                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "has no table Strain."));
     }
     std::bitset<model::kColumnCount> present;
     bool uniqueIdIsKey = false;
@@ -104,7 +110,7 @@ void checkTable(const Connection& connection) {
     if (!uniqueIdIsKey)
         connection.fail(Kind::NotADatabase,
                         VANTREL_TRANSLATE_NOOP(
-                            "DatabaseError",
+                            "vantrel::data::DatabaseError",
                             "is not a Vantrel database: uniqueid is not the integer key of table "
                             "Strain."));
     // Rows are found by uniqueid, so the database itself must number every
@@ -115,7 +121,7 @@ void checkTable(const Connection& connection) {
         connection.fail(
             Kind::NotADatabase,
             VANTREL_TRANSLATE_NOOP(
-                "DatabaseError",
+                "vantrel::data::DatabaseError",
                 "cannot be used: the database does not number the rows of table Strain "
                 "itself (its uniqueid is declared as a key that may stay empty, such as "
                 "INTEGER PRIMARY KEY DESC or a table WITHOUT ROWID), so some analyses "
@@ -126,16 +132,17 @@ void checkTable(const Connection& connection) {
 // before any page has changed.
 void checkWritable(const Connection& connection) {
     if (sqlite3_db_readonly(connection.handle(), "main") == 1)
-        connection.fail(Kind::ReadOnly, VANTREL_TRANSLATE_NOOP("DatabaseError", "is read-only."));
+        connection.fail(Kind::ReadOnly,
+                        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is read-only."));
 #ifdef VANTREL_HAS_ACCESS
     // Every write makes a journal beside the file, so the folder must take one.
     std::filesystem::path folder = connection.file().parent_path();
     if (folder.empty())
         folder = ".";
     if (access(folder.c_str(), W_OK) != 0)
-        connection.fail(
-            Kind::ReadOnly,
-            VANTREL_TRANSLATE_NOOP("DatabaseError", "cannot be written: its folder is read-only."));
+        connection.fail(Kind::ReadOnly,
+                        VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
+                                               "cannot be written: its folder is read-only."));
 #endif
     connection.execute(sql::kBeginImmediate);
     connection.execute(sql::kRollback);

@@ -107,7 +107,7 @@ std::string hexOf(std::string_view bytes) {
 
 [[noreturn]] void unreadable(const Connection& connection) {
     connection.fail(Kind::Storage,
-                    VANTREL_TRANSLATE_NOOP("DatabaseError",
+                    VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                            "holds a timing study or still that cannot be read."));
 }
 
@@ -219,7 +219,7 @@ public:
                 .read("SELECT coalesce(has_schema_privilege(current_schema(), 'CREATE'), false)")
                 .text(0, 0) != "t")
             m_connection.fail(Kind::ReadOnly,
-                              VANTREL_TRANSLATE_NOOP("DatabaseError",
+                              VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                      "has no tables for timing studies yet, and "
                                                      "your login may not make them: vantrel "
                                                      "--create-team-database with its URI makes "

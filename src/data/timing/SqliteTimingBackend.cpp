@@ -86,7 +86,7 @@ constexpr char kStillColumns[] = "still_id, strain_uniqueid, subtask_id, at_fram
 
 [[noreturn]] void unreadable(const sqlite::Connection& connection) {
     connection.fail(Kind::Storage,
-                    VANTREL_TRANSLATE_NOOP("DatabaseError",
+                    VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                            "holds a timing study or still that cannot be read."));
 }
 

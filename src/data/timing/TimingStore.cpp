@@ -22,11 +22,11 @@ constexpr std::size_t kBatch = 500;
 void requireOneLink(const std::optional<std::int64_t>& analysis,
                     const std::optional<std::int64_t>& subtask, bool study) {
     if (analysis.has_value() == subtask.has_value())
-        refuse(study ? VANTREL_TRANSLATE_NOOP("DatabaseError",
+        refuse(study ? VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                               "A timing study is kept beside one analysis or one "
                                               "sub-task, not beside both or neither. Nothing was "
                                               "saved.")
-                     : VANTREL_TRANSLATE_NOOP("DatabaseError",
+                     : VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                               "A still is kept beside one analysis or one "
                                               "sub-task, not beside both or neither. Nothing was "
                                               "saved."));
@@ -41,11 +41,11 @@ void refuseImpossible(const TimingStudy& study) {
     for (const auto* hand : {&study.left, &study.right})
         for (const Exertion& e : *hand)
             if (before(e.end, e.start))
-                refuse(VANTREL_TRANSLATE_NOOP("DatabaseError",
+                refuse(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                               "An exertion of the study ends before it starts. "
                                               "Nothing was saved."));
     if (before(study.observedTo, study.observedFrom))
-        refuse(VANTREL_TRANSLATE_NOOP("DatabaseError",
+        refuse(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                       "The observed period of the study ends before it starts. "
                                       "Nothing was saved."));
 }
@@ -227,7 +227,7 @@ StillInfo TimingStore::addStill(const Still& still) {
     requireOneLink(still.info.analysis, still.info.subtask, false);
     if (still.bytes.empty() || still.bytes.size() > kMaxStillBytes || still.info.width <= 0 ||
         still.info.height <= 0)
-        refuse(VANTREL_TRANSLATE_NOOP("DatabaseError",
+        refuse(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                       "The picture is empty or larger than a still may be. "
                                       "Nothing was saved."));
     if (m_backend->readOnly())

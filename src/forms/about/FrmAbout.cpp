@@ -159,7 +159,7 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::sysInfoUnavailable() {
-    m_platform.inform(this, translated("FrmAbout", kUnavailableMessage));
+    m_platform.inform(this, translated("vantrel::forms::FrmAbout", kUnavailableMessage));
 }
 
 } // namespace vantrel::forms

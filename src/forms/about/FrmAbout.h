@@ -21,8 +21,8 @@ public:
     static constexpr int kClientWidthTwips = 5730;
     static constexpr int kClientHeightTwips = 3555;
 
-    inline static const QString kUnavailableMessage = QStringLiteral(
-        QT_TRANSLATE_NOOP("FrmAbout", "System Information Is Unavailable At This Time"));
+    inline static const QString kUnavailableMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+        "vantrel::forms::FrmAbout", "System Information Is Unavailable At This Time"));
     inline static const QString kSysInfoKey1 =
         QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
     inline static const QString kSysInfoValue1 = QStringLiteral("PATH");

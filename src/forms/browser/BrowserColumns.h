@@ -18,21 +18,26 @@ struct BrowserColumn {
 };
 
 inline const std::array<BrowserColumn, 10> kBrowserColumns{{
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Department")), model::Column::Employer,
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Department")),
+     model::Column::Employer, false},
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Job")), model::Column::Job,
      false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Job")), model::Column::Job, false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Task")), model::Column::Task, false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Date")), model::Column::Date, false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Strain Index")),
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Task")),
+     model::Column::Task, false},
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Date")),
+     model::Column::Date, false},
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Strain Index")),
      model::Column::StrainIndex, false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Efforts/Min")),
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Efforts/Min")),
      model::Column::EffortsPerMinute, true},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Percent Duration")),
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Percent Duration")),
      model::Column::PercentDuration, true},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Intensity")), model::Column::Intensity,
-     false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Posture")), model::Column::Posture, false},
-    {QStringLiteral(QT_TRANSLATE_NOOP("BrowserColumns", "Speed")), model::Column::Speed, false},
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Intensity")),
+     model::Column::Intensity, false},
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Posture")),
+     model::Column::Posture, false},
+    {QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::BrowserColumns", "Speed")),
+     model::Column::Speed, false},
 }};
 
 } // namespace vantrel::forms

@@ -93,7 +93,7 @@ QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Horizontal) {
         if (role == Qt::DisplayRole && section >= 0 && section < kColumns)
             return QCoreApplication::translate(
-                "BrowserColumns",
+                "vantrel::forms::BrowserColumns",
                 kBrowserColumns[std::size_t(section)].header.toUtf8().constData());
         return {};
     }

@@ -47,7 +47,7 @@ FrmStrainData::FrmStrainData(platform::Platform& platform, QString database, QWi
       m_data(new BrowserDataControl(this)), m_model(new BrowserModel(this)) {
     setObjectName(QStringLiteral("frmStrainData"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(translated("FrmStrainData", kCaption));
+    setWindowTitle(translated("vantrel::forms::FrmStrainData", kCaption));
     setWindowIcon(applicationIcon());
     setFont(legacyFont());
     setAutoFillBackground(true);
@@ -92,7 +92,8 @@ void FrmStrainData::load(data::Cursor* keysFrom) {
     };
     const QString failure = m_data->openDatabase(m_database, keysFrom, std::move(waiting));
     if (!failure.isEmpty())
-        m_platform.inform(this, translated("FrmStrainData", kNoDatabase).arg(failure),
+        m_platform.inform(this,
+                          translated("vantrel::forms::FrmStrainData", kNoDatabase).arg(failure),
                           platform::Icon::Exclamation);
     m_model->setCursor(m_data->recordset());
     m_grid->setBrowserModel(m_model);

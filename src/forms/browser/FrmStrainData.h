@@ -37,10 +37,11 @@ class FrmStrainData : public QWidget {
     Q_OBJECT
 public:
     static inline const QString kCaption =
-        QStringLiteral(QT_TRANSLATE_NOOP("FrmStrainData", "Vantrel Job Database"));
-    static inline const QString kNoDatabase = QStringLiteral(QT_TRANSLATE_NOOP(
-        "FrmStrainData", "%1\n\nThe job database window shows no analyses until the database "
-                         "can be opened."));
+        QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::FrmStrainData", "Vantrel Job Database"));
+    static inline const QString kNoDatabase = QStringLiteral(
+        QT_TRANSLATE_NOOP("vantrel::forms::FrmStrainData",
+                          "%1\n\nThe job database window shows no analyses until the database "
+                          "can be opened."));
 
     // keysFrom, when given, is a cursor over the same file whose keys the
     // browser's cursor may start from (see data::Cursor).

@@ -71,7 +71,8 @@ std::vector<report::ReportStill> stillsOfJob(data::jobs::JobStore& store, const 
                     continue;
                 std::vector<report::ReportStill> kept = keeper->reportStills(
                     data::timing::Link::Subtask, sub.id,
-                    QCoreApplication::translate("FrmJobs", "Sub-task \"%1\"").arg(sub.name));
+                    QCoreApplication::translate("vantrel::forms::jobs::FrmJobs", "Sub-task \"%1\"")
+                        .arg(sub.name));
                 all.insert(all.end(), kept.begin(), kept.end());
             }
         return all;

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -120,8 +121,10 @@ void fill(QChart* chart, const QString& title, const std::vector<ChartBar>& bars
     });
 
     const int count = std::max<int>(1, int(bars.size()));
-    auto* level = levelLine(QChart::tr("Action level %1").arg(QLocale().toString(actionLevel)),
-                            actionLevel, count, QColor(200, 30, 30));
+    auto* level =
+        levelLine(QCoreApplication::translate("vantrel::forms::jobs::JobCharts", "Action level %1")
+                      .arg(QLocale().toString(actionLevel)),
+                  actionLevel, count, QColor(200, 30, 30));
     chart->addSeries(level);
     QLineSeries* marked = nullptr;
     if (mark) {

@@ -300,26 +300,28 @@ namespace {
 
 // The texts are marked for lupdate with QT_TRANSLATE_NOOP under this context.
 QString refusalText(const char* text) {
-    return QCoreApplication::translate("Refusal", text);
+    return QCoreApplication::translate("vantrel::forms::jobs::JobDraft", text);
 }
 
 QString fieldNameOf(model::rsi::Field field) {
     using model::rsi::Field;
     switch (field) {
     case Field::Intensity:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "intensity"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "intensity"));
     case Field::BorgCR10:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "Borg CR-10"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "Borg CR-10"));
     case Field::EffortsPerMinute:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "efforts per minute"));
+        return refusalText(
+            QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "efforts per minute"));
     case Field::SecondsPerExertion:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "seconds per exertion"));
+        return refusalText(
+            QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "seconds per exertion"));
     case Field::Posture:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "posture"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "posture"));
     case Field::PostureDegrees:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "posture degrees"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "posture degrees"));
     case Field::HoursPerDay:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "hours per day"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "hours per day"));
     }
     return {};
 }
@@ -328,18 +330,20 @@ QString allowedRangeOf(model::rsi::Field field) {
     using model::rsi::Field;
     switch (field) {
     case Field::Intensity:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 1"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "from 0 to 1"));
     case Field::BorgCR10:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 10"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "from 0 to 10"));
     case Field::EffortsPerMinute:
     case Field::SecondsPerExertion:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "above 0"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "above 0"));
     case Field::Posture:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "flexion or extension"));
+        return refusalText(
+            QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "flexion or extension"));
     case Field::PostureDegrees:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "from 0 to 90"));
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "from 0 to 90"));
     case Field::HoursPerDay:
-        return refusalText(QT_TRANSLATE_NOOP("Refusal", "above 0 and at most 24"));
+        return refusalText(
+            QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft", "above 0 and at most 24"));
     }
     return {};
 }
@@ -361,49 +365,51 @@ QString describedRefusal(const Refusal& r) {
     switch (r.problem) {
     case Problem::Empty:
         return r.field == model::rsi::Field::Posture
-                   ? refusalText(
-                         QT_TRANSLATE_NOOP("Refusal", "%1 is empty; enter flexion or extension."))
+                   ? refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft",
+                                                   "%1 is empty; enter flexion or extension."))
                          .arg(name)
-                   : refusalText(QT_TRANSLATE_NOOP("Refusal", "%1 is empty; enter a number %2."))
+                   : refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft",
+                                                   "%1 is empty; enter a number %2."))
                          .arg(name, range);
     case Problem::NotANumber:
         return refusalText(QT_TRANSLATE_NOOP(
-                               "Refusal",
+                               "vantrel::forms::jobs::JobDraft",
                                "%1 \"%2\" is not one number; enter a number %3, with \".\" as the "
                                "decimal point."))
             .arg(name, text, range);
     case Problem::OutOfRange:
-        return refusalText(QT_TRANSLATE_NOOP(
-                               "Refusal", "%1 %2 is outside the allowed range; enter a number %3."))
+        return refusalText(
+                   QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft",
+                                     "%1 %2 is outside the allowed range; enter a number %3."))
             .arg(name, text, range);
     case Problem::NotAPosture:
-        return refusalText(
-                   QT_TRANSLATE_NOOP("Refusal", "%1 \"%2\" is neither flexion nor extension."))
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft",
+                                             "%1 \"%2\" is neither flexion nor extension."))
             .arg(name, text);
     case Problem::ExertionOverMinute:
         return refusalText(
                    QT_TRANSLATE_NOOP(
-                       "Refusal",
+                       "vantrel::forms::jobs::JobDraft",
                        "Efforts per minute × seconds per exertion is %1 seconds of exertion "
                        "per minute; it can be at most 60."))
             .arg(text);
     case Problem::TaskExertionOverMinute:
         return refusalText(
                    QT_TRANSLATE_NOOP(
-                       "Refusal",
+                       "vantrel::forms::jobs::JobDraft",
                        "The sub-tasks of the task together exert for %1 seconds per minute "
                        "(efforts per minute × seconds per exertion, added up); it can be at "
                        "most 60."))
             .arg(text);
     case Problem::JobOverDay:
         return refusalText(QT_TRANSLATE_NOOP(
-                               "Refusal",
+                               "vantrel::forms::jobs::JobDraft",
                                "The tasks of the job add up to %1 hours per day; together they can "
                                "be at most 24."))
             .arg(text);
     case Problem::TooLarge:
-        return refusalText(
-                   QT_TRANSLATE_NOOP("Refusal", "%1 %2 is too large to score; enter a number %3."))
+        return refusalText(QT_TRANSLATE_NOOP("vantrel::forms::jobs::JobDraft",
+                                             "%1 %2 is too large to score; enter a number %3."))
             .arg(name, text, range);
     }
     return QString::fromStdString(model::rsi::describe(r));
@@ -415,13 +421,14 @@ QString describeRefusal(const JobDraft& draft, const Refusal& refusal) {
         return what;
     const TaskDraft& task = draft.tasks[refusal.task];
     // Each sentence filled in one pass: a name holding "%1" is not a place to fill.
-    QString where = QCoreApplication::translate("JobDraft", "Task %1 \"%2\"")
+    QString where = QCoreApplication::translate("vantrel::forms::jobs::JobDraft", "Task %1 \"%2\"")
                         .arg(QString::number(refusal.task + 1), task.name);
     if (refusal.subtask != model::rsi::kNoIndex && refusal.subtask < task.subtasks.size())
-        where = QCoreApplication::translate("JobDraft", "%1, sub-task %2 \"%3\"")
-                    .arg(where, QString::number(refusal.subtask + 1),
-                         task.subtasks[refusal.subtask].name);
-    return QCoreApplication::translate("JobDraft", "%1: %2").arg(where, what);
+        where =
+            QCoreApplication::translate("vantrel::forms::jobs::JobDraft", "%1, sub-task %2 \"%3\"")
+                .arg(where, QString::number(refusal.subtask + 1),
+                     task.subtasks[refusal.subtask].name);
+    return QCoreApplication::translate("vantrel::forms::jobs::JobDraft", "%1: %2").arg(where, what);
 }
 
 JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t analysisId,
@@ -466,7 +473,8 @@ JobDraft draftFromAnalysis(const model::AnalysisFields& analysis, std::int64_t a
     draft.tasks.push_back(task);
     if (hint)
         *hint = QCoreApplication::translate(
-                    "JobDraft", "The 1995 analysis rated intensity \"%1\" and posture \"%2\".")
+                    "vantrel::forms::jobs::JobDraft",
+                    "The 1995 analysis rated intensity \"%1\" and posture \"%2\".")
                     .arg(text(Column::Intensity), text(Column::Posture));
     return draft;
 }

@@ -65,8 +65,9 @@ std::vector<JobProblem> jobProblems(const JobDraft& draft, bool withEmpty) {
     if (draft.tasks.empty()) {
         found.problems.push_back(
             {-1, -1, -1,
-             QCoreApplication::translate("JobProblems", "The job has no tasks: add a task and its "
-                                                        "sub-tasks before saving it."),
+             QCoreApplication::translate("vantrel::forms::jobs::JobProblems",
+                                         "The job has no tasks: add a task and its "
+                                         "sub-tasks before saving it."),
              false});
         return std::move(found.problems);
     }
@@ -101,11 +102,12 @@ std::vector<JobProblem> jobProblems(const JobDraft& draft, bool withEmpty) {
                 // A rating typed under "fraction": told with the key that reads it as one.
                 if (field == Field::Intensity && reading.refusal->problem == Problem::OutOfRange &&
                     readTyped(Field::BorgCR10, text).ok()) {
-                    found.add(t, s, columnOf(field), *reading.refusal,
-                              QCoreApplication::translate(
-                                  "JobProblems", "Press F8 to read %1 on the Borg CR-10 scale.")
-                                  .arg(text.trimmed()),
-                              true);
+                    found.add(
+                        t, s, columnOf(field), *reading.refusal,
+                        QCoreApplication::translate("vantrel::forms::jobs::JobProblems",
+                                                    "Press F8 to read %1 on the Borg CR-10 scale.")
+                            .arg(text.trimmed()),
+                        true);
                     return;
                 }
                 found.add(t, s, columnOf(field), *reading.refusal);

@@ -199,7 +199,7 @@ QString intensityText(const SubtaskDraft& s) {
     if (s.intensity.trimmed().isEmpty())
         return {};
     return s.scale == data::jobs::IntensityScale::BorgCR10
-               ? QCoreApplication::translate("JobReport", "%1 on Borg CR-10")
+               ? QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1 on Borg CR-10")
                      .arg(s.intensity.trimmed())
                : s.intensity.trimmed();
 }
@@ -210,7 +210,8 @@ bool above(std::optional<double> score, double actionLevel) {
 
 // The one mark of a score above the action level, after it wherever it is printed.
 QString aboveMark() {
-    return QCoreApplication::translate("JobReport", " (above the action level)");
+    return QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                       " (above the action level)");
 }
 
 // Which side of a comparison is above the action level, for its last column.
@@ -218,11 +219,11 @@ QString aboveWhich(std::optional<double> job, std::optional<double> proposal, do
     const bool first = above(job, level);
     const bool second = above(proposal, level);
     if (first && second)
-        return QCoreApplication::translate("JobReport", "both above");
+        return QCoreApplication::translate("vantrel::forms::jobs::JobReport", "both above");
     if (first)
-        return QCoreApplication::translate("JobReport", "job above");
+        return QCoreApplication::translate("vantrel::forms::jobs::JobReport", "job above");
     if (second)
-        return QCoreApplication::translate("JobReport", "proposal above");
+        return QCoreApplication::translate("vantrel::forms::jobs::JobReport", "proposal above");
     return {};
 }
 
@@ -252,58 +253,65 @@ QList<Line> noteLines(const QString& notes, double widthInches) {
 
 // A posture as kept ("flexion"), in the analyst's language.
 QString postureName(const QString& kept) {
-    return kept == QStringLiteral("flexion") ? QCoreApplication::translate("JobReport", "flexion")
+    return kept == QStringLiteral("flexion")
+               ? QCoreApplication::translate("vantrel::forms::jobs::JobReport", "flexion")
            : kept == QStringLiteral("extension")
-               ? QCoreApplication::translate("JobReport", "extension")
+               ? QCoreApplication::translate("vantrel::forms::jobs::JobReport", "extension")
                : kept;
 }
 
 QString postureText(const SubtaskDraft& s) {
     const QString posture = postureName(s.posture);
-    return s.degrees.trimmed().isEmpty() ? posture
-                                         : QCoreApplication::translate("JobReport", "%1 %2°")
-                                               .arg(posture, s.degrees.trimmed());
+    return s.degrees.trimmed().isEmpty()
+               ? posture
+               : QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1 %2°")
+                     .arg(posture, s.degrees.trimmed());
 }
 
 void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& original,
             const std::optional<LatestProposal>& proposal, const DraftScores& scores,
             double actionLevel) {
     QList<Line> block;
-    block << Line{original ? QCoreApplication::translate("JobReport",
+    block << Line{original ? QCoreApplication::translate("vantrel::forms::jobs::JobReport",
                                                          "Revised Strain Index: a proposed change")
-                           : QCoreApplication::translate("JobReport", "Revised Strain Index: job"),
+                           : QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                                         "Revised Strain Index: job"),
                   kTitleFont, true};
     block << Line{};
-    block << Line{QCoreApplication::translate("JobReport", "Department: %1")
+    block << Line{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Department: %1")
                       .arg(QString::fromStdString(job.header.department))};
-    block << Line{QCoreApplication::translate("JobReport", "Job: %1")
+    block << Line{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Job: %1")
                       .arg(QString::fromStdString(job.header.title))};
     if (original)
-        block << Line{QCoreApplication::translate("JobReport", "Proposes to change: %1")
-                          .arg(QString::fromStdString(original->header.title))};
+        block << Line{
+            QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Proposes to change: %1")
+                .arg(QString::fromStdString(original->header.title))};
     if (proposal) {
         const QString title = QString::fromStdString(proposal->draft.header.title);
         block << Line{
             proposal->count > 1
-                ? QCoreApplication::translate("JobReport",
+                ? QCoreApplication::translate("vantrel::forms::jobs::JobReport",
                                               "Proposed change: %1 (the latest of %2 proposals)")
                       .arg(title, QString::number(proposal->count))
-                : QCoreApplication::translate("JobReport", "Proposed change: %1").arg(title)};
+                : QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                              "Proposed change: %1")
+                      .arg(title)};
     }
-    block << Line{QCoreApplication::translate("JobReport", "Date: %1")
+    block << Line{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Date: %1")
                       .arg(QString::fromStdString(job.header.date))};
-    block << Line{QCoreApplication::translate("JobReport", "Analyst: %1")
+    block << Line{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Analyst: %1")
                       .arg(QString::fromStdString(job.header.analyst))};
     block << Line{QCoreApplication::translate(
-                      "JobReport",
+                      "vantrel::forms::jobs::JobReport",
                       "Action level: %1, a screening level the organisation sets, not a diagnosis")
                       .arg(QLocale().toString(actionLevel))};
     block << Line{};
     QString cusi =
-        QCoreApplication::translate("JobReport", "CUSI of the job: %1").arg(shown(scores.cusi));
+        QCoreApplication::translate("vantrel::forms::jobs::JobReport", "CUSI of the job: %1")
+            .arg(shown(scores.cusi));
     const std::optional<double> before = original ? scoreDraft(*original).cusi : std::nullopt;
     if (original)
-        cusi = QCoreApplication::translate("JobReport", "CUSI of the job: %1")
+        cusi = QCoreApplication::translate("vantrel::forms::jobs::JobReport", "CUSI of the job: %1")
                    .arg(scoreChange(before, scores.cusi));
     if (original && (above(before, actionLevel) || above(scores.cusi, actionLevel)))
         cusi += QStringLiteral(" (%1)").arg(aboveWhich(before, scores.cusi, actionLevel));
@@ -312,7 +320,8 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
     block << Line{cusi, kTitleFont - 2, true};
     if (proposal) {
         const std::optional<double> after = scoreDraft(proposal->draft).cusi;
-        QString line = QCoreApplication::translate("JobReport", "CUSI with the proposed change: %1")
+        QString line = QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                                   "CUSI with the proposed change: %1")
                            .arg(scoreChange(scores.cusi, after));
         if (above(scores.cusi, actionLevel) || above(after, actionLevel))
             line += QStringLiteral(" (%1)").arg(aboveWhich(scores.cusi, after, actionLevel));
@@ -321,7 +330,8 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
     block << Line{};
     const QString notes = QString::fromStdString(job.header.notes).trimmed();
     if (!notes.isEmpty()) {
-        block << Line{QCoreApplication::translate("JobReport", "Notes"), kTextFont, true};
+        block << Line{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Notes"),
+                      kTextFont, true};
         block << noteLines(notes, sheets.width());
         block << Line{};
     }
@@ -331,24 +341,36 @@ void header(Sheets& sheets, const JobDraft& job, const std::optional<JobDraft>& 
 void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, double actionLevel) {
     // Wide enough for "10 on Borg CR-10" whole; the last column marks an RSI above the level.
     const QList<Column> columns{
-        {QCoreApplication::translate("JobReport", "Sub-task"), 0.14, Qt::AlignLeft},
-        {QCoreApplication::translate("JobReport", "Intensity"), 0.14, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "Efforts/min"), 0.09, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "s/exertion"), 0.08, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "Posture"), 0.12, Qt::AlignLeft},
-        {QCoreApplication::translate("JobReport", "IM"), 0.06, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "EM"), 0.06, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "DM"), 0.06, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "PM"), 0.06, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "HM"), 0.06, Qt::AlignRight},
-        {QCoreApplication::translate("JobReport", "RSI"), 0.05, Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Sub-task"), 0.14,
+         Qt::AlignLeft},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Intensity"), 0.14,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Efforts/min"), 0.09,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "s/exertion"), 0.08,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Posture"), 0.12,
+         Qt::AlignLeft},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "IM"), 0.06,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "EM"), 0.06,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "DM"), 0.06,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "PM"), 0.06,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "HM"), 0.06,
+         Qt::AlignRight},
+        {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "RSI"), 0.05,
+         Qt::AlignRight},
         {QString(), 0.08, Qt::AlignLeft},
     };
     for (std::size_t t = 0; t < job.tasks.size(); ++t) {
         const TaskDraft& task = job.tasks[t];
         const auto cosi = scores.cosi[t];
         QString heading =
-            QCoreApplication::translate("JobReport", "Task %1 \"%2\": %3 hours per day, COSI %4")
+            QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                        "Task %1 \"%2\": %3 hours per day, COSI %4")
                 .arg(QString::number(t + 1), task.name, task.hours.trimmed(), shown(cosi));
         if (above(cosi, actionLevel))
             heading += aboveMark();
@@ -363,21 +385,23 @@ void tasks(Sheets& sheets, const JobDraft& job, const DraftScores& scores, doubl
             auto multiplier = [&](double value) {
                 return score ? shownFigure(value, 3) : QString();
             };
-            rows << QStringList{QCoreApplication::translate("JobReport", "%1 %2")
-                                    .arg(QString::number(s + 1), sub.name),
-                                intensityText(sub),
-                                sub.efforts.trimmed(),
-                                sub.seconds.trimmed(),
-                                postureText(sub),
-                                multiplier(score ? score->im : 0),
-                                multiplier(score ? score->em : 0),
-                                multiplier(score ? score->dm : 0),
-                                multiplier(score ? score->pm : 0),
-                                multiplier(score ? score->hm : 0),
-                                shown(score ? std::optional(score->rsi) : std::nullopt)};
+            rows << QStringList{
+                QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1 %2")
+                    .arg(QString::number(s + 1), sub.name),
+                intensityText(sub),
+                sub.efforts.trimmed(),
+                sub.seconds.trimmed(),
+                postureText(sub),
+                multiplier(score ? score->im : 0),
+                multiplier(score ? score->em : 0),
+                multiplier(score ? score->dm : 0),
+                multiplier(score ? score->pm : 0),
+                multiplier(score ? score->hm : 0),
+                shown(score ? std::optional(score->rsi) : std::nullopt)};
             const bool high = score && above(score->rsi, actionLevel);
             if (high)
-                rows.back() << QCoreApplication::translate("JobReport", "above");
+                rows.back() << QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                                           "above");
             marked << high;
         }
         table(sheets, columns, rows, marked);
@@ -425,11 +449,16 @@ void comparison(Sheets& sheets, const QString& heading, const JobDraft& original
         }
     }
     table(sheets,
-          {{QCoreApplication::translate("JobReport", "Field"), 0.42, Qt::AlignLeft},
-           {QCoreApplication::translate("JobReport", "Job"), 0.10, Qt::AlignRight},
-           {QCoreApplication::translate("JobReport", "Proposal"), 0.10, Qt::AlignRight},
-           {QCoreApplication::translate("JobReport", "Change"), 0.24, Qt::AlignRight},
-           {QCoreApplication::translate("JobReport", "Action level"), 0.14, Qt::AlignLeft}},
+          {{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Field"), 0.42,
+            Qt::AlignLeft},
+           {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Job"), 0.10,
+            Qt::AlignRight},
+           {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Proposal"), 0.10,
+            Qt::AlignRight},
+           {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Change"), 0.24,
+            Qt::AlignRight},
+           {QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Action level"), 0.14,
+            Qt::AlignLeft}},
           rows, changed);
 }
 
@@ -459,9 +488,10 @@ QStringList chartKey(const std::vector<ChartBar>& bars, double widthInches) {
     QStringList key;
     for (const ChartBar& bar : bars)
         key << wrapped(
-            bar.value ? QCoreApplication::translate("JobReport", "%1 %2: %3")
+            bar.value ? QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1 %2: %3")
                             .arg(bar.number, bar.name, scoreText(*bar.value))
-                      : QCoreApplication::translate("JobReport", "%1 %2").arg(bar.number, bar.name),
+                      : QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1 %2")
+                            .arg(bar.number, bar.name),
             kTableFont, widthInches);
     return key;
 }
@@ -539,7 +569,8 @@ void stills(Sheets& sheets, const std::vector<report::ReportStill>& kept) {
     constexpr double kStillHeight = 2.6;
     const double captionHeight = lineHeight(kTableFont) * 2;
     sheets.gap(lineHeight(kTextFont) / 2);
-    lines(sheets, {Line{QCoreApplication::translate("JobReport", "Stills from the videos"),
+    lines(sheets, {Line{QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                                    "Stills from the videos"),
                         kTextFont, true}});
     for (std::size_t i = 0; i < kept.size(); i += 2) {
         std::vector<report::ReportStill> pair(
@@ -569,14 +600,14 @@ void stills(Sheets& sheets, const std::vector<report::ReportStill>& kept) {
 } // namespace
 
 QString scoreChange(std::optional<double> before, std::optional<double> after) {
-    QString text =
-        QCoreApplication::translate("FrmJobs", "%1 → %2").arg(shown(before), shown(after));
+    QString text = QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1 → %2")
+                       .arg(shown(before), shown(after));
     if (before && after && *before != 0) {
         const long percent = std::lround((*after - *before) / *before * 100);
         const QString sign = percent < 0   ? QStringLiteral("−")
                              : percent > 0 ? QStringLiteral("+")
                                            : QString();
-        text = QCoreApplication::translate("FrmJobs", "%1, %2%3 %")
+        text = QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1, %2%3 %")
                    .arg(text, sign, QString::number(std::labs(percent)));
     }
     return text;
@@ -586,7 +617,7 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
     const DraftScores beforeScores = scoreDraft(before);
     const DraftScores afterScores = scoreDraft(after);
     QList<QStringList> rows;
-    rows << QStringList{QCoreApplication::translate("FrmJobs", "CUSI"),
+    rows << QStringList{QCoreApplication::translate("vantrel::forms::jobs::JobReport", "CUSI"),
                         {},
                         {},
                         scoreChange(beforeScores.cusi, afterScores.cusi)};
@@ -595,46 +626,58 @@ QList<QStringList> comparisonRows(const JobDraft& before, const JobDraft& after)
         const TaskDraft* b = t < before.tasks.size() ? &before.tasks[t] : nullptr;
         const TaskDraft* a = t < after.tasks.size() ? &after.tasks[t] : nullptr;
         const QString name = a ? a->name : b->name;
-        rows << QStringList{QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": hours per day")
+        rows << QStringList{QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                                        "Task %1 \"%2\": hours per day")
                                 .arg(QString::number(t + 1), name),
                             b ? b->hours : QString(),
                             a ? a->hours : QString(),
                             {}};
-        rows << QStringList{QCoreApplication::translate("FrmJobs", "Task %1 \"%2\": COSI")
-                                .arg(QString::number(t + 1), name),
-                            {},
-                            {},
-                            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
-                                        a ? afterScores.cosi[t] : std::nullopt)};
+        rows << QStringList{
+            QCoreApplication::translate("vantrel::forms::jobs::JobReport", "Task %1 \"%2\": COSI")
+                .arg(QString::number(t + 1), name),
+            {},
+            {},
+            scoreChange(b ? beforeScores.cosi[t] : std::nullopt,
+                        a ? afterScores.cosi[t] : std::nullopt)};
         const std::size_t subtasks =
             std::max(b ? b->subtasks.size() : 0, a ? a->subtasks.size() : 0);
         for (std::size_t s = 0; s < subtasks; ++s) {
             const SubtaskDraft* bs = b && s < b->subtasks.size() ? &b->subtasks[s] : nullptr;
             const SubtaskDraft* as = a && s < a->subtasks.size() ? &a->subtasks[s] : nullptr;
             const QString sub =
-                QCoreApplication::translate("FrmJobs", "Task %1, sub-task %2 \"%3\"")
+                QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                            "Task %1, sub-task %2 \"%3\"")
                     .arg(QString::number(t + 1), QString::number(s + 1), as ? as->name : bs->name);
             auto field = [&](const QString& what, QString SubtaskDraft::*member) {
                 const QString x = bs ? bs->*member : QString();
                 const QString y = as ? as->*member : QString();
                 rows << QStringList{
-                    QCoreApplication::translate("FrmJobs", "%1: %2").arg(sub, what), x, y, {}};
+                    QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1: %2")
+                        .arg(sub, what),
+                    x,
+                    y,
+                    {}};
             };
-            field(QCoreApplication::translate("FrmJobs", "intensity"), &SubtaskDraft::intensity);
-            field(QCoreApplication::translate("FrmJobs", "efforts per minute"),
+            field(QCoreApplication::translate("vantrel::forms::jobs::JobReport", "intensity"),
+                  &SubtaskDraft::intensity);
+            field(QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                              "efforts per minute"),
                   &SubtaskDraft::efforts);
-            field(QCoreApplication::translate("FrmJobs", "seconds per exertion"),
+            field(QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                              "seconds per exertion"),
                   &SubtaskDraft::seconds);
-            field(QCoreApplication::translate("FrmJobs", "posture"), &SubtaskDraft::posture);
+            field(QCoreApplication::translate("vantrel::forms::jobs::JobReport", "posture"),
+                  &SubtaskDraft::posture);
             rows.back()[1] = postureName(rows.back()[1]);
             rows.back()[2] = postureName(rows.back()[2]);
-            field(QCoreApplication::translate("FrmJobs", "angle"), &SubtaskDraft::degrees);
+            field(QCoreApplication::translate("vantrel::forms::jobs::JobReport", "angle"),
+                  &SubtaskDraft::degrees);
             auto rsi = [](const DraftScores& scores, std::size_t t, std::size_t s, bool there) {
                 return there && scores.subtasks[t][s] ? std::optional(scores.subtasks[t][s]->rsi)
                                                       : std::nullopt;
             };
             rows << QStringList{
-                QCoreApplication::translate("FrmJobs", "%1: RSI").arg(sub),
+                QCoreApplication::translate("vantrel::forms::jobs::JobReport", "%1: RSI").arg(sub),
                 {},
                 {},
                 scoreChange(rsi(beforeScores, t, s, bs), rsi(afterScores, t, s, as))};
@@ -654,10 +697,14 @@ void printJobReport(platform::Printer& printer, const JobDraft& job,
     header(sheets, job, original, beside, scores, actionLevel);
     tasks(sheets, job, scores, actionLevel);
     if (original)
-        comparison(sheets, QCoreApplication::translate("JobReport", "The job beside the proposal"),
+        comparison(sheets,
+                   QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                               "The job beside the proposal"),
                    *original, job, actionLevel);
     else if (beside)
-        comparison(sheets, QCoreApplication::translate("JobReport", "The proposal beside the job"),
+        comparison(sheets,
+                   QCoreApplication::translate("vantrel::forms::jobs::JobReport",
+                                               "The proposal beside the job"),
                    job, beside->draft, actionLevel);
     charts(sheets, job, scores, actionLevel);
     stills(sheets, kept);

@@ -278,7 +278,7 @@ std::optional<KeptJob> keptJobFromJson(const QJsonObject& object) {
 QString jobName(const JobDraft& draft) {
     const QString title = oneLine(QString::fromStdString(draft.header.title));
     const QString department = oneLine(QString::fromStdString(draft.header.department));
-    QString name = title.isEmpty() ? QCoreApplication::translate("vantrel::forms::jobs::FrmJobs",
+    QString name = title.isEmpty() ? QCoreApplication::translate("vantrel::forms::jobs::KeptJob",
                                                                  "without a title")
                                    : QStringLiteral("\"%1\"").arg(title);
     if (!department.isEmpty())

@@ -38,18 +38,19 @@ QString nameFrom(std::initializer_list<const QLabel*> captions) {
 
 // The texts are marked for lupdate with QT_TRANSLATE_NOOP under this context.
 QString spoken(const char* text) {
-    return QCoreApplication::translate("AccessibleNames", text);
+    return QCoreApplication::translate("vantrel::forms::AccessibleNames", text);
 }
 
 // A screen reader has no colour to go by: the band is said in words.
 QString bandName(const QString& score) {
     switch (model::riskBandOf(score.toStdString())) {
     case model::RiskBand::Red:
-        return spoken(QT_TRANSLATE_NOOP("AccessibleNames", "red, 7 or more"));
+        return spoken(QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "red, 7 or more"));
     case model::RiskBand::Green:
-        return spoken(QT_TRANSLATE_NOOP("AccessibleNames", "green, 3 or less"));
+        return spoken(QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "green, 3 or less"));
     case model::RiskBand::Yellow:
-        return spoken(QT_TRANSLATE_NOOP("AccessibleNames", "yellow, between 3 and 7"));
+        return spoken(
+            QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "yellow, between 3 and 7"));
     case model::RiskBand::White:
         break;
     }
@@ -72,9 +73,11 @@ void describeResults(const StrainControls& c) {
         results += result;
     }
     c.cmdCalculate->setAccessibleDescription(
-        results.isEmpty() ? spoken(QT_TRANSLATE_NOOP("AccessibleNames", "Nothing calculated yet."))
-                          : spoken(QT_TRANSLATE_NOOP("AccessibleNames", "Results: %1."))
-                                .arg(results.join(QStringLiteral("; "))));
+        results.isEmpty()
+            ? spoken(
+                  QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "Nothing calculated yet."))
+            : spoken(QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "Results: %1."))
+                  .arg(results.join(QStringLiteral("; "))));
     c.txtStrainIndex->setAccessibleDescription(bandName(c.txtStrainIndex->text()));
 }
 
@@ -127,9 +130,9 @@ void nameForAssistiveTechnology(const StrainControls& c) {
         auto* key =
             new QShortcut(kInfoKey, box, info, &QPushButton::click, Qt::WidgetWithChildrenShortcut);
         key->setObjectName(QStringLiteral("infoKey"));
-        const QString hint =
-            spoken(QT_TRANSLATE_NOOP("AccessibleNames", "%1 shows the selection criteria."))
-                .arg(kInfoKey.toString(QKeySequence::NativeText));
+        const QString hint = spoken(QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames",
+                                                      "%1 shows the selection criteria."))
+                                 .arg(kInfoKey.toString(QKeySequence::NativeText));
         box->setAccessibleDescription(hint);
         if (box->lineEdit())
             box->lineEdit()->setAccessibleDescription(hint);
@@ -145,11 +148,14 @@ void nameForAssistiveTechnology(const StrainControls& c) {
 
     c.Data1->setAccessibleName(c.Data1->toolTip());
     for (auto [arrow, name] :
-         {std::pair{c.Data1->firstButton(), QT_TRANSLATE_NOOP("AccessibleNames", "First record")},
+         {std::pair{c.Data1->firstButton(),
+                    QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "First record")},
           std::pair{c.Data1->previousButton(),
-                    QT_TRANSLATE_NOOP("AccessibleNames", "Previous record")},
-          std::pair{c.Data1->nextButton(), QT_TRANSLATE_NOOP("AccessibleNames", "Next record")},
-          std::pair{c.Data1->lastButton(), QT_TRANSLATE_NOOP("AccessibleNames", "Last record")}})
+                    QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "Previous record")},
+          std::pair{c.Data1->nextButton(),
+                    QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "Next record")},
+          std::pair{c.Data1->lastButton(),
+                    QT_TRANSLATE_NOOP("vantrel::forms::AccessibleNames", "Last record")}})
         arrow->setAccessibleName(spoken(name));
 }
 

@@ -21,15 +21,15 @@ namespace {
 
 // The texts kept under the contexts the commands gave them.
 QString recordText(const QString& english) {
-    return translated("RecordCommands", english);
+    return translated("vantrel::forms::CommandPrompts", english);
 }
 
 QString findText(const QString& english) {
-    return translated("FindCommand", english);
+    return translated("vantrel::forms::CommandPrompts", english);
 }
 
 QString sessionText(const QString& english) {
-    return translated("DataControl", english);
+    return translated("vantrel::forms::CommandPrompts", english);
 }
 
 constexpr qsizetype kLongest = 60;
@@ -106,7 +106,7 @@ CommandPrompts::CommandPrompts(QWidget& window, platform::Platform& platform)
 }
 
 QString CommandPrompts::position(qint64 number, qint64 count) {
-    return QCoreApplication::translate("vantrel::forms::RecordCommands", "Record: %1 of %2")
+    return QCoreApplication::translate("vantrel::forms::CommandPrompts", "Record: %1 of %2")
         .arg(QString::number(number), QString::number(count));
 }
 
@@ -118,7 +118,7 @@ QString CommandPrompts::analysisName(const RecordCommands::Shown& shown) {
             parts << quoted(trimmed);
     }
     QString name =
-        QCoreApplication::translate("vantrel::forms::RecordCommands", "ID %1").arg(shown.id);
+        QCoreApplication::translate("vantrel::forms::CommandPrompts", "ID %1").arg(shown.id);
     if (!parts.isEmpty())
         name += QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
     return name;
@@ -222,7 +222,7 @@ RecordCommands::Reply CommandPrompts::ask(const RecordCommands::Question& questi
         m_platform.inform(
             &m_window,
             QCoreApplication::translate(
-                "vantrel::forms::DataControl",
+                "vantrel::forms::CommandPrompts",
                 "%1\n\nWhat is on the screen stays there. To store analyses, ask the team "
                 "database's administrator for the right to change them.")
                 .arg(question.problem),
@@ -237,9 +237,9 @@ RecordCommands::Reply CommandPrompts::ask(const RecordCommands::Question& questi
         const QString lead =
             question.kind == Kind::NotOpenedOldStays
                 ? QCoreApplication::translate(
-                      "vantrel::forms::DataControl",
+                      "vantrel::forms::CommandPrompts",
                       "Vantrel could not open \"%1\"; the database that was open stays open.")
-                : QCoreApplication::translate("vantrel::forms::DataControl",
+                : QCoreApplication::translate("vantrel::forms::CommandPrompts",
                                               "Vantrel could not open \"%1\".");
         m_platform.inform(&m_window,
                           lead.arg(QDir::toNativeSeparators(question.file)) +
@@ -315,9 +315,9 @@ RecordCommands::KeptForm CommandPrompts::keptForm(const RecordCommands::Unstored
     kept.analysis =
         unstored.analysis
             ? analysisName(*unstored.analysis)
-            : QCoreApplication::translate("vantrel::forms::RecordCommands", "A new analysis");
+            : QCoreApplication::translate("vantrel::forms::CommandPrompts", "A new analysis");
     kept.reason = unstored.why == RecordCommands::Unstored::Why::StrayEntries
-                      ? QCoreApplication::translate("vantrel::forms::RecordCommands",
+                      ? QCoreApplication::translate("vantrel::forms::CommandPrompts",
                                                     "It was not part of any stored analysis.")
                       : unstored.problem;
     kept.texts = unstored.texts;
@@ -334,25 +334,25 @@ QString whyUnreadable(const RecoveryFile::Unreadable& file) {
     using Why = RecoveryFile::Unreadable::Why;
     switch (file.why) {
     case Why::SymbolicLink:
-        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+        return QCoreApplication::translate("vantrel::forms::CommandPrompts",
                                            "a symbolic link, which is not followed");
     case Why::NotRegular:
-        return QCoreApplication::translate("vantrel::forms::RecordCommands", "not a regular file");
+        return QCoreApplication::translate("vantrel::forms::CommandPrompts", "not a regular file");
     case Why::OtherOwner:
-        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+        return QCoreApplication::translate("vantrel::forms::CommandPrompts",
                                            "owned by another user");
     case Why::TooLarge:
-        return QCoreApplication::translate("vantrel::forms::RecordCommands", "larger than %1 MB")
+        return QCoreApplication::translate("vantrel::forms::CommandPrompts", "larger than %1 MB")
             .arg(RecoveryFile::kLargest / (1024 * 1024));
     case Why::NotKept:
-        return QCoreApplication::translate("vantrel::forms::RecordCommands",
+        return QCoreApplication::translate("vantrel::forms::CommandPrompts",
                                            "not a form or job kept by Vantrel");
     case Why::NotAFolder:
-        return QCoreApplication::translate("vantrel::forms::RecordCommands", "not a folder");
+        return QCoreApplication::translate("vantrel::forms::CommandPrompts", "not a folder");
     case Why::CannotOpen:
         break;
     }
-    return QCoreApplication::translate("vantrel::forms::RecordCommands", "cannot be opened (%1)")
+    return QCoreApplication::translate("vantrel::forms::CommandPrompts", "cannot be opened (%1)")
         .arg(file.problem);
 }
 
@@ -386,7 +386,7 @@ void CommandPrompts::searched(const FindCommand::Result& result) {
     case FindCommand::Result::Failure::SearchFailed:
         m_platform.beep();
         m_platform.inform(&m_window,
-                          QCoreApplication::translate("vantrel::forms::FindCommand",
+                          QCoreApplication::translate("vantrel::forms::CommandPrompts",
                                                       "The search could not be made.\n\n%1")
                               .arg(result.problem),
                           Icon::Exclamation);

@@ -34,10 +34,10 @@ DataControl::DataControl(QWidget* parent)
       m_previous(arrowButton(QStringLiteral("previous"), false, false)),
       m_next(arrowButton(QStringLiteral("next"), true, false)),
       m_last(arrowButton(QStringLiteral("last"), true, true)),
-      m_caption(new QLabel(translated("DataControl", kInitialCaption))) {
+      m_caption(new QLabel(translated("vantrel::forms::DataControl", kInitialCaption))) {
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
-    setToolTip(translated("DataControl", kToolTip));
+    setToolTip(translated("vantrel::forms::DataControl", kToolTip));
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setAutoFillBackground(true);

@@ -13,10 +13,10 @@ namespace vantrel::forms {
 class DataControl : public QFrame {
     Q_OBJECT
 public:
-    static inline const QString kInitialCaption = QStringLiteral(
-        QT_TRANSLATE_NOOP("DataControl", "Click on arrows to move through database"));
-    static inline const QString kToolTip =
-        QStringLiteral(QT_TRANSLATE_NOOP("DataControl", "Move up or down through database"));
+    static inline const QString kInitialCaption = QStringLiteral(QT_TRANSLATE_NOOP(
+        "vantrel::forms::DataControl", "Click on arrows to move through database"));
+    static inline const QString kToolTip = QStringLiteral(
+        QT_TRANSLATE_NOOP("vantrel::forms::DataControl", "Move up or down through database"));
 
     explicit DataControl(QWidget* parent = nullptr);
 

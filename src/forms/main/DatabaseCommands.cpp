@@ -57,7 +57,7 @@ bool sameFile(const QString& a, const QString& b) {
 
 bool offerToCreateDatabase(platform::Platform& platform, const QString& file) {
     const QString question =
-        QCoreApplication::translate("DatabaseCommands",
+        QCoreApplication::translate("vantrel::forms::DatabaseCommands",
                                     "The database file \"%1\" does not exist.\n\nCreate it now "
                                     "as a new, empty database?")
             .arg(shown(file));
@@ -68,7 +68,7 @@ bool offerToCreateDatabase(platform::Platform& platform, const QString& file) {
         return true;
     } catch (const data::DatabaseError& error) {
         platform.inform(nullptr,
-                        QCoreApplication::translate("DatabaseCommands",
+                        QCoreApplication::translate("vantrel::forms::DatabaseCommands",
                                                     "The new database \"%1\" could not be "
                                                     "made.\n\n%2")
                             .arg(shown(file), errorText(error)),

@@ -24,18 +24,21 @@ namespace vantrel::forms {
 
 namespace {
 
-const QString kCaption = QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "Export Analyses"));
-const QString kFilter = QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "CSV files (*.csv)"));
+const QString kCaption =
+    QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand", "Export Analyses"));
+const QString kFilter =
+    QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand", "CSV files (*.csv)"));
 const QString kProposedName =
-    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "Strain analyses.csv"));
-const QString kExporting =
-    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "Exporting the analyses to \"%1\"..."));
-const QString kExported =
-    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "%1 analyses were exported to \"%2\"."));
-const QString kExportedOne =
-    QStringLiteral(QT_TRANSLATE_NOOP("ExportCommand", "1 analysis was exported to \"%1\"."));
-const QString kNotExported = QStringLiteral(QT_TRANSLATE_NOOP(
-    "ExportCommand", "The analyses could not be exported; no file was written.\n\n%1"));
+    QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand", "Strain analyses.csv"));
+const QString kExporting = QStringLiteral(
+    QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand", "Exporting the analyses to \"%1\"..."));
+const QString kExported = QStringLiteral(
+    QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand", "%1 analyses were exported to \"%2\"."));
+const QString kExportedOne = QStringLiteral(
+    QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand", "1 analysis was exported to \"%1\"."));
+const QString kNotExported = QStringLiteral(
+    QT_TRANSLATE_NOOP("vantrel::forms::ExportCommand",
+                      "The analyses could not be exported; no file was written.\n\n%1"));
 
 // Restores the arrow however the export ends.
 class Hourglass {
@@ -61,9 +64,10 @@ void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform
     if (!session.writeBack())
         return;
     std::optional<QString> file = platform.chooseSaveFile(
-        owner, translated("ExportCommand", kCaption),
-        QDir(documentsFolder()).filePath(translated("ExportCommand", kProposedName)),
-        translated("ExportCommand", kFilter));
+        owner, translated("vantrel::forms::ExportCommand", kCaption),
+        QDir(documentsFolder())
+            .filePath(translated("vantrel::forms::ExportCommand", kProposedName)),
+        translated("vantrel::forms::ExportCommand", kFilter));
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())
@@ -73,7 +77,7 @@ void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform
         std::filesystem::path(file->toStdU16String()), session.database()->file());
     if (problem) {
         platform.inform(owner,
-                        QCoreApplication::translate("ExportCommand",
+                        QCoreApplication::translate("vantrel::forms::ExportCommand",
                                                     "The analyses were not exported: %1\n\n"
                                                     "Choose another name for the CSV file.")
                             .arg(translatedText(*problem)),
@@ -81,12 +85,13 @@ void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform
         return;
     }
 
-    QProgressDialog progress(QString(), QCoreApplication::translate("ExportCommand", "Cancel"), 0,
-                             1000, owner);
+    QProgressDialog progress(QString(),
+                             QCoreApplication::translate("vantrel::forms::ExportCommand", "Cancel"),
+                             0, 1000, owner);
     progress.setObjectName(QStringLiteral("exportProgress"));
     // The file's name is shown as it is, never read as markup.
-    auto* label =
-        new QLabel(translated("ExportCommand", kExporting).arg(QFileInfo(*file).fileName()));
+    auto* label = new QLabel(
+        translated("vantrel::forms::ExportCommand", kExporting).arg(QFileInfo(*file).fileName()));
     label->setTextFormat(Qt::PlainText);
     progress.setLabel(label);
     progress.setWindowTitle(kApplicationTitle);
@@ -106,8 +111,9 @@ void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform
                             });
     } catch (const std::runtime_error& error) {
         progress.close();
-        platform.inform(owner, translated("ExportCommand", kNotExported).arg(errorText(error)),
-                        platform::Icon::Exclamation);
+        platform.inform(
+            owner, translated("vantrel::forms::ExportCommand", kNotExported).arg(errorText(error)),
+            platform::Icon::Exclamation);
         return;
     }
     progress.close();
@@ -115,9 +121,9 @@ void exportAnalyses(QWidget* owner, DatabaseSession& session, platform::Platform
         return;
     const QString shown = QDir::toNativeSeparators(*file);
     platform.inform(
-        owner, *written == 1
-                   ? translated("ExportCommand", kExportedOne).arg(shown)
-                   : translated("ExportCommand", kExported).arg(QString::number(*written), shown));
+        owner, *written == 1 ? translated("vantrel::forms::ExportCommand", kExportedOne).arg(shown)
+                             : translated("vantrel::forms::ExportCommand", kExported)
+                                   .arg(QString::number(*written), shown));
 }
 
 } // namespace vantrel::forms

@@ -61,8 +61,8 @@ namespace {
 
 constexpr std::array kRatings{Rating::Intensity, Rating::Posture, Rating::Speed};
 
-const QString kCalculationError = QStringLiteral(
-    QT_TRANSLATE_NOOP("FrmStrain", "An error has been detected. Please check entries."));
+const QString kCalculationError = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vantrel::forms::FrmStrain", "An error has been detected. Please check entries."));
 
 model::Column ratingColumn(Rating rating) {
     return ratingScale(rating).ratingColumn;
@@ -85,21 +85,23 @@ timing::StudyHome subtaskHome(jobs::FrmJobs* window) {
     home.link = data::timing::Link::Subtask;
     if (!window) {
         home.whyNot = QCoreApplication::translate(
-            "FrmStrain", "The jobs window is closed: open it to keep studies of its sub-tasks.");
+            "vantrel::forms::FrmStrain",
+            "The jobs window is closed: open it to keep studies of its sub-tasks.");
         return home;
     }
     home.keeper = StudyKeeper::beside(window->jobStore());
     if (!home.keeper) {
         home.whyNot = QCoreApplication::translate(
-            "FrmStrain", "Timing studies cannot be kept in this database.");
+            "vantrel::forms::FrmStrain", "Timing studies cannot be kept in this database.");
         return home;
     }
     if (const std::optional<std::int64_t> id = window->currentStoredSubtask())
         home.id = *id;
     else
         home.whyNot = QCoreApplication::translate(
-            "FrmStrain", "Choose a sub-task that is saved: a new sub-task holds no timing study "
-                         "until its job is saved.");
+            "vantrel::forms::FrmStrain",
+            "Choose a sub-task that is saved: a new sub-task holds no timing study "
+            "until its job is saved.");
     return home;
 }
 
@@ -315,7 +317,7 @@ void FrmStrain::showDatabaseInTitle() {
             title = kOtherFileCaption.arg(title, QDir::toNativeSeparators(file));
     }
     if (m_session->isReadOnly())
-        title = translated("FrmStrain", kReadOnlyCaption).arg(title);
+        title = translated("vantrel::forms::FrmStrain", kReadOnlyCaption).arg(title);
     // A file's or a database's name may hold "[*]", which Qt would take for a marker.
     setWindowTitle(platform::literalWindowTitle(title));
 }
@@ -391,7 +393,7 @@ void FrmStrain::calculate() {
     if (result.succeeded())
         return;
     // The message first; the beep once it has been dismissed.
-    m_platform.inform(this, translated("FrmStrain", kCalculationError));
+    m_platform.inform(this, translated("vantrel::forms::FrmStrain", kCalculationError));
     m_platform.beep();
 }
 

@@ -48,7 +48,7 @@ public:
     static constexpr int kClientHeightTwips = 7395;
     // The caption while the database can only be read.
     static inline const QString kReadOnlyCaption =
-        QStringLiteral(QT_TRANSLATE_NOOP("FrmStrain", "%1 (read-only)"));
+        QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::FrmStrain", "%1 (read-only)"));
     // The team database on a server: the caption names it (never a password).
     static inline const QString kTeamCaption = QStringLiteral("%1 - %2");
     // A database file other than the usual one: the caption names it so too.

@@ -9,14 +9,14 @@ bool ConfirmExit(platform::Platform& platform, QWidget* owner,
                  const std::function<bool()>& saveWork, const std::optional<UnsavedJob>& job) {
     if (job) {
         const platform::Answer answer = platform.askYesNoCancel(
-            owner, translated("MyModule", kExitWithUnsavedJob).arg(job->name),
+            owner, translated("vantrel::forms::MyModule", kExitWithUnsavedJob).arg(job->name),
             platform::Icon::Exclamation, platform::Answer::Yes);
         // Cancel, Escape or the close box: nothing is saved and the window stays.
         if (answer != platform::Answer::Yes && answer != platform::Answer::No)
             return false;
         if (answer == platform::Answer::Yes && !job->save())
             return false;
-    } else if (!platform.askYesNo(owner, translated("MyModule", kExitQuestion),
+    } else if (!platform.askYesNo(owner, translated("vantrel::forms::MyModule", kExitQuestion),
                                   platform::Icon::Exclamation, platform::Answer::Yes)) {
         return false;
     }

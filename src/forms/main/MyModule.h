@@ -15,7 +15,7 @@ class Platform;
 namespace vantrel::forms::MyModule {
 
 inline const QString kExitQuestion =
-    QStringLiteral(QT_TRANSLATE_NOOP("MyModule", "Do you want to exit?"));
+    QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::MyModule", "Do you want to exit?"));
 
 // A job of the Revised Strain Index window with changes that are not saved.
 struct UnsavedJob {
@@ -24,10 +24,11 @@ struct UnsavedJob {
     std::function<bool()> save;
 };
 
-inline const QString kExitWithUnsavedJob = QStringLiteral(QT_TRANSLATE_NOOP(
-    "MyModule", "The job %1 in the Revised Strain Index window has changes that are not "
-                "saved.\n\nSave them before exiting? Yes saves the job and exits; No exits "
-                "without them; Cancel stays here."));
+inline const QString kExitWithUnsavedJob = QStringLiteral(
+    QT_TRANSLATE_NOOP("vantrel::forms::MyModule",
+                      "The job %1 in the Revised Strain Index window has changes that are not "
+                      "saved.\n\nSave them before exiting? Yes saves the job and exits; No exits "
+                      "without them; Cancel stays here."));
 
 // Asks whether to exit. Yes ends the application at once, once whatever the
 // analyst typed is stored (saveWork returns false to stay), and returns true;

@@ -46,7 +46,7 @@ report::FieldReader currentRowOf(DatabaseSession& session) {
         if (!cursor)
             throw data::DatabaseError(
                 data::DatabaseError::Kind::NoCurrentRecord, 0,
-                VANTREL_TRANSLATE_NOOP("DatabaseError", "No database is open."));
+                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "No database is open."));
         return cursor->field(name);
     };
 }
@@ -72,12 +72,13 @@ std::vector<report::ReportStill> stillsOf(DatabaseSession& session) {
 }
 
 const QString kSavePdfCaption =
-    QStringLiteral(QT_TRANSLATE_NOOP("ReportCommand", "Save Report as PDF"));
-const QString kPdfFilter = QStringLiteral(QT_TRANSLATE_NOOP("ReportCommand", "PDF files (*.pdf)"));
-const QString kNoAnalysisToSave = QStringLiteral(
-    QT_TRANSLATE_NOOP("ReportCommand", "There is no analysis to save: move to an analysis first."));
-const QString kPdfNotSaved = QStringLiteral(
-    QT_TRANSLATE_NOOP("ReportCommand", "The report could not be saved as PDF.\n\n%1"));
+    QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::ReportCommand", "Save Report as PDF"));
+const QString kPdfFilter =
+    QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::ReportCommand", "PDF files (*.pdf)"));
+const QString kNoAnalysisToSave = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vantrel::forms::ReportCommand", "There is no analysis to save: move to an analysis first."));
+const QString kPdfNotSaved = QStringLiteral(QT_TRANSLATE_NOOP(
+    "vantrel::forms::ReportCommand", "The report could not be saved as PDF.\n\n%1"));
 
 } // namespace
 
@@ -105,15 +106,15 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DatabaseSession
                      RecordBinding& binding, platform::Platform& platform) {
     const data::Cursor* cursor = session.recordset();
     if (!cursor || (!cursor->hasCurrentRow() && !cursor->isAddingNew())) {
-        platform.inform(owner, translated("ReportCommand", kNoAnalysisToSave));
+        platform.inform(owner, translated("vantrel::forms::ReportCommand", kNoAnalysisToSave));
         return;
     }
     const QString proposed =
         proposedReportPath(fields.qText(model::Column::Employer), fields.qText(model::Column::Job),
                            fields.qText(model::Column::Task), QStringLiteral("pdf"));
     std::optional<QString> file =
-        platform.chooseSaveFile(owner, translated("ReportCommand", kSavePdfCaption), proposed,
-                                translated("ReportCommand", kPdfFilter));
+        platform.chooseSaveFile(owner, translated("vantrel::forms::ReportCommand", kSavePdfCaption),
+                                proposed, translated("vantrel::forms::ReportCommand", kPdfFilter));
     if (!file)
         return;
     if (QFileInfo(*file).suffix().isEmpty())
@@ -124,7 +125,7 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DatabaseSession
         session.database() ? session.database()->file() : std::filesystem::path());
     if (problem) {
         platform.inform(owner,
-                        QCoreApplication::translate("ReportCommand",
+                        QCoreApplication::translate("vantrel::forms::ReportCommand",
                                                     "The report was not saved: %1\n\n"
                                                     "Choose another name for the PDF file.")
                             .arg(translatedText(*problem)),
@@ -137,8 +138,9 @@ void saveReportAsPdf(QWidget* owner, const StrainFields& fields, DatabaseSession
         report::printStrainReport(pdf.printer(), currentRowOf(session), 1, stillsOf(session));
         pdf.finish();
     } catch (const std::runtime_error& error) {
-        platform.inform(owner, translated("ReportCommand", kPdfNotSaved).arg(errorText(error)),
-                        platform::Icon::Exclamation);
+        platform.inform(
+            owner, translated("vantrel::forms::ReportCommand", kPdfNotSaved).arg(errorText(error)),
+            platform::Icon::Exclamation);
     }
 }
 

@@ -70,7 +70,8 @@ QPushButton* button(QWidget* client, const QString& name, const QString& caption
 
 QPushButton* infoButton(QWidget* client, const QString& name, QRect at, const QString& toolTip) {
     QPushButton* widget =
-        button(client, name, QCoreApplication::translate("StrainControls", "Info"), at, toolTip);
+        button(client, name, QCoreApplication::translate("vantrel::forms::StrainControls", "Info"),
+               at, toolTip);
     widget->setFocusPolicy(Qt::ClickFocus);
     return widget;
 }

@@ -18,7 +18,7 @@ class ScoreField;
 // Every control of the main window's client area, placed at its stored
 // position and size. The members carry the controls' own names.
 class StrainControls {
-    Q_DECLARE_TR_FUNCTIONS(StrainControls)
+    Q_DECLARE_TR_FUNCTIONS(vantrel::forms::StrainControls)
 
 public:
     // Builds the controls as children of client, which is 9030 x 7395 twips.

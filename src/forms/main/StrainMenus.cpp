@@ -13,7 +13,8 @@ namespace vantrel::forms {
 namespace {
 
 QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
-    QMenu* created = bar->addMenu(QCoreApplication::translate("StrainMenus", title));
+    QMenu* created =
+        bar->addMenu(QCoreApplication::translate("vantrel::forms::StrainMenus", title));
     created->setObjectName(QString::fromLatin1(name));
     // A drop-down is a window of its own and does not take the bar's font.
     created->setFont(legacyFont());
@@ -21,7 +22,8 @@ QMenu* menu(QMenuBar* bar, const char* name, const char* title) {
 }
 
 QAction* item(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(QCoreApplication::translate("StrainMenus", caption));
+    QAction* action =
+        menu->addAction(QCoreApplication::translate("vantrel::forms::StrainMenus", caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
@@ -40,48 +42,53 @@ QAction* separator(QMenu* menu, const char* name) {
 } // namespace
 
 StrainMenus::StrainMenus(QMenuBar* bar) {
-    mnuFile = menu(bar, "mnuFile", QT_TRANSLATE_NOOP("StrainMenus", "&File"));
-    miFind = item(mnuFile, "miFind", QT_TRANSLATE_NOOP("StrainMenus", "Fi&nd"));
-    miDelete = item(mnuFile, "miDelete", QT_TRANSLATE_NOOP("StrainMenus", "&Delete"));
+    mnuFile = menu(bar, "mnuFile", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&File"));
+    miFind = item(mnuFile, "miFind", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Fi&nd"));
+    miDelete =
+        item(mnuFile, "miDelete", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Delete"));
     miFileLine1 = separator(mnuFile, "miFileLine1");
-    miPrint = item(mnuFile, "miPrint", QT_TRANSLATE_NOOP("StrainMenus", "&Print"));
-    miSavePdf =
-        item(mnuFile, "miSavePdf", QT_TRANSLATE_NOOP("StrainMenus", "Sa&ve Report as PDF..."));
-    miExport = item(mnuFile, "miExport", QT_TRANSLATE_NOOP("StrainMenus", "&Export Analyses..."));
+    miPrint = item(mnuFile, "miPrint", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Print"));
+    miSavePdf = item(mnuFile, "miSavePdf",
+                     QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Sa&ve Report as PDF..."));
+    miExport = item(mnuFile, "miExport",
+                    QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Export Analyses..."));
     miFileLine2 = separator(mnuFile, "miFileLine2");
-    miExit = item(mnuFile, "miExit", QT_TRANSLATE_NOOP("StrainMenus", "E&xit"));
+    miExit = item(mnuFile, "miExit", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "E&xit"));
     // After the items of the first release, with access keys none of them has.
     miFileLine3 = separator(mnuFile, "miFileLine3");
-    miOpenDatabase =
-        item(mnuFile, "miOpenDatabase", QT_TRANSLATE_NOOP("StrainMenus", "&Open Database..."));
-    miNewDatabase =
-        item(mnuFile, "miNewDatabase", QT_TRANSLATE_NOOP("StrainMenus", "Ne&w Database..."));
+    miOpenDatabase = item(mnuFile, "miOpenDatabase",
+                          QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Open Database..."));
+    miNewDatabase = item(mnuFile, "miNewDatabase",
+                         QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Ne&w Database..."));
     // The databases opened last follow it, while there are any.
     miRecentLine = separator(mnuFile, "miRecentLine");
     miRecentLine->setVisible(false);
 
-    mnuEdit = menu(bar, "mnuEdit", QT_TRANSLATE_NOOP("StrainMenus", "&Edit"));
-    miCut = item(mnuEdit, "miCut", QT_TRANSLATE_NOOP("StrainMenus", "Cu&t"));
-    miCopy = item(mnuEdit, "miCopy", QT_TRANSLATE_NOOP("StrainMenus", "&Copy"));
-    miPaste = item(mnuEdit, "miPaste", QT_TRANSLATE_NOOP("StrainMenus", "&Paste"));
+    mnuEdit = menu(bar, "mnuEdit", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Edit"));
+    miCut = item(mnuEdit, "miCut", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Cu&t"));
+    miCopy = item(mnuEdit, "miCopy", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Copy"));
+    miPaste = item(mnuEdit, "miPaste", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Paste"));
 
-    mnuJobs = menu(bar, "mnuJobs", QT_TRANSLATE_NOOP("StrainMenus", "&Jobs"));
-    miNext = item(mnuJobs, "miNext", QT_TRANSLATE_NOOP("StrainMenus", "Ne&xt"));
-    miPrevious = item(mnuJobs, "miPrevious", QT_TRANSLATE_NOOP("StrainMenus", "&Previous"));
+    mnuJobs = menu(bar, "mnuJobs", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Jobs"));
+    miNext = item(mnuJobs, "miNext", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Ne&xt"));
+    miPrevious =
+        item(mnuJobs, "miPrevious", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Previous"));
     miJobsLine = separator(mnuJobs, "miJobsLine");
     // Access keys of their own: x and P stay with Next and Previous.
-    miRevisedJobs = translatedItem(mnuJobs, "miRevisedJobs",
-                                   QT_TRANSLATE_NOOP("StrainMenus", "Revised Strain &Index..."));
-    miRateRevised =
-        translatedItem(mnuJobs, "miRateRevised",
-                       QT_TRANSLATE_NOOP("StrainMenus", "&Rate with the Revised Index..."));
-    miTimeFromVideo =
-        item(mnuJobs, "miTimeFromVideo", QT_TRANSLATE_NOOP("StrainMenus", "Time from &Video..."));
+    miRevisedJobs = translatedItem(
+        mnuJobs, "miRevisedJobs",
+        QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Revised Strain &Index..."));
+    miRateRevised = translatedItem(
+        mnuJobs, "miRateRevised",
+        QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Rate with the Revised Index..."));
+    miTimeFromVideo = item(mnuJobs, "miTimeFromVideo",
+                           QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Time from &Video..."));
 
-    mnuHelp = menu(bar, "mnuHelp", QT_TRANSLATE_NOOP("StrainMenus", "&Help"));
-    miContents = item(mnuHelp, "miContents", QT_TRANSLATE_NOOP("StrainMenus", "Contents"));
+    mnuHelp = menu(bar, "mnuHelp", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "&Help"));
+    miContents =
+        item(mnuHelp, "miContents", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "Contents"));
     miHelpLine = separator(mnuHelp, "miHelpLine");
-    miAbout = item(mnuHelp, "miAbout", QT_TRANSLATE_NOOP("StrainMenus", "About"));
+    miAbout = item(mnuHelp, "miAbout", QT_TRANSLATE_NOOP("vantrel::forms::StrainMenus", "About"));
 
     // The keys desktop programs give these commands, where no key of the
     // window's own stands in the way.

@@ -7,8 +7,8 @@ namespace vantrel::forms {
 const PickerLayout& pickerLayout(Rating rating) {
     static const PickerLayout intensity{
         .objectName = QStringLiteral("frmInt"),
-        .caption =
-            QStringLiteral(QT_TRANSLATE_NOOP("PickerLayout", "Vantrel: Intensity of Effort")),
+        .caption = QStringLiteral(
+            QT_TRANSLATE_NOOP("vantrel::forms::PickerLayout", "Vantrel: Intensity of Effort")),
         .client = {1515, 2085, 5640, 3465},
         .buttonWidth = 1575,
         .labelLeft = 1800,
@@ -22,8 +22,8 @@ const PickerLayout& pickerLayout(Rating rating) {
     };
     static const PickerLayout posture{
         .objectName = QStringLiteral("frmPos"),
-        .caption =
-            QStringLiteral(QT_TRANSLATE_NOOP("PickerLayout", "Vantrel: Hand/Wrist Postures")),
+        .caption = QStringLiteral(
+            QT_TRANSLATE_NOOP("vantrel::forms::PickerLayout", "Vantrel: Hand/Wrist Postures")),
         .client = {1515, 1800, 5955, 3720},
         .buttonWidth = 1335,
         .labelLeft = 1560,
@@ -37,7 +37,8 @@ const PickerLayout& pickerLayout(Rating rating) {
     };
     static const PickerLayout speed{
         .objectName = QStringLiteral("frmSpd"),
-        .caption = QStringLiteral(QT_TRANSLATE_NOOP("PickerLayout", "Vantrel: Speed of Work")),
+        .caption = QStringLiteral(
+            QT_TRANSLATE_NOOP("vantrel::forms::PickerLayout", "Vantrel: Speed of Work")),
         .client = {1650, 1800, 5685, 3705},
         .buttonWidth = 1335,
         .labelLeft = 1560,

@@ -24,31 +24,39 @@ QString toQString(std::string_view text) {
 // The level's name is the value stored in the file and stays as it is; what
 // it means is read in the analyst's language.
 QString levelDescription(const model::RatingLevel& level) {
-    return translated("RatingScale", toQString(level.description));
+    return translated("vantrel::forms::RatingPicker", toQString(level.description));
 }
 
 // For lupdate: the descriptions of model/RatingScale.cpp, which knows no Qt.
 [[maybe_unused]] const char* const kDescriptions[] = {
-    QT_TRANSLATE_NOOP("RatingScale", "Barely noticeable or relaxed effort"),
-    QT_TRANSLATE_NOOP("RatingScale", "Noticeable or definite effort"),
-    QT_TRANSLATE_NOOP("RatingScale", "Obvious effort; unchanged facial expression"),
-    QT_TRANSLATE_NOOP("RatingScale", "Substantial effort; changes facial expression"),
-    QT_TRANSLATE_NOOP("RatingScale", "Uses shoulder or trunk to generate force"),
-    QT_TRANSLATE_NOOP("RatingScale", "Perfectly neutral. Wrist extension 0-10 degrees, wrist "
-                                     "flexion 0-5 degrees, ulnar deviation 0-10 degrees."),
-    QT_TRANSLATE_NOOP("RatingScale", "Near neutral. Wrist extension 11-25 degrees, wrist "
-                                     "flexion 6-15 degrees, ulnar deviation 11-15 degrees."),
-    QT_TRANSLATE_NOOP("RatingScale", "Nonneutral. Wrist extension 26-40 degrees, wrist "
-                                     "flexion 16-30 degrees, ulnar deviation 16-20 degrees."),
-    QT_TRANSLATE_NOOP("RatingScale", "Marked deviation. Wrist extension 41-55 degrees, wrist "
-                                     "flexion 31-50 degrees, ulnar deviation 21-25 degrees."),
-    QT_TRANSLATE_NOOP("RatingScale", "Near extreme. Wrist extension > 60 degrees, wrist "
-                                     "flexion >50 degrees, ulnar deviation > 25 degrees."),
-    QT_TRANSLATE_NOOP("RatingScale", "Extremely relaxed pace"),
-    QT_TRANSLATE_NOOP("RatingScale", "Taking one's own time"),
-    QT_TRANSLATE_NOOP("RatingScale", "Normal speed of motion"),
-    QT_TRANSLATE_NOOP("RatingScale", "Rushed, but able to keep up"),
-    QT_TRANSLATE_NOOP("RatingScale", "Rushed and barely able or unable to keep up"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Barely noticeable or relaxed effort"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Noticeable or definite effort"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Obvious effort; unchanged facial expression"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Substantial effort; changes facial expression"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Uses shoulder or trunk to generate force"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Perfectly neutral. Wrist extension 0-10 degrees, wrist "
+                      "flexion 0-5 degrees, ulnar deviation 0-10 degrees."),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Near neutral. Wrist extension 11-25 degrees, wrist "
+                      "flexion 6-15 degrees, ulnar deviation 11-15 degrees."),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Nonneutral. Wrist extension 26-40 degrees, wrist "
+                      "flexion 16-30 degrees, ulnar deviation 16-20 degrees."),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Marked deviation. Wrist extension 41-55 degrees, wrist "
+                      "flexion 31-50 degrees, ulnar deviation 21-25 degrees."),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Near extreme. Wrist extension > 60 degrees, wrist "
+                      "flexion >50 degrees, ulnar deviation > 25 degrees."),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Extremely relaxed pace"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Taking one's own time"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Normal speed of motion"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker", "Rushed, but able to keep up"),
+    QT_TRANSLATE_NOOP("vantrel::forms::RatingPicker",
+                      "Rushed and barely able or unable to keep up"),
 };
 
 } // namespace
@@ -60,7 +68,7 @@ RatingPicker::RatingPicker(Rating rating, QWidget* owner)
     const PickerLayout& layout = pickerLayout(rating);
     const model::RatingScale& scale = ratingScale(rating);
     setObjectName(layout.objectName);
-    setWindowTitle(translated("PickerLayout", layout.caption));
+    setWindowTitle(translated("vantrel::forms::PickerLayout", layout.caption));
     setWindowIcon(applicationIcon());
     setFont(legacyFont());
     setAttribute(Qt::WA_DeleteOnClose);

@@ -62,8 +62,9 @@ QString reportFileBaseName(const QString& department, const QString& job, const 
         name = trimmedOfDotsAndBlanks(name);
     }
     if (isDeviceName(name))
-        name.append(QCoreApplication::translate("ReportFileName", " analysis"));
-    return name.isEmpty() ? QCoreApplication::translate("ReportFileName", "Strain Index analysis")
+        name.append(QCoreApplication::translate("vantrel::forms::ReportFileName", " analysis"));
+    return name.isEmpty() ? QCoreApplication::translate("vantrel::forms::ReportFileName",
+                                                        "Strain Index analysis")
                           : name;
 }
 

@@ -72,28 +72,32 @@ KeptPasswords& keptPasswords() {
 QString waitText(WaitFor what, const QString& server) {
     switch (what) {
     case WaitFor::Connecting:
-        return QCoreApplication::translate("TeamWait", "Connecting to the team database \"%1\"…")
+        return QCoreApplication::translate("vantrel::forms::TeamPassword",
+                                           "Connecting to the team database \"%1\"…")
             .arg(server);
     case WaitFor::Answer:
-        return QCoreApplication::translate("TeamWait",
+        return QCoreApplication::translate("vantrel::forms::TeamPassword",
                                            "Waiting for the team database \"%1\" to answer…")
             .arg(server);
     case WaitFor::Analysis:
-        return QCoreApplication::translate("TeamWait",
+        return QCoreApplication::translate("vantrel::forms::TeamPassword",
                                            "Waiting: another program is changing this analysis…");
     case WaitFor::Analyses:
         return QCoreApplication::translate(
-                   "TeamWait", "Waiting: another program is changing the analyses of the team "
-                               "database \"%1\"…")
+                   "vantrel::forms::TeamPassword",
+                   "Waiting: another program is changing the analyses of the team "
+                   "database \"%1\"…")
             .arg(server);
     case WaitFor::Commit:
         return QCoreApplication::translate(
-                   "TeamWait", "Waiting for the team database \"%1\" to confirm the save…")
+                   "vantrel::forms::TeamPassword",
+                   "Waiting for the team database \"%1\" to confirm the save…")
             .arg(server);
     case WaitFor::Settling:
         return QCoreApplication::translate(
-                   "TeamWait", "The connection was lost while saving. Asking the team database "
-                               "\"%1\" whether the save was stored…")
+                   "vantrel::forms::TeamPassword",
+                   "The connection was lost while saving. Asking the team database "
+                   "\"%1\" whether the save was stored…")
             .arg(server);
     }
     return {};

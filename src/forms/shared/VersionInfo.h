@@ -18,7 +18,7 @@ using version::kLegalCopyright;
 // "Version " (in the analyst's language) and the three numbers in decimal, joined by ".".
 inline QString versionText(int major = kVersionMajor, int minor = kVersionMinor,
                            int revision = kVersionRevision) {
-    return QCoreApplication::translate("VersionInfo", "Version %1.%2.%3")
+    return QCoreApplication::translate("vantrel::forms::VersionInfo", "Version %1.%2.%3")
         .arg(major)
         .arg(minor)
         .arg(revision);

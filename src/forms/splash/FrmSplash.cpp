@@ -97,12 +97,12 @@ void FrmSplash::placeControls() {
     lblProductName =
         label(Frame1, "lblProductName", {1920, 1140, 4485, 765}, arialFont(32.25, true));
     lblPlatform = label(Frame1, "lblPlatform", {5580, 2340, 1275, 360}, arialFont(15.75, true),
-                        translated("FrmSplash", kPlatformText));
+                        translated("vantrel::forms::FrmSplash", kPlatformText));
     lblVersion = label(Frame1, "lblVersion", {5970, 2700, 885, 285}, arialFont(12, true));
     lblCopyright = label(Frame1, "lblCopyright", {4560, 3360, 2415, 255}, arialFont(8.25, false),
                          kLegalCopyright);
     lblWarning = label(Frame1, "lblWarning", {480, 3660, 5415, 195}, arialFont(8.25, false),
-                       translated("FrmSplash", kWarningText));
+                       translated("vantrel::forms::FrmSplash", kWarningText));
     lblPlatform->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
 

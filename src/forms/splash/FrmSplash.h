@@ -28,9 +28,9 @@ public:
     static constexpr int kTimerIntervalMs = 3000;
 
     inline static const QString kPlatformText =
-        QStringLiteral(QT_TRANSLATE_NOOP("FrmSplash", "Platform"));
-    inline static const QString kWarningText =
-        QStringLiteral(QT_TRANSLATE_NOOP("FrmSplash", " Warning: Do not duplicate"));
+        QStringLiteral(QT_TRANSLATE_NOOP("vantrel::forms::FrmSplash", "Platform"));
+    inline static const QString kWarningText = QStringLiteral(
+        QT_TRANSLATE_NOOP("vantrel::forms::FrmSplash", " Warning: Do not duplicate"));
 
     // The longest the splash waits for the main window to reach the screen.
     static constexpr int kLongestWaitMs = 3000;

@@ -78,15 +78,16 @@ StudyKeeper::Saved StudyKeeper::save(const TimingStudy* shown, TimingStudy edite
     if (result.outcome == SaveOutcome::ChangedElsewhere)
         saved.message =
             QCoreApplication::translate(
-                "StudyKeeper",
+                "vantrel::forms::timing::StudyKeeper",
                 "This timing study was changed by %1 since you opened it, on %2. Nothing was "
                 "saved. Replace their study with yours, or keep theirs?")
                 .arg(QString::fromStdString(result.study.analyst),
                      QString::fromStdString(result.study.madeAt));
     else if (result.outcome == SaveOutcome::DeletedElsewhere)
         saved.message = QCoreApplication::translate(
-            "StudyKeeper", "This timing study was deleted by someone else since you opened it. "
-                           "Nothing was saved. Save it again as a new study?");
+            "vantrel::forms::timing::StudyKeeper",
+            "This timing study was deleted by someone else since you opened it. "
+            "Nothing was saved. Save it again as a new study?");
     return saved;
 }
 
@@ -112,21 +113,21 @@ StudyKeeper::reopen(std::int64_t id, const data::timing::HashProgress& progress)
     const QFileInfo file(reopened.videoPath);
     if (!file.exists()) {
         reopened.video = VideoState::Missing;
-        reopened.message =
-            QCoreApplication::translate(
-                "StudyKeeper", "The video \"%1\" of this study was not found. The marks and "
+        reopened.message = QCoreApplication::translate(
+                               "vantrel::forms::timing::StudyKeeper",
+                               "The video \"%1\" of this study was not found. The marks and "
                                "figures are shown without it; open the video where it is now "
                                "to see the frames again.")
-                .arg(reopened.videoPath);
+                               .arg(reopened.videoPath);
         return reopened;
     }
     const auto different = [&] {
         reopened.video = VideoState::Different;
-        reopened.message =
-            QCoreApplication::translate(
-                "StudyKeeper", "The video \"%1\" is not the one this study was made from: its "
+        reopened.message = QCoreApplication::translate(
+                               "vantrel::forms::timing::StudyKeeper",
+                               "The video \"%1\" is not the one this study was made from: its "
                                "contents differ. The marks may not match what it shows.")
-                .arg(reopened.videoPath);
+                               .arg(reopened.videoPath);
         return reopened;
     };
     if (file.size() != video.sizeBytes)
@@ -137,7 +138,7 @@ StudyKeeper::reopen(std::int64_t id, const data::timing::HashProgress& progress)
     if (error) {
         reopened.video = VideoState::Unreadable;
         reopened.message =
-            QCoreApplication::translate("StudyKeeper",
+            QCoreApplication::translate("vantrel::forms::timing::StudyKeeper",
                                         "The video \"%1\" of this study could not be read: %2.")
                 .arg(reopened.videoPath, QString::fromStdString(error.message()));
         return reopened;
@@ -160,7 +161,7 @@ StudyKeeper::describeVideo(const QString& path, double durationMs, double frames
         data::timing::sha256OfFile(pathOf(path), error, progress);
     if (!hash) {
         if (problem && error)
-            *problem = QCoreApplication::translate("StudyKeeper",
+            *problem = QCoreApplication::translate("vantrel::forms::timing::StudyKeeper",
                                                    "The video \"%1\" could not be read: %2.")
                            .arg(path, QString::fromStdString(error.message()));
         return std::nullopt;
@@ -225,12 +226,15 @@ std::vector<report::ReportStill> StudyKeeper::reportStills(Link link, std::int64
         const QString video = QFileInfo(nameOfBytes(info.videoName)).fileName();
         QString caption =
             info.at.frame >= 0
-                ? QCoreApplication::translate("StudyKeeper", "Still at %1 (frame %2) of %3")
+                ? QCoreApplication::translate("vantrel::forms::timing::StudyKeeper",
+                                              "Still at %1 (frame %2) of %3")
                       .arg(clockText(info.at.ms), QString::number(info.at.frame), video)
-                : QCoreApplication::translate("StudyKeeper", "Still at %1 of %2")
+                : QCoreApplication::translate("vantrel::forms::timing::StudyKeeper",
+                                              "Still at %1 of %2")
                       .arg(clockText(info.at.ms), video);
         if (!prefix.isEmpty())
-            caption = QCoreApplication::translate("StudyKeeper", "%1: %2").arg(prefix, caption);
+            caption = QCoreApplication::translate("vantrel::forms::timing::StudyKeeper", "%1: %2")
+                          .arg(prefix, caption);
         stills.push_back({std::move(image), caption});
     }
     return stills;
