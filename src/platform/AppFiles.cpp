@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
+#include "data/WindowsFiles.h"
+
 #include <windows.h>
 
 #include <shlobj.h>
@@ -218,6 +220,25 @@ QString checkChosenDatabase(const QString& database) {
         return {};
     // Only looked at, never opened: a named pipe would wait for a writer.
     const QString shown = shownName(database);
+#ifdef Q_OS_WIN
+    // Devices and pipes have names of their own there (NUL, \\.\pipe\...).
+    const data::windows::NameLook look = data::windows::lookAtName(nativePath(database), true);
+    switch (look.node) {
+    case data::NodeKind::File:
+        return {};
+    case data::NodeKind::Folder:
+        return QStringLiteral("%1: is a folder, not a database file.").arg(shown);
+    case data::NodeKind::Pipe:
+        return QStringLiteral("%1: is a named pipe (FIFO), not a database file.").arg(shown);
+    case data::NodeKind::Device:
+        return QStringLiteral("%1: is a device, not a database file.").arg(shown);
+    case data::NodeKind::Missing:
+        return QStringLiteral("%1: no such file.").arg(shown);
+    default:
+        return look.failed ? QStringLiteral("%1: cannot be looked at.").arg(shown)
+                           : QStringLiteral("%1: is not a database file.").arg(shown);
+    }
+#endif
     std::error_code error;
     const auto status = std::filesystem::status(nativePath(database), error);
     switch (status.type()) {
