@@ -64,6 +64,8 @@ while [ ${#queue[@]} -gt 0 ]; do
     done
   done
 done
+# MinGW's runtime DLLs come with their symbols (libstdc++ is 23 MB with them).
+find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec $triplet-strip --strip-unneeded {} +
 printf '[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n' >"$stage/qt.conf"
 # Qt's own texts in Spanish (Debian's, the same files on every platform).
 for qm in /usr/share/qt6/translations/qtbase_es.qm /usr/share/qt6/translations/qtmultimedia_es.qm; do
