@@ -253,6 +253,23 @@ HANDLE handleOf(int fd) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
+// What the replaced file's name keeps of its attributes (ReplaceFile keeps
+// them on Windows itself; Wine's does not).
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Whether a program holds the file without letting it be deleted or renamed.
+bool mayBeReplaced(const std::filesystem::path& file) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return true;
+    }
+    return GetLastError() != ERROR_SHARING_VIOLATION;
+}
+
 } // namespace
 
 // Windows has no file without a name: the temporary beside the target is
@@ -321,11 +338,20 @@ void OutputFile::publish(Existing existing) {
         m_temporary.clear();
         windows::fail(error);
     };
+    const DWORD old = GetFileAttributesW(m_target.c_str());
     if (existing == Existing::Keep) {
         // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is
         // taken, so nothing is replaced, even by a race.
         if (!MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH))
             dropTemporary(GetLastError());
+    } else if (old != INVALID_FILE_ATTRIBUTES && !mayBeReplaced(m_target)) {
+        // Held open by a program that shares no deletion (a spreadsheet
+        // showing the file): told before anything is moved.
+        dropTemporary(ERROR_SHARING_VIOLATION);
+    } else if (old != INVALID_FILE_ATTRIBUTES &&
+               !SetFileAttributesW(m_temporary.c_str(),
+                                   FILE_ATTRIBUTE_NORMAL | (old & kKeptAttributes))) {
+        dropTemporary(GetLastError());
     } else if (ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                             nullptr, nullptr)) {
