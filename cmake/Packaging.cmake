@@ -22,11 +22,16 @@ set(VANTREL_ICONS ${VANTREL_PACKAGING_DIR}/hicolor/scalable/apps/vantrel.svg)
 foreach(size IN LISTS VANTREL_ICON_SIZES)
     list(APPEND VANTREL_ICONS ${VANTREL_PACKAGING_DIR}/hicolor/${size}x${size}/apps/vantrel.png)
 endforeach()
+# The Windows program's icon too: its build has no Qt Svg and takes the copy
+# kept in resources/icons, which a test compares with this one.
+set(VANTREL_WINDOWS_ICON ${VANTREL_PACKAGING_DIR}/vantrel.ico)
+list(APPEND VANTREL_ICONS ${VANTREL_WINDOWS_ICON})
 add_custom_command(
     OUTPUT ${VANTREL_ICONS}
     COMMAND vantrel-make-icons ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-16.xpm
             ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-32.xpm
             ${PROJECT_SOURCE_DIR}/resources/icons/vantrel.svg ${VANTREL_PACKAGING_DIR}/hicolor
+            ${VANTREL_WINDOWS_ICON}
     DEPENDS vantrel-make-icons ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-16.xpm
             ${PROJECT_SOURCE_DIR}/resources/icons/vantrel-32.xpm
             ${PROJECT_SOURCE_DIR}/resources/icons/vantrel.svg

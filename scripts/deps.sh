@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and nothing when they are all there.
-# Works as root or through sudo. "deps.sh fuzz" adds what scripts/fuzz.sh needs.
+# Works as root or through sudo. "deps.sh fuzz" adds what scripts/fuzz.sh needs,
+# "deps.sh windows" what the Windows build (scripts/build-windows.sh) needs.
 set -euo pipefail
 
 packages=(
@@ -41,6 +42,16 @@ packages=(
 if [ "${1:-}" = fuzz ]; then
   # clang with libFuzzer and the sanitizer runtimes
   packages+=(clang libclang-rt-dev)
+fi
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix # the cross compiler, with std::thread (posix threads)
+    dpkg-dev # apt-get source unpacks the Debian sources the SDK is built from
+    # Qt's host tools for the cross build: moc, rcc, uic, qsb (Multimedia's shaders)
+    qt6-base-dev-tools qt6-shader-baker qt6-shadertools-dev
+    nsis # makensis writes the installer
+    wine wine64 # runs the cross-built tests, the installer and the program
+  )
 fi
 
 missing=()

@@ -2,7 +2,9 @@
 # A throw-away PostgreSQL cluster for the tests and benchmarks:
 #   pg-test-server.sh start DIR   makes a new cluster in DIR and starts it
 #   pg-test-server.sh stop DIR    stops it and removes DIR
-# The server listens only on a Unix socket in DIR (no TCP port). The superuser
+# The server listens only on a Unix socket in DIR (no TCP port), and with
+# VANTREL_PG_TCP_PORT=N on 127.0.0.1:N too, for test programs that cannot
+# reach a Unix socket (the Windows ones under Wine). The superuser
 # is "vantrel" (trusted on the socket); role "analyst" logs in with the
 # password "analyst-secret", so that the password path can be tested. The
 # tests work in database "vantrel_tests", each in a schema of its own.
@@ -60,7 +62,15 @@ start)
 local all analyst scram-sha-256
 local all all trust
 EOF
-  options="-c listen_addresses= -c unix_socket_directories=$dir"
+  port=${VANTREL_PG_TCP_PORT:-}
+  if [ -n "$port" ]; then
+    # The same rules over TCP, from this machine only.
+    printf 'host all analyst 127.0.0.1/32 scram-sha-256\nhost all all 127.0.0.1/32 trust\n' \
+      >>"$data/pg_hba.conf"
+    options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir"
+  else
+    options="-c listen_addresses= -c unix_socket_directories=$dir"
+  fi
   # The tests' data is thrown away; the benchmarks (VANTREL_PG_DURABLE=1) keep
   # a server's usual durability.
   [ "${VANTREL_PG_DURABLE:-0}" = 1 ] || options+=" -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
@@ -68,11 +78,11 @@ EOF
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   # Only the socket's folder needs to be reachable by the tests.
   chmod 711 "$dir"
-  as_owner "$bindir/psql" -h "$dir" -U vantrel -d postgres -v ON_ERROR_STOP=1 -q \
+  as_owner "$bindir/psql" -h "$dir" ${port:+-p "$port"} -U vantrel -d postgres -v ON_ERROR_STOP=1 -q \
     -c "CREATE ROLE analyst LOGIN CREATEDB PASSWORD 'analyst-secret'" \
     -c "CREATE DATABASE vantrel_tests" -c "GRANT ALL ON DATABASE vantrel_tests TO analyst" >/dev/null 2>&1 ||
     { echo "could not create the test role" >&2; cat "$dir/server.log" >&2; exit 1; }
-  echo "PostgreSQL test server on socket folder $dir"
+  echo "PostgreSQL test server on socket folder $dir${port:+ and 127.0.0.1:$port}"
   ;;
 stop)
   stop_cluster

@@ -1,10 +1,13 @@
-// vantrel-make-icons <16.xpm> <32.xpm> <icon.svg> <folder>: writes the
+// vantrel-make-icons <16.xpm> <32.xpm> <icon.svg> <folder> [<icon.ico>]: writes the
 // application icon for the desktop's hicolor theme into <folder>:
 // scalable/apps/vantrel.svg (the drawing itself) and <n>x<n>/apps/vantrel.png
 // for every usual size. 16 and 32 pixels are the pixel drawings, which stay
 // crisp where a rendering would blur; the larger sizes are rendered from the
-// scalable drawing.
+// scalable drawing. The same sizes go into <icon.ico>, when named: the icon
+// of the Windows program, which is built without Qt Svg and takes the copy
+// kept as resources/icons/vantrel.ico.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,6 +27,41 @@ bool savePng(const QImage& image, int size, const QString& folder) {
            image.convertToFormat(QImage::Format_ARGB32).save(dir + QStringLiteral("/vantrel.png"));
 }
 
+// An ICO file of PNG images (as Windows reads them since Vista), smallest first.
+bool saveIco(const std::vector<QImage>& images, const QString& file) {
+    QByteArray directory;
+    QByteArray data;
+    const auto put16 = [](QByteArray& out, int value) {
+        out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&](QByteArray& out, qint64 value) {
+        put16(out, int(value & 0xFFFF));
+        put16(out, int((value >> 16) & 0xFFFF));
+    };
+    put16(directory, 0);
+    put16(directory, 1); // an icon
+    put16(directory, int(images.size()));
+    const qint64 firstImage = 6 + 16 * qint64(images.size());
+    for (const QImage& image : images) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) ||
+            !image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+            return false;
+        directory.append(char(image.width() >= 256 ? 0 : image.width()));
+        directory.append(char(image.height() >= 256 ? 0 : image.height()));
+        directory.append(char(0)).append(char(0)); // no palette
+        put16(directory, 1);                       // planes
+        put16(directory, 32);                      // bits a pixel
+        put32(directory, png.size());
+        put32(directory, firstImage + data.size());
+        data += png;
+    }
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(directory + data) == directory.size() + data.size();
+}
+
 QImage render(QSvgRenderer& drawing, int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -37,10 +75,11 @@ QImage render(QSvgRenderer& drawing, int size) {
 } // namespace
 
 constexpr char kUsage[] =
-    "Usage: vantrel-make-icons [--] 16.xpm 32.xpm ICON.svg FOLDER\n"
+    "Usage: vantrel-make-icons [--] 16.xpm 32.xpm ICON.svg FOLDER [ICON.ico]\n"
     "Write the application icon for the desktop's hicolor theme into FOLDER:\n"
     "NxN/apps/vantrel.png for every usual size (16 and 32 pixels from the pixel\n"
-    "drawings, the larger ones rendered from ICON.svg) and scalable/apps/vantrel.svg.\n\n"
+    "drawings, the larger ones rendered from ICON.svg) and scalable/apps/vantrel.svg;\n"
+    "with ICON.ico, all those sizes in one icon for Windows too.\n\n"
     "  -h, --help  display this help and exit\n";
 
 int usageError(const char* problem, const char* argument = "") {
@@ -67,7 +106,7 @@ int main(int argc, char** argv) {
             operands.push_back(argv[i]);
         }
     }
-    if (operands.size() != 4)
+    if (operands.size() != 4 && operands.size() != 5)
         return usageError("needs the two drawings, the scalable icon and the folder");
 
     const QImage small(QString::fromLocal8Bit(operands[0]));
@@ -84,8 +123,13 @@ int main(int argc, char** argv) {
     const QString copy = scalable + QStringLiteral("/vantrel.svg");
     bool ok = savePng(small, 16, folder) && savePng(large, 32, folder) && QDir().mkpath(scalable) &&
               (!QFile::exists(copy) || QFile::remove(copy)) && QFile::copy(svg, copy);
-    for (int size : {48, 64, 128, 256})
-        ok = ok && savePng(render(drawing, size), size, folder);
+    std::vector<QImage> icoImages{small, large};
+    for (int size : {48, 64, 128, 256}) {
+        icoImages.push_back(render(drawing, size));
+        ok = ok && savePng(icoImages.back(), size, folder);
+    }
+    if (operands.size() == 5)
+        ok = ok && saveIco(icoImages, QString::fromLocal8Bit(operands[4]));
     if (!ok) {
         std::fprintf(stderr, "vantrel-make-icons: cannot write the icons into %s\n", operands[3]);
         return 1;

@@ -11,9 +11,12 @@ RawDatabase::RawDatabase(const std::filesystem::path& file, Open mode) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Open::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+    // SQLite takes the name in UTF-8; on Windows a path is UTF-16 and c_str() wide.
+    const std::u8string name = file.u8string();
+    if (sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &m_db, flags, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(m_db);
-        throw std::runtime_error("cannot open " + file.string());
+        throw std::runtime_error("cannot open " + std::string(name.begin(), name.end()));
     }
     sqlite3_busy_timeout(m_db, 2000);
 }

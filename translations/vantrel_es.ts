@@ -15,41 +15,49 @@
     </message>
     <message>
         <location line="+18"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+83"/>
         <source>The Access database &quot;%1&quot; %2</source>
         <translation>La base de datos de Access &quot;%1&quot; %2</translation>
     </message>
     <message>
         <location line="+27"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="-44"/>
         <source>was not found.</source>
         <translation>no se encontró.</translation>
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+3"/>
         <source>is a folder, not an Access database.</source>
         <translation>es una carpeta, no una base de datos de Access.</translation>
     </message>
     <message>
         <location line="+4"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+4"/>
         <source>is a named pipe (FIFO), not an Access database.</source>
         <translation>es una tubería con nombre (FIFO), no una base de datos de Access.</translation>
     </message>
     <message>
         <location line="+4"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+4"/>
         <source>is a device, not an Access database.</source>
         <translation>es un dispositivo, no una base de datos de Access.</translation>
     </message>
     <message>
         <location line="+6"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+6"/>
         <source>is not a file.</source>
         <translation>no es un archivo.</translation>
     </message>
     <message>
         <location line="+4"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+4"/>
         <source>is not a Microsoft Access database.</source>
         <translation>no es una base de datos de Microsoft Access.</translation>
     </message>
     <message>
         <location line="+62"/>
+        <location filename="../src/access/AccessFile_win.cpp" line="+19"/>
         <source>has no table %1.</source>
         <translation>no tiene la tabla %1.</translation>
     </message>
@@ -107,6 +115,11 @@
         <location line="+37"/>
         <source>The file &quot;%1&quot; already exists; Vantrel writes the analyses only into a new file.</source>
         <translation>El archivo &quot;%1&quot; ya existe; Vantrel solo escribe los análisis en un archivo nuevo.</translation>
+    </message>
+    <message>
+        <location filename="../src/access/AccessFile_win.cpp" line="-16"/>
+        <source>cannot be read: the Windows version of Vantrel has no reader for Access databases. Convert it with Vantrel on Linux, then open the converted file here.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -221,7 +234,7 @@
         <translation>El análisis con ID %1 contiene en la columna %2 bytes que no son texto (no son UTF-8, o un byte cero), que una base de datos del equipo no puede guardar.</translation>
     </message>
     <message>
-        <location filename="../src/data/OutputFile.cpp" line="+99"/>
+        <location filename="../src/data/OutputFile.cpp" line="+152"/>
         <source>is a device, not a file</source>
         <translation>es un dispositivo, no un archivo</translation>
     </message>
@@ -251,12 +264,12 @@
         <translation>no es un archivo normal</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+57"/>
         <source>%1 %2; it was left as it is.</source>
         <translation>%1 %2; se dejó como estaba.</translation>
     </message>
     <message>
-        <location line="+136"/>
+        <location line="+293"/>
         <source>%1 is the database that is open; writing over it would destroy its analyses.</source>
         <translation>%1 es la base de datos abierta; escribir encima destruiría sus análisis.</translation>
     </message>
@@ -266,7 +279,7 @@
         <translation>%1 es una base de datos; escribir encima la destruiría.</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
         <source>%1 belongs to the database %2; writing there would damage it.</source>
         <translation>%1 pertenece a la base de datos %2; escribir ahí la dañaría.</translation>
     </message>
@@ -516,12 +529,12 @@
         <translation>contiene un puesto cuyas cifras no son números.</translation>
     </message>
     <message>
-        <location filename="../src/data/postgres/Connection.cpp" line="+50"/>
+        <location filename="../src/data/postgres/Connection.cpp" line="+56"/>
         <source>cannot be reached: the connection to the server was lost; try again when the server is back.</source>
         <translation>no está accesible: se perdió la conexión con el servidor; vuelva a intentarlo cuando el servidor esté de nuevo disponible.</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+60"/>
         <source>refused the login.</source>
         <translation>rechazó el inicio de sesión.</translation>
     </message>
@@ -537,12 +550,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+312"/>
+        <location line="+310"/>
         <source>does not exist on the server.</source>
         <translation>no existe en el servidor.</translation>
     </message>
     <message>
-        <location line="-306"/>
+        <location line="-304"/>
         <source>is in use: another program kept this analysis or the table locked longer than Vantrel waits (a few seconds), so nothing was changed; try again in a moment.</source>
         <translation>está en uso: otro programa mantuvo bloqueado este análisis o la tabla más tiempo del que Vantrel espera (unos segundos), así que no se cambió nada; vuelva a intentarlo en un momento.</translation>
     </message>
@@ -563,7 +576,7 @@
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../src/data/sqlite/Connection.cpp" line="+319"/>
+        <location filename="../src/data/sqlite/Connection.cpp" line="+376"/>
         <source>reported an error: %1.</source>
         <translation>informó de un error: %1.</translation>
     </message>
@@ -583,7 +596,7 @@
         <translation>No hay memoria suficiente para conectarse a un servidor.</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+33"/>
         <source>was not opened: you stopped waiting for the server.</source>
         <translation>no se abrió: usted dejó de esperar al servidor.</translation>
     </message>
@@ -638,7 +651,7 @@
         <translation>no está accesible: el servidor no responde; vuelva a intentarlo cuando esté de nuevo disponible.</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+32"/>
         <source>did not finish the request: you stopped waiting for it, so nothing of it was stored.</source>
         <translation>no terminó la petición: usted dejó de esperarla, así que no se guardó nada de ella.</translation>
     </message>
@@ -683,35 +696,35 @@
         <translation>La dirección de una base de datos del equipo no debe contener una contraseña: cualquier usuario de este equipo puede leer la línea de órdenes y la configuración de un programa mientras se ejecuta. Quite la contraseña de la dirección y guárdela en ~/.pgpass o en el archivo de servicios (~/.pg_service.conf), o déjela fuera y escríbala en el cuadro de contraseña cuando Vantrel la pida.</translation>
     </message>
     <message>
-        <location filename="../src/data/sqlite/Connection.cpp" line="-206"/>
+        <location filename="../src/data/sqlite/Connection.cpp" line="-212"/>
         <source>could not be opened safely: this SQLite library cannot keep the file&apos;s own triggers and views from running.</source>
         <translation>no se pudo abrir de forma segura: esta biblioteca SQLite no puede impedir que se ejecuten los disparadores y las vistas propios del archivo.</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+45"/>
         <source>The database file &quot;%1&quot; %2</source>
         <translation>El archivo de base de datos &quot;%1&quot; %2</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+28"/>
         <source>Not enough memory to open a database.</source>
         <translation>No hay memoria suficiente para abrir una base de datos.</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../src/data/sqlite/SqliteStore.cpp" line="+69"/>
+        <location filename="../src/data/sqlite/SqliteStore.cpp" line="+71"/>
         <source>could not be opened; you may not have permission to read it.</source>
         <translation>no se pudo abrir; puede que usted no tenga permiso para leerlo.</translation>
     </message>
     <message>
         <location line="+29"/>
-        <location line="+22"/>
+        <location line="+21"/>
         <source>Not enough memory to create a database.</source>
         <translation>No hay memoria suficiente para crear una base de datos.</translation>
     </message>
     <message>
-        <location line="-18"/>
-        <location line="+22"/>
+        <location line="-17"/>
+        <location line="+21"/>
         <source>could not be created.</source>
         <translation>no se pudo crear.</translation>
     </message>
@@ -727,7 +740,7 @@
     </message>
     <message>
         <location line="+6"/>
-        <location filename="../src/data/sqlite/SqliteStore.cpp" line="+67"/>
+        <location filename="../src/data/sqlite/SqliteStore.cpp" line="+77"/>
         <source>is read-only.</source>
         <translation>es de solo lectura.</translation>
     </message>
@@ -797,7 +810,7 @@
         <translation>no conservaría la columna %1 del análisis con ID %2 tal como está guardada: %3 allí, %4 aquí, porque el tipo de su columna la convierte.</translation>
     </message>
     <message>
-        <location filename="../src/data/sqlite/SqliteStore.cpp" line="-87"/>
+        <location filename="../src/data/sqlite/SqliteStore.cpp" line="-97"/>
         <source>was not found.</source>
         <translation>no se encontró.</translation>
     </message>
@@ -832,12 +845,17 @@
         <translation>está vacío; no es una base de datos de Vantrel.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
+        <source>is a Microsoft Access database. The Windows version of Vantrel cannot read Access databases: convert it with Vantrel on Linux (which offers to when the file is opened), then open the converted file here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>is a Microsoft Access database, which this version of Vantrel cannot read; it needs a SQLite database.</source>
         <translation>es una base de datos de Microsoft Access, que esta versión de Vantrel no puede leer; necesita una base de datos SQLite.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>has no table Strain.</source>
         <translation>no tiene la tabla Strain.</translation>
     </message>
@@ -852,7 +870,7 @@
         <translation>no se puede usar: la base de datos no numera por sí misma las filas de la tabla Strain (su uniqueid está declarado como una clave que puede quedar vacía, como INTEGER PRIMARY KEY DESC o una tabla WITHOUT ROWID), así que algunos análisis no se podrían mostrar. uniqueid debe declararse INTEGER PRIMARY KEY.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+27"/>
         <source>cannot be written: its folder is read-only.</source>
         <translation>no se puede escribir: su carpeta es de solo lectura.</translation>
     </message>
@@ -1590,7 +1608,7 @@ Elija otro nombre para el archivo CSV.</translation>
 <context>
     <name>vantrel::forms::FrmAbout</name>
     <message>
-        <location filename="../src/forms/about/FrmAbout.cpp" line="+88"/>
+        <location filename="../src/forms/about/FrmAbout.cpp" line="+92"/>
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
@@ -2389,7 +2407,7 @@ Elija otro nombre para el archivo PDF.</translation>
 <context>
     <name>vantrel::forms::TeamPassword</name>
     <message>
-        <location filename="../src/forms/shared/TeamPassword.cpp" line="+75"/>
+        <location filename="../src/forms/shared/TeamPassword.cpp" line="+84"/>
         <source>Connecting to the team database &quot;%1&quot;…</source>
         <translation>Conectando con la base de datos del equipo &quot;%1&quot;…</translation>
     </message>
@@ -4560,7 +4578,7 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
 <context>
     <name>vantrel::platform::QtPlatform</name>
     <message>
-        <location filename="../src/platform/QtPlatform.cpp" line="+239"/>
+        <location filename="../src/platform/QtPlatform.cpp" line="+256"/>
         <source>The password was not accepted.
 
 </source>
@@ -4661,6 +4679,7 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
     <name>vantrel::video::VideoFrames</name>
     <message>
         <location filename="../src/video/VideoFrames.cpp" line="+26"/>
+        <location filename="../src/video/VideoFrames_win.cpp" line="+15"/>
         <source>There is no file %1.</source>
         <translation>No existe el archivo %1.</translation>
     </message>
@@ -4708,6 +4727,11 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
         <location line="+3"/>
         <source>%1 is damaged after frame %2: %3</source>
         <translation>%1 está dañado después del fotograma %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../src/video/VideoFrames_win.cpp" line="+1"/>
+        <source>%1 cannot be read for a suggestion: the Windows version of Vantrel does not decode videos for the motion suggestion. Mark the exertions by hand.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,14 @@
 
 namespace vantrel::access {
 
+// Whether this build reads Access files: libmdb does not build for Windows,
+// where an Access file is recognised and refused with a message saying so.
+#ifdef _WIN32
+inline constexpr bool kReadsAccessFiles = false;
+#else
+inline constexpr bool kReadsAccessFiles = true;
+#endif
+
 // True when the file begins as a Jet 3, Jet 4 or later Access database does.
 // False for anything else, a missing file included.
 bool looksLikeAccessFile(const std::filesystem::path& file);

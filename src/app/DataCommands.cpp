@@ -10,9 +10,13 @@
 #include "data/postgres/PostgresStore.h"
 #include "data/postgres/ServerAddress.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <ostream>
@@ -145,6 +149,88 @@ int copyAnalysesCommand(const std::string& from, const std::string& to, std::ost
     return 1;
 }
 
+#ifdef _WIN32
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+    std::wstring out(static_cast<std::size_t>(MultiByteToWideChar(
+                         CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
+                     L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                        static_cast<int>(out.size()));
+    return out;
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(),
+                                                                 static_cast<int>(text.size()),
+                                                                 nullptr, 0, nullptr, nullptr)),
+                    '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                        static_cast<int>(out.size()), nullptr, nullptr);
+    return out;
+}
+
+} // namespace
+
+// The console itself, not standard input and output (which may be files or
+// pipes): the question is written to it and the password read from it
+// without echo, in UTF-16 so that any character can be typed.
+data::PasswordPrompt terminalPasswordPrompt() {
+    return [](const data::PasswordRequest& request) -> std::optional<std::string> {
+        const HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+        if (in == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        const HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+        const auto say = [out](const std::wstring& text) {
+            DWORD written = 0;
+            if (out != INVALID_HANDLE_VALUE)
+                WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        };
+        std::string ask = request.again ? "That password was not accepted. " : "";
+        ask +=
+            "Password of " + request.user + " for the team database \"" + request.server + "\": ";
+        say(wide(ask));
+        DWORD saved = 0;
+        const bool isConsole = GetConsoleMode(in, &saved) != 0;
+        if (isConsole)
+            SetConsoleMode(in, (saved | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) &
+                                   ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+        std::wstring password;
+        wchar_t c = 0;
+        DWORD got = 0;
+        bool ended = false;
+        while (ReadConsoleW(in, &c, 1, &got, nullptr) && got == 1) {
+            if (c == L'\n' || c == L'\r') {
+                ended = true;
+                break;
+            }
+            password += c;
+        }
+        // The line's end after CR is still waiting to be read.
+        if (isConsole) {
+            FlushConsoleInputBuffer(in);
+            SetConsoleMode(in, saved);
+        }
+        say(L"\r\n");
+        std::string typed = utf8(password);
+        SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
+        if (out != INVALID_HANDLE_VALUE)
+            CloseHandle(out);
+        CloseHandle(in);
+        if (!ended) {
+            SecureZeroMemory(typed.data(), typed.size());
+            return std::nullopt;
+        }
+        return typed;
+    };
+}
+
+#else
+
 data::PasswordPrompt terminalPasswordPrompt() {
     return [](const data::PasswordRequest& request) -> std::optional<std::string> {
         const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
@@ -180,5 +266,7 @@ data::PasswordPrompt terminalPasswordPrompt() {
         return password;
     };
 }
+
+#endif
 
 } // namespace vantrel::app

@@ -7,10 +7,18 @@
 #include "model/rsi/RoundTrip.h"
 #include "model/rsi/Scores.h"
 
+#ifdef _WIN32
+#include "data/WindowsFiles.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -208,6 +216,33 @@ private:
     throw InputProblem(0, "could not be read: " + std::generic_category().message(error));
 }
 
+#ifdef _WIN32
+constexpr int kStandardInput = 0;
+
+HANDLE handleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// pread: the file's position is left alone, so that passes never disturb each other.
+long long readAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    if (ReadFile(handleOf(fd), buffer, static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)),
+                 &got, &at))
+        return got;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF)
+        return 0;
+    errno = data::windows::errnoOf(error);
+    return -1;
+}
+#else
+long long readAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
+    return ::pread(fd, buffer, size, off_t(offset));
+}
+
 // What a name that is no regular file or pipe stands for.
 std::string notAFile(mode_t mode) {
     if (S_ISDIR(mode))
@@ -218,6 +253,7 @@ std::string notAFile(mode_t mode) {
         return "is a socket, not a file or a named pipe";
     return "is not a file or a named pipe";
 }
+#endif
 
 class Descriptor {
 public:
@@ -281,16 +317,18 @@ std::vector<std::string> readPipe(int fd) {
         std::string& block = blocks.back();
         const std::size_t at = block.size();
         block.resize(kHeldBlock);
-        const ssize_t n = ::read(fd, block.data() + at, kHeldBlock - at);
-        block.resize(at + std::size_t(std::max<ssize_t>(n, 0)));
+        const long long n = ::read(fd, block.data() + at, kHeldBlock - at);
+        block.resize(at + std::size_t(std::max<long long>(n, 0)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+#ifndef _WIN32
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 pollfd wait{fd, POLLIN, 0};
                 ::poll(&wait, 1, -1);
                 continue;
             }
+#endif
             unreadable(errno);
         }
         if (n == 0)
@@ -306,6 +344,39 @@ std::vector<std::string> readPipe(int fd) {
 // pipe is held whole.
 class Input {
 public:
+#ifdef _WIN32
+    // Windows has no named pipes in the file system: IN is a file, or
+    // standard input when it is a file or a pipe.
+    Input(const std::filesystem::path& file, bool standardInput) {
+        int fd = kStandardInput;
+        if (!standardInput) {
+            if (data::windows::lookAtName(file, true).node == data::NodeKind::Folder)
+                throw InputProblem(0, "is a folder, not a file");
+            m_fd.reset(::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+            if (m_fd.get() < 0)
+                unreadable(errno);
+            fd = m_fd.get();
+        } else {
+            _setmode(kStandardInput, _O_BINARY);
+        }
+        switch (GetFileType(handleOf(fd))) {
+        case FILE_TYPE_DISK:
+            if (standardInput)
+                m_fd.reset(::_dup(kStandardInput));
+            if (m_fd.get() < 0)
+                unreadable(errno);
+            return;
+        case FILE_TYPE_PIPE:
+            m_held = readPipe(fd);
+            m_fd.reset(-1);
+            return;
+        case FILE_TYPE_CHAR:
+            throw InputProblem(0, "is a device, not a file or a named pipe");
+        default:
+            throw InputProblem(0, "is not a file or a named pipe");
+        }
+    }
+#else
     Input(const std::filesystem::path& file, bool standardInput) {
         int fd = STDIN_FILENO;
         if (!standardInput) {
@@ -344,6 +415,7 @@ public:
         }
         m_fd.reset(-1);
     }
+#endif
 
     // The text from its start. Throws InputProblem.
     CsvRecordReader reader() {
@@ -362,7 +434,9 @@ public:
     }
 
     // Whether each pass read the same bytes: a file may change meanwhile.
-    bool unchanged() const { return m_fd.get() < 0 || m_sameBytes; }
+    bool unchanged() const {
+        return m_fd.get() < 0 || m_sameBytes;
+    }
 
 private:
     // At least as much again as the record read so far holds, so that a
@@ -380,8 +454,8 @@ private:
             buffer.resize(at + want);
             std::size_t got = 0;
             while (got < want) {
-                const ssize_t n = ::pread(m_fd.get(), buffer.data() + at + got, want - got,
-                                          off_t(m_offset + got));
+                const long long n =
+                    readAt(m_fd.get(), buffer.data() + at + got, want - got, m_offset + got);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n < 0)

@@ -21,6 +21,12 @@
 #include <QLocale>
 #include <QPointer>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 #include <climits>
 #include <cstdio>
 #include <exception>
@@ -43,6 +49,47 @@ bool finishes(const CommandLine& command) {
     return true;
 }
 
+#ifdef _WIN32
+
+// The command line as Windows keeps it, in UTF-16: argv holds it in the
+// code page of the system, which cannot spell every name.
+QStringList argumentsOf(int, char**) {
+    QStringList arguments;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments += QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+    return arguments;
+}
+
+// What the data layer takes for a file or a server: UTF-8.
+std::string nativeBytes(const QString& argument) {
+    const std::u8string name = vantrel::platform::nativePath(argument).u8string();
+    return std::string(name.begin(), name.end());
+}
+
+// A program of the Windows subsystem has no console of its own: one started
+// from a console writes its answers (--help, messages) to that console,
+// unless they already go to a file or a pipe.
+void reachParentConsole() {
+    const auto missing = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    if (!missing(STD_OUTPUT_HANDLE) && !missing(STD_ERROR_HANDLE))
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (missing(STD_OUTPUT_HANDLE))
+        (void)!std::freopen("CONOUT$", "w", stdout);
+    if (missing(STD_ERROR_HANDLE))
+        (void)!std::freopen("CONOUT$", "w", stderr);
+}
+
+#else
+
 // Whole, also a file name that is no UTF-8 (vantrel::platform::nativePath gives its bytes back).
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -55,10 +102,18 @@ std::string nativeBytes(const QString& argument) {
     return vantrel::platform::nativePath(argument).native();
 }
 
+#endif
+
 int failWith(const QString& problem) {
     std::fprintf(stderr, "vantrel: %s\n", problem.toLocal8Bit().constData());
     return 1;
 }
+
+#ifdef NAME_MAX
+constexpr std::size_t kLongestName = NAME_MAX;
+#else
+constexpr std::size_t kLongestName = 255; // Windows: 255 UTF-16 units
+#endif
 
 // The commands that run without a window; nothing when the command line asks for the window.
 // A database file the window is to open and that is not there, in a folder
@@ -77,12 +132,16 @@ bool windowMayCreate(const CommandLine& command) {
     // missing file sets the error too; only not_found says it is not there.
     return std::filesystem::symlink_status(path, unknown).type() ==
                std::filesystem::file_type::not_found &&
-           folder.isDir() && folder.isWritable() && path.filename().native().size() <= NAME_MAX;
+           folder.isDir() && folder.isWritable() && path.filename().native().size() <= kLongestName;
 }
 
 // Whether the window system the run would use is out of reach (a session
 // without a display); the toolkit would then end the run with an abort.
 bool noDisplayToAsk() {
+#ifdef _WIN32
+    // A Windows session always has its desktop.
+    return false;
+#endif
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
         return false;
@@ -212,6 +271,9 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    reachParentConsole();
+#endif
     // Every failure of a run is a message and exit status 1, never an abort.
     try {
         return run(argc, argv);

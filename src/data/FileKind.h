@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#if __has_include(<unistd.h>)
+#if !defined(_WIN32) && __has_include(<unistd.h>)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +64,9 @@ inline NodeKind nodeOf(mode_t mode) {
 // named pipe would wait for a writer, a device may never end), without
 // blocking, and its first bytes read once the open descriptor shows that it
 // is still one.
+#ifdef _WIN32
+FileLook lookAt(const std::filesystem::path& file); // WindowsFiles.cpp
+#else
 inline FileLook lookAt(const std::filesystem::path& file) {
     FileLook look;
     std::array<char, 32> header{};
@@ -122,6 +125,7 @@ inline FileLook lookAt(const std::filesystem::path& file) {
     look.kind = detail::kindOfHeader(std::string_view(header.data(), got));
     return look;
 }
+#endif
 
 inline FileKind fileKindOf(const std::filesystem::path& file) {
     return lookAt(file).kind;

@@ -3,9 +3,17 @@
 #include "data/FileKind.h"
 #include "data/Log.h"
 
+#ifdef _WIN32
+#include "data/WindowsFiles.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -29,8 +37,13 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 // A name beside target that nobody else picks: a random suffix, and the
 // caller makes the file exclusively (O_EXCL, or a link that fails when taken).
 std::filesystem::path uniqueBeside(const std::filesystem::path& target) {
+#ifdef _WIN32
+    static thread_local std::mt19937_64 random{std::random_device{}() ^
+                                               static_cast<std::uint64_t>(GetCurrentProcessId())};
+#else
     static thread_local std::mt19937_64 random{std::random_device{}() ^
                                                static_cast<std::uint64_t>(::getpid())};
+#endif
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix = ".vantrel-";
     for (int i = 0; i < 12; ++i)
@@ -40,6 +53,7 @@ std::filesystem::path uniqueBeside(const std::filesystem::path& target) {
     return name;
 }
 
+#ifndef _WIN32
 std::filesystem::path descriptorPath(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
@@ -64,19 +78,56 @@ void syncFolder(const std::filesystem::path& file) {
     }
 }
 
+#endif
+
 std::string quoted(const std::filesystem::path& file) {
     const std::u8string text = file.u8string();
     return "\"" + std::string(text.begin(), text.end()) + "\"";
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// What a name leads to, after links: whether it is a regular file, and which file it is.
+#ifdef _WIN32
+struct Found {
+    bool exists = false;
+    bool regular = false;
+    windows::FileId id;
+};
+
+Found lookFollowing(const std::filesystem::path& file) {
+    const windows::NameLook look = windows::lookAtName(file, true);
+    if (look.node == NodeKind::Missing || look.failed)
+        return {};
+    return {true, look.node == NodeKind::File, look.id.value_or(windows::FileId{})};
 }
+
+bool sameFile(const Found& a, const Found& b) {
+    return a.exists && b.exists && a.id != windows::FileId{} && a.id == b.id;
+}
+#else
+struct Found {
+    bool exists = false;
+    bool regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+Found lookFollowing(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return {};
+    return {true, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
+}
+
+bool sameFile(const Found& a, const Found& b) {
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+#endif
 
 bool isDatabaseFile(const std::filesystem::path& file) {
     return fileKindOf(file) != FileKind::Other;
 }
 
+#ifndef _WIN32
 std::optional<NotAFile> kindOf(mode_t mode) {
     if (S_ISREG(mode))
         return std::nullopt;
@@ -92,6 +143,8 @@ std::optional<NotAFile> kindOf(mode_t mode) {
         return NotAFile::Folder;
     return NotAFile::Other;
 }
+
+#endif
 
 Text::Source whatItIs(NotAFile kind) {
     switch (kind) {
@@ -122,6 +175,7 @@ public:
     }
 };
 
+#ifndef _WIN32
 // The mode the umask leaves of 0666, for a file that had to be made readable
 // by the user alone while it was written.
 mode_t newFileMode() {
@@ -149,6 +203,8 @@ void takeOverFrom(int fd, const struct stat& old) {
         fail(errno);
 }
 
+#endif
+
 } // namespace
 
 const std::error_category& notAFileCategory() noexcept {
@@ -160,14 +216,6 @@ std::error_code make_error_code(NotAFile kind) noexcept {
     return {static_cast<int>(kind), notAFileCategory()};
 }
 
-std::error_code notAFile(const std::filesystem::path& target) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0)
-        return {};
-    const std::optional<NotAFile> kind = kindOf(st.st_mode);
-    return kind ? make_error_code(*kind) : std::error_code();
-}
-
 std::optional<Text> notAFileRefusal(const std::filesystem::path& target,
                                     const std::error_code& error) {
     if (error.category() != notAFileCategory())
@@ -175,6 +223,163 @@ std::optional<Text> notAFileRefusal(const std::filesystem::path& target,
     return Text(
         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "%1 %2; it was left as it is."),
         {quoted(target), Text(whatItIs(static_cast<NotAFile>(error.value())))});
+}
+
+#ifdef _WIN32
+// What a name is, a link or junction not followed: devices (NUL, COM1) and
+// pipes (\\.\pipe\...) have names too.
+std::error_code notAFile(const std::filesystem::path& target) {
+    const windows::NameLook look = windows::lookAtName(target, false);
+    if (look.link)
+        return make_error_code(NotAFile::SymbolicLink);
+    switch (look.node) {
+    case NodeKind::Missing:
+    case NodeKind::File:
+        return {};
+    case NodeKind::Folder:
+        return make_error_code(NotAFile::Folder);
+    case NodeKind::Pipe:
+        return make_error_code(NotAFile::Pipe);
+    case NodeKind::Device:
+        return make_error_code(NotAFile::Device);
+    case NodeKind::Socket:
+        return make_error_code(NotAFile::Socket);
+    case NodeKind::Other:
+        break;
+    }
+    return look.failed ? std::error_code() : make_error_code(NotAFile::Other);
+}
+
+namespace {
+
+HANDLE handleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// What the replaced file's name keeps of its attributes (ReplaceFile keeps
+// them on Windows itself; Wine's does not).
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Whether a program holds the file without letting it be deleted or renamed.
+bool mayBeReplaced(const std::filesystem::path& file) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return true;
+    }
+    return GetLastError() != ERROR_SHARING_VIOLATION;
+}
+
+} // namespace
+
+// Windows has no file without a name: the temporary beside the target is
+// shared for reading and writing (SQLite and the PDF writer open it by its
+// name) and for deleting, so that it can be renamed while open.
+OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
+    if (const std::error_code problem = notAFile(target))
+        throw std::system_error(problem);
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        const std::filesystem::path name = uniqueBeside(target);
+        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            windows::fail(error);
+        }
+        m_fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+        if (m_fd < 0) {
+            CloseHandle(handle);
+            DeleteFileW(name.c_str());
+            fail(EMFILE);
+        }
+        m_temporary = name;
+    }
+    if (m_fd < 0)
+        fail(EEXIST);
+}
+
+OutputFile::~OutputFile() {
+    if (m_fd >= 0)
+        ::_close(m_fd);
+    if (!m_published && !m_temporary.empty())
+        DeleteFileW(m_temporary.c_str());
+}
+
+std::filesystem::path OutputFile::workPath() const {
+    return m_temporary;
+}
+
+void OutputFile::write(std::string_view bytes) {
+    const HANDLE handle = handleOf(m_fd);
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr))
+            windows::fail(GetLastError());
+        bytes.remove_prefix(written);
+    }
+}
+
+void OutputFile::publish(Existing existing) {
+    // MoveFileEx and ReplaceFile would take a link's name as readily as a
+    // file's: what has the name is looked at last thing before.
+    if (const std::error_code problem = notAFile(m_target))
+        throw std::system_error(problem);
+    if (!FlushFileBuffers(handleOf(m_fd)))
+        windows::fail(GetLastError());
+    // Closed first: ReplaceFile opens the new file for deleting on its own.
+    ::_close(m_fd);
+    m_fd = -1;
+    const auto dropTemporary = [this](DWORD error) {
+        DeleteFileW(m_temporary.c_str());
+        m_temporary.clear();
+        windows::fail(error);
+    };
+    const DWORD old = GetFileAttributesW(m_target.c_str());
+    if (existing == Existing::Keep) {
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is
+        // taken, so nothing is replaced, even by a race.
+        if (!MoveFileExW(m_temporary.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH))
+            dropTemporary(GetLastError());
+    } else if (old != INVALID_FILE_ATTRIBUTES && !mayBeReplaced(m_target)) {
+        // Held open by a program that shares no deletion (a spreadsheet
+        // showing the file): told before anything is moved.
+        dropTemporary(ERROR_SHARING_VIOLATION);
+    } else if (old != INVALID_FILE_ATTRIBUTES &&
+               !SetFileAttributesW(m_temporary.c_str(),
+                                   FILE_ATTRIBUTE_NORMAL | (old & kKeptAttributes))) {
+        dropTemporary(GetLastError());
+    } else if (ReplaceFileW(m_target.c_str(), m_temporary.c_str(), nullptr,
+                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                            nullptr, nullptr)) {
+        // The replaced file's permissions, attributes and creation time stay with its name.
+    } else {
+        DWORD error = GetLastError();
+        // No file to replace (or it went a moment ago): a plain move gives the name.
+        if (error == ERROR_FILE_NOT_FOUND &&
+            MoveFileExW(m_temporary.c_str(), m_target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            error = ERROR_SUCCESS;
+        if (error != ERROR_SUCCESS)
+            dropTemporary(error);
+    }
+    m_temporary.clear();
+    m_published = true;
+}
+
+#else
+std::error_code notAFile(const std::filesystem::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return {};
+    const std::optional<NotAFile> kind = kindOf(st.st_mode);
+    return kind ? make_error_code(*kind) : std::error_code();
 }
 
 OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
@@ -294,6 +499,8 @@ void OutputFile::publish(Existing existing) {
     syncFolder(m_target);
 }
 
+#endif
+
 std::string databaseTargetProblem(const std::filesystem::path& target,
                                   const std::filesystem::path& openDatabase) {
     const std::optional<Text> refusal = databaseTargetRefusal(target, openDatabase);
@@ -304,31 +511,32 @@ namespace {
 
 std::optional<Text> refusalOf(const std::filesystem::path& target,
                               const std::filesystem::path& openDatabase) {
-    struct stat targetStat {};
-    struct stat openStat {};
-    const bool targetExists = ::stat(target.c_str(), &targetStat) == 0;
-    const bool openExists = !openDatabase.empty() && ::stat(openDatabase.c_str(), &openStat) == 0;
-    if (targetExists && openExists && sameFile(targetStat, openStat))
+    const Found targetFound = lookFollowing(target);
+    const Found openFound = openDatabase.empty() ? Found{} : lookFollowing(openDatabase);
+    if (sameFile(targetFound, openFound))
         return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                            "%1 is the database that is open; writing over it "
                                            "would destroy its analyses."),
                     {quoted(target)});
-    if (targetExists && S_ISREG(targetStat.st_mode) && isDatabaseFile(target))
+    if (targetFound.regular && isDatabaseFile(target))
         return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                            "%1 is a database; writing over it would destroy it."),
                     {quoted(target)});
     if (std::optional<Text> refusal = notAFileRefusal(target, notAFile(target)))
         return refusal;
-    const std::string name = target.filename().string();
-    for (const std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+    // In the system's own characters: a name need not be UTF-8 on Linux, nor narrow on Windows.
+    const std::filesystem::path::string_type name = target.filename().native();
+    for (const char* suffixText : {"-journal", "-wal", "-shm"}) {
+        const std::filesystem::path::string_type suffix =
+            std::filesystem::path(suffixText).native();
         if (!name.ends_with(suffix) || name.size() == suffix.size())
             continue;
         std::filesystem::path base = target;
         base.replace_filename(name.substr(0, name.size() - suffix.size()));
-        struct stat baseStat {};
-        if (::stat(base.c_str(), &baseStat) != 0)
+        const Found baseFound = lookFollowing(base);
+        if (!baseFound.exists)
             continue;
-        if ((openExists && sameFile(baseStat, openStat)) || isDatabaseFile(base))
+        if (sameFile(baseFound, openFound) || isDatabaseFile(base))
             return Text(VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                "%1 belongs to the database %2; writing there "
                                                "would damage it."),

@@ -31,7 +31,9 @@ std::optional<Text> notAFileRefusal(const std::filesystem::path& target,
 // file (a "notes.csv.part" of someone else's) is ever touched; where that is
 // not possible, under a name of its own beside the target, made exclusively
 // (readable by the user alone until published) and removed again unless
-// published. A target that is there and is not a regular file (notAFile) is
+// published. On Windows it is always the latter, and publishing replaces the
+// file with ReplaceFile, which leaves the replaced file's permissions with
+// its name. A target that is there and is not a regular file (notAFile) is
 // refused, when made and again when published. A new file gets the mode the
 // umask leaves of 0666; one that replaces a file takes over its mode (and,
 // where allowed, its owner and group). Failures throw std::system_error.

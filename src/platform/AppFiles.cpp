@@ -7,6 +7,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include "data/WindowsFiles.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+#endif
+
 #ifndef VANTREL_SHARED_FROM_PROGRAM
 #define VANTREL_SHARED_FROM_PROGRAM "../share/vantrel"
 #endif
@@ -39,6 +47,32 @@ QString copyTemplate(const QString& emptyDatabase, const QString& userDataDir,
     return {};
 }
 
+// The folders of the analyst's own data and settings: on Windows the
+// roaming application data (%APPDATA%), which follows the analyst from
+// computer to computer; elsewhere the XDG data and config folders.
+QString userDataFolder() {
+#ifdef Q_OS_WIN
+    PWSTR path = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)))
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    CoTaskMemFree(path);
+    if (!folder.isEmpty())
+        return inDir(folder, kApplicationFolder);
+#endif
+    return inDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                 kApplicationFolder);
+}
+
+QString settingsFolder() {
+#ifdef Q_OS_WIN
+    return userDataFolder();
+#else
+    return inDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                 kApplicationFolder);
+#endif
+}
+
 } // namespace
 
 AppFiles AppFiles::inFolder(const QString& folder) {
@@ -52,10 +86,7 @@ Installation Installation::ofThisProgram() {
     // run before the window sets it would otherwise take from the executable.
     return {programDir,
             QDir::cleanPath(inDir(programDir, QStringLiteral(VANTREL_SHARED_FROM_PROGRAM))),
-            inDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                  kApplicationFolder),
-            inDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                  kApplicationFolder + QStringLiteral("/vantrel.ini"))};
+            userDataFolder(), inDir(settingsFolder(), QStringLiteral("vantrel.ini"))};
 }
 
 LocatedFiles locateThisRunsFiles(const QString& chosenDatabase) {
@@ -131,6 +162,19 @@ QString fromNativeName(const std::string& bytes) {
     return name;
 }
 
+#ifdef Q_OS_WIN
+
+// Windows names are UTF-16 on both sides: nothing to keep apart.
+QString fromNativePath(const std::filesystem::path& file) {
+    return QString::fromStdWString(file.native());
+}
+
+std::filesystem::path nativePath(const QString& file) {
+    return std::filesystem::path(file.toStdWString());
+}
+
+#else
+
 QString fromNativePath(const std::filesystem::path& file) {
     return fromNativeName(file.native());
 }
@@ -153,6 +197,8 @@ std::filesystem::path nativePath(const QString& file) {
     return std::filesystem::path(bytes);
 }
 
+#endif
+
 QString shownName(const QString& file) {
     QString shown;
     for (qsizetype i = 0; i < file.size(); ++i) {
@@ -174,6 +220,25 @@ QString checkChosenDatabase(const QString& database) {
         return {};
     // Only looked at, never opened: a named pipe would wait for a writer.
     const QString shown = shownName(database);
+#ifdef Q_OS_WIN
+    // Devices and pipes have names of their own there (NUL, \\.\pipe\...).
+    const data::windows::NameLook look = data::windows::lookAtName(nativePath(database), true);
+    switch (look.node) {
+    case data::NodeKind::File:
+        return {};
+    case data::NodeKind::Folder:
+        return QStringLiteral("%1: is a folder, not a database file.").arg(shown);
+    case data::NodeKind::Pipe:
+        return QStringLiteral("%1: is a named pipe (FIFO), not a database file.").arg(shown);
+    case data::NodeKind::Device:
+        return QStringLiteral("%1: is a device, not a database file.").arg(shown);
+    case data::NodeKind::Missing:
+        return QStringLiteral("%1: no such file.").arg(shown);
+    default:
+        return look.failed ? QStringLiteral("%1: cannot be looked at.").arg(shown)
+                           : QStringLiteral("%1: is not a database file.").arg(shown);
+    }
+#endif
     std::error_code error;
     const auto status = std::filesystem::status(nativePath(database), error);
     switch (status.type()) {
@@ -206,6 +271,18 @@ struct UsualDatabase {
 };
 
 UsualDatabase usualDatabaseOf(const Installation& where) {
+#ifdef Q_OS_WIN
+    // Where Windows keeps settings: the analyst's own key, then the one an
+    // administrator set for every user of the computer.
+    for (const char* key :
+         {"HKEY_CURRENT_USER\\Software\\Vantrel", "HKEY_LOCAL_MACHINE\\Software\\Vantrel"}) {
+        const QString team = QSettings(QString::fromLatin1(key), QSettings::NativeFormat)
+                                 .value(QStringLiteral("database"))
+                                 .toString();
+        if (isServerAddress(team))
+            return {team, {}};
+    }
+#endif
     if (!where.settingsFile.isEmpty() && QFileInfo::exists(where.settingsFile)) {
         // Only a team database: the settings file never stores a password of
         // its own (libpq's password file does), and a file is named on the

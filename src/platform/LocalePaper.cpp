@@ -2,6 +2,8 @@
 
 #if defined(__GLIBC__)
 #include <langinfo.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 #include <algorithm>
@@ -49,6 +51,24 @@ QPageSize localePaper() {
     const QPageSize fromLocale = paperOfSize(QSizeF(width.word, height.word));
     if (fromLocale.isValid())
         return fromLocale;
+#elif defined(Q_OS_WIN)
+    // The paper of the analyst's regional settings (a DMPAPER_ number).
+    DWORD paper = 0;
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IPAPERSIZE | LOCALE_RETURN_NUMBER,
+                        reinterpret_cast<LPWSTR>(&paper), sizeof paper / sizeof(wchar_t)) > 0) {
+        switch (paper) {
+        case DMPAPER_LETTER:
+            return QPageSize(QPageSize::Letter);
+        case DMPAPER_LEGAL:
+            return QPageSize(QPageSize::Legal);
+        case DMPAPER_A3:
+            return QPageSize(QPageSize::A3);
+        case DMPAPER_A4:
+            return QPageSize(QPageSize::A4);
+        default:
+            break;
+        }
+    }
 #endif
     return paperOfTerritory(QLocale().territory());
 }

@@ -29,6 +29,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <optional>
 
@@ -103,7 +107,12 @@ Answer QtPlatform::messageBox(QWidget* owner, const QString& text, const QString
 }
 
 void QtPlatform::beep() {
+#ifdef Q_OS_WIN
+    // The sound the analyst chose for the default beep, as other programs make it.
+    MessageBeep(MB_OK);
+#else
     QApplication::beep();
+#endif
 }
 
 void QtPlatform::setMousePointer(MousePointer pointer) {
@@ -182,10 +191,18 @@ namespace {
 
 // The folder a save dialog of each kind of file (the filter's first suffix)
 // chose last, kept across runs in a file of its own beside the settings, so
-// that the analyst's hand-written settings file is never rewritten.
-QString lastFoldersFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/folders.ini");
+// that the analyst's hand-written settings file is never rewritten; on
+// Windows in the analyst's key of the registry, where programs keep such things.
+std::unique_ptr<QSettings> lastFolders() {
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Vantrel"),
+                                       QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+            QStringLiteral("/folders.ini"),
+        QSettings::IniFormat);
+#endif
 }
 
 QString folderKey(const QString& filter) {
@@ -201,15 +218,15 @@ std::optional<QString> chooseFileToWrite(QWidget* owner, const QString& caption,
                                          const QString& proposed, const QString& filter,
                                          QFileDialog::Options options) {
     QString start = proposed;
-    QSettings folders(lastFoldersFile(), QSettings::IniFormat);
-    const QString last = folders.value(folderKey(filter)).toString();
+    const std::unique_ptr<QSettings> folders = lastFolders();
+    const QString last = folders->value(folderKey(filter)).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         start = QDir(last).filePath(QFileInfo(proposed).fileName());
     const QString chosen =
         QFileDialog::getSaveFileName(owner, caption, start, filter, nullptr, options);
     if (chosen.isEmpty())
         return std::nullopt;
-    folders.setValue(folderKey(filter), QFileInfo(chosen).absolutePath());
+    folders->setValue(folderKey(filter), QFileInfo(chosen).absolutePath());
     return chosen;
 }
 
@@ -335,7 +352,45 @@ std::optional<QString> QtPlatform::readRegistryString(RegistryRoot root, const Q
 std::optional<RegistryValue>
 QtPlatform::readRegistryValue(RegistryRoot root, const QString& keyPath, const QString& valueName) {
 #ifdef Q_OS_WIN
-    return Platform::readRegistryValue(root, keyPath, valueName);
+    // The value as the registry stores it: a text (also one with variables,
+    // expanded) as UTF-8 with its NUL, a number as its four bytes, least
+    // significant first, anything else as its bytes.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                      reinterpret_cast<const wchar_t*>(keyPath.utf16()), 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    const auto name = reinterpret_cast<const wchar_t*>(valueName.utf16());
+    DWORD type = 0;
+    DWORD size = 0;
+    std::optional<RegistryValue> value;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        QByteArray bytes(qsizetype(size), '\0');
+        if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()),
+                             &size) == ERROR_SUCCESS) {
+            bytes.truncate(qsizetype(size));
+            if (type == REG_SZ || type == REG_EXPAND_SZ) {
+                QString text =
+                    QString::fromWCharArray(reinterpret_cast<const wchar_t*>(bytes.data()),
+                                            bytes.size() / qsizetype(sizeof(wchar_t)));
+                if (const qsizetype end = text.indexOf(QChar(u'\0')); end >= 0)
+                    text.truncate(end);
+                if (type == REG_EXPAND_SZ) {
+                    std::wstring expanded(32768, L'\0');
+                    const DWORD length = ExpandEnvironmentStringsW(
+                        reinterpret_cast<const wchar_t*>(text.utf16()), expanded.data(),
+                        static_cast<DWORD>(expanded.size()));
+                    if (length > 0 && length <= expanded.size())
+                        text = QString::fromWCharArray(expanded.data(), qsizetype(length) - 1);
+                }
+                value = RegistryValue{REG_SZ, text.toUtf8().append('\0')};
+            } else {
+                value = RegistryValue{type, bytes};
+            }
+        }
+    }
+    RegCloseKey(key);
+    return value;
 #else
     // Without a registry, the values live in registry files of the config
     // folders; the user's file comes before the system's.

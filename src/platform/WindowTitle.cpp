@@ -3,13 +3,18 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#endif
 
 namespace vantrel::platform {
 
+#ifndef _WIN32
 namespace {
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
@@ -23,12 +28,25 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 }
 
 } // namespace
+#endif
 
 QString literalWindowTitle(const QString& title) {
     QString literal = title;
     literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return literal;
 }
+
+#ifdef _WIN32
+
+// Qt names a window whose title is empty after the application on Windows
+// too; the taskbar shows what the native window holds.
+void clearWindowTitle(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    SetWindowTextW(reinterpret_cast<HWND>(window.winId()), L"");
+}
+
+#else
 
 void clearWindowTitle(QWidget& window) {
     // Other platforms may offer the interface without an X connection of their own.
@@ -47,5 +65,7 @@ void clearWindowTitle(QWidget& window) {
                         0, "");
     xcb_flush(connection);
 }
+
+#endif
 
 } // namespace vantrel::platform

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -17,6 +19,7 @@
 namespace vantrel::data {
 namespace {
 
+#ifndef _WIN32
 using model::Column;
 using testing::RawConnection;
 using testing::StrainFile;
@@ -56,7 +59,13 @@ using testing::StrainFile;
     }
 }
 
+#endif
+
 TEST(CrashSafety, KillingAWriterAtAnyMomentLeavesTheFileIntact) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork() and SIGKILL to kill a writer at a chosen moment; Windows has "
+                    "neither";
+#else
     StrainFile file;
     {
         RawConnection raw(file.file());
@@ -104,6 +113,7 @@ TEST(CrashSafety, KillingAWriterAtAnyMomentLeavesTheFileIntact) {
         // it with the next write.
     }
     EXPECT_GT(writes, 0) << "the writer was killed before it wrote anything";
+#endif
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -224,7 +226,12 @@ TEST(CsvExport, NeverWritesOverADatabaseOrItsJournal) {
     StrainFile strain(4);
     const std::filesystem::path& dir = strain.dir();
     std::filesystem::create_hard_link(strain.file(), dir / "linked.csv");
-    std::filesystem::create_symlink(strain.file(), dir / "symlink.csv");
+    // Windows lets only some accounts make symbolic links.
+    std::error_code noLinks;
+    std::filesystem::create_symlink(strain.file(), dir / "symlink.csv", noLinks);
+#ifndef _WIN32
+    ASSERT_FALSE(noLinks) << noLinks.message();
+#endif
     StrainFile other(1);
     const std::filesystem::path otherDb = dir / "other.mdb";
     std::filesystem::copy_file(other.file(), otherDb);
@@ -240,18 +247,27 @@ TEST(CsvExport, NeverWritesOverADatabaseOrItsJournal) {
         std::filesystem::path target;
         const char* why;
     };
-    for (const Case& c : {
-             Case{strain.file(), "is the database that is open"},
-             Case{dir / "linked.csv", "is the database that is open"},
-             Case{dir / "symlink.csv", "is the database that is open"},
-             Case{dir / "." / "Strain.mdb", "is the database that is open"},
-             Case{otherDb, "is a database"},
-             Case{access, "is a database"},
-             Case{dir / "Strain.mdb-journal", "belongs to the database"},
-             Case{dir / "Strain.mdb-wal", "belongs to the database"},
-             Case{dir / "Strain.mdb-shm", "belongs to the database"},
-             Case{dir / "other.mdb-journal", "belongs to the database"},
-         }) {
+    std::vector<Case> cases{
+        Case{strain.file(), "is the database that is open"},
+        Case{dir / "linked.csv", "is the database that is open"},
+        Case{dir / "." / "Strain.mdb", "is the database that is open"},
+        Case{otherDb, "is a database"},
+        Case{access, "is a database"},
+        Case{dir / "Strain.mdb-journal", "belongs to the database"},
+        Case{dir / "Strain.mdb-wal", "belongs to the database"},
+        Case{dir / "Strain.mdb-shm", "belongs to the database"},
+        Case{dir / "other.mdb-journal", "belongs to the database"},
+    };
+    if (!noLinks)
+        cases.push_back(Case{dir / "symlink.csv", "is the database that is open"});
+#ifdef _WIN32
+    // Names differing in case, or in the separator, are one file there.
+    cases.push_back(Case{dir / "STRAIN.MDB", "is the database that is open"});
+    cases.push_back(
+        Case{std::filesystem::path(dir.native() + L"/strain.mdb"), "is the database that is open"});
+    cases.push_back(Case{dir / "STRAIN.MDB-journal", "belongs to the database"});
+#endif
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.target.string());
         try {
             exportCsv(*database, c.target);
@@ -270,6 +286,10 @@ TEST(CsvExport, NeverWritesOverADatabaseOrItsJournal) {
 // A kill part-way leaves nothing under any name, and a FILE.part of someone
 // else's is never touched, whether the export ends or is killed.
 TEST(CsvExport, AKilledExportLeavesNothingAndOthersPartFilesAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork() to kill an export part-way; Windows has none (the unpublished "
+                    "file's removal is tested by OutputFile's tests)";
+#else
     StrainFile strain(20000);
     const std::filesystem::path out = strain.dir() / "notes.csv";
     const std::filesystem::path part = strain.dir() / "notes.csv.part";
@@ -299,6 +319,7 @@ TEST(CsvExport, AKilledExportLeavesNothingAndOthersPartFilesAlone) {
     EXPECT_EQ(readFile(part), "my own notes");
     EXPECT_EQ(filesIn(strain.dir()),
               (std::vector<std::string>{"Strain.mdb", "notes.csv", "notes.csv.part"}));
+#endif
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +27,158 @@ namespace {
 using vantrel::data::OutputFile;
 using vantrel::testing::TempDir;
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+using vantrel::data::NotAFile;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+DWORD attributesOf(const fs::path& file) {
+    return GetFileAttributesW(file.c_str());
+}
+
+// What an output file does with what has the name on Windows: a file is
+// replaced in one step and keeps its own attributes (ReplaceFile), Keep never
+// replaces, devices, pipes and folders are refused before anything is written,
+// and nothing of the work is left beside the target whatever happens.
+TEST(OutputFile, ReplacesAFileKeepingItsAttributesAndRefusesWhatIsNotAFile) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path& dir)> prepare; // the target
+        OutputFile::Existing existing;
+        std::optional<NotAFile> refused; // at construction
+        bool fileExists;                 // publishing finds the name taken
+    };
+    const Case cases[] = {
+        {"a new name", [](const fs::path& dir) { return dir / "out.csv"; },
+         OutputFile::Existing::Keep, std::nullopt, false},
+        {"a new name, replacing", [](const fs::path& dir) { return dir / "out.csv"; },
+         OutputFile::Existing::Replace, std::nullopt, false},
+        {"a hidden file",
+         [](const fs::path& dir) {
+             writeFile(dir / "out.csv", "old");
+             SetFileAttributesW((dir / "out.csv").c_str(),
+                                FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+             return dir / "out.csv";
+         },
+         OutputFile::Existing::Replace, std::nullopt, false},
+        {"a file kept",
+         [](const fs::path& dir) {
+             writeFile(dir / "out.csv", "old");
+             return dir / "out.csv";
+         },
+         OutputFile::Existing::Keep, std::nullopt, true},
+        {"the null device", [](const fs::path&) { return fs::path("NUL"); },
+         OutputFile::Existing::Replace, NotAFile::Device, false},
+        {"a device by its full name", [](const fs::path&) { return fs::path(L"\\\\.\\COM1"); },
+         OutputFile::Existing::Replace, NotAFile::Device, false},
+        {"a named pipe", [](const fs::path&) { return fs::path(L"\\\\.\\pipe\\vantrel-out"); },
+         OutputFile::Existing::Replace, NotAFile::Pipe, false},
+        {"a folder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "out.csv");
+             return dir / "out.csv";
+         },
+         OutputFile::Existing::Replace, NotAFile::Folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path target = c.prepare(dir.path());
+        const bool local = target.parent_path() == dir.path();
+        const std::string before = local && fs::is_regular_file(target) ? readFile(target) : "";
+        const DWORD attributesBefore = local ? attributesOf(target) : INVALID_FILE_ATTRIBUTES;
+        const auto listing = filesIn(dir.path());
+        if (c.refused) {
+            try {
+                OutputFile refused(target);
+                ADD_FAILURE() << "made an output file for it";
+            } catch (const std::system_error& error) {
+                EXPECT_EQ(error.code(), vantrel::data::make_error_code(*c.refused))
+                    << error.code().message();
+            }
+            EXPECT_EQ(filesIn(dir.path()), listing);
+            continue;
+        }
+        {
+            OutputFile out(target);
+            out.write("new,");
+            out.write(std::string(100000, 'x'));
+            EXPECT_EQ(readFile(target), before) << "visible only when published";
+            if (c.fileExists) {
+                try {
+                    out.publish(c.existing);
+                    ADD_FAILURE() << "replaced a file it was to keep";
+                } catch (const std::system_error& error) {
+                    EXPECT_EQ(error.code(), std::errc::file_exists) << error.code().message();
+                }
+            } else {
+                out.publish(c.existing);
+            }
+        }
+        EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{"out.csv"}) << "nothing left beside";
+        if (c.fileExists) {
+            EXPECT_EQ(readFile(target), before);
+            continue;
+        }
+        EXPECT_EQ(readFile(target), "new," + std::string(100000, 'x'));
+        if (attributesBefore != INVALID_FILE_ATTRIBUTES)
+            EXPECT_EQ(attributesOf(target) & FILE_ATTRIBUTE_HIDDEN,
+                      attributesBefore & FILE_ATTRIBUTE_HIDDEN)
+                << "the replaced file's attributes stay with its name";
+    }
+}
+
+// A file another program holds open without sharing its deletion cannot be
+// replaced: publishing fails, the file keeps what it held, and the work is gone.
+TEST(OutputFile, AFileHeldOpenByAnotherProgramIsLeftWhole) {
+    TempDir dir;
+    const fs::path target = dir.path() / "report.pdf";
+    writeFile(target, "the analyst's report");
+    const HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        OutputFile out(target);
+        out.write("a new report");
+        EXPECT_THROW(out.publish(OutputFile::Existing::Replace), std::system_error);
+    }
+    CloseHandle(held);
+    EXPECT_EQ(readFile(target), "the analyst's report");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{"report.pdf"});
+}
+
+// Unpublished, the work goes and the name keeps what it had.
+TEST(OutputFile, AnUnpublishedFileLeavesNothing) {
+    TempDir dir;
+    const fs::path target = dir.path() / "out.csv";
+    writeFile(target, "kept");
+    {
+        OutputFile out(target);
+        out.write("dropped");
+        EXPECT_EQ(filesIn(dir.path()).size(), 2u) << "the work has a name beside the target";
+    }
+    EXPECT_EQ(readFile(target), "kept");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<fs::path>{"out.csv"});
+}
+
+#else
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -220,5 +376,7 @@ TEST(OutputFile, RootReplacingAFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(after.st_gid, 65534u);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
 }
+
+#endif
 
 } // namespace

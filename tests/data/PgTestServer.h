@@ -9,19 +9,31 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace vantrel::data::testing {
 
 // The socket folder of the tests' PostgreSQL server, which the test command
-// starts. Without one the test fails: the team database is always tested.
+// starts (or 127.0.0.1 where the tests reach it over TCP). Without one the
+// test fails: the team database is always tested.
 inline std::string testServerSocket() {
     const char* host = std::getenv("VANTREL_TEST_PGHOST");
     if (host == nullptr || *host == '\0')
         throw std::runtime_error("VANTREL_TEST_PGHOST is not set: run the tests through ctest, "
                                  "which starts the PostgreSQL test server");
     return host;
+}
+
+// "&port=N" for a server reached over TCP on a port of its own, else nothing.
+inline std::string testServerPort() {
+    const char* port = std::getenv("VANTREL_TEST_PGPORT");
+    return port == nullptr || *port == '\0' ? std::string() : "&port=" + std::string(port);
 }
 
 // A connection URI to the test database, as the given user, working in the
@@ -31,7 +43,8 @@ inline std::string testServerUri(const std::string& schema, const std::string& u
     std::string uri = "postgresql://" + user;
     if (!password.empty())
         uri += ":" + password;
-    uri += "@/vantrel_tests?host=" + testServerSocket() + "&options=-csearch_path%3D" + schema;
+    uri += "@/vantrel_tests?host=" + testServerSocket() + testServerPort() +
+           "&options=-csearch_path%3D" + schema;
     return uri;
 }
 

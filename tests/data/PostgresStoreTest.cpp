@@ -101,8 +101,10 @@ TEST(PostgresConnection, MissingServerIsUnavailableAndNamesIt) {
 // written into the URI is refused before anything is sent, and never shown.
 TEST(PostgresConnection, UriHoldingAPasswordIsRefused) {
     for (const std::string uri :
-         {"postgresql://ann:s3cret@/vantrel_tests?host=" + testing::testServerSocket(),
-          "postgresql://ann@/vantrel_tests?password=s3cret&host=" + testing::testServerSocket(),
+         {"postgresql://ann:s3cret@/vantrel_tests?host=" + testing::testServerSocket() +
+              testing::testServerPort(),
+          "postgresql://ann@/vantrel_tests?password=s3cret&host=" + testing::testServerSocket() +
+              testing::testServerPort(),
           std::string("postgres://ann:s3cret@db.example.org:5433/team")}) {
         const std::string message = messageOf([&] { postgres::Connection::open(uri); });
         EXPECT_THAT(message, Not(HasSubstr("s3cret"))) << uri;
@@ -124,7 +126,8 @@ TEST(ServerAddress, UnescapedEqualsSignIsRefusedWithTheReason) {
 
 TEST(PostgresConnection, MissingDatabaseIsNotFound) {
     const std::string uri =
-        "postgresql://vantrel@/no_such_team?host=" + testing::testServerSocket();
+        "postgresql://vantrel@/no_such_team?host=" + testing::testServerSocket() +
+        testing::testServerPort();
     EXPECT_EQ(kindOf([&] { postgres::Connection::open(uri); }), Kind::FileNotFound);
 }
 
@@ -159,7 +162,8 @@ TEST(PostgresConnection, AsksForThePasswordWhenTheServerWantsOne) {
     ASSERT_EQ(log.requests.size(), 1u);
     EXPECT_EQ(log.requests[0].database, "vantrel_tests");
     EXPECT_EQ(log.requests[0].host, testing::testServerSocket());
-    EXPECT_EQ(log.requests[0].port, "5432");
+    const std::string port = testing::testServerPort();
+    EXPECT_EQ(log.requests[0].port, port.empty() ? "5432" : port.substr(6));
     EXPECT_EQ(connection->read("SELECT current_user").text(0, 0), "analyst");
 }
 

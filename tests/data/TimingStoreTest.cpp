@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -547,6 +549,7 @@ TEST(TimingExport, EachMarkIsARowOfTheTimingFile) {
     EXPECT_EQ(db.state(), before) << "exporting wrote to the database";
 }
 
+#ifndef _WIN32
 // Saves and edits studies without end: each study's analyst names how many
 // marks it holds, so a study half-written would show as a difference.
 [[noreturn]] void saveForever(const std::filesystem::path& file) {
@@ -573,7 +576,13 @@ TEST(TimingExport, EachMarkIsARowOfTheTimingFile) {
     }
 }
 
+#endif
+
 TEST(TimingCrashSafety, AKilledSaveLeavesNoStudyHalfStored) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork() and SIGKILL to kill a save at a chosen moment; Windows has "
+                    "neither";
+#else
     FileDatabase db(1);
     db.open()->saveStudy(nullptr, packing()); // the tables are there from the start
     db.execute("UPDATE TimingStudy SET analyst = '3'");
@@ -599,6 +608,7 @@ TEST(TimingCrashSafety, AKilledSaveLeavesNoStudyHalfStored) {
         studies = std::stoi(db.scalar("SELECT count(*) FROM TimingStudy"));
     }
     EXPECT_GT(studies, 1) << "the writer was killed before it saved anything";
+#endif
 }
 
 // A login that may only read (as the team database's store finds it) reads

@@ -18,7 +18,9 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -204,6 +206,38 @@ TEST_F(DataExchangeTest, ExportAndPdfNeverWriteOverADatabase) {
 
 // A FIFO or a symbolic link chosen in the dialog: refused in words that say
 // what it is, and left as it is, as is the file the link leads to.
+#ifdef _WIN32
+// On Windows the device NUL, or a folder, chosen in the dialog: refused in
+// words that say what it is, and left as it is.
+TEST_F(DataExchangeTest, ExportAndPdfLeaveWhatIsNotAFileAlone) {
+    start({kAnalysis});
+    const QString folder = out.filePath("folder.csv");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        QString target;
+        QString words;
+    } cases[] = {
+        {QStringLiteral("NUL"), "is a device, not a file; it was left as it is."},
+        {folder, "is a folder, not a file; it was left as it is."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        exportTo(c.target);
+        ASSERT_EQ(platform.transcript().size(), 1);
+        EXPECT_EQ(platform.transcript()[0], "The analyses were not exported: \"" + c.target +
+                                                "\" " + c.words +
+                                                "\n\nChoose another name for the CSV file.");
+        savePdf(c.target);
+        ASSERT_EQ(platform.transcript().size(), 1);
+        EXPECT_EQ(platform.transcript()[0], "The report was not saved: \"" + c.target + "\" " +
+                                                c.words +
+                                                "\n\nChoose another name for the PDF file.");
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(out.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"folder.csv"}));
+}
+#else
 TEST_F(DataExchangeTest, ExportAndPdfLeaveWhatIsNotAFileAlone) {
     start({kAnalysis});
     const QString fifo = out.filePath("pipe.csv");
@@ -241,6 +275,7 @@ TEST_F(DataExchangeTest, ExportAndPdfLeaveWhatIsNotAFileAlone) {
     EXPECT_EQ(QDir(out.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               (QStringList{"link.csv", "pipe.csv", "real.csv"}));
 }
+#endif
 
 TEST_F(DataExchangeTest, ExportCancelledInTheDialogWritesNothing) {
     start({kAnalysis});

@@ -513,6 +513,29 @@ TEST_F(JobReportTest, APdfIsNeverWrittenOverTheDatabase) {
     EXPECT_EQ(platform.entriesOf(Kind::Message).size(), 1);
 }
 
+#ifdef _WIN32
+// Nor onto a device or a folder: said, and left as it is.
+TEST_F(JobReportTest, APdfNeverReplacesADeviceOrAFolder) {
+    FrmJobs& w = open();
+    const QString folder = dir.filePath("folder.pdf");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& target : {QStringLiteral("NUL"), folder}) {
+        SCOPED_TRACE(target.toStdString());
+        platform.clear();
+        platform.saveFileNext(target);
+        EXPECT_FALSE(w.saveJobAsPdf());
+        const auto messages = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(
+            messages[0].text.startsWith("The job was not saved as PDF: \"" + target +
+                                        (target == folder ? "\" is a folder" : "\" is a device")))
+            << messages[0].text.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"folder.pdf"}));
+}
+#else
 // Nor onto a FIFO or a symbolic link: said, and left as it is.
 TEST_F(JobReportTest, APdfNeverReplacesAPipeOrALink) {
     FrmJobs& w = open();
@@ -537,6 +560,7 @@ TEST_F(JobReportTest, APdfNeverReplacesAPipeOrALink) {
     EXPECT_EQ(QDir(dir.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               (QStringList{"link.pdf", "pipe.pdf"}));
 }
+#endif
 
 TEST_F(JobReportTest, PrintIsOnTheFileMenuAndCtrlP) {
     FrmJobs& w = open();

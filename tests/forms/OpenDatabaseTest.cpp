@@ -23,9 +23,11 @@
 #include <QMenu>
 #include <QPointer>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <future>
@@ -168,6 +170,48 @@ TEST_F(OpenDatabaseTest, AFileThatIsNoDatabaseIsToldOfAndTheOpenOneStays) {
 // A named pipe chosen in the dialog froze the window for good, waiting for a
 // writer: a pipe, a device, a folder or a link to a pipe is refused at once
 // for what it is, and the open database stays open.
+#ifdef _WIN32
+// On Windows: a device, a pipe or a folder is refused at once for what it is,
+// and the open database stays open.
+TEST_F(OpenDatabaseTest, WhatIsNoRegularFileIsRefusedAtOnceForWhatItIs) {
+    struct Case {
+        QString file;
+        const char* what;
+    };
+    for (const Case& given : {Case{QStringLiteral("NUL"), "is a device, not a database file."},
+                              Case{QStringLiteral("\\\\.\\pipe\\vantrel-open"),
+                                   "is a named pipe (FIFO), not a database file."},
+                              Case{other.path(), "is a folder, not a database file."}}) {
+        SCOPED_TRACE(given.file.toStdString());
+        platform.clear();
+        openThroughMenu(given.file);
+        const auto messages = platform.entriesOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(QString::fromLatin1(given.what)))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains("the database that was open stays open"));
+        EXPECT_EQ(window->windowTitle(), "Vantrel");
+        EXPECT_EQ(c().txtEmployer->text(), "Assembly");
+    }
+}
+
+// Nothing reads Access files on Windows: no conversion is offered, and the
+// one message says what the file is and what to do with it.
+TEST_F(OpenDatabaseTest, AnAccessFileIsNamedForWhatItIsWithWhatToDo) {
+    const QString old = QDir(other.path()).filePath("Old.mdb");
+    QFile::copy(QStringLiteral(VANTREL_ACCESS_TEST_FIXTURES "/DateTestDatabase.mdb"), old);
+    openThroughMenu(old);
+    const auto messages = platform.entriesOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1) << "no question about a conversion that cannot be made";
+    EXPECT_TRUE(messages[0].text.contains(
+        "is a Microsoft Access database. The Windows version of Vantrel cannot read Access "
+        "databases: convert it with Vantrel on Linux"))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("stays open")) << messages[0].text.toStdString();
+    EXPECT_EQ(window->windowTitle(), "Vantrel");
+    EXPECT_EQ(c().txtEmployer->text(), "Assembly");
+}
+#else
 TEST_F(OpenDatabaseTest, WhatIsNoRegularFileIsRefusedAtOnceForWhatItIs) {
     const QString fifo = QDir(other.path()).filePath("pipe.mdb");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -219,6 +263,7 @@ TEST_F(OpenDatabaseTest, AnAccessFileIsOfferedForConversionFirst) {
     EXPECT_TRUE(messages[1].text.contains("stays open")) << messages[1].text.toStdString();
     EXPECT_EQ(window->windowTitle(), "Vantrel");
 }
+#endif
 
 TEST_F(OpenDatabaseTest, NewDatabaseMakesAnEmptyFileAndOpensIt) {
     type(c().txtJob, " (night)");

@@ -14,7 +14,9 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 using vantrel::platform::Answer;
 using Kind = vantrel::testing::RecordingPlatform::Kind;
@@ -103,6 +105,11 @@ TEST_F(WindowRecoveryTest, ExitNeverDropsAnAnalysisTypedWhileTheDatabaseCannotBe
 // The file is renamed (or deleted) under the running window: the write-back
 // says so, not "read-only", and the form goes into a file the analyst chooses.
 TEST_F(WindowRecoveryTest, AMovedDatabaseIsSaidToBeMovedAndTheFormCanBeSavedElsewhere) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows does not rename or delete a file that is open, so the database cannot move "
+           "under the window";
+#else
     for (const bool deleted : {false, true}) {
         SCOPED_TRACE(deleted ? "deleted" : "moved");
         start(threeRows());
@@ -135,6 +142,7 @@ TEST_F(WindowRecoveryTest, AMovedDatabaseIsSaidToBeMovedAndTheFormCanBeSavedElse
         window->hide();
         window.reset();
     }
+#endif
 }
 
 // A logout that allows no questions, as SIGTERM: a plain edit is stored as
@@ -191,6 +199,10 @@ TEST_F(WindowRecoveryTest, ALogoutThatMayAskAsksAsExitDoesAndNoCancelsIt) {
 // closed to others at the start, and what cannot be read safely is named
 // and left alone while the rest is offered as always.
 TEST_F(WindowRecoveryTest, AtStartKeptFilesAreMadePrivateAndUnsafeOnesAreNamed) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "needs a FIFO and POSIX modes; on Windows the recovery folder is guarded by its ACL";
+#else
     start(threeRows());
     vantrel::testing::TempDir recovery;
     const QString folder = QDir(recovery.folder()).filePath(QStringLiteral("recovery"));
@@ -232,15 +244,22 @@ TEST_F(WindowRecoveryTest, AtStartKeptFilesAreMadePrivateAndUnsafeOnesAreNamed) 
     EXPECT_EQ(QFileInfo(other).permissions() & 0x0777, QFileDevice::Permissions{0x0600});
     EXPECT_TRUE(QFileInfo::exists(fifo) && QFileInfo::exists(large)) << "left alone";
     EXPECT_EQ(QFileInfo(large).size(), qint64(64) * 1024 * 1024);
+#endif
 }
 
 TEST(TerminationSignals, StopAndHangUpReachTheEventLoop) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows sends a window program no SIGTERM or SIGHUP: a logout reaches it as the "
+           "session's end, which Qt turns into commitDataRequest";
+#else
     for (const int number : {SIGTERM, SIGHUP}) {
         vantrel::forms::TerminationSignals watch;
         QSignalSpy requested(&watch, &vantrel::forms::TerminationSignals::requested);
         std::raise(number);
         EXPECT_TRUE(requested.wait(2000)) << number;
     }
+#endif
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 
@@ -120,8 +122,13 @@ TEST(LocateAppFiles, ABuildFolderWithoutItsDatabaseCreatesNothing) {
 }
 
 TEST(LocateAppFiles, AReadOnlyProgramFolderWithoutTheSharedDatabaseIsNeverWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's permissions are ACLs on Windows, which Qt's permission bits do "
+                    "not set";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "every folder can be written by root";
+#endif
     Folders folders;
     QFile(folders.path("program")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const auto located = locateAppFiles(folders.installation());
@@ -157,6 +164,42 @@ TEST(LocateAppFiles, ANamedFileIsUsedAsItIsAndAMissingOneIsAnErrorNeverAFile) {
     EXPECT_EQ(folders.files(), before) << "neither the named file nor the analyst's is created";
 }
 
+#ifdef _WIN32
+// Windows names its devices and pipes; each is refused for what it is.
+TEST(LocateAppFiles, WhatIsNoRegularFileIsRefusedForWhatItIs) {
+    Folders folders;
+    struct Case {
+        QString name;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{QStringLiteral("NUL"), ": is a device, not a database file."},
+          Case{QStringLiteral("\\\\.\\COM1"), ": is a device, not a database file."},
+          Case{QStringLiteral("\\\\.\\pipe\\vantrel"),
+               ": is a named pipe (FIFO), not a database file."},
+          Case{folders.path("home"), ": is a folder, not a database file."}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(checkChosenDatabase(c.name), c.name + QString::fromLatin1(c.problem));
+        EXPECT_EQ(locateAppFiles(folders.installation(), c.name).error,
+                  checkChosenDatabase(c.name));
+    }
+}
+
+// A Windows name is UTF-16 from the command line to the file: one that no
+// code page spells is found and kept whole.
+TEST(LocateAppFiles, ANameOutsideEveryCodePageIsFoundAndKeptWhole) {
+    Folders folders;
+    const QString name = folders.path(QStringLiteral("an\u00e1lisis \u65e5\u672c \U0001F4C1.mdb"));
+    { std::ofstream(vantrel::platform::nativePath(name)) << "x"; }
+    EXPECT_TRUE(QFileInfo::exists(name)) << "the name reached the file system whole";
+    EXPECT_TRUE(checkChosenDatabase(name).isEmpty()) << checkChosenDatabase(name).toStdString();
+    const auto located = locateAppFiles(folders.installation(), name);
+    EXPECT_TRUE(located.error.isEmpty());
+    EXPECT_EQ(located.files.database, name);
+    EXPECT_EQ(vantrel::platform::fromNativePath(vantrel::platform::nativePath(name)), name);
+    EXPECT_EQ(vantrel::platform::shownName(name), name);
+}
+#else
 // Only looked at, never opened: a named pipe would keep the run waiting.
 TEST(LocateAppFiles, WhatIsNoRegularFileIsRefusedForWhatItIs) {
     Folders folders;
@@ -203,6 +246,7 @@ TEST(LocateAppFiles, ANameThatIsNoUtf8IsFoundAndShownReadably) {
     EXPECT_EQ(vantrel::platform::shownName(QString::fromUtf8(text.c_str())),
               QString::fromUtf8(text.c_str()));
 }
+#endif
 
 // The window names every database but the usual one in its caption; naming
 // a file must not make the usual one, which is only known by its path.

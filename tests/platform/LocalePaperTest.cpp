@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -56,6 +60,23 @@ QSize savedPage(const QString& path) {
     return vantrel::testing::pdf::sheetSize(path);
 }
 
+#ifdef _WIN32
+// Windows keeps the paper in the regional settings (LOCALE_IPAPERSIZE): the
+// report follows them.
+TEST(PaperOfTheSession, APdfReportIsOnThePaperOfTheRegionalSettings) {
+    DWORD paper = 0;
+    ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IPAPERSIZE | LOCALE_RETURN_NUMBER,
+                              reinterpret_cast<LPWSTR>(&paper), sizeof paper / sizeof(wchar_t)),
+              0);
+    if (paper != DMPAPER_LETTER && paper != DMPAPER_A4)
+        GTEST_SKIP() << "the regional settings name paper " << paper;
+    const bool letter = paper == DMPAPER_LETTER;
+    EXPECT_EQ(localePaper().id(), letter ? QPageSize::Letter : QPageSize::A4);
+    vantrel::testing::TempDir dir;
+    EXPECT_EQ(savedPage(dir.filePath(QStringLiteral("report.pdf"))),
+              letter ? QSize(612, 792) : QSize(595, 842));
+}
+#else
 // LC_PAPER set to a locale compiled for the test, as the analyst's session sets it.
 class PaperOfTheSession : public ::testing::Test {
 protected:
@@ -121,5 +142,7 @@ TEST_F(PaperOfTheSession, TheSessionsPaperIsTheOneTheLocaleToolNames) {
     EXPECT_EQ(localePaper().id(),
               paperOfSize(QSizeF(numbers[0].toDouble(), numbers[1].toDouble())).id());
 }
+
+#endif
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -38,7 +40,11 @@ std::string readFile(const fs::path& file) {
 }
 
 QString qPath(const fs::path& file) {
+#ifdef _WIN32
+    return QString::fromStdWString(file.native());
+#else
     return QString::fromStdString(file.string());
+#endif
 }
 
 // One page, drawn up to the moment before the file is given its name; what
@@ -53,6 +59,51 @@ std::vector<std::string> savePage(const fs::path& file) {
     return meanwhile;
 }
 
+#ifdef _WIN32
+// Save as PDF as any output file on Windows: written under a name of its own
+// beside the target and given the name when complete, replacing a file in one
+// step; a folder under the name is refused and left as it is.
+TEST(PdfFile, ReplacesAFileOnlyWhenCompleteAndRefusesAFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file)> make;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a new name", [](const fs::path&) {}, false},
+        {"a file", [](const fs::path& file) { std::ofstream(file) << "old"; }, false},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path file = dir.path() / "report.pdf";
+        c.make(file);
+        const std::vector<std::string> listing = filesIn(dir.path());
+        const std::string before = fs::is_regular_file(file) ? readFile(file) : "";
+        std::vector<std::string> meanwhile;
+        bool refused = false;
+        try {
+            meanwhile = savePage(file);
+        } catch (const PrinterError& error) {
+            refused = true;
+            EXPECT_TRUE(std::string(error.what()).find("could not be written: it is a folder") !=
+                        std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (refused) {
+            EXPECT_EQ(filesIn(dir.path()), listing);
+            continue;
+        }
+        ASSERT_EQ(meanwhile.size(), 2u) << "the pages were written beside the name";
+        if (fs::is_regular_file(file) && !before.empty())
+            EXPECT_EQ(std::ranges::count(meanwhile, std::string("report.pdf")), 1);
+        EXPECT_EQ(vantrel::testing::pdf::pageCount(qPath(file)), 1);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"report.pdf"});
+    }
+}
+#else
 // Save as PDF as any output file: a new file gets the mode the umask gives, a
 // replaced one keeps its own, and a FIFO, a symbolic link or a device under
 // the name is refused and left as it is. Nothing shows under any name before
@@ -133,6 +184,8 @@ TEST(PdfFile, FollowsTheUmaskKeepsAReplacedModeAndRefusesWhatIsNotAFile) {
         }
     }
 }
+
+#endif
 
 // Dropped before finish(), as when drawing fails, it leaves nothing and an
 // existing file of that name as it was.

@@ -4,7 +4,13 @@
 #include "data/postgres/ServerAddress.h"
 
 #include <libpq-fe.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <winsock2.h>
+#else
 #include <poll.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -53,9 +59,26 @@ constexpr Text::Source kLinkLost = VANTREL_TRANSLATE_NOOP(
     "the server is back.");
 
 void wipe(std::string& secret) noexcept {
-    if (!secret.empty())
+    if (!secret.empty()) {
+#ifdef _WIN32
+        SecureZeroMemory(secret.data(), secret.size());
+#else
         explicit_bzero(secret.data(), secret.size());
+#endif
+    }
     secret.clear();
+}
+
+// True when the socket is ready (or broken) within ms; false when the time ran out.
+bool socketReady(int socket, bool forWriting, int ms) {
+#ifdef _WIN32
+    WSAPOLLFD look{static_cast<SOCKET>(socket),
+                   static_cast<SHORT>(forWriting ? POLLWRNORM : POLLRDNORM), 0};
+    return WSAPoll(&look, 1, ms) != 0;
+#else
+    pollfd look{socket, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
+    return ::poll(&look, 1, ms) != 0;
+#endif
 }
 
 // Notices ("relation already exists, skipping") are not the analyst's concern.
@@ -260,9 +283,7 @@ pg_conn* Connection::connectWithin(const std::vector<const char*>& keywords,
     std::unique_ptr<ServerWait> wait;
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     while (polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
-        pollfd socket{PQsocket(raw),
-                      static_cast<short>(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (::poll(&socket, 1, kSliceMs) != 0) {
+        if (socketReady(PQsocket(raw), polling != PGRES_POLLING_READING, kSliceMs)) {
             polling = PQconnectPoll(raw);
             continue;
         }
@@ -486,8 +507,7 @@ pg_result* Connection::awaitResults(const Request& request) {
     pg_result* last = nullptr;
     for (;;) {
         while (PQconsumeInput(m_connection) != 0 && PQisBusy(m_connection) != 0) {
-            pollfd socket{PQsocket(m_connection), POLLIN, 0};
-            if (::poll(&socket, 1, kSliceMs) != 0)
+            if (socketReady(PQsocket(m_connection), false, kSliceMs))
                 continue;
             if (request.painting != nullptr) {
                 if (*request.painting)

@@ -8,9 +8,13 @@
 
 #include <sqlite3.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -22,6 +26,47 @@ namespace vantrel::data::sqlite {
 namespace {
 
 using Kind = DatabaseError::Kind;
+
+#ifdef _WIN32
+
+sqlite3_syscall_ptr systemCreateFile = nullptr;
+
+// Every file SQLite opens goes through here: only a file on a disk is ever
+// a database, its journal or its folder. A console, a pipe (\\.\pipe\...) or
+// a device (COM1, NUL) opens at once, but reading it may wait for ever.
+HANDLE WINAPI openOnlyFiles(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE model) {
+    const HANDLE handle = reinterpret_cast<decltype(&CreateFileW)>(systemCreateFile)(
+        name, access, share, security, disposition, flags, model);
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_DISK)
+        return handle;
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+}
+
+// The open above in place of the system's, for every VFS of the win32 family
+// (they share one table of system calls), before SQLite opens any file.
+void installOpenWithoutWaiting() {
+    static const bool installed = [] {
+        sqlite3_vfs* win32 = sqlite3_vfs_find(nullptr);
+        if (!win32 || win32->iVersion < 3 || !win32->xGetSystemCall || !win32->xSetSystemCall)
+            return false;
+        systemCreateFile = win32->xGetSystemCall(win32, "CreateFileW");
+        return systemCreateFile &&
+               win32->xSetSystemCall(win32, "CreateFileW",
+                                     reinterpret_cast<sqlite3_syscall_ptr>(openOnlyFiles)) ==
+                   SQLITE_OK;
+    }();
+    (void)installed;
+}
+
+// An OutputFile on Windows always has a name: the usual VFS opens it.
+const char* workVfsName() {
+    return nullptr;
+}
+
+#else
 
 constexpr char kDescriptorLinks[] = "/proc/self/fd/";
 
@@ -86,6 +131,12 @@ sqlite3_vfs* literalNameVfs() {
     return registered;
 }
 
+const char* workVfsName() {
+    return literalNameVfs()->zName;
+}
+
+#endif
+
 // A database file comes from outside, and what its schema holds must never
 // run when Vantrel writes: its triggers (which could empty table Strain on
 // the next save) and views stay inert, functions it names run only if they
@@ -118,9 +169,15 @@ void guard(const Connection& connection) {
 }
 
 // The bytes of the name as the system knows it: SQLite takes them as they
-// are, and a name that is no UTF-8 is still the file's name.
-const char* nativeName(const std::filesystem::path& file) {
-    return file.c_str();
+// are, and a name that is no UTF-8 is still the file's name. On Windows
+// SQLite takes UTF-8 and opens the file by its UTF-16 name.
+std::string nativeName(const std::filesystem::path& file) {
+#ifdef _WIN32
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
+#else
+    return file.native();
+#endif
 }
 
 } // namespace
@@ -128,7 +185,7 @@ const char* nativeName(const std::filesystem::path& file) {
 std::string displayName(const std::filesystem::path& file) {
     // Bytes that are no UTF-8 are shown as \xE9, so that the name reads and
     // two such names still differ.
-    const std::string& bytes = file.native();
+    const std::string bytes = nativeName(file);
     std::string shown;
     shown.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
@@ -171,7 +228,8 @@ std::unique_ptr<Connection> Connection::openExisting(const std::filesystem::path
     // No SQLITE_OPEN_CREATE: a missing file is an error, never a new database.
     // NOMUTEX: each connection is used by one thread only.
     const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(nativeName(file), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(nativeName(file).c_str(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
         if (db == nullptr)
@@ -203,7 +261,7 @@ std::unique_ptr<Connection> Connection::createNew(const std::filesystem::path& f
     installOpenWithoutWaiting();
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(nativeName(file), &db,
+        sqlite3_open_v2(nativeName(file).c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<Connection> connection(new Connection(db, file));
     if (rc != SQLITE_OK) {
@@ -224,9 +282,8 @@ std::unique_ptr<Connection> Connection::openWork(const std::filesystem::path& wo
                                                  const std::filesystem::path& shownAs) {
     installOpenWithoutWaiting();
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(nativeName(workPath), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        literalNameVfs()->zName);
+    const int rc = sqlite3_open_v2(nativeName(workPath).c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, workVfsName());
     std::unique_ptr<Connection> connection(new Connection(db, shownAs));
     if (rc != SQLITE_OK) {
         if (db == nullptr)

@@ -10,7 +10,9 @@
 
 #include <sqlite3.h>
 
-#if __has_include(<unistd.h>)
+#ifdef _WIN32
+#include "data/WindowsFiles.h"
+#elif __has_include(<unistd.h>)
 #include <unistd.h>
 #define VANTREL_HAS_ACCESS 1
 #endif
@@ -78,12 +80,22 @@ void checkFileItself(const std::filesystem::path& file) {
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                       "is empty; it is not a Vantrel database."));
+#ifdef _WIN32
+    if (look.kind == FileKind::Access)
+        refuse(file, Kind::NotADatabase,
+               VANTREL_TRANSLATE_NOOP(
+                   "vantrel::data::DatabaseError",
+                   "is a Microsoft Access database. The Windows version of Vantrel cannot read "
+                   "Access databases: convert it with Vantrel on Linux (which offers to when the "
+                   "file is opened), then open the converted file here."));
+#else
     if (look.kind == FileKind::Access)
         refuse(file, Kind::NotADatabase,
                VANTREL_TRANSLATE_NOOP(
                    "vantrel::data::DatabaseError",
                    "is a Microsoft Access database, which this version of Vantrel cannot read; it "
                    "needs a SQLite database."));
+#endif
 }
 
 void checkTable(const Connection& connection) {
@@ -134,12 +146,18 @@ void checkWritable(const Connection& connection) {
     if (sqlite3_db_readonly(connection.handle(), "main") == 1)
         connection.fail(Kind::ReadOnly,
                         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError", "is read-only."));
-#ifdef VANTREL_HAS_ACCESS
+#if defined(VANTREL_HAS_ACCESS) || defined(_WIN32)
     // Every write makes a journal beside the file, so the folder must take one.
     std::filesystem::path folder = connection.file().parent_path();
     if (folder.empty())
         folder = ".";
-    if (access(folder.c_str(), W_OK) != 0)
+#ifdef _WIN32
+    // A folder's read-only attribute means nothing there: only making a file tells.
+    const bool folderWritable = windows::canMakeFileIn(folder);
+#else
+    const bool folderWritable = access(folder.c_str(), W_OK) == 0;
+#endif
+    if (!folderWritable)
         connection.fail(Kind::ReadOnly,
                         VANTREL_TRANSLATE_NOOP("vantrel::data::DatabaseError",
                                                "cannot be written: its folder is read-only."));

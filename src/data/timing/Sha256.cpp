@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <bit>
 #include <cerrno>
@@ -109,13 +113,23 @@ std::string Sha256::hex() {
 std::optional<std::string> sha256OfFile(const std::filesystem::path& file, std::error_code& error,
                                         const HashProgress& progress) {
     error.clear();
+#ifdef _WIN32
+    // Binary, by its UTF-16 name, and with a size that may pass 2 GB.
+    const int fd = ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    struct _stat64 info {};
+    const auto statusOf = [](int open, struct _stat64& status) {
+        return ::_fstat64(open, &status);
+    };
+#else
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    const auto statusOf = [](int open, struct stat& status) { return ::fstat(open, &status); };
+#endif
     if (fd < 0) {
         error = std::error_code(errno, std::generic_category());
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (statusOf(fd, info) != 0 || !S_ISREG(info.st_mode)) {
         // A pipe or a device never ends; a folder has no bytes to hash.
         error = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
                                                            : std::errc::invalid_argument);

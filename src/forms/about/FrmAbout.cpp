@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace vantrel::forms {
 
 namespace {
@@ -125,6 +129,22 @@ FrmAbout* FrmAbout::showModeless(platform::Platform& platform, QWidget* owner) {
     return box;
 }
 
+namespace {
+
+// Windows' own tool in its system folder, for a system whose registry names none.
+QString systemFolderTool() {
+#ifdef Q_OS_WIN
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return QDir(QDir::fromNativeSeparators(QString::fromWCharArray(folder, int(length))))
+            .filePath(QStringLiteral("msinfo32.exe"));
+#endif
+    return {};
+}
+
+} // namespace
+
 void FrmAbout::StartSysInfo() {
     using platform::RegistryRoot;
     QString path;
@@ -133,7 +153,10 @@ void FrmAbout::StartSysInfo() {
                          path)) {
             if (!GetKeyValue(m_platform, RegistryRoot::LocalMachine, kSysInfoKey2, kSysInfoValue2,
                              path)) {
-                sysInfoUnavailable();
+                const QString tool = systemFolderTool();
+                if (tool.isEmpty() || !m_platform.fileExists(tool) ||
+                    !m_platform.startProgram(tool))
+                    sysInfoUnavailable();
                 return;
             }
             const QString program = path + QDir::separator() + kSysInfoFileName;

@@ -47,7 +47,8 @@ QString keptName(const std::filesystem::path& file) {
 
 void offerAccessConversion(const std::filesystem::path& file, platform::Platform& platform,
                            QWidget* owner, const AccessConverter& convert) {
-    if (!access::looksLikeAccessFile(file))
+    // Where nothing can read it, opening the file says so, with what to do.
+    if (!access::kReadsAccessFiles || !access::looksLikeAccessFile(file))
         return;
     if (!platform.askYesNo(owner,
                            translated("vantrel::forms::AccessConversion", kConvertQuestion)

@@ -11,6 +11,10 @@
 #include <string.h>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vantrel::forms {
 
 namespace {
@@ -18,8 +22,13 @@ namespace {
 using data::WaitFor;
 
 void wipe(std::string& secret) noexcept {
-    if (!secret.empty())
+    if (!secret.empty()) {
+#ifdef _WIN32
+        SecureZeroMemory(secret.data(), secret.size());
+#else
         explicit_bzero(secret.data(), secret.size());
+#endif
+    }
     secret.clear();
 }
 
