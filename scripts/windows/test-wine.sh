@@ -79,17 +79,31 @@ ln -s /usr/share/fonts/truetype/liberation/*.ttf /usr/share/fonts/truetype/dejav
 export QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR="Z:${work//\//\\}\\fonts"
 export QT_PLUGIN_PATH="Z:${sdk//\//\\}\\plugins"
 export VANTREL_TEST_PGHOST=127.0.0.1 VANTREL_TEST_PGPORT=$port
-# The prefix is made once, before the programs run.
-timeout 300 "$run" cmd /c exit >/dev/null 2>&1
+# The prefix is made once, before the programs run. Its regional settings
+# give A4, the paper of the Linux tests' locale (Wine's en_US would give Letter).
+timeout 300 "$run" reg add 'HKCU\Control Panel\International' /v iPaperSize /t REG_SZ /d 9 /f \
+  >/dev/null 2>&1
 
 say "Tests under Wine ($(wine --version 2>/dev/null)), $(date -u +%FT%TZ)"
 total_pass=0 total_skip=0 total_fail=0
+# Each program once; the translation tests once for each session language,
+# as ctest runs them (Wine takes the language of Windows from LANG).
+runs=()
 for exe in "$build"/tests/*_tests.exe; do
-  name=$(basename "$exe" .exe)
+  case $(basename "$exe") in
+    translation_tests.exe)
+      runs+=("translation.es_ES|$exe|es_ES.UTF-8|SpanishSession.*"
+        "translation.C|$exe|C|EnglishSession.*") ;;
+    *) runs+=("$(basename "$exe" .exe)|$exe|${LANG:-C.UTF-8}|*") ;;
+  esac
+done
+for entry in "${runs[@]}"; do
+  IFS='|' read -r name exe lang filter <<<"$entry"
   log=$work/$name.log
   t0=$(date +%s)
-  (cd "$build/tests" && VANTREL_WINE_TIMEOUT=${VANTREL_WINE_TEST_TIMEOUT:-900} \
-    "$run" "$exe" --gtest_brief=1 --gtest_color=no) >"$log" 2>&1
+  (cd "$build/tests" && LANG=$lang LC_ALL= LANGUAGE= \
+    VANTREL_WINE_TIMEOUT=${VANTREL_WINE_TEST_TIMEOUT:-900} \
+    "$run" "$exe" --gtest_brief=1 --gtest_color=no "--gtest_filter=$filter") >"$log" 2>&1
   status=$?
   seconds=$(($(date +%s) - t0))
   tr -d '\r' <"$log" >"$logs/$name.txt"

@@ -80,8 +80,7 @@ void syncFolder(const std::filesystem::path& file) {
 #endif
 
 std::string quoted(const std::filesystem::path& file) {
-    const std::u8string text = file.u8string();
-    return "\"" + std::string(text.begin(), text.end()) + "\"";
+    return "\"" + shownPath(file) + "\"";
 }
 
 // What a name leads to, after links: whether it is a regular file, and which file it is.
