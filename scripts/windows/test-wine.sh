@@ -86,6 +86,11 @@ timeout 300 "$run" reg add 'HKCU\Control Panel\International' /v iPaperSize /t R
 
 say "Tests under Wine ($(wine --version 2>/dev/null)), $(date -u +%FT%TZ)"
 total_pass=0 total_skip=0 total_fail=0
+# Qt's own texts in Spanish are Debian's (the SDK has none): the test
+# programs find them, and the SDK's plugins, through a qt.conf of their own.
+printf '[Paths]\nPrefix=Z:%s\nTranslations=Z:/usr/share/qt6/translations\n' "$sdk" \
+  >"$build/tests/qt.conf"
+
 # Each program once; the translation tests once for each session language,
 # as ctest runs them (Wine takes the language of Windows from LANG).
 runs=()

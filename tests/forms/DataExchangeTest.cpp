@@ -190,12 +190,13 @@ TEST_F(DataExchangeTest, ExportAndPdfNeverWriteOverADatabase) {
         exportTo(target);
         ASSERT_EQ(platform.transcript().size(), 1);
         EXPECT_TRUE(platform.transcript()[0].startsWith("The analyses were not exported: \"" +
-                                                        target + "\" "))
+                                                        QDir::toNativeSeparators(target) + "\" "))
             << platform.transcript()[0].toStdString();
         EXPECT_TRUE(platform.transcript()[0].endsWith("Choose another name for the CSV file."));
         savePdf(target);
         ASSERT_EQ(platform.transcript().size(), 1);
-        EXPECT_TRUE(platform.transcript()[0].startsWith("The report was not saved: \"" + target))
+        EXPECT_TRUE(platform.transcript()[0].startsWith("The report was not saved: \"" +
+                                                        QDir::toNativeSeparators(target)))
             << platform.transcript()[0].toStdString();
     }
     EXPECT_TRUE(
@@ -231,14 +232,14 @@ TEST_F(DataExchangeTest, ExportAndPdfLeaveWhatIsNotAFileAlone) {
         SCOPED_TRACE(c.target.toStdString());
         exportTo(c.target);
         ASSERT_EQ(platform.transcript().size(), 1);
-        EXPECT_EQ(platform.transcript()[0], "The analyses were not exported: \"" + c.target +
-                                                "\" " + c.words +
-                                                "\n\nChoose another name for the CSV file.");
+        EXPECT_EQ(platform.transcript()[0],
+                  "The analyses were not exported: \"" + QDir::toNativeSeparators(c.target) +
+                      "\" " + c.words + "\n\nChoose another name for the CSV file.");
         savePdf(c.target);
         ASSERT_EQ(platform.transcript().size(), 1);
-        EXPECT_EQ(platform.transcript()[0], "The report was not saved: \"" + c.target + "\" " +
-                                                c.words +
-                                                "\n\nChoose another name for the PDF file.");
+        EXPECT_EQ(platform.transcript()[0],
+                  "The report was not saved: \"" + QDir::toNativeSeparators(c.target) + "\" " +
+                      c.words + "\n\nChoose another name for the PDF file.");
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(out.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),

@@ -529,7 +529,7 @@ TEST_F(JobReportTest, APdfNeverReplacesAPipeOrAFolder) {
         const auto messages = platform.entriesOf(Kind::Message);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].text.startsWith(
-            "The job was not saved as PDF: \"" + target +
+            "The job was not saved as PDF: \"" + QDir::toNativeSeparators(target) +
             (target == folder ? "\" is a folder" : "\" is a named pipe (FIFO)")))
             << messages[0].text.toStdString();
     }
