@@ -17,14 +17,19 @@ jobs=${VANTREL_JOBS:-$(nproc)}
 sdk=$(VANTREL_SDK_JOBS=${VANTREL_SDK_JOBS:-$jobs} "$root/scripts/windows/sdk.sh")
 echo "Windows SDK: $sdk"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  # The program's folder holds the DLLs, share/vantrel the empty database and
-  # the help (what the program looks for when installed).
-  cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-toolchain.cmake" -DVANTREL_WINDOWS_SDK="$sdk" \
-    -DCMAKE_BUILD_TYPE=${VANTREL_BUILD_TYPE:-Release} -DBUILD_TESTING=${VANTREL_WINDOWS_TESTS:-OFF} \
-    -DCMAKE_INSTALL_BINDIR=. -DCMAKE_INSTALL_DATADIR=share
+# Configured again each time (quick when nothing changed), from scratch when
+# the SDK is another one: what CMake found in the old one must not stay.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] &&
+  [ "$(sed -n 's/^VANTREL_WINDOWS_SDK:[A-Z]*=//p' "$build/CMakeCache.txt")" != "$sdk" ]; then
+  fresh=(--fresh)
 fi
+# The program's folder holds the DLLs, share/vantrel the empty database and
+# the help (what the program looks for when installed).
+cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-toolchain.cmake" -DVANTREL_WINDOWS_SDK="$sdk" \
+  -DCMAKE_BUILD_TYPE=${VANTREL_BUILD_TYPE:-Release} -DBUILD_TESTING=${VANTREL_WINDOWS_TESTS:-OFF} \
+  -DCMAKE_INSTALL_BINDIR=. -DCMAKE_INSTALL_DATADIR=share >/dev/null
 cmake --build "$build" --parallel "$jobs" "$@"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -64,6 +69,8 @@ while [ ${#queue[@]} -gt 0 ]; do
     done
   done
 done
+# MinGW's runtime DLLs come with their symbols (libstdc++ is 23 MB with them).
+find "$stage" \( -name '*.dll' -o -name '*.exe' \) -exec $triplet-strip --strip-unneeded {} +
 printf '[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n' >"$stage/qt.conf"
 # Qt's own texts in Spanish (Debian's, the same files on every platform).
 for qm in /usr/share/qt6/translations/qtbase_es.qm /usr/share/qt6/translations/qtmultimedia_es.qm; do
@@ -86,12 +93,11 @@ mkdir -p "$lists"
   done
   find . -type f | sort | while read -r f; do
     f=${f#./}
-    w=${f//\//\\}
-    dir=$(dirname "$w")
+    dir=$(dirname "$f")
     if [ "$dir" = . ]; then
       echo "SetOutPath \"\$INSTDIR\""
     else
-      echo "SetOutPath \"\$INSTDIR\\$dir\""
+      echo "SetOutPath \"\$INSTDIR\\${dir//\//\\}\""
     fi
     echo "File \"$stage/$f\""
   done

@@ -8,7 +8,8 @@
 #   (VANTREL_WINDOWS_SDK/bin; the program's own folder comes first anyway);
 # - Wine's own prefix is ~/.cache/vantrel/wine unless WINEPREFIX says otherwise,
 #   made on first use;
-# - a crash ends the run instead of opening Wine's debugger, and no run lasts
+# - a crash ends the run instead of opening Wine's debugger, nothing is added
+#   to this machine's desktop menus (winemenubuilder), and no run lasts
 #   longer than VANTREL_WINE_TIMEOUT seconds (600): a qFatal in a window program
 #   shows a box that nobody closes;
 # - Wine passes no QT_* variable on, but hands WINEQT_X to the program as QT_X,
@@ -16,7 +17,7 @@
 set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/vantrel/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree=d;mshtml=d}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winedbg.exe=d;winemenubuilder.exe=d;mscoree=d;mshtml=d}
 export WINEARCH=win64
 # Wine's drive Z: is the root of this file system.
 dirs=()
