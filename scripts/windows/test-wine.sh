@@ -10,12 +10,12 @@
 #    model, data, store and window tests, the team database's against a
 #    PostgreSQL test server of this run reached over TCP (Wine has no Unix
 #    sockets); each program once, whole, with a time limit;
-# 2. when BUILD holds the installer (Vantrel-<version>-setup.exe), installs it
-#    silently into another fresh prefix, runs the installed vantrel.exe with
-#    --help, --score-jobs and --export-csv on files made here, shows its main
-#    window on an X display with a window manager (screenshot in
-#    BUILD/wine-screenshots/), uninstalls it silently and checks that no
-#    program file is left.
+# 2. when BUILD holds the installer (Vantrel-<version>-setup.exe), tries it
+#    with scripts/windows/test-installer.sh: silently installed into fresh
+#    prefixes, the installed vantrel.exe run with --help, --score-jobs and
+#    --export-csv on files made there, its main window opened from the Start
+#    menu on the X display with its window manager (screenshots in
+#    BUILD/screenshots/), a silent uninstall that leaves no program file.
 # A summary goes to stdout and BUILD/wine-tests.txt; the exit status is 1 when
 # anything failed. VANTREL_WINDOWS_SDK names the SDK (else sdk.sh finds it);
 # VANTREL_WINE_DISPLAY an X display to use (else one is started here, with
@@ -143,7 +143,14 @@ setup=$(ls "$build"/Vantrel-*-setup.exe 2>/dev/null | head -1)
 if [ -z "$setup" ]; then
   say "No installer in $build: the installed program was not tried."
 else
-  . "$root/scripts/windows/try-installer.sh"
+  say "The installer, $(basename "$setup") ($(du -h "$setup" | cut -f1)):"
+  t0=$(date +%s)
+  VANTREL_WINDOWS_BUILD_DIR=$build "$root/scripts/windows/test-installer.sh" "$setup" \
+    >"$logs/installer.txt" 2>&1
+  status=$?
+  sed 's/^/    /' "$logs/installer.txt" | tee -a "$summary"
+  say "    $(($(date +%s) - t0)) s"
+  [ "$status" -eq 0 ] || failed=1
 fi
 
 say "Under Wine: $(($(date +%s) - started)) s in all"
