@@ -126,6 +126,10 @@ El archivo de Access se conserva sin cambios como &quot;%1&quot;.</translation>
         <source>is a device, not an Access database.</source>
         <translation>es un dispositivo, no una base de datos de Access.</translation>
     </message>
+    <message>
+        <source>cannot be read: the Windows version of Vantrel has no reader for Access databases. Convert it with Vantrel on Linux, then open the converted file here.</source>
+        <translation>no se puede leer: la versión de Vantrel para Windows no tiene lector de bases de datos de Access. Conviértala con Vantrel en Linux y abra aquí el archivo convertido.</translation>
+    </message>
 </context>
 <context>
     <name>AccessibleNames</name>
@@ -876,6 +880,10 @@ Create it now as a new, empty database?</source>
     <message>
         <source>has no column for a job&apos;s notes yet, and your login may not add it: vantrel --create-team-database with its URI adds it. Nothing was saved.</source>
         <translation>todavía no tiene columna para las notas de un puesto, y su usuario no puede añadirla: vantrel --create-team-database con su URI la añade. No se guardó nada.</translation>
+    </message>
+    <message>
+        <source>is a Microsoft Access database. The Windows version of Vantrel cannot read Access databases: convert it with Vantrel on Linux (which offers to when the file is opened), then open the converted file here.</source>
+        <translation>es una base de datos de Microsoft Access. La versión de Vantrel para Windows no puede leer bases de datos de Access: conviértala con Vantrel en Linux (que lo ofrece al abrir el archivo) y abra aquí el archivo convertido.</translation>
     </message>
 </context>
 <context>
@@ -3840,6 +3848,10 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
     <message>
         <source>What this video needs is not installed (%1). Install the packages gstreamer1.0-libav and gstreamer1.0-plugins-good, then try again.</source>
         <translation>Falta lo que este vídeo necesita (%1). Instale los paquetes gstreamer1.0-libav y gstreamer1.0-plugins-good y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read for a suggestion: the Windows version of Vantrel does not decode videos for the motion suggestion. Mark the exertions by hand.</source>
+        <translation>%1 no se puede leer para una sugerencia: la versión de Vantrel para Windows no decodifica vídeos para la sugerencia por el movimiento. Marque los esfuerzos a mano.</translation>
     </message>
 </context>
 </TS>
