@@ -885,6 +885,10 @@ Create it now as a new, empty database?</source>
         <source>is a Microsoft Access database. The Windows version of Vantrel cannot read Access databases: convert it with Vantrel on Linux (which offers to when the file is opened), then open the converted file here.</source>
         <translation>es una base de datos de Microsoft Access. La versión de Vantrel para Windows no puede leer bases de datos de Access: conviértala con Vantrel en Linux (que lo ofrece al abrir el archivo) y abra aquí el archivo convertido.</translation>
     </message>
+    <message>
+        <source>The address of a team database must not hold a password: every user of this computer can read a program&apos;s command line and settings while it runs. Take the password out of the address and keep it in %APPDATA%\postgresql\pgpass.conf or in the service file (%APPDATA%\postgresql\.pg_service.conf), or leave it out and type it in the password dialog when Vantrel asks for it.</source>
+        <translation>La dirección de una base de datos del equipo no debe contener una contraseña: cualquier usuario de este equipo puede leer la línea de órdenes y la configuración de un programa mientras se ejecuta. Quite la contraseña de la dirección y guárdela en %APPDATA%\postgresql\pgpass.conf o en el archivo de servicios (%APPDATA%\postgresql\.pg_service.conf), o déjela fuera y escríbala en el cuadro de contraseña cuando Vantrel la pida.</translation>
+    </message>
 </context>
 <context>
     <name>ExportCommand</name>

@@ -179,6 +179,14 @@ QString helpText() {
         "period: exertions, efforts per minute, duty cycle, seconds per exertion and\n"
         "the Hand Activity Level. A file that is not a video, a rectangle outside the\n"
         "picture or a period outside the video ends the run with status 1.\n");
+#ifdef _WIN32
+    // Where Windows keeps these: the roaming application data, libpq's files in it.
+    text.replace(QStringLiteral("(~/.local/share/Vantrel)"),
+                 QStringLiteral("(%APPDATA%\\Vantrel)"));
+    text.replace(QStringLiteral("~/.pgpass"), QStringLiteral("%APPDATA%\\postgresql\\pgpass.conf"));
+    text.replace(QStringLiteral("~/.pg_service.conf"),
+                 QStringLiteral("%APPDATA%\\postgresql\\.pg_service.conf"));
+#endif
     return text;
 }
 

@@ -369,8 +369,9 @@ TEST_F(StoredDataTest, DeleteAsksNamingTheChangeWhenTheRowIsNoLongerWhatWasShown
 // gives the full texts as details, and Cancel writes nothing and stays.
 TEST_F(StoredDataTest, TheConflictQuestionShowsWhereLongTextsDifferAndCancelKeepsEverything) {
 #ifdef _WIN32
-    GTEST_SKIP() << "a Windows command line holds 32,767 characters at most: the other program cannot be "
-                    "handed the 40,000-character text";
+    GTEST_SKIP()
+        << "a Windows command line holds 32,767 characters at most: the other program cannot be "
+           "handed the 40,000-character text";
 #else
     start(threeRows());
     const QString common(40000, QLatin1Char('x'));
