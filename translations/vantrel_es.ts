@@ -119,7 +119,7 @@
     <message>
         <location filename="../src/access/AccessFile_win.cpp" line="-16"/>
         <source>cannot be read: the Windows version of Vantrel has no reader for Access databases. Convert it with Vantrel on Linux, then open the converted file here.</source>
-        <translation type="unfinished"></translation>
+        <translation>no se puede leer: la versión de Vantrel para Windows no tiene lector de bases de datos de Access. Conviértala con Vantrel en Linux y abra aquí el archivo convertido.</translation>
     </message>
 </context>
 <context>
@@ -153,7 +153,7 @@
 <context>
     <name>vantrel::data::DatabaseError</name>
     <message>
-        <location filename="../src/data/CsvExport.cpp" line="+42"/>
+        <location filename="../src/data/CsvExport.cpp" line="+41"/>
         <location line="+100"/>
         <source>The analyses were not exported: %1</source>
         <translation>No se exportaron los análisis: %1</translation>
@@ -234,7 +234,7 @@
         <translation>El análisis con ID %1 contiene en la columna %2 bytes que no son texto (no son UTF-8, o un byte cero), que una base de datos del equipo no puede guardar.</translation>
     </message>
     <message>
-        <location filename="../src/data/OutputFile.cpp" line="+152"/>
+        <location filename="../src/data/OutputFile.cpp" line="+151"/>
         <source>is a device, not a file</source>
         <translation>es un dispositivo, no un archivo</translation>
     </message>
@@ -576,7 +576,7 @@
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../src/data/sqlite/Connection.cpp" line="+376"/>
+        <location filename="../src/data/sqlite/Connection.cpp" line="+380"/>
         <source>reported an error: %1.</source>
         <translation>informó de un error: %1.</translation>
     </message>
@@ -691,17 +691,22 @@
         <translation>no puede conservar el uniqueid de los análisis copiados: el valor predeterminado de su uniqueid no sale de ninguna secuencia, así que la siguiente clave nueva del servidor podría ser una de las suyas. Haga de uniqueid una columna de identidad, o copie en la tabla cuando ya contenga un análisis (las copias reciben entonces claves nuevas).</translation>
     </message>
     <message>
-        <location filename="../src/data/postgres/ServerAddress.h" line="+28"/>
+        <location filename="../src/data/postgres/ServerAddress.h" line="+30"/>
+        <source>The address of a team database must not hold a password: every user of this computer can read a program&apos;s command line and settings while it runs. Take the password out of the address and keep it in %APPDATA%\postgresql\pgpass.conf or in the service file (%APPDATA%\postgresql\.pg_service.conf), or leave it out and type it in the password dialog when Vantrel asks for it.</source>
+        <translation>La dirección de una base de datos del equipo no debe contener una contraseña: cualquier usuario de este equipo puede leer la línea de órdenes y la configuración de un programa mientras se ejecuta. Quite la contraseña de la dirección y guárdela en %APPDATA%\postgresql\pgpass.conf o en el archivo de servicios (%APPDATA%\postgresql\.pg_service.conf), o déjela fuera y escríbala en el cuadro de contraseña cuando Vantrel la pida.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>The address of a team database must not hold a password: every user of this computer can read a program&apos;s command line and settings while it runs. Take the password out of the address and keep it in ~/.pgpass or in the service file (~/.pg_service.conf), or leave it out and type it in the password dialog when Vantrel asks for it.</source>
         <translation>La dirección de una base de datos del equipo no debe contener una contraseña: cualquier usuario de este equipo puede leer la línea de órdenes y la configuración de un programa mientras se ejecuta. Quite la contraseña de la dirección y guárdela en ~/.pgpass o en el archivo de servicios (~/.pg_service.conf), o déjela fuera y escríbala en el cuadro de contraseña cuando Vantrel la pida.</translation>
     </message>
     <message>
-        <location filename="../src/data/sqlite/Connection.cpp" line="-212"/>
+        <location filename="../src/data/sqlite/Connection.cpp" line="-216"/>
         <source>could not be opened safely: this SQLite library cannot keep the file&apos;s own triggers and views from running.</source>
         <translation>no se pudo abrir de forma segura: esta biblioteca SQLite no puede impedir que se ejecuten los disparadores y las vistas propios del archivo.</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+49"/>
         <source>The database file &quot;%1&quot; %2</source>
         <translation>El archivo de base de datos &quot;%1&quot; %2</translation>
     </message>
@@ -847,7 +852,7 @@
     <message>
         <location line="+5"/>
         <source>is a Microsoft Access database. The Windows version of Vantrel cannot read Access databases: convert it with Vantrel on Linux (which offers to when the file is opened), then open the converted file here.</source>
-        <translation type="unfinished"></translation>
+        <translation>es una base de datos de Microsoft Access. La versión de Vantrel para Windows no puede leer bases de datos de Access: conviértala con Vantrel en Linux (que lo ofrece al abrir el archivo) y abra aquí el archivo convertido.</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -3824,7 +3829,7 @@ día (h)</translation>
 <context>
     <name>vantrel::forms::timing::FramePlayer</name>
     <message>
-        <location filename="../src/forms/timing/FramePlayer.cpp" line="+387"/>
+        <location filename="../src/forms/timing/FramePlayer.cpp" line="+390"/>
         <source>The file took too long to open; it may be damaged.</source>
         <translation>El archivo tardó demasiado en abrirse; puede estar dañado.</translation>
     </message>
@@ -4731,7 +4736,7 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
     <message>
         <location filename="../src/video/VideoFrames_win.cpp" line="+1"/>
         <source>%1 cannot be read for a suggestion: the Windows version of Vantrel does not decode videos for the motion suggestion. Mark the exertions by hand.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 no se puede leer para una sugerencia: la versión de Vantrel para Windows no decodifica vídeos para la sugerencia por el movimiento. Marque los esfuerzos a mano.</translation>
     </message>
 </context>
 </TS>

@@ -98,6 +98,38 @@ try() {
   (cd "$work" && w "$exe" --export-csv 'C:\users\Public\analyses.csv' >"$work/export.txt" 2>&1) || true
   check "$mode: vantrel.exe --export-csv writes the file" grep -q 'uniqueid,employer' "$c/users/Public/analyses.csv"
 
+  # Files made for the run: the installed empty database with two analyses
+  # (one name beyond ASCII), and a jobs file to score.
+  made=$c/users/Public
+  cp "$program/share/vantrel/Strain.mdb" "$made/made.mdb"
+  python3 - "$made/made.mdb" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executemany("INSERT INTO Strain (employer, job, task) VALUES (?, ?, ?)",
+               [("Acme", "Fitter", "Screw caps"), ("\u00dcmlaut GmbH", "Packer", "Boxes")])
+db.commit()
+EOF
+  (cd "$work" && w "$exe" --database 'C:\users\Public\made.mdb' --export-csv 'C:\users\Public\made.csv' \
+    >"$work/made.txt" 2>&1) || true
+  check "$mode: --export-csv writes the analyses of a database made for the run" \
+    grep -q '^[0-9]*,Acme,Fitter,Screw caps' "$made/made.csv"
+  check "$mode: ... names beyond ASCII in UTF-8" grep -q "$(printf '\xc3\x9cmlaut GmbH')" "$made/made.csv"
+  printf '%s\r\n' 'job,task,task_hours,subtask,intensity,efforts_per_minute,seconds_per_exertion,posture,posture_degrees' \
+    'Cell 1,Insert,7.5,press,0.3,10,2.5,extension,20' 'Cell 1,Insert,7.5,stack,0.5,4,5,extension,50' \
+    'Cell 1,Label,0.5,peel,0.2,6,1.5,flexion,15' >"$made/jobs.csv"
+  rm -f "$made/scored.csv"
+  (cd "$work" && w "$exe" --score-jobs 'C:\users\Public\jobs.csv' 'C:\users\Public\scored.csv' \
+    >"$work/scored.txt" 2>&1) || true
+  check "$mode: --score-jobs scores every sub-task" \
+    test "$(grep -c '^Cell 1,' "$made/scored.csv" 2>/dev/null)" = 3
+  # The same figures as the Linux program's, when its build is there.
+  linux=${VANTREL_LINUX_PROGRAM:-$root/build/bin/vantrel}
+  if [ -x "$linux" ]; then
+    "$linux" --score-jobs "$made/jobs.csv" "$work/scored-linux.csv" >/dev/null 2>&1 || true
+    check "$mode: ... with the Linux program's figures, to the last digit" \
+      cmp -s "$made/scored.csv" "$work/scored-linux.csv"
+  fi
+
   if [ "$mode" = AllUsers ]; then
     # The Start menu's command, and the window it opens.
     (cd "$work" && w start /unix "$menu") || true

@@ -190,6 +190,14 @@ QString helpText() {
         "and what became of the change, a printer that failed. Never a password nor what\n"
         "an analysis or a job holds. QT_LOGGING_RULES=\"vantrel.*.debug=true\" does the\n"
         "same, and a rule of it such as vantrel.data.debug=false takes precedence.\n");
+#ifdef _WIN32
+    // Where Windows keeps these: the roaming application data, libpq's files in it.
+    text.replace(QStringLiteral("(~/.local/share/Vantrel)"),
+                 QStringLiteral("(%APPDATA%\\Vantrel)"));
+    text.replace(QStringLiteral("~/.pgpass"), QStringLiteral("%APPDATA%\\postgresql\\pgpass.conf"));
+    text.replace(QStringLiteral("~/.pg_service.conf"),
+                 QStringLiteral("%APPDATA%\\postgresql\\.pg_service.conf"));
+#endif
     return text;
 }
 

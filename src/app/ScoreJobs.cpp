@@ -97,8 +97,7 @@ std::string inQuotes(const std::string& text) {
 }
 
 std::string pathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
+    return data::shownPath(path);
 }
 
 // Where each wanted column stands in the file; the problems of the header.

@@ -33,8 +33,7 @@ constexpr std::size_t kFlushAt = 1u << 20;
 constexpr std::size_t kBatch = 4096;
 
 std::string name(const std::filesystem::path& file) {
-    const std::u8string text = file.u8string();
-    return {text.begin(), text.end()};
+    return shownPath(file);
 }
 
 [[noreturn]] void cannotWrite(const std::filesystem::path& file, const std::error_code& error) {

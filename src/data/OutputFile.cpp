@@ -81,8 +81,7 @@ void syncFolder(const std::filesystem::path& file) {
 #endif
 
 std::string quoted(const std::filesystem::path& file) {
-    const std::u8string text = file.u8string();
-    return "\"" + std::string(text.begin(), text.end()) + "\"";
+    return "\"" + shownPath(file) + "\"";
 }
 
 // What a name leads to, after links: whether it is a regular file, and which file it is.
@@ -277,13 +276,13 @@ bool mayBeReplaced(const std::filesystem::path& file) {
 
 // Windows has no file without a name: the temporary beside the target is
 // shared for reading and writing (SQLite and the PDF writer open it by its
-// name) and for deleting, so that it can be renamed while open.
+// name, sharing no deletion, so this handle asks for none) and for deleting.
 OutputFile::OutputFile(const std::filesystem::path& target) : m_target(target) {
     if (const std::error_code problem = notAFile(target))
         throw std::system_error(problem);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         const std::filesystem::path name = uniqueBeside(target);
-        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {

@@ -30,4 +30,13 @@ std::string Text::english() const {
     return fillIn(m_words, filled);
 }
 
+std::string shownPath(const std::filesystem::path& file) {
+#ifdef _WIN32
+    const std::u8string text = std::filesystem::path(file).make_preferred().u8string();
+#else
+    const std::u8string text = file.u8string();
+#endif
+    return {text.begin(), text.end()};
+}
+
 } // namespace vantrel::data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,5 +60,9 @@ public:
 private:
     Text m_text;
 };
+
+// A file's name for a message: UTF-8 (on Linux the name's own bytes), with
+// the system's own separators (C:\Users\... on Windows, as Explorer shows it).
+std::string shownPath(const std::filesystem::path& file);
 
 } // namespace vantrel::data

@@ -24,7 +24,9 @@ namespace vantrel::platform {
 namespace {
 
 QString inDir(const QString& dir, const QString& name) {
-    return QDir::cleanPath(dir + QLatin1Char('/') + name);
+    // Not "//" after a root: on Windows that starts a network name.
+    return QDir::cleanPath(dir.endsWith(QLatin1Char('/')) ? dir + name
+                                                          : dir + QLatin1Char('/') + name);
 }
 
 // The shared empty database is installed read-only; the analyst's copy must

@@ -108,7 +108,11 @@ TEST(PostgresConnection, UriHoldingAPasswordIsRefused) {
           std::string("postgres://ann:s3cret@db.example.org:5433/team")}) {
         const std::string message = messageOf([&] { postgres::Connection::open(uri); });
         EXPECT_THAT(message, Not(HasSubstr("s3cret"))) << uri;
+#ifdef _WIN32
+        EXPECT_THAT(message, HasSubstr("%APPDATA%\\postgresql\\pgpass.conf")) << uri;
+#else
         EXPECT_THAT(message, HasSubstr("~/.pgpass")) << uri;
+#endif
         EXPECT_THAT(message, HasSubstr("service file")) << uri;
         EXPECT_THAT(message, HasSubstr("password dialog")) << uri;
         EXPECT_EQ(kindOf([&] { postgres::Connection::open(uri); }), Kind::AccessDenied) << uri;

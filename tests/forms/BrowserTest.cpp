@@ -339,7 +339,8 @@ TEST_F(BrowserWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowOpensEmpty) 
     openOn(noDatabase.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(QDir(noDatabase.folder()).filePath("Strain.mdb")))
+    EXPECT_TRUE(messages[0].text.contains(
+        QDir::toNativeSeparators(QDir(noDatabase.folder()).filePath("Strain.mdb"))))
         << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].caption, "Vantrel");
     EXPECT_EQ(messages[0].icon, vantrel::platform::Icon::Exclamation);

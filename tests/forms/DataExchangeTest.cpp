@@ -176,7 +176,12 @@ TEST_F(DataExchangeTest, ExportAndPdfNeverWriteOverADatabase) {
     start({kAnalysis, {{"employer", "Paint"}}});
     const QString database = appDir->databaseFile();
     const QString linked = out.filePath("linked.csv");
+#ifdef _WIN32
+    // QFile::link makes a shortcut there, a file of its own: a hard link is the same file.
+    fs::create_hard_link(database.toStdWString(), linked.toStdWString());
+#else
     ASSERT_TRUE(QFile::link(database, linked));
+#endif
     const QString other = out.filePath("other.mdb");
     ASSERT_TRUE(QFile::copy(database, other));
     const QByteArray before = readAll(database);
@@ -185,12 +190,13 @@ TEST_F(DataExchangeTest, ExportAndPdfNeverWriteOverADatabase) {
         exportTo(target);
         ASSERT_EQ(platform.transcript().size(), 1);
         EXPECT_TRUE(platform.transcript()[0].startsWith("The analyses were not exported: \"" +
-                                                        target + "\" "))
+                                                        QDir::toNativeSeparators(target) + "\" "))
             << platform.transcript()[0].toStdString();
         EXPECT_TRUE(platform.transcript()[0].endsWith("Choose another name for the CSV file."));
         savePdf(target);
         ASSERT_EQ(platform.transcript().size(), 1);
-        EXPECT_TRUE(platform.transcript()[0].startsWith("The report was not saved: \"" + target))
+        EXPECT_TRUE(platform.transcript()[0].startsWith("The report was not saved: \"" +
+                                                        QDir::toNativeSeparators(target)))
             << platform.transcript()[0].toStdString();
     }
     EXPECT_TRUE(
@@ -213,25 +219,27 @@ TEST_F(DataExchangeTest, ExportAndPdfLeaveWhatIsNotAFileAlone) {
     start({kAnalysis});
     const QString folder = out.filePath("folder.csv");
     ASSERT_TRUE(QDir().mkdir(folder));
+    // With a suffix, which the dialogs would add to a name without one.
     const struct {
         QString target;
         QString words;
     } cases[] = {
-        {QStringLiteral("NUL"), "is a device, not a file; it was left as it is."},
+        {QStringLiteral("\\\\.\\pipe\\vantrel-out.csv"),
+         "is a named pipe (FIFO), not a file; it was left as it is."},
         {folder, "is a folder, not a file; it was left as it is."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         exportTo(c.target);
         ASSERT_EQ(platform.transcript().size(), 1);
-        EXPECT_EQ(platform.transcript()[0], "The analyses were not exported: \"" + c.target +
-                                                "\" " + c.words +
-                                                "\n\nChoose another name for the CSV file.");
+        EXPECT_EQ(platform.transcript()[0],
+                  "The analyses were not exported: \"" + QDir::toNativeSeparators(c.target) +
+                      "\" " + c.words + "\n\nChoose another name for the CSV file.");
         savePdf(c.target);
         ASSERT_EQ(platform.transcript().size(), 1);
-        EXPECT_EQ(platform.transcript()[0], "The report was not saved: \"" + c.target + "\" " +
-                                                c.words +
-                                                "\n\nChoose another name for the PDF file.");
+        EXPECT_EQ(platform.transcript()[0],
+                  "The report was not saved: \"" + QDir::toNativeSeparators(c.target) + "\" " +
+                      c.words + "\n\nChoose another name for the PDF file.");
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(out.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
@@ -319,6 +327,26 @@ TEST_F(DataExchangeTest, ALargeExportShowsItsProgressAndCanBeCancelled) {
     EXPECT_EQ(platform.mousePointer(), vantrel::platform::MousePointer::Default);
 }
 
+#ifdef _WIN32
+// Nothing reads Access files on Windows: the window says what the file is and
+// what to do, offers no conversion, and writes nothing.
+TEST_F(DataExchangeTest, AnAccessFileIsNamedForWhatItIsAndNothingIsWritten) {
+    appDir = std::make_unique<AppDirWithDatabase>();
+    const QString file = appDir->databaseFile();
+    QFile::remove(file);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VANTREL_ACCESS_TEST_FIXTURES "/DateTestDatabase.mdb"), file));
+    const QByteArray before = readAll(file);
+    startOn(appDir->path());
+    const QStringList said = platform.transcript();
+    ASSERT_EQ(said.size(), 1) << said.join("|").toStdString();
+    EXPECT_TRUE(said[0].contains("is a Microsoft Access database. The Windows version of Vantrel "
+                                 "cannot read Access databases: convert it with Vantrel on Linux"))
+        << said[0].toStdString();
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(filesIn(appDir->path()), QStringList{"Strain.mdb"});
+}
+#else
 TEST_F(DataExchangeTest, AnAccessFileIsOfferedForConversionAndNoWritesNothing) {
     appDir = std::make_unique<AppDirWithDatabase>();
     const QString file = appDir->databaseFile();
@@ -353,10 +381,16 @@ TEST_F(DataExchangeTest, AnAccessFileIsOfferedForConversionAndNoWritesNothing) {
     EXPECT_EQ(readAll(file), before);
     EXPECT_EQ(filesIn(appDir->path()), QStringList{"Strain.mdb"});
 }
+#endif
 
 // The conversion itself runs on rows made by the test (no Access file with a
 // table Strain can be made here); the window's part is what it says.
 TEST(AccessConversionOffer, YesConvertsInPlaceAndSaysHowManyCameOver) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the Windows build offers no conversion: libmdb, which reads Access files, does not "
+           "build there";
+#else
     vantrel::testing::TempDir dir;
     const fs::path file = (dir.filePath("Strain.mdb")).toStdString();
     fs::copy_file(VANTREL_ACCESS_TEST_FIXTURES "/DateTestDatabase.mdb", file);
@@ -399,6 +433,7 @@ TEST(AccessConversionOffer, YesConvertsInPlaceAndSaysHowManyCameOver) {
     cursor.moveLast();
     EXPECT_EQ(cursor.recordCount(), 2);
     EXPECT_EQ(cursor.field(vantrel::model::Column::UniqueId), "20");
+#endif
 }
 
 } // namespace

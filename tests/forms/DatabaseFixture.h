@@ -29,7 +29,7 @@ public:
             insert(row);
     }
 
-    QString path() const { return QString::fromStdString(m_dir.path().string()); }
+    QString path() const { return m_dir.folder(); }
     QString databaseFile() const { return QDir(path()).filePath(QStringLiteral("Strain.mdb")); }
 
     void insert(const Row& row) {

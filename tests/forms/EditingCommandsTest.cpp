@@ -302,7 +302,7 @@ TEST_F(BoundWindowTest, AMissingDatabaseIsReportedOnceAndTheWindowStaysUsable) {
     startOn(empty.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(empty.folder() + "/Strain.mdb"))
+    EXPECT_TRUE(messages[0].text.contains(QDir::toNativeSeparators(empty.folder() + "/Strain.mdb")))
         << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.contains("not found")) << messages[0].text.toStdString();
     EXPECT_EQ(bar().caption(), DataControl::kInitialCaption);
@@ -341,7 +341,8 @@ TEST_F(BoundWindowTest, AFileThatIsNotADatabaseIsNamedInTheMessage) {
     startOn(dir.folder());
     const auto messages = platform.entriesOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(file.fileName())) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QDir::toNativeSeparators(file.fileName())))
+        << messages[0].text.toStdString();
     QFile check(file.fileName());
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_TRUE(check.readAll().startsWith("Standard Jet DB")) << "nothing was written";

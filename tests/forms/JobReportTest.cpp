@@ -514,21 +514,23 @@ TEST_F(JobReportTest, APdfIsNeverWrittenOverTheDatabase) {
 }
 
 #ifdef _WIN32
-// Nor onto a device or a folder: said, and left as it is.
-TEST_F(JobReportTest, APdfNeverReplacesADeviceOrAFolder) {
+// Nor onto a pipe or a folder: said, and left as it is.
+TEST_F(JobReportTest, APdfNeverReplacesAPipeOrAFolder) {
     FrmJobs& w = open();
     const QString folder = dir.filePath("folder.pdf");
     ASSERT_TRUE(QDir().mkdir(folder));
-    for (const QString& target : {QStringLiteral("NUL"), folder}) {
+    // With the suffix, which the dialog would add to a name without one.
+    const QString pipe = QStringLiteral("\\\\.\\pipe\\vantrel-job.pdf");
+    for (const QString& target : {pipe, folder}) {
         SCOPED_TRACE(target.toStdString());
         platform.clear();
         platform.saveFileNext(target);
         EXPECT_FALSE(w.saveJobAsPdf());
         const auto messages = platform.entriesOf(Kind::Message);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(
-            messages[0].text.startsWith("The job was not saved as PDF: \"" + target +
-                                        (target == folder ? "\" is a folder" : "\" is a device")))
+        EXPECT_TRUE(messages[0].text.startsWith(
+            "The job was not saved as PDF: \"" + QDir::toNativeSeparators(target) +
+            (target == folder ? "\" is a folder" : "\" is a named pipe (FIFO)")))
             << messages[0].text.toStdString();
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());

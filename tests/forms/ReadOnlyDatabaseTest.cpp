@@ -9,6 +9,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <fstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using Kind = vantrel::testing::RecordingPlatform::Kind;
@@ -19,8 +25,37 @@ QByteArray contentsOf(const QString& file) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+#ifdef _WIN32
+// A folder's read-only attribute does not keep files from being made there.
+constexpr bool kReadOnlyCases[] = {false};
+
+// Whether the read-only attribute keeps this process from writing: Unix's
+// root, running Wine, writes read-only files all the same.
+bool readOnlyAttributeHolds() {
+    vantrel::testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "probe";
+    { std::ofstream(file) << "x"; }
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    const HANDLE writer = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (writer == INVALID_HANDLE_VALUE)
+        return true;
+    CloseHandle(writer);
+    return false;
+}
+#else
+constexpr bool kReadOnlyCases[] = {false, true};
+#endif
+
 class ReadOnlyDatabaseTest : public BoundWindowTest {
 protected:
+#ifdef _WIN32
+    void SetUp() override {
+        if (!readOnlyAttributeHolds())
+            GTEST_SKIP() << "the read-only attribute holds for no one here (Wine run by root)";
+    }
+#endif
     // The file's own permissions make it read-only, or else its folder's.
     void startReadOnly(bool inReadOnlyFolder) {
         appDir = std::make_unique<AppDirWithDatabase>(threeRows());
@@ -52,7 +87,7 @@ protected:
 };
 
 TEST_F(ReadOnlyDatabaseTest, TheAnalysesCanBeReadAndTheCaptionSaysTheFileIsReadOnly) {
-    for (bool inReadOnlyFolder : {false, true}) {
+    for (bool inReadOnlyFolder : kReadOnlyCases) {
         startReadOnly(inReadOnlyFolder);
         EXPECT_EQ(window->windowTitle(), "Vantrel (read-only)");
         EXPECT_TRUE(session().isOpen() && session().isReadOnly());

@@ -368,6 +368,11 @@ TEST_F(StoredDataTest, DeleteAsksNamingTheChangeWhenTheRowIsNoLongerWhatWasShown
 // their beginning: the question quotes them around their first difference,
 // gives the full texts as details, and Cancel writes nothing and stays.
 TEST_F(StoredDataTest, TheConflictQuestionShowsWhereLongTextsDifferAndCancelKeepsEverything) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "a Windows command line holds 32,767 characters at most: the other program cannot be "
+           "handed the 40,000-character text";
+#else
     start(threeRows());
     const QString common(40000, QLatin1Char('x'));
     otherVantrel(appDir->databaseFile(),
@@ -395,6 +400,7 @@ TEST_F(StoredDataTest, TheConflictQuestionShowsWhereLongTextsDifferAndCancelKeep
     clickNextArrow();
     EXPECT_EQ(appDir->column("employer")[0], (common + QStringLiteral("-MINE-end")).toStdString());
     EXPECT_EQ(bar().caption(), QStringLiteral("Record: 2 of 3"));
+#endif
 }
 
 TEST_F(StoredDataTest, TheSameTextTypedByBothIsNoConflict) {

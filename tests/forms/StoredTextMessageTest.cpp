@@ -48,7 +48,15 @@ const QStringList kNames{
 
 // A name as a file's name can hold it.
 QString fileName(const QString& name) {
+#ifdef _WIN32
+    // Windows names take none of these.
+    QString file = name;
+    for (const QChar c : QStringLiteral("<>:\"/\\|?*"))
+        file.replace(c, QLatin1Char('_'));
+    return file;
+#else
     return QString(name).replace(QLatin1Char('/'), QLatin1Char('|'));
+#endif
 }
 
 // A menu item's text as the menu shows it: "&&" is one "&", a lone "&" marks the access key.
@@ -240,6 +248,11 @@ TEST_P(StoredTextMessageTest, AFileNameIsShownAsItIsInTheCaptionTheMenuAndTheMes
 // The file the form goes into when its database was moved away, and the
 // file the analyses are exported to.
 TEST_P(StoredTextMessageTest, TheFileAnAnalysisIsSavedOrExportedInIsNamedAsChosen) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Windows does not rename a file that is open, so the database cannot be moved away "
+           "under the window";
+#else
     for (const QString& name : kNames) {
         SCOPED_TRACE(name.toStdString());
         start(threeRows());
@@ -267,6 +280,7 @@ TEST_P(StoredTextMessageTest, TheFileAnAnalysisIsSavedOrExportedInIsNamedAsChose
             << messages()[0].toStdString();
         window.reset();
     }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoredTextMessageTest, ::testing::Values(false, true),

@@ -426,7 +426,12 @@ const std::vector<Failure>& dataFailures() {
              const std::string file = dir.filePath(QStringLiteral("Strain.mdb")).toStdString();
              vantrel::data::createStrainDatabase(file);
              const QString link = dir.filePath(QStringLiteral("link.csv"));
+#ifdef _WIN32
+             // QFile::link makes a shortcut there, a file: a folder is refused alike.
+             EXPECT_TRUE(QDir().mkdir(link));
+#else
              EXPECT_TRUE(QFile::link(QStringLiteral("nowhere.csv"), link));
+#endif
              const auto database = vantrel::data::Database::open(file);
              vantrel::data::exportCsv(*database, link.toStdString());
          }},
@@ -633,7 +638,7 @@ TEST_F(SpanishSession, TheMessageOfADatabaseThatCannotBeOpenedIsSpanish) {
     const auto messages = platform.entriesOf(vantrel::testing::RecordingPlatform::Kind::Message);
     ASSERT_EQ(messages.size(), 1);
     const QString shown = messages[0].text;
-    EXPECT_TRUE(shown.contains(text.fileName())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(text.fileName()))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("no es una base de datos de Vantrel")))
         << shown.toStdString();
     for (const QString& phrase : englishPhrases(failure->text()))
@@ -798,7 +803,7 @@ TEST_F(EnglishSession, EveryDataFailureIsToldAsTheDataLayerWordsIt) {
                              "SQLite file).\n\nYou can still calculate, but analyses cannot be "
                              "moved through, added, saved or deleted until the database can be "
                              "opened.")
-                  .arg(text.fileName()));
+                  .arg(QDir::toNativeSeparators(text.fileName())));
 }
 
 TEST_F(EnglishSession, HelpContentsOpensTheEnglishHelpEvenBesideASpanishOne) {

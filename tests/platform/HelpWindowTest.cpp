@@ -145,6 +145,12 @@ TEST(HelpEngine, OpensBesideTheMainWindowNotOverIt) {
     platform.showHelpContents(&owner, dir.filePath("StrainHelp.hlp"));
     HelpWindow* window = helpWindowsOf(owner).value(0);
     ASSERT_NE(window, nullptr);
+    // Eighty characters of the platform's font may not fit beside it on the offscreen
+    // screen (800 pixels; Wine's default font is wider than fontconfig's).
+    const QRect room = owner.screen()->availableGeometry();
+    if (owner.frameGeometry().right() + 8 + window->frameGeometry().width() > room.right() + 1)
+        GTEST_SKIP() << "no room beside the owner on this " << room.width() << "-pixel screen for "
+                     << window->frameGeometry().width() << " pixels";
     EXPECT_FALSE(window->frameGeometry().intersects(owner.frameGeometry()));
     EXPECT_GE(window->width(), 400) << "wide enough to read";
     EXPECT_GE(window->height(), owner.height());

@@ -96,9 +96,9 @@ TEST(PdfFile, ReplacesAFileOnlyWhenCompleteAndRefusesAFolder) {
             EXPECT_EQ(filesIn(dir.path()), listing);
             continue;
         }
-        ASSERT_EQ(meanwhile.size(), 2u) << "the pages were written beside the name";
-        if (fs::is_regular_file(file) && !before.empty())
-            EXPECT_EQ(std::ranges::count(meanwhile, std::string("report.pdf")), 1);
+        ASSERT_EQ(meanwhile.size(), listing.size() + 1) << "the pages were written beside the name";
+        EXPECT_EQ(std::ranges::count(meanwhile, std::string("report.pdf")), before.empty() ? 0 : 1)
+            << "the old file stays whole until the new one is";
         EXPECT_EQ(vantrel::testing::pdf::pageCount(qPath(file)), 1);
         EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"report.pdf"});
     }

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using vantrel::platform::RegistryFile;
 using vantrel::platform::RegistryRoot;
 using vantrel::platform::RegistryValue;
@@ -99,6 +103,61 @@ private:
     QByteArray m_dirs;
 };
 
+#ifdef _WIN32
+// Windows has its registry: each value comes back with its own type, a text
+// (with variables expanded) as UTF-8 with its NUL, a number as its four
+// bytes, least significant first.
+TEST(QtPlatformRegistry, ReadsTheRegistryItselfWithEachValuesType) {
+    const std::wstring key = L"Software\\Vantrel-test-" + std::to_wstring(GetCurrentProcessId());
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &opened, nullptr),
+              ERROR_SUCCESS);
+    const auto setValue = [&](const wchar_t* name, DWORD type, const void* bytes, DWORD size) {
+        ASSERT_EQ(RegSetValueExW(opened, name, 0, type, static_cast<const BYTE*>(bytes), size),
+                  ERROR_SUCCESS);
+    };
+    const std::wstring text = L"C:\\Program Files\\T\u00fcls\\info.exe";
+    setValue(L"PATH", REG_SZ, text.c_str(), DWORD((text.size() + 1) * sizeof(wchar_t)));
+    const std::wstring expandable = L"%SystemRoot%\\msinfo32.exe";
+    setValue(L"Expanded", REG_EXPAND_SZ, expandable.c_str(),
+             DWORD((expandable.size() + 1) * sizeof(wchar_t)));
+    const DWORD number = 0x01020304;
+    setValue(L"Number", REG_DWORD, &number, sizeof number);
+    const char raw[] = {'\x01', '\0', '\xff'};
+    setValue(L"Raw", REG_BINARY, raw, sizeof raw);
+    RegCloseKey(opened);
+
+    vantrel::platform::QtPlatform platform;
+    const QString where = QString::fromStdWString(key);
+    const auto path = platform.readRegistryValue(RegistryRoot::CurrentUser, where, "path");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->type, 1u);
+    EXPECT_EQ(path->bytes, QByteArray("C:\\Program Files\\T\xc3\xbcls\\info.exe").append('\0'));
+    EXPECT_EQ(platform.readRegistryString(RegistryRoot::CurrentUser, where, "PATH"),
+              QString::fromStdWString(text));
+    const auto expanded = platform.readRegistryValue(RegistryRoot::CurrentUser, where, "Expanded");
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(expanded->type, 1u);
+    EXPECT_EQ(QString::fromUtf8(expanded->bytes.chopped(1)),
+              qEnvironmentVariable("SystemRoot") + QStringLiteral("\\msinfo32.exe"));
+    const auto four = platform.readRegistryValue(RegistryRoot::CurrentUser, where, "Number");
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->type, 4u);
+    EXPECT_EQ(four->bytes, QByteArray("\x04\x03\x02\x01", 4));
+    const auto bytes = platform.readRegistryValue(RegistryRoot::CurrentUser, where, "Raw");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->type, 3u);
+    EXPECT_EQ(bytes->bytes, QByteArray(raw, sizeof raw));
+    EXPECT_FALSE(platform.readRegistryValue(RegistryRoot::CurrentUser, where, "Missing"));
+    EXPECT_FALSE(
+        platform.readRegistryValue(RegistryRoot::CurrentUser, where + "\\Missing", "PATH"));
+    EXPECT_FALSE(platform.readRegistryValue(RegistryRoot::LocalMachine, where, "PATH"))
+        << "the hive is part of the key";
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+}
+#else
 TEST(QtPlatformRegistry, ReadsTheUsersFileBeforeTheSystemsAndNothingWithoutOne) {
     ConfigFolders folders;
     vantrel::platform::QtPlatform platform;
@@ -120,12 +179,20 @@ TEST(QtPlatformRegistry, ReadsTheUsersFileBeforeTheSystemsAndNothingWithoutOne) 
         << "bytes are no string";
 }
 
+#endif
+
 TEST(QtPlatformStart, StartsThePathAsOneProgramWithoutAShell) {
     vantrel::testing::TempDir dir;
     const QString folder = dir.filePath("System Tools");
     ASSERT_TRUE(QDir().mkpath(folder));
+#ifdef _WIN32
+    // A program of the system's own, which ends at once.
+    const QString program = folder + "/sys info.exe";
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("SystemRoot") + "/system32/hostname.exe", program));
+#else
     const QString program = folder + "/sys info";
     ASSERT_TRUE(QFile::copy("/bin/true", program));
+#endif
     vantrel::platform::QtPlatform platform;
     EXPECT_TRUE(platform.startProgram(program)) << "blanks belong to the path";
     EXPECT_FALSE(platform.startProgram(folder + "/missing"));

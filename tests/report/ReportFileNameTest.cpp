@@ -48,6 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportFilePathTest, IsInTheDocumentsFolderWithTheSuffix) {
+#ifdef _WIN32
+    // Windows' Documents folder is the profile's own, whatever HOME says.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(proposedReportPath("Assembly", "Fitter", "Screw caps", "pdf"),
+              QDir(documents).filePath("Assembly - Fitter - Screw caps.pdf"));
+    EXPECT_EQ(proposedReportPath("Assembly", "", "", "csv"),
+              QDir(documents).filePath("Assembly.csv"));
+#else
     vantrel::testing::TempDir home;
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldDocuments = qgetenv("XDG_DOCUMENTS_DIR");
@@ -65,6 +74,7 @@ TEST(ReportFilePathTest, IsInTheDocumentsFolderWithTheSuffix) {
     qputenv("HOME", oldHome);
     if (!oldDocuments.isNull())
         qputenv("XDG_DOCUMENTS_DIR", oldDocuments);
+#endif
 }
 
 } // namespace

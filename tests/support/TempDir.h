@@ -55,7 +55,8 @@ public:
 #ifdef QT_CORE_LIB
     QString folder() const {
 #ifdef _WIN32
-        return QString::fromStdWString(path_.native());
+        // Qt's own spelling, with "/", as the windows give names back.
+        return QDir::fromNativeSeparators(QString::fromStdWString(path_.native()));
 #else
         return QString::fromStdString(path_.string());
 #endif

@@ -183,6 +183,10 @@ std::string nativeName(const std::filesystem::path& file) {
 } // namespace
 
 std::string displayName(const std::filesystem::path& file) {
+#ifdef _WIN32
+    // UTF-16 names are whole in UTF-8; the separators are Windows' own.
+    return shownPath(file);
+#endif
     // Bytes that are no UTF-8 are shown as \xE9, so that the name reads and
     // two such names still differ.
     const std::string bytes = nativeName(file);

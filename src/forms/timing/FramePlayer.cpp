@@ -104,8 +104,11 @@ QImage pictureOf(const QVideoFrame& frame) {
 }
 
 void chooseMediaBackend() {
+#ifndef Q_OS_WIN
+    // Windows has one backend, Media Foundation's, which Qt takes itself.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+#endif
 }
 
 // The decoder of the pictures shown while paused, on a thread of its own: it

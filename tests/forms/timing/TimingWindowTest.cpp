@@ -110,6 +110,11 @@ private:
 class TimingWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        // The clips come from ffmpeg, a Linux program that Wine does not start.
+        if (!Clips::get().ok(QStringLiteral("h264.mp4")))
+            GTEST_SKIP() << "ffmpeg could not make the clips (under Wine it cannot be started)";
+#endif
         runner = new ScriptedRunner;
         window = std::make_unique<FrmTiming>(platform, runner);
         window->resize(900, 600);
