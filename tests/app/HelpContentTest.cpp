@@ -162,7 +162,14 @@ TEST(HelpContent, TheHelpTellsWhereAnInstalledVantrelKeepsTheAnalyses) {
     const QString text = allText();
     EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/Vantrel/Strain.mdb")));
     EXPECT_TRUE(text.contains(QStringLiteral("portable")));
-    EXPECT_FALSE(text.contains(QStringLiteral("HKEY_"))) << "no registry keys";
+    // Registry keys only where the help speaks of Windows, which keeps settings there.
+    for (qsizetype at = text.indexOf(QStringLiteral("HKEY_")); at >= 0;
+         at = text.indexOf(QStringLiteral("HKEY_"), at + 1)) {
+        const qsizetype windows = text.lastIndexOf(QStringLiteral("On Windows"), at);
+        EXPECT_TRUE(windows >= 0 && at - windows < 500)
+            << "a registry key outside a paragraph about Windows: "
+            << text.mid(at - 100, 200).toStdString();
+    }
 }
 
 // The Spanish help, read with the windows in Spanish: Qt's own translation

@@ -188,7 +188,8 @@ TEST(QtPlatformStart, StartsThePathAsOneProgramWithoutAShell) {
 #ifdef _WIN32
     // A program of the system's own, which ends at once.
     const QString program = folder + "/sys info.exe";
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("SystemRoot") + "/system32/hostname.exe", program));
+    ASSERT_TRUE(
+        QFile::copy(qEnvironmentVariable("SystemRoot") + "/system32/hostname.exe", program));
 #else
     const QString program = folder + "/sys info";
     ASSERT_TRUE(QFile::copy("/bin/true", program));
