@@ -4735,8 +4735,8 @@ Save them now? Yes saves the study; No lets the marks go; Cancel stays here.</so
     </message>
     <message>
         <location filename="../src/video/VideoFrames_win.cpp" line="+1"/>
-        <source>%1 cannot be read for a suggestion: the Windows version of Vantrel does not decode videos for the motion suggestion. Mark the exertions by hand.</source>
-        <translation>%1 no se puede leer para una sugerencia: la versión de Vantrel para Windows no decodifica vídeos para la sugerencia por el movimiento. Marque los esfuerzos a mano.</translation>
+        <source>%1 cannot be opened: the Windows version of Vantrel does not decode videos. Time the task with the stopwatch, or on Linux.</source>
+        <translation>No se puede abrir %1: la versión de Vantrel para Windows no decodifica vídeos. Cronometre la tarea con el cronómetro, o en Linux.</translation>
     </message>
 </context>
 </TS>

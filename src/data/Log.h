@@ -49,7 +49,13 @@ template <class File>
 requires std::same_as<File, std::filesystem::path>
 inline void appendLogPart(std::string& line, const File& file) {
     line += '"';
+#ifdef _WIN32
+    // UTF-16 there: the log takes UTF-8, as the rest of the line.
+    const std::u8string name = file.u8string();
+    line.append(reinterpret_cast<const char*>(name.data()), name.size());
+#else
     line += file.native();
+#endif
     line += '"';
 }
 template <class Number>

@@ -4,9 +4,9 @@
 
 namespace vantrel::video {
 
-// The motion suggestion decodes through GStreamer, which the Windows build
-// does not carry: a video is refused with a sentence that says so. Timing
-// by the running clock, and watching the video in the timing window, do not
+// The timing window's frame-exact picture and the motion suggestion decode
+// through GStreamer, which the Windows build does not carry: a video is
+// refused with a sentence that says so. Timing by the running clock does not
 // need it.
 
 namespace {
@@ -15,8 +15,8 @@ const data::Text::Source kNoFile =
     VANTREL_TRANSLATE_NOOP("vantrel::video::VideoFrames", "There is no file %1.");
 const data::Text::Source kNoDecoder = VANTREL_TRANSLATE_NOOP(
     "vantrel::video::VideoFrames",
-    "%1 cannot be read for a suggestion: the Windows version of Vantrel does not "
-    "decode videos for the motion suggestion. Mark the exertions by hand.");
+    "%1 cannot be opened: the Windows version of Vantrel does not decode videos. Time "
+    "the task with the stopwatch, or on Linux.");
 
 } // namespace
 
@@ -24,7 +24,7 @@ struct VideoFrames::State {
     VideoProperties properties;
 };
 
-VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits) {
+VideoFrames::VideoFrames(const std::filesystem::path& file, VideoLimits, FrameFormat) {
     const std::u8string name = file.filename().u8string();
     const data::Text shown{std::string(name.begin(), name.end())};
     std::error_code error;
@@ -41,6 +41,9 @@ const VideoProperties& VideoFrames::properties() const noexcept {
 
 bool VideoFrames::next(LumaFrame&) {
     return false;
+}
+
+void VideoFrames::seek(double) {
 }
 
 } // namespace vantrel::video
