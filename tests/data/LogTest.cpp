@@ -76,6 +76,8 @@ TEST(Log, ALineTheSinkDoesNotTakeIsNeverWritten) {
 
 TEST_F(RecordedLog, ARefusedOutputFileIsLoggedWithWhy) {
     StrainFile strain;
+#ifndef _WIN32
+    // Windows keeps no named pipes among files; the refusal below stands for both.
     const std::filesystem::path pipe = strain.dir() / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_THROW(OutputFile{pipe}, std::system_error);
@@ -86,6 +88,7 @@ TEST_F(RecordedLog, ARefusedOutputFileIsLoggedWithWhy) {
                                       "\" refused: it is a named pipe (FIFO), not a file");
 
     lines().clear();
+#endif
     EXPECT_TRUE(databaseTargetRefusal(strain.file(), {}).has_value());
     EXPECT_THAT(messages(), ElementsAre("output file refused: \"" + strain.file().string() +
                                         "\" is a database; writing over it would destroy it."));
