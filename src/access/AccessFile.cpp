@@ -1,9 +1,9 @@
 #include "access/AccessFile.h"
 
 #include "access/AccessError.h"
+#include "access/AccessFileKind.h"
 #include "access/Log.h"
 #include "data/FileKind.h"
-#include "data/sqlite/Connection.h"
 
 #include <mdbtools.h>
 
@@ -291,15 +291,6 @@ private:
 
 } // namespace
 
-data::Text accessMessage(const std::filesystem::path& file, data::Text problem) {
-    return {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "The Access database \"%1\" %2"),
-            {data::sqlite::displayName(file), std::move(problem)}};
-}
-
-bool looksLikeAccessFile(const std::filesystem::path& file) {
-    return data::fileKindOf(file) == data::FileKind::Access;
-}
-
 struct AccessFile::Handle {
     MdbHandle* mdb = nullptr;
     ~Handle() {
@@ -315,33 +306,7 @@ AccessFile::AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handl
 AccessFile::~AccessFile() = default;
 
 std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) {
-    const data::FileLook look = data::lookAt(file);
-    switch (look.node) {
-    case data::NodeKind::Missing:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "was not found."));
-    case data::NodeKind::Folder:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is a folder, not an Access database."));
-    case data::NodeKind::Pipe:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is a named pipe (FIFO), not an Access database."));
-    case data::NodeKind::Device:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is a device, not an Access database."));
-    case data::NodeKind::File:
-        break;
-    default:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "is not a file."));
-    }
-    if (look.kind != data::FileKind::Access)
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is not a Microsoft Access database."));
+    requireAccessFile(file);
     const OpenedByUs opened(file);
     if (!opened.regular()) {
         logDebug(kLog, "Access database ", file, " refused: it was no regular file once opened");

@@ -1,8 +1,7 @@
 #include "access/AccessFile.h"
 
 #include "access/AccessError.h"
-#include "data/FileKind.h"
-#include "data/sqlite/Connection.h"
+#include "access/AccessFileKind.h"
 
 namespace vantrel::access {
 
@@ -19,10 +18,6 @@ using Kind = AccessError::Kind;
 
 } // namespace
 
-bool looksLikeAccessFile(const std::filesystem::path& file) {
-    return data::fileKindOf(file) == data::FileKind::Access;
-}
-
 struct AccessFile::Handle {};
 
 AccessFile::AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handle)
@@ -32,33 +27,7 @@ AccessFile::AccessFile(std::filesystem::path file, std::unique_ptr<Handle> handl
 AccessFile::~AccessFile() = default;
 
 std::unique_ptr<AccessFile> AccessFile::open(const std::filesystem::path& file) {
-    const data::FileLook look = data::lookAt(file);
-    switch (look.node) {
-    case data::NodeKind::Missing:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "was not found."));
-    case data::NodeKind::Folder:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is a folder, not an Access database."));
-    case data::NodeKind::Pipe:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is a named pipe (FIFO), not an Access database."));
-    case data::NodeKind::Device:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is a device, not an Access database."));
-    case data::NodeKind::File:
-        break;
-    default:
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "is not a file."));
-    }
-    if (look.kind != data::FileKind::Access)
-        fail(file, Kind::NotAccess,
-             VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
-                                    "is not a Microsoft Access database."));
+    requireAccessFile(file);
     fail(file, Kind::Unreadable,
          VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError",
                                 "cannot be read: the Windows version of Vantrel has no reader "
@@ -77,11 +46,6 @@ std::vector<std::string> AccessFile::tableNames() const {
 std::unique_ptr<TableReader> AccessFile::openTable(const std::string& name) {
     fail(m_file, Kind::NoSuchTable,
          {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "has no table %1."), {name}});
-}
-
-data::Text accessMessage(const std::filesystem::path& file, data::Text problem) {
-    return {VANTREL_TRANSLATE_NOOP("vantrel::access::AccessError", "The Access database \"%1\" %2"),
-            {data::sqlite::displayName(file), std::move(problem)}};
 }
 
 } // namespace vantrel::access
